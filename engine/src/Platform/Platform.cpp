@@ -1,0 +1,2 @@
+// Placeholder until the platform layer lands.
+namespace Platform { int placeholder = 0; }
