@@ -1,0 +1,27 @@
+#pragma once
+// Conversions between numbers and text shared by the engine and the game. Parsing and printing
+// always use the "C" locale, whatever locale the process runs in.
+#include <string>
+
+class TiXmlElement;
+
+// Leading decimal integer of the text (blanks and a sign accepted); 0 when there is none.
+// Values beyond the int range saturate.
+int ParseInt(const char* text);
+// Leading number of the text, as scanf "%f" reads it; 0 when there is none.
+float ParseFloat(const char* text);
+int StringToInt(const std::string& text);
+float StringToFloat(const std::string& text);
+
+// True exactly for the whole text "true" or "1" (case-sensitive); false for null.
+bool ParseBool(const char* text);
+bool StringToBool(const std::string& text);
+// True exactly for "true".
+bool IsTrueString(const std::string& text);
+// Byte-for-byte equality; false when either is null.
+bool StrEqual(const char* a, const char* b);
+
+// Copies the attribute's value and returns true; false, leaving out untouched, when absent.
+bool ReadXmlStringAttribute(const TiXmlElement* element, const char* name, std::string& out);
+
+std::string IntToString(int value);

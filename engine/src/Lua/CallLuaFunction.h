@@ -1,0 +1,17 @@
+#pragma once
+// Calling a global Lua function by name from C++ code (handlers, transitions, game logic). Each call
+// holds Lua::scriptLock, runs on Lua::currentState and is protected: a failing or missing function
+// is reported ("LUA: Error in call <name>: ...") and the caller goes on as if it had succeeded.
+#include "Core/Message.h"
+#include "Core/VariableSet.h"
+
+#include <string>
+
+void CallLuaFunction(const char* functionName);
+// The function gets its own copy of the message.
+void CallLuaFunctionWithMessage(const char* functionName, const Message& message);
+// The text reaches the script with its full length (embedded zero bytes included).
+void CallLuaFunctionWithString(const char* functionName, const std::string& text);
+// The function's one result as a VariableSet; an empty set when the call fails or the result is not
+// a VariableSet (the latter is logged).
+VariableSet CallLuaFunctionReturningVariableSet(const char* functionName, int value);

@@ -1,0 +1,76 @@
+#include "Lua/LuaThreadManager.h"
+
+#include "Lua/LuaHost.h"
+#include "Lua/LuaThread.h"
+
+#include <algorithm>
+#include <mutex>
+
+LuaThreadManager& LuaThreadManager::Global()
+{
+    // Never destroyed, like the interpreter its threads live in: no coroutine is released at exit.
+    static LuaThreadManager* global = new LuaThreadManager;
+    return *global;
+}
+
+void LuaThreadManager::Add(const std::shared_ptr<LuaThread>& thread)
+{
+    std::lock_guard<std::recursive_mutex> lock(Lua::scriptLock);
+    if (!thread)
+        return;
+    std::shared_ptr<LuaThread> keep = thread; // the slots emptied below may hold the last owner
+    Global().Take(keep.get());
+    Take(keep.get());
+    threads.push_back(std::move(keep));
+}
+
+std::shared_ptr<LuaThread> LuaThreadManager::Take(const LuaThread* thread)
+{
+    for (auto& slot : threads) {
+        if (slot.get() == thread && thread)
+            return std::move(slot);
+    }
+    return {};
+}
+
+std::shared_ptr<LuaThread> LuaThreadManager::Find(const LuaThread* thread) const
+{
+    for (const auto& slot : threads) {
+        if (slot.get() == thread && thread)
+            return slot;
+    }
+    return {};
+}
+
+void LuaThreadManager::Update(float seconds)
+{
+    std::lock_guard<std::recursive_mutex> lock(Lua::scriptLock);
+    ++updateDepth;
+    // Threads appended during this update wait for the next one.
+    const size_t end = threads.size();
+    for (size_t i = 0; i < end && i < threads.size(); ++i) {
+        std::shared_ptr<LuaThread> thread = threads[i];
+        if (!thread)
+            continue;
+        if (!paused)
+            thread->Update(seconds);
+        if (thread->isFinished())
+            thread->Detach();
+    }
+    if (--updateDepth == 0)
+        EraseEmptySlots();
+}
+
+void LuaThreadManager::EraseEmptySlots()
+{
+    threads.erase(std::remove(threads.begin(), threads.end(), nullptr), threads.end());
+}
+
+void LuaThreadManager::TerminateAll()
+{
+    std::lock_guard<std::recursive_mutex> lock(Lua::scriptLock);
+    for (size_t i = 0; i < threads.size(); ++i) {
+        if (std::shared_ptr<LuaThread> thread = threads[i])
+            thread->Terminate();
+    }
+}

@@ -1,0 +1,130 @@
+#include "Platform/GLContext.h"
+
+#include "Platform/NativeWindow.h"
+#include "Platform/SdlVideo.h"
+
+#include <SDL.h>
+
+namespace Platform {
+
+namespace {
+
+SDL_Window* sdlWindowOf(NativeWindow* window)
+{
+    return window ? static_cast<SDL_Window*>(window->sdlWindow()) : nullptr;
+}
+
+} // namespace
+
+void GLContext::prepareAttributes()
+{
+    if (!ensureVideo())
+        return;
+    // SDL unloads the GL driver with the last GL window; a driver unloaded and reloaded with every
+    // window (tests, mode switches that re-create windows) costs time and leaves its allocations
+    // unattributable. One load held for the process keeps it.
+    static const bool driverHeld = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)driverHeld;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    // Worker contexts share textures and buffers with the main one (see createShared).
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+}
+
+std::unique_ptr<GLContext> GLContext::create(NativeWindow& window)
+{
+    SDL_Window* sdlWindow = sdlWindowOf(&window);
+    if (!sdlWindow)
+    {
+        SDL_SetError("no window to create the OpenGL context on");
+        return nullptr;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
+    if (!context)
+        return nullptr;
+    return std::unique_ptr<GLContext>(new GLContext(&window, context));
+}
+
+GLContext::~GLContext()
+{
+    if (!context)
+        return;
+    // SDL's own record of the window: ours may be gone already (SDL then released the context).
+    if (SDL_GL_GetCurrentContext() == context)
+        SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+    if (ownSurface)
+        SDL_DestroyWindow(static_cast<SDL_Window*>(ownSurface));
+}
+
+void* GLContext::surface() const
+{
+    if (windowless)
+        return nullptr;
+    if (ownSurface)
+        return ownSurface;
+    return sdlWindowOf(window);
+}
+
+std::unique_ptr<GLContext> GLContext::createShared()
+{
+    // SDL shares with the context current on this thread, and makes the new one current.
+    if (!makeCurrent())
+        return nullptr;
+    SDL_GLContext sharedContext = SDL_GL_CreateContext(sdlWindowOf(window));
+    if (!sharedContext)
+    {
+        makeCurrent();
+        return nullptr;
+    }
+    std::unique_ptr<GLContext> shared(new GLContext(window, sharedContext));
+    shared->windowless = true;
+    if (!shared->makeCurrent())
+    {
+        shared->windowless = false;
+        shared->ownSurface = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!shared->ownSurface || !shared->makeCurrent())
+            shared.reset();
+    }
+    const std::string reason = shared ? "" : SDL_GetError();
+    makeCurrent();
+    if (!shared)
+        SDL_SetError("%s", reason.c_str());
+    return shared;
+}
+
+bool GLContext::makeCurrent()
+{
+    return SDL_GL_MakeCurrent(static_cast<SDL_Window*>(surface()), static_cast<SDL_GLContext>(context)) == 0;
+}
+
+void GLContext::releaseCurrent()
+{
+    SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
+}
+
+void GLContext::swapBuffers()
+{
+    if (SDL_Window* sdlWindow = sdlWindowOf(window))
+        SDL_GL_SwapWindow(sdlWindow);
+}
+
+bool GLContext::setSwapInterval(int interval)
+{
+    return SDL_GL_SetSwapInterval(interval) == 0;
+}
+
+std::string GLContext::lastError()
+{
+    return SDL_GetError();
+}
+
+} // namespace Platform

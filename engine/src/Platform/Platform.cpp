@@ -1,2 +1,0 @@
-// Placeholder until the platform layer lands.
-namespace Platform { int placeholder = 0; }

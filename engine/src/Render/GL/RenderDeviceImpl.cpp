@@ -1,0 +1,420 @@
+#include "Render/GL/RenderDeviceImpl.h"
+
+#include "Core/Log.h"
+#include "Platform/GLContext.h"
+#include "Platform/NativeWindow.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace Render {
+
+namespace {
+
+// The device of the process. Constructing it touches neither SDL nor OpenGL, so it is safe during
+// static initialisation.
+RenderDeviceImpl theDevice;
+
+// The fixed-function pipeline of the original platform had at most eight texture stages and
+// eight lights; the emulation keeps those limits.
+constexpr int MAX_TEXTURE_STAGES = 8;
+constexpr int MAX_LIGHTS = 8;
+
+std::string glText(GLenum name)
+{
+    const GLubyte* text = glGetString(name);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+bool hasExtension(const char* name)
+{
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i)
+    {
+        const GLubyte* extension = glGetStringi(GL_EXTENSIONS, GLuint(i));
+        if (extension && std::strcmp(reinterpret_cast<const char*>(extension), name) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool hasVersion33()
+{
+    GLint major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    return major > 3 || (major == 3 && minor >= 3);
+}
+
+// Free texture memory in bytes where the driver tells it; 0 where it does not.
+unsigned availableTextureMemory()
+{
+    constexpr GLenum CURRENT_AVAILABLE_VIDMEM_NVX = 0x9049;  // GL_NVX_gpu_memory_info, in KiB
+    constexpr GLenum TEXTURE_FREE_MEMORY_ATI = 0x87FC;       // GL_ATI_meminfo, in KiB
+    GLint values[4] = {0, 0, 0, 0};
+    if (hasExtension("GL_NVX_gpu_memory_info"))
+        glGetIntegerv(CURRENT_AVAILABLE_VIDMEM_NVX, values);
+    else if (hasExtension("GL_ATI_meminfo"))
+        glGetIntegerv(TEXTURE_FREE_MEMORY_ATI, values);
+    return unsigned(std::max(values[0], 0)) * 1024u;
+}
+
+void setBlendFactors(int kind)
+{
+    switch (kind)
+    {
+    case BLEND_ALPHA: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
+    case BLEND_MULTIPLY: glBlendFunc(GL_DST_COLOR, GL_ZERO); break;
+    case BLEND_ADD: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
+    case BLEND_REPLACE: glBlendFunc(GL_ONE, GL_ZERO); break;
+    case BLEND_DARKEN: glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR); break;
+    default: break;
+    }
+}
+
+} // namespace
+
+RenderDeviceInterface* device = &theDevice;
+
+RenderDeviceImpl::RenderDeviceImpl() = default;
+
+RenderDeviceImpl::~RenderDeviceImpl()
+{
+    // The application releases the device with its window; a device that still has its context
+    // here (a test, an early exit) frees it rather than leaking it.
+    if (context)
+        Release();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Device life
+
+bool RenderDeviceImpl::InitOnNativeWindow(Platform::NativeWindow& native, bool windowedMode, int width,
+                                          int height)
+{
+    if (context)
+        Release();
+    nativeWindow = &native;
+    windowed = windowedMode;
+    deviceWidth = width;
+    deviceHeight = height;
+
+    context = Platform::GLContext::create(native);
+    if (!context)
+    {
+        logError("Render device", "The OpenGL 3.3 context could not be created: " +
+                                      Platform::GLContext::lastError());
+        nativeWindow = nullptr;
+        return false;
+    }
+    if (!hasVersion33())
+    {
+        logError("Render device", "OpenGL 3.3 is not available: " + glText(GL_VERSION));
+        context.reset();
+        nativeWindow = nullptr;
+        return false;
+    }
+
+    probeTextureCompression();
+    applySwapInterval();
+    initialTextureMemory = availableTextureMemory();
+    createVertexLayout();
+    SetDefaultStates();
+    // (The shared quad buffer of immediate drawing gets its room here.)
+    SetFullViewport();
+    return true;
+}
+
+void RenderDeviceImpl::Release()
+{
+    if (context)
+    {
+        context->makeCurrent();
+        if (vertexArray)
+            glDeleteVertexArrays(1, &vertexArray);
+        vertexArray = 0;
+        context.reset();
+    }
+    window = nullptr;
+    nativeWindow = nullptr;
+    inScene = false;
+}
+
+void RenderDeviceImpl::probeTextureCompression()
+{
+    // DXT5 keeps smooth alpha, which most of the pictures have; DXT3 is not worth a second format.
+    compressionFormat = 0;
+    if (hasExtension("GL_EXT_texture_compression_s3tc"))
+    {
+        compressionFormat = GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
+        Core::Log::instance().write("Select texture compression: D3DFMT_DXT5");
+    }
+}
+
+void RenderDeviceImpl::applySwapInterval()
+{
+    // Presentation is immediate unless vertical sync was asked for.
+    if (context)
+        context->setSwapInterval(vsync ? 1 : 0);
+}
+
+void RenderDeviceImpl::createVertexLayout()
+{
+    // A core context draws nothing without a vertex array object. Drawing calls describe their
+    // vertex formats on it: position (3 floats), packed colour and texture coordinates in stream 0,
+    // a second and third set of texture coordinates in streams 1 and 2.
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    if (glGetError() != GL_NO_ERROR)
+        showErrorBox("CreateVertexDeclaration() failed");
+}
+
+void RenderDeviceImpl::SetDefaultStates()
+{
+    if (!context)
+        return;
+    maxLights = MAX_LIGHTS;
+    // Any size of texture works on OpenGL 3.3.
+    const bool pow2Only = false;
+    const bool conditionalNonPow2 = false;
+    Core::Log::instance().write(std::string("Textures pow2: ") + (pow2Only ? "true" : "false") +
+                                " conditional non-pow2: " + (conditionalNonPow2 ? "true" : "false"));
+    needsPow2Textures = pow2Only && !conditionalNonPow2;
+
+    SetCulling(false);
+    EnableLighting(false);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);   // the original platform's default comparison
+    EnableBlending(true);
+    SetAlphaTest(alphaTestReference);
+    EnableFog(false);
+    // (Fog start 0, end 1, linear, colour 0xFF012F8D are set with the fog operations.)
+    blendMode = BLEND_ALPHA;
+    SetBlendMode(BLEND_ALPHA);
+}
+
+void RenderDeviceImpl::LogDriverInfo()
+{
+    if (!context)
+        return;
+    Core::Log& log = Core::Log::instance();
+    log.writePlain("GL Driver: " + glText(GL_VENDOR));
+    log.writePlain("Description: " + glText(GL_RENDERER));
+    log.writePlain("Version: " + glText(GL_VERSION));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frames
+
+bool RenderDeviceImpl::IsDeviceLost()
+{
+    // An OpenGL context is never lost on the platforms we run on.
+    return false;
+}
+
+void RenderDeviceImpl::BeginFrame()
+{
+    inScene = true;
+    Clear(CLEAR_TARGET | CLEAR_DEPTH, 0xFF000000u, 1.0f, 0);
+    // Lights last one frame.
+    lightsUsed = 0;
+}
+
+void RenderDeviceImpl::ClearAndPresent()
+{
+    Clear(CLEAR_TARGET | CLEAR_DEPTH, 0xFF000000u, 1.0f, 0);
+    Present();
+}
+
+void RenderDeviceImpl::EnableDepth(bool on)
+{
+    if (!context)
+        return;
+    if (on)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+    glDepthMask(on ? GL_TRUE : GL_FALSE);
+}
+
+void RenderDeviceImpl::EndFrame()
+{
+    inScene = false;
+}
+
+void RenderDeviceImpl::Present()
+{
+    if (context)
+        context->swapBuffers();
+}
+
+void RenderDeviceImpl::ResetDevice(bool windowedMode, int width, int height)
+{
+    // (Render targets and shader programs keep their objects: the context survives a mode switch.)
+    if (!context)
+        return;
+    windowed = windowedMode;
+    deviceWidth = width;
+    deviceHeight = height;
+    context->makeCurrent();
+    probeTextureCompression();
+    applySwapInterval();
+    SetDefaultStates();
+    transforms.world = math::Matrix4();
+    transforms.projection = math::Matrix4();
+    transforms.texture[0] = math::Matrix4();
+    SetFullViewport();
+}
+
+void RenderDeviceImpl::Clear(unsigned flags, uint32_t argb, float depth, int stencil)
+{
+    if (!context || viewport.width <= 0 || viewport.height <= 0)
+        return;
+    GLbitfield mask = 0;
+    if (flags & CLEAR_TARGET)
+    {
+        glClearColor(float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f,
+                     float(argb & 0xFF) / 255.0f, float(argb >> 24) / 255.0f);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (flags & CLEAR_DEPTH)
+    {
+        glClearDepth(depth);
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (flags & CLEAR_STENCIL)
+    {
+        glClearStencil(stencil);
+        mask |= GL_STENCIL_BUFFER_BIT;
+    }
+    if (!mask)
+        return;
+    // The original platform's clear covers the viewport only and ignores the write switches.
+    GLboolean depthWrites = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glEnable(GL_SCISSOR_TEST);
+    const int surfaceHeight = deviceHeight;
+    glScissor(viewport.x, surfaceHeight - viewport.y - viewport.height, viewport.width, viewport.height);
+    glClear(mask);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(depthWrites);
+}
+
+std::vector<uint32_t> RenderDeviceImpl::ReadPixels(int x, int y, int width, int height)
+{
+    std::vector<uint32_t> pixels;
+    if (!context || width <= 0 || height <= 0)
+        return pixels;
+    pixels.resize(size_t(width) * size_t(height));
+    GLint readFramebuffer = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    // BGRA bytes in memory are 0xAARRGGBB words on a little-endian machine; the packed type says
+    // so on any machine.
+    glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFramebuffer));
+    return pixels;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Render states
+
+void RenderDeviceImpl::SetCulling(bool on)
+{
+    if (!context)
+        return;
+    // Triangles that appear clockwise on screen are culled. Window coordinates of OpenGL have y up,
+    // like the picture, so clockwise on screen is clockwise here.
+    if (on)
+    {
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
+        glCullFace(GL_BACK);
+    }
+    else
+    {
+        glDisable(GL_CULL_FACE);
+    }
+}
+
+void RenderDeviceImpl::SetBlendMode(int kind)
+{
+    blendMode = kind;
+    if (context)
+        setBlendFactors(kind);
+}
+
+int RenderDeviceImpl::GetBlendMode() { return blendMode; }
+
+void RenderDeviceImpl::EnableFog(bool on) { fogEnabled = on; }
+bool RenderDeviceImpl::IsFogEnabled() { return fogEnabled; }
+
+void RenderDeviceImpl::EnableBlending(bool on)
+{
+    if (!context)
+        return;
+    if (on)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
+}
+
+void RenderDeviceImpl::EnableLighting(bool on) { lightingEnabled = on; }
+bool RenderDeviceImpl::IsLightingEnabled() { return lightingEnabled; }
+
+void RenderDeviceImpl::SetAlphaTest(int reference)
+{
+    // The shader programs discard fragments whose alpha is below reference / 255; 0 keeps all.
+    alphaTestReference = reference;
+}
+
+int RenderDeviceImpl::GetAlphaTest() { return alphaTestReference; }
+
+// ---------------------------------------------------------------------------------------------
+// Capabilities
+
+bool RenderDeviceImpl::SupportsVertexShader(int major, int minor)
+{
+    // GLSL 3.30 does everything the shader models up to 3.0 did.
+    return context && major <= 3;
+}
+
+bool RenderDeviceImpl::SupportsPixelShader(int major, int minor)
+{
+    return context && major <= 3;
+}
+
+bool RenderDeviceImpl::SupportsCubeTextures() { return context != nullptr; }
+bool RenderDeviceImpl::SupportsVolumeTextures() { return context != nullptr; }
+
+int RenderDeviceImpl::GetMaxSimultaneousTextures()
+{
+    if (!context)
+        return 0;
+    GLint units = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
+    return std::min(int(units), MAX_TEXTURE_STAGES);
+}
+
+int RenderDeviceImpl::MultisampleSamples() const
+{
+    // Level L asks for L + 1 samples; the most the driver offers up to that is taken.
+    if (multisampleLevel < 1 || multisampleLevel > 15 || !context)
+        return 0;
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const int samples = std::min(multisampleLevel + 1, int(maxSamples));
+    return samples >= 2 ? samples : 0;
+}
+
+} // namespace Render

@@ -1,0 +1,140 @@
+// The render device's viewport, projections, matrix stacks and the 2-D frame.
+#include "Render/GL/RenderDeviceImpl.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+
+namespace Render {
+
+// ---------------------------------------------------------------------------------------------
+// Logical screen
+
+ScreenLayout RenderDeviceImpl::layout() const
+{
+    ScreenLayout result;
+    // (While drawing into a render target, the target's size is the screen and nothing is boxed.)
+    result.screenWidth = logicalScreenWidth();
+    result.screenHeight = logicalScreenHeight();
+    result.deviceWidth = deviceWidth;
+    result.deviceHeight = deviceHeight;
+    result.windowed = windowed;
+    return result;
+}
+
+int RenderDeviceImpl::GetScreenWidth() { return logicalScreenWidth(); }
+int RenderDeviceImpl::GetScreenHeight() { return logicalScreenHeight(); }
+
+bool RenderDeviceImpl::IsScreenWiderThanDevice() { return layout().isScreenWider(); }
+bool RenderDeviceImpl::IsScreenNarrowerThanDevice() { return layout().isScreenNarrower(); }
+FRect RenderDeviceImpl::GetDeviceRectInLogical() { return layout().deviceRectInLogical(); }
+FRect RenderDeviceImpl::GetLogicalRectOnDevice() { return layout().logicalRectOnDevice(); }
+
+// ---------------------------------------------------------------------------------------------
+// Viewport
+
+void RenderDeviceImpl::SetViewport(int x, int y, int width, int height)
+{
+    viewport = layout().viewportFor(x, y, width, height);
+    viewportMinZ = 0.0f;
+    viewportMaxZ = 1.0f;
+    applyViewport();
+}
+
+IRect RenderDeviceImpl::GetViewport() { return viewport; }
+
+void RenderDeviceImpl::ResetViewportToDevice()
+{
+    viewport = IRect(0, 0, deviceWidth, deviceHeight);
+    viewportMinZ = 0.0f;
+    viewportMaxZ = 1.0f;
+    applyViewport();
+}
+
+void RenderDeviceImpl::applyViewport()
+{
+    if (!context)
+        return;
+    // Kept with y from the top; OpenGL counts from the bottom of the surface.
+    const int surfaceHeight = deviceHeight;
+    glViewport(viewport.x, surfaceHeight - viewport.y - viewport.height, std::max(viewport.width, 0),
+               std::max(viewport.height, 0));
+    glDepthRange(viewportMinZ, viewportMaxZ);
+}
+
+void RenderDeviceImpl::SetFullViewport()
+{
+    SetViewport(0, 0, GetScreenWidth(), GetScreenHeight());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Projections and the 2-D frame
+
+void RenderDeviceImpl::SetOrthoProjection(float width, float height, float nearZ, float farZ)
+{
+    transforms.projection = orthoProjection(width, height, nearZ, farZ);
+    nearPlane = nearZ;
+    farPlane = farZ;
+}
+
+void RenderDeviceImpl::Begin2D()
+{
+    begin2D(float(GetScreenWidth()), float(GetScreenHeight()));
+}
+
+void RenderDeviceImpl::Begin2DViewport(int x, int y, int width, int height)
+{
+    SetViewport(x, y, width, height);
+    begin2D(float(width), float(height));
+}
+
+void RenderDeviceImpl::begin2D(float width, float height)
+{
+    SetMatrixMode(MATRIX_PROJECTION);
+    PushMatrix();
+    SetMatrixMode(MATRIX_WORLD);
+    PushMatrix();
+    nearPlane = defaultNear;
+    farPlane = defaultFar;
+    SetOrthoProjection(width, height, -1000.0f, 1000.0f);
+    transforms.world = math::Matrix4();
+    transforms.view = math::Matrix4();
+}
+
+void RenderDeviceImpl::End2D()
+{
+    SetMatrixMode(MATRIX_WORLD);
+    PopMatrix();
+    SetMatrixMode(MATRIX_PROJECTION);
+    PopMatrix();
+    SetMatrixMode(MATRIX_WORLD);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Matrix stacks
+
+void RenderDeviceImpl::SetMatrixMode(int mode) { transforms.setMode(mode); }
+int RenderDeviceImpl::GetMatrixMode() { return transforms.mode(); }
+
+void RenderDeviceImpl::LoadIdentity() { transforms.loadIdentity(); }
+void RenderDeviceImpl::MultMatrix(const math::Matrix4& m) { transforms.multiply(m); }
+void RenderDeviceImpl::LoadMatrix(const math::Matrix4& m) { transforms.load(m); }
+void RenderDeviceImpl::Translate(const math::Vector3& t) { transforms.translate(t); }
+void RenderDeviceImpl::Scale(float x, float y, float z) { transforms.scale(x, y, z); }
+void RenderDeviceImpl::ScaleUniform(float s) { transforms.scaleUniform(s); }
+void RenderDeviceImpl::PushMatrix() { transforms.push(); }
+void RenderDeviceImpl::PopMatrix() { transforms.pop(); }
+int RenderDeviceImpl::GetMatrixStackDepth(int mode) { return transforms.depth(mode); }
+
+math::Matrix4 RenderDeviceImpl::GetWorldMatrix() { return transforms.world; }
+math::Matrix4 RenderDeviceImpl::GetViewMatrix() { return transforms.view; }
+math::Matrix4 RenderDeviceImpl::GetProjectionMatrix() { return transforms.projection; }
+math::Matrix4 RenderDeviceImpl::GetViewProjMatrix() { return transforms.view * transforms.projection; }
+
+math::Matrix4 RenderDeviceImpl::GetWorldViewProjMatrix()
+{
+    return transforms.world * (transforms.view * transforms.projection);
+}
+
+} // namespace Render

@@ -1,0 +1,133 @@
+#include "Xml/TinyXml.h"
+
+#include "Core/DiskPath.h"
+#include "Core/FileUtils.h"
+#include "Core/Log.h"
+#include "Core/PackManager.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace Xml {
+
+namespace {
+
+constexpr int kChunk = 2048;
+
+// Line ends as the Windows text mode and TinyXML's own loader deliver them: "\n" only.
+std::string unifyLineEnds(const std::string& text)
+{
+    std::string unified;
+    unified.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            unified.push_back('\n');
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            unified.push_back(text[i]);
+        }
+    }
+    return unified;
+}
+
+// The disk file read line by line in chunks; false when it cannot be opened.
+bool readDiskText(const std::string& name, std::string& text)
+{
+    std::FILE* file = Core::openLocalisedFile(name, "r");
+    if (!file)
+        return false;
+    long length = 0;
+    if (std::fseek(file, 0, SEEK_END) == 0)
+        length = std::ftell(file);
+    if (length > 0 && std::fseek(file, 0, SEEK_SET) == 0) {
+        char chunk[kChunk];
+        while (std::fgets(chunk, kChunk, file))
+            text += chunk;
+    }
+    std::fclose(file);
+    return true;
+}
+
+} // namespace
+
+bool TiXmlDocument::readText(const std::string& name, std::string& text, bool& missing)
+{
+    missing = false;
+    Core::PackManager& packs = Core::PackManager::instance();
+    if (packs.isReady()) {
+        Core::PackedView view = packs.lookup(name);
+        if (view && view.size > 0)
+            text.assign(reinterpret_cast<const char*>(view.data), view.size);
+        packs.closeFile(name);
+    }
+    if (text.empty() && !readDiskText(name, text)) {
+        missing = true;
+        return false;
+    }
+    return !text.empty();
+}
+
+bool TiXmlDocument::LoadFile(const char* name, TiXmlEncoding encoding)
+{
+    const std::string fileName = name ? name : "";
+    Clear();
+    ClearError();
+    SetValue(fileName);
+
+    std::string text;
+    bool missing = false;
+    if (!readText(fileName, text, missing)) {
+        if (missing)
+            showErrorBox("File not found", fileName);
+        SetError(TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+    text = unifyLineEnds(text);
+    Parse(text.c_str(), nullptr, encoding);
+    if (Error()) {
+        showErrorBox("XML", fileName + ": Error while parsing XML-file");
+        return false;
+    }
+    return true;
+}
+
+bool TiXmlDocument::LoadFile(TiXmlEncoding encoding)
+{
+    return LoadFile(ValueStr(), encoding);
+}
+
+bool TiXmlDocument::SaveFile(const char* name) const
+{
+    if (!name || !*name)
+        return false;
+    const std::string target = Core::resolveDiskPath(name);
+    const std::string temporary = target + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "w");
+    if (!file)
+        return false;
+    bool written = ::TiXmlDocument::SaveFile(file);
+    written = std::fflush(file) == 0 && written;
+    written = ::fsync(fileno(file)) == 0 && written;
+    written = std::fclose(file) == 0 && written;
+    if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool TiXmlDocument::SaveFile() const
+{
+    return SaveFile(ValueStr());
+}
+
+TiXmlDocument openDocument(const std::string& path)
+{
+    TiXmlDocument document(path);
+    document.LoadFile(TIXML_ENCODING_UNKNOWN);
+    return document;
+}
+
+} // namespace Xml

@@ -1,0 +1,20 @@
+#pragma once
+
+// The engine's only random generator: the Windows C runtime's rand() sequence,
+// so that seeded runs repeat exactly. State is per thread, seeded with 1 by default.
+namespace math {
+
+constexpr int RAND_MAX_VALUE = 32767;
+
+// Next value in 0..32767.
+int rand();
+// Seeds the calling thread's generator.
+void srand(unsigned int seed);
+
+// Every function below draws u = rand() / 32768, so u lies in [0, 1).
+float RandomFloat(float max);              // [0, max)
+int RandomInt(int n);                      // [0, n) for n > 0
+float RandomFloatRange(float a, float b);  // [a, b)
+int RandomIntRange(int a, int b);          // [a, b) for a < b
+
+}  // namespace math
