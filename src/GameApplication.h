@@ -6,4 +6,7 @@ class GameApplication : public Core::Application
 {
 public:
     GameApplication();
+
+protected:
+    void LoadResources() override;
 };

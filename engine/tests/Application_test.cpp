@@ -227,8 +227,11 @@ TEST(ApplicationDeathTest, StopWhileLoadingEndsTheProcess)
 TEST_F(ApplicationTest, FrameRunsJobsAppControllersThenDrawsInOrder)
 {
     app->framesToRun = 2;
-    Core::TimeMachine::setChunkRunner([&](const std::string& chunk) { app->journal.push_back(chunk); });
-    app->onInit = [&] { Core::controllerManager.addController(new JournalController(app->journal)); };
+    app->onInit = [&] {
+        // Start opens Lua, which installs its own chunk runner; this journal replaces it.
+        Core::TimeMachine::setChunkRunner([&](const std::string& chunk) { app->journal.push_back(chunk); });
+        Core::controllerManager.addController(new JournalController(app->journal));
+    };
     app->onUpdate = [&](int frame) {
         if (frame == 1)
             Core::timeMachine.doString("job", 0);

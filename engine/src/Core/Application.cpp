@@ -8,7 +8,12 @@
 #include "Core/LoadScreen.h"
 #include "Core/LocaleSettings.h"
 #include "Core/Log.h"
+#include "Lua/LuaHost.h"
+#include "Lua/LuaThreadManager.h"
+#include "Lua/ScriptInterface.h"
 #include "Core/MessageManagerImpl.h"
+#include "Core/ResourceFactory.h"
+#include "Core/ResourceManagerImpl.h"
 #include "Core/ScreenImpl.h"
 #include "Core/TimeMachine.h"
 #include "Core/Window.h"
@@ -79,7 +84,8 @@ Application::Application(void* instance, int showCommand, bool fullScreen, LoadS
     application = this;
     Render::setScratchBuffers(scratchImageArea, scratchSecondArea, Render::kImageScratchSize);
     Render::LoadGfxFileInfo();
-    // The engine's resource factory is created here once the factory exists.
+    delete resourceFactory; // a game replaces it by its own after this
+    resourceFactory = new ResourceFactory;
 }
 
 Application::~Application()
@@ -87,7 +93,10 @@ Application::~Application()
     delete cursor;
     cursor = nullptr;
     if (saveCaches)
-        Render::SaveGfxFileInfo(); // the particle-group cache joins it with the effects
+    {
+        Render::SaveGfxFileInfo();
+        ResourceManagerImpl::instance().saveParticleGroups();
+    }
     delete window; // normally already gone with Run
     window = nullptr;
     if (application == this)
@@ -108,7 +117,7 @@ void Application::setCursor(Cursor* newCursor)
 
 void Application::RegisterLuaApi()
 {
-    // The engine's script interface registers itself here once the Lua host exists.
+    Lua::RegisterEngineApi(Lua::mainState);
 }
 
 void Application::OnLoadingStep()
@@ -148,7 +157,7 @@ void Application::Start(bool useLoaderThread)
     // The sound manager's update thread starts here once it exists.
     loadingSteps = 0;
     RegisterWidgetTypes();
-    // The Lua state opens here once the Lua host exists (it then sets the TimeMachine's chunk runner).
+    Lua::Init(); // also gives the TimeMachine its chunk runner
     RegisterLuaApi();
 
     Render::setLogicalScreenSize(screenWidth, screenHeight);
@@ -341,7 +350,8 @@ void Application::runFrame(float& fpsAccumulator, int& frameCounter)
     Update(dt);
     screen->Update(dt);
     controllerManager.Update(dt);
-    // Script threads are updated here (only once loading is over) once the Lua host exists.
+    if (!loading)
+        LuaThreadManager::Global().Update(dt);
     cursor->Update(dt);
 
     flushPendingControllers();
@@ -446,7 +456,7 @@ void Application::CloseWindow()
 
 void Application::Shutdown()
 {
-    // The resource manager deletes its texture objects here once it exists.
+    ResourceManagerImpl::instance().deleteAllTextures();
     Log::instance().write("Application shutdown!", "DarkBlue");
     Platform::showSystemCursor(true);
     // The layer registry deletes every layer here once it exists.
