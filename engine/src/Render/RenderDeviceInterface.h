@@ -7,17 +7,114 @@
 // y up). Viewports are reported as on the original platform: x, y, width, height in back-buffer
 // pixels with y counted from the top of the surface.
 //
-// Operations are grouped by family in a fixed order; a family that is not here yet (textures,
-// vertex buffers, shaders, targets, colour, clipping) gets its block where its comment says.
+// Operations are grouped by family in a fixed order; a family that is not here yet (shaders,
+// targets, picking, mesh buffers) gets its block where its comment says.
+#include "math/Color.h"
+#include "math/FPoint.h"
 #include "math/FRect.h"
 #include "math/IRect.h"
 #include "math/Matrix4.h"
+#include "math/Vector3.h"
+#include "math/Vertex2D.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace Core {
 class Window;
 }
 
+namespace SceneGraph {
+class Light;
+}
+
+class ImageBuffer;
+class VertexBuffer;
+class VertexBufferIndexed;
+
 namespace Render {
+
+class Texture;
+class VolumeTexture;
+class CubeTexture;
+
+// A texture object made on the device by an upload and freed by the matching release. The
+// engine's texture objects hold it by pointer and only test it against null; the backend that
+// made it is the only one that looks inside.
+class DeviceTexture
+{
+public:
+    virtual ~DeviceTexture() = default;
+    int width = 0;
+    int height = 0;
+    int byteSize = 0;    // device memory it takes
+};
+
+// A vertex or index buffer on the device, held by VertexBuffer / VertexBufferIndexed.
+class DeviceBuffer
+{
+public:
+    virtual ~DeviceBuffer() = default;
+    int byteSize = 0;
+};
+
+// Vertices for the strip and fan drawing operations: primitiveCount triangles from the vertices.
+struct VertexArray
+{
+    int primitiveCount = 0;
+    const Vertex2D* vertices = nullptr;
+};
+
+// Vertices with a second (and third) pair of texture coordinates, drawn from memory only.
+struct Vertex2UV
+{
+    float x, y, z;
+    uint32_t color;
+    float u, v;
+    float u2, v2;
+};
+struct Vertex3UV
+{
+    float x, y, z;
+    uint32_t color;
+    float u, v;
+    float u2, v2;
+    float u3, v3;
+};
+static_assert(sizeof(Vertex2UV) == 32 && sizeof(Vertex3UV) == 40, "device vertex layouts");
+
+// Texture bind modes: bits 0-7 the alpha preset, bits 8-15 the colour preset, bit 16 projected
+// texture coordinates. Mode 0 is the default combiner: texture × vertex colour.
+enum TextureBindMode
+{
+    BIND_DEFAULT = 0,
+    BIND_ALPHA_FROM_TEXTURE = 1,      // alpha from this stage's texture, colour from the stage before
+    BIND_GLYPH = 2,                   // colour from the vertex, alpha = vertex alpha × texture alpha
+    BIND_PROJECTED = 0x10000,
+};
+
+// Combiner presets of a bind mode (colour presets 0-7, alpha presets 0-6; others change nothing).
+enum CombinerPreset
+{
+    COMBINE_CURRENT = 0,          // the previous stage's result (the vertex colour at stage 0)
+    COMBINE_TEXTURE = 1,
+    COMBINE_MODULATE = 2,
+    COMBINE_MODULATE_INVERSE = 3, // current × (1 − texture)
+    COMBINE_ADD = 4,
+    COMBINE_SUBTRACT = 5,         // current − texture
+    COMBINE_BLEND_DIFFUSE_ALPHA = 6,
+    COMBINE_BLEND_TEXTURE_ALPHA = 7,
+};
+
+// Fog modes of SetFog.
+enum FogMode
+{
+    FOG_NONE = 0,
+    FOG_EXP = 1,
+    FOG_EXP2 = 2,
+    FOG_LINEAR = 3,
+};
 
 // Matrix modes of the transform operations.
 enum MatrixMode
@@ -57,7 +154,23 @@ public:
     // Logical (0, 0) at the bottom-left of a width × height area, y up; depth near..far.
     virtual void SetOrthoProjection(float width, float height, float nearZ, float farZ) {}
 
-    // (Immediate quads: DrawQuadUV4, DrawQuad, DrawLine come here.)
+    // --- Immediate drawing -------------------------------------------------------------------------
+    // Quads have corners p0 (left-bottom), p1 (right-bottom), p2 (left-top), p3 (right-top), each
+    // with a packed 0xAARRGGBB colour; the texture rectangle's v1 is the bottom of the picture.
+    virtual void DrawQuadUV4(const math::Vector3& p0, const math::Vector3& p1, const math::Vector3& p2,
+                             const math::Vector3& p3, uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3,
+                             float u0, float v0, float u1, float v1, float u2, float v2, float u3,
+                             float v3) = 0;
+    virtual void DrawQuad(const math::Vector3& p0, const math::Vector3& p1, const math::Vector3& p2,
+                          const math::Vector3& p3, uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3,
+                          float u1, float u2, float v1, float v2) = 0;
+    // One line in the current colour, UV (0, 0) at a and (1, 1) at b.
+    virtual void DrawLine(const math::Vector3& a, const math::Vector3& b) = 0;
+
+    virtual void SetCompressAllTextures(bool on) {}
+
+    // A right-handed look-at matrix into the WORLD transform (not the view), up (0, 1, 0).
+    virtual void LookAt(const math::Vector3& eye, const math::Vector3& target) = 0;
 
     // --- Device life -----------------------------------------------------------------------------
     // Creates the device on the window, with a back buffer of width × height pixels.
@@ -65,9 +178,80 @@ public:
     // Frees every object of the device; the window is about to go.
     virtual void Release() = 0;
 
-    // (Vertex buffers, shader programs, texture uploads, releases and binding come here.)
+    // (Shader programs: DestroyShaderProgram comes here.)
+
+    virtual void ReleaseCubeTexture(CubeTexture* texture) = 0;
+    virtual void ReleaseVolumeTexture(VolumeTexture* texture) = 0;
+    // Frees the device texture (forgetting it when bound); uploaded = false.
+    virtual void ReleaseTexture(Texture* texture) = 0;
+    virtual void ReleaseVertexBuffer(VertexBuffer* buffer) = 0;
+    virtual void ReleaseIndexBuffer(VertexBufferIndexed* buffer) = 0;
+    virtual void UpdateTextureRegion(Texture* texture, int level, int x, int y, int width, int height) {}
+    // Copies the image's pixels again into the existing device texture.
+    virtual void RefreshTexture(Texture* texture) = 0;
+    // Level 0's pixels (bottom row first, rows packed) to write in; UnlockTexture sends them.
+    virtual void LockTexture(Texture* texture, void** bits) = 0;
+    virtual void UnlockTexture(Texture* texture) = 0;
+
+    // (Shader programs: SetShaderProgram comes here.)
+
+    // --- Binding ------------------------------------------------------------------------------------
+    virtual void BindCubeTexture(CubeTexture* texture, int stage, int mode) = 0;
+    virtual void BindVolumeTexture(VolumeTexture* texture, int stage, int mode) = 0;
+    // (Render targets: BindTarget comes here.)
+    // Binds a texture at a stage with a bind mode (TextureBindMode); a stage-0 bind first unbinds
+    // every stage. A texture never uploaded is logged ("Bind Error"), loaded and uploaded here.
+    virtual void BindTexture(Texture* texture, int stage, int mode) = 0;
+    // (Render targets: BindTargetSimple comes here.)
+    // Stage 0, colour from the vertex, alpha = vertex alpha × texture alpha.
+    virtual void BindTextureAsMask(Texture* texture) = 0;
+
+    // --- Lights, retained buffers, immediate triangles ----------------------------------------------
+    // An enabled light becomes the next light of this frame; BeginFrame turns them off again.
+    virtual void AddLight(std::shared_ptr<SceneGraph::Light> light) = 0;
+    // count 0 (or above the buffer's vertex count) draws all its vertices.
+    virtual void DrawVertexBuffer(VertexBuffer* buffer, unsigned count) = 0;
+    virtual void DrawVertexBufferIndexed(VertexBufferIndexed* buffer) = 0;
+    // Depth test on (less or equal) and left on; a strip / fan of the array's triangles.
+    virtual void DrawTriangleStripDepth(const VertexArray& vertices) = 0;
+    virtual void DrawTriangleFanDepth(const VertexArray& vertices) = 0;
+    virtual void DrawTriangle2UV(float x1, float y1, float x2, float y2, float x3, float y3, float u1,
+                                 float v1, float u2, float v2, float u3, float v3, float s1, float t1,
+                                 float s2, float t2, float s3, float t3) {}
+    // One triangle in the current colour; nothing when its alpha is 0.
+    virtual void DrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3, float u1,
+                              float v1, float u2, float v2, float u3, float v3) {}
+    // One triangle with a colour per corner, drawn whatever the alphas.
+    virtual void DrawTriangleColored(float x1, float y1, float x2, float y2, float x3, float y3,
+                                     float u1, float v1, float u2, float v2, float u3, float v3,
+                                     uint32_t k1, uint32_t k2, uint32_t k3) {}
+    // Replace the buffer's device buffer by one of count vertices (none for count ≤ 0).
+    virtual void CreateVertexBuffer(VertexBuffer* buffer, int count) = 0;
+    virtual void CreateIndexBuffer(VertexBufferIndexed* buffer, int count) = 0;
+
+    // (Shader programs: CreateShaderProgram comes here.)
+
+    // --- Textures on the device ---------------------------------------------------------------------
+    // Loaded from the texture's path; nothing when already uploaded or unsupported.
+    virtual void UploadCubeTexture(CubeTexture* texture) = 0;
+    virtual void UploadVolumeTexture(VolumeTexture* texture) = 0;
+    // This device makes no separate alpha textures: a combined texture draws from its colour part.
+    virtual void UploadAlphaTexture(const ImageBuffer& image, DeviceTexture*& handle, int& byteCount,
+                                    bool linear, bool clamp) {}
+    // Makes the device texture from the texture's image (pixels in the scratch area or the image's
+    // own copy); nothing when it already has one.
+    virtual void Upload(Texture* texture) = 0;
+    // Copies the first count vertices (all for count ≤ 0 or too many) to the device buffer.
+    virtual void UploadVertexBuffer(VertexBuffer* buffer, int count) = 0;
+    virtual void UploadIndexBuffer(VertexBufferIndexed* buffer) = 0;
+
+    // (Shader programs: GetShaderProgram, SetPixelShaderConstants, SetVertexShaderConstants,
+    //  SupportsGpuSkinning come here.)
 
     // --- Transforms --------------------------------------------------------------------------------
+    // A right-handed off-centre perspective projection; nearPlane / farPlane = the planes.
+    virtual void SetPerspectiveOffCenter(float left, float right, float bottom, float top, float nearZ,
+                                         float farZ) = 0;
     // Each works on the transform of the current matrix mode; outside modes 1 to 10 they do nothing.
     virtual void SetMatrixMode(int mode) = 0;
     virtual int GetMatrixMode() { return 0; }
@@ -77,18 +261,30 @@ public:
     virtual void LoadMatrix(const math::Matrix4& m) = 0;
     // Texture modes replace the transform by a 2-D translation (third row) instead of multiplying.
     virtual void Translate(const math::Vector3& t) = 0;
+    // Multiplies by the rotation about the axis, in every mode.
+    virtual void Rotate(const math::Vector3& axis, float degrees) = 0;
     virtual void Scale(float x, float y, float z) = 0;
     // Texture modes keep the old 2-D translation and replace the rest by diag(s, s, s, s).
     virtual void ScaleUniform(float s) = 0;
+    // World matrix i (vertex blending) = element i.
+    virtual void SetWorldMatrices(const std::vector<math::Matrix4>& matrices) = 0;
     // Saves the current transform on the mode's stack; PopMatrix puts the top back (none: nothing).
     virtual void PushMatrix() = 0;
     virtual void PopMatrix() = 0;
     virtual int GetMatrixStackDepth(int mode) { return 0; }
+    // Keeps world, view, projection and the viewport for UnprojectPoint.
+    virtual void CaptureTransforms() = 0;
     virtual math::Matrix4 GetWorldMatrix() { return math::Matrix4(); }
     virtual math::Matrix4 GetViewProjMatrix() = 0;
     virtual math::Matrix4 GetWorldViewProjMatrix() { return math::Matrix4(); }
     virtual math::Matrix4 GetViewMatrix() { return math::Matrix4(); }
     virtual math::Matrix4 GetProjectionMatrix() { return math::Matrix4(); }
+    // A point of the captured viewport (pixels, y from the top; z 0..1) back through the captured
+    // transforms; (x, y) of the result.
+    virtual FPoint UnprojectPoint(const math::Vector3& p) = 0;
+
+    // On: stage 0 gets the bound texture back; off: no stage samples a texture.
+    virtual void EnableTexturing(bool on) = 0;
 
     // --- Render states ------------------------------------------------------------------------------
     virtual void SetCulling(bool on) = 0;
@@ -104,7 +300,19 @@ public:
     virtual void SetAlphaTest(int reference) = 0;
     virtual int GetAlphaTest() { return 0; }
 
-    // (Colour: SetAlpha, SetColor, GetColor, SetColorARGB, GetColorARGB come here.)
+    // --- Colour: the vertex colour of every quad the device draws ------------------------------------
+    virtual void SetAlpha(int alpha) = 0;          // white with this alpha
+    virtual void SetColor(const Color& colour) = 0;
+    virtual Color GetColor() = 0;
+    virtual void SetColorARGB(uint32_t argb) = 0;
+    virtual uint32_t GetColorARGB() = 0;
+
+    // --- Immediate vertices from memory
+    virtual void DrawQuadVertices3UV(const void* fourVertices) = 0;   // Vertex3UV
+    virtual void DrawQuadVertices2UV(const void* fourVertices) = 0;   // Vertex2UV
+    virtual void DrawQuadVertices(const void* fourVertices) = 0;      // Vertex2D, strip order
+    // count / 3 triangles of Vertex2D.
+    virtual void DrawTriangleList(const void* vertices, unsigned count) = 0;
 
     // --- The 2-D frame -------------------------------------------------------------------------------
     // Saves projection and world, then sets the logical screen's projection and identity world/view.
@@ -129,7 +337,18 @@ public:
     virtual void ResetDevice(bool windowed, int width, int height) = 0;
     virtual void SetDefaultStates() = 0;
 
-    // (Texture queries and registration: NeedsPow2Textures ... MapBoundTextureUVRect2 come here.)
+    // --- Texture queries and registration
+    virtual bool NeedsPow2Textures() = 0;
+    // Writes the texture (uploaded first when needed) as a PNG file; 0 on success.
+    virtual int SaveTextureToFile(Texture* texture, const std::string& path) = 0;
+    // Dynamic textures: re-created after a reset.
+    virtual void RegisterTexture(Texture* texture) = 0;
+    virtual void UnregisterTexture(Texture* texture) = 0;
+    virtual unsigned GetUsedTextureMemoryMB() = 0;
+    // Map texture coordinates 0..1 onto the used part of the bound texture (padded textures).
+    virtual void MapBoundTextureUV(FPoint& a, FPoint& b) {}
+    virtual void MapBoundTextureUVRect(FRect& uv) {}
+    virtual void MapBoundTextureUVRect2(FRect& xy, FRect& uv) = 0;
 
     // Driver lines of the start-up log.
     virtual void LogDriverInfo() = 0;
@@ -152,7 +371,27 @@ public:
     // (0, 0, w, h) of the display mode for a full-screen window of the logical size.
     virtual IRect GetBestDisplayMode(int width, int height) { return IRect(); }
 
-    // (Clip rectangles, render targets, picking, fog, mesh buffers come here.)
+    // The bound 2-D texture while its bound mark is set, else null.
+    virtual Texture* GetBoundTexture() = 0;
+    // Marks a texture as the bound one without telling the device.
+    virtual void SetBoundTexture(Texture* texture) = 0;
+
+    // --- Clipping: rectangles in logical units through the world transform; nested ones intersect.
+    virtual void PushClipRect(const IRect& r, bool left, bool top, bool right, bool bottom) = 0;
+    virtual void PopClipRect() = 0;
+
+    // (Render targets and picking: CreateTarget ... GetPickingTarget come here.)
+
+    // Stage 0 takes the current colour as its first argument instead of the vertex colour.
+    virtual void UseColorAsTextureFactor() = 0;
+    // mode: FogMode; kind 1 per vertex, else per pixel; the colour's alpha is ignored.
+    virtual void SetFog(float start, float end, float density, int mode, int kind, Color colour) {}
+
+    // (Scene-graph buffers and material: CreateMeshVertexBuffer ... SetMaterial come here.)
+
+    virtual void EnableVertexBlending(bool on) = 0;
+
+    // (Render targets: CopyTargetToTexture comes here.)
 
     // --- Device settings and capabilities ----------------------------------------------------------
     virtual void SetMultisampleLevel(int level) {}
@@ -162,6 +401,12 @@ public:
     virtual bool SupportsCubeTextures() { return false; }
     virtual bool SupportsVolumeTextures() { return false; }
     virtual int GetMaxSimultaneousTextures() { return 0; }
+
+    // The first that exists of the bound texture, target, volume and cube texture is unbound.
+    virtual void UnbindCurrentTexture() {}
+
+    // Draw calls sent to the driver since BeginFrame (batched quads count once).
+    virtual int GetDrawCallCount() { return 0; }
 };
 
 // The device of the process: the OpenGL device, from static initialisation to process exit.

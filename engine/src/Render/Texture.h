@@ -20,11 +20,13 @@
 #include <string>
 
 class TiXmlElement;
+namespace rapidxml {
+template <class Ch> class xml_node;
+}
 
 namespace Render {
 
-// A device texture: the backend's own name for it (an OpenGL texture name); 0 when there is none.
-using DeviceTextureHandle = unsigned int;
+class DeviceTexture;
 
 class Texture
 {
@@ -50,7 +52,7 @@ public:
     // --- Device
     // Makes the device texture from the scratch pixels; freeImage drops any own copy of the pixels.
     virtual void Upload(bool freeImage = true);
-    virtual void UpdateRegion(int x, int y, int width, int height, int level);
+    virtual void UpdateRegion(int level, int x, int y, int width, int height);
     virtual void Bind(int stage = 0, int mode = 0);
     virtual void BindAsGlyphMask();
     virtual void Release();
@@ -89,6 +91,7 @@ public:
     // "mipmaps", "compress", "pixelType", "prescale", "prescale_x", "prescale_y", "width",
     // "height") and measures the picture.
     void ReadDescription(const TiXmlElement* element);
+    void ReadDescription(const rapidxml::xml_node<char>* element);
 
     IRect getBitmapRect() const { return IRect(0, 0, width, height); }
     IRect getTextureRect() const { return IRect(0, 0, allocWidth, allocHeight); }
@@ -97,9 +100,12 @@ public:
     int getAddressMode() const { return addressMode; }
     // Dynamic textures are re-created by the device after a reset; their owners refill them.
     void setDynamic(bool value);
-    bool needsUpload() const { return !(deviceTexture != 0 && uploaded); }
+    bool needsUpload() const { return !(deviceTexture != nullptr && uploaded); }
     // Copies the scratch pixels into the existing device texture.
     void refresh();
+    // Load of the stored path and Upload (freeing the pixel copy) as one step under the scratch
+    // lock: the reload of a group and the device's upload on first bind.
+    void loadAndUpload();
     bool hitTest(int x, int y) { return !isTransparentAt(x, y); }
     bool hitTest(const IPoint& p) { return hitTest(p.x, p.y); }
 
@@ -110,7 +116,7 @@ public:
     bool boundOnce = false;     // set by the device on a stage-0 bind
     bool bound = false;         // the device's marker of the texture bound at stage 0
     bool uploaded = false;
-    DeviceTextureHandle deviceTexture = 0;
+    DeviceTexture* deviceTexture = nullptr;   // made by the device's upload
     int deviceBytes = 0;        // extra device memory (a combined texture's alpha texture)
     int filter = 1;             // 1 bilinear, 0 nearest
     bool filterSet = true;
@@ -148,9 +154,8 @@ protected:
 
 private:
     void loadPicture(const std::string& path);
+    template <class Node>
+    void readDescription(const Node* element);
 };
-
-// Next power of two ≥ n (1 for n ≤ 1).
-int nextPowerOfTwo(int n);
 
 } // namespace Render

@@ -3,6 +3,9 @@
 #include "Core/Log.h"
 #include "Platform/GLContext.h"
 #include "Platform/NativeWindow.h"
+#include "Render/GL/FixedFunctionProgram.h"
+#include "Render/GL/StreamBuffer.h"
+#include "Render/VertexBufferIndexed.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -124,8 +127,11 @@ bool RenderDeviceImpl::InitOnNativeWindow(Platform::NativeWindow& native, bool w
     applySwapInterval();
     initialTextureMemory = availableTextureMemory();
     createVertexLayout();
+    createDrawObjects();
     SetDefaultStates();
-    // (The shared quad buffer of immediate drawing gets its room here.)
+    // The process's device gives the shared quad buffer its room; a device of a test does not.
+    if (device == this)
+        initQuadBatchBuffer();
     SetFullViewport();
     return true;
 }
@@ -135,6 +141,8 @@ void RenderDeviceImpl::Release()
     if (context)
     {
         context->makeCurrent();
+        releaseDrawObjects();
+        forgetDeviceTextures();
         if (vertexArray)
             glDeleteVertexArrays(1, &vertexArray);
         vertexArray = 0;
@@ -194,7 +202,7 @@ void RenderDeviceImpl::SetDefaultStates()
     EnableBlending(true);
     SetAlphaTest(alphaTestReference);
     EnableFog(false);
-    // (Fog start 0, end 1, linear, colour 0xFF012F8D are set with the fog operations.)
+    SetFog(0.0f, 1.0f, draw.fog.density, FOG_LINEAR, 0, Color(1, 47, 141, 0));
     blendMode = BLEND_ALPHA;
     SetBlendMode(BLEND_ALPHA);
 }
@@ -221,6 +229,8 @@ bool RenderDeviceImpl::IsDeviceLost()
 void RenderDeviceImpl::BeginFrame()
 {
     inScene = true;
+    FlushBatch();
+    drawCalls = 0;
     Clear(CLEAR_TARGET | CLEAR_DEPTH, 0xFF000000u, 1.0f, 0);
     // Lights last one frame.
     lightsUsed = 0;
@@ -236,6 +246,7 @@ void RenderDeviceImpl::EnableDepth(bool on)
 {
     if (!context)
         return;
+    stateChanging();
     if (on)
         glEnable(GL_DEPTH_TEST);
     else
@@ -245,11 +256,13 @@ void RenderDeviceImpl::EnableDepth(bool on)
 
 void RenderDeviceImpl::EndFrame()
 {
+    FlushBatch();
     inScene = false;
 }
 
 void RenderDeviceImpl::Present()
 {
+    FlushBatch();
     if (context)
         context->swapBuffers();
 }
@@ -274,6 +287,7 @@ void RenderDeviceImpl::ResetDevice(bool windowedMode, int width, int height)
 
 void RenderDeviceImpl::Clear(unsigned flags, uint32_t argb, float depth, int stencil)
 {
+    FlushBatch();
     if (!context || viewport.width <= 0 || viewport.height <= 0)
         return;
     GLbitfield mask = 0;
@@ -311,6 +325,7 @@ void RenderDeviceImpl::Clear(unsigned flags, uint32_t argb, float depth, int ste
 std::vector<uint32_t> RenderDeviceImpl::ReadPixels(int x, int y, int width, int height)
 {
     std::vector<uint32_t> pixels;
+    FlushBatch();
     if (!context || width <= 0 || height <= 0)
         return pixels;
     pixels.resize(size_t(width) * size_t(height));
@@ -333,6 +348,7 @@ void RenderDeviceImpl::SetCulling(bool on)
 {
     if (!context)
         return;
+    stateChanging();
     // Triangles that appear clockwise on screen are culled. Window coordinates of OpenGL have y up,
     // like the picture, so clockwise on screen is clockwise here.
     if (on)
@@ -350,32 +366,53 @@ void RenderDeviceImpl::SetCulling(bool on)
 void RenderDeviceImpl::SetBlendMode(int kind)
 {
     blendMode = kind;
-    if (context)
-        setBlendFactors(kind);
+    if (!context)
+        return;
+    stateChanging();
+    setBlendFactors(kind);
 }
 
 int RenderDeviceImpl::GetBlendMode() { return blendMode; }
 
-void RenderDeviceImpl::EnableFog(bool on) { fogEnabled = on; }
+void RenderDeviceImpl::EnableFog(bool on)
+{
+    if (draw.fog.enabled == on)
+        return;
+    stateChanging();
+    fogEnabled = on;
+    draw.fog.enabled = on;
+    draw.dirty = true;
+}
 bool RenderDeviceImpl::IsFogEnabled() { return fogEnabled; }
 
 void RenderDeviceImpl::EnableBlending(bool on)
 {
     if (!context)
         return;
+    stateChanging();
     if (on)
         glEnable(GL_BLEND);
     else
         glDisable(GL_BLEND);
 }
 
-void RenderDeviceImpl::EnableLighting(bool on) { lightingEnabled = on; }
+void RenderDeviceImpl::EnableLighting(bool on)
+{
+    // Lights are not evaluated yet: the flag waits for the scene graph's lit meshes.
+    lightingEnabled = on;
+    draw.lighting = on;
+}
 bool RenderDeviceImpl::IsLightingEnabled() { return lightingEnabled; }
 
 void RenderDeviceImpl::SetAlphaTest(int reference)
 {
     // The shader programs discard fragments whose alpha is below reference / 255; 0 keeps all.
     alphaTestReference = reference;
+    if (draw.alphaTestReference == reference)
+        return;
+    stateChanging();
+    draw.alphaTestReference = reference;
+    draw.dirty = true;
 }
 
 int RenderDeviceImpl::GetAlphaTest() { return alphaTestReference; }

@@ -6,12 +6,16 @@
 // What OpenGL does not do the way the original platform did is bridged here so that the pixels
 // come out the same: clears stop at the viewport, viewports are given with y from the top, the
 // 2-D projection needs no half-pixel shift, and clip depth is −1..1.
+#include "Render/GL/DrawState.h"
 #include "Render/GL/ScreenLayout.h"
 #include "Render/GL/TransformState.h"
 #include "Render/RenderDeviceInterface.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <vector>
 
 namespace Platform {
@@ -21,6 +25,10 @@ struct DisplayMode;
 }
 
 namespace Render {
+
+class FixedFunctionProgram;
+class StreamBuffer;
+class GLTexture;
 
 class RenderDeviceImpl : public RenderDeviceInterface
 {
@@ -36,6 +44,17 @@ public:
     void ResetViewportToDevice() override;
     void SetOrthoProjection(float width, float height, float nearZ, float farZ) override;
 
+    // --- Immediate drawing
+    void DrawQuadUV4(const math::Vector3& p0, const math::Vector3& p1, const math::Vector3& p2,
+                     const math::Vector3& p3, uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3, float u0,
+                     float v0, float u1, float v1, float u2, float v2, float u3, float v3) override;
+    void DrawQuad(const math::Vector3& p0, const math::Vector3& p1, const math::Vector3& p2,
+                  const math::Vector3& p3, uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3, float u1,
+                  float u2, float v1, float v2) override;
+    void DrawLine(const math::Vector3& a, const math::Vector3& b) override;
+    void SetCompressAllTextures(bool on) override { compressAllTextures = on; }
+    void LookAt(const math::Vector3& eye, const math::Vector3& target) override;
+
     // --- Device life
     void Init(Core::Window* window, int width, int height) override;
     // Init without the application's window object (tests, tools). False when no OpenGL 3.3
@@ -43,15 +62,73 @@ public:
     bool InitOnNativeWindow(Platform::NativeWindow& window, bool windowed, int width, int height);
     void Release() override;
 
+    // --- Lights, retained buffers, immediate triangles
+    void AddLight(std::shared_ptr<SceneGraph::Light> light) override;
+    void DrawVertexBuffer(VertexBuffer* buffer, unsigned count) override;
+    void DrawVertexBufferIndexed(VertexBufferIndexed* buffer) override;
+    void DrawTriangleStripDepth(const VertexArray& vertices) override;
+    void DrawTriangleFanDepth(const VertexArray& vertices) override;
+    void DrawTriangle2UV(float x1, float y1, float x2, float y2, float x3, float y3, float u1, float v1,
+                         float u2, float v2, float u3, float v3, float s1, float t1, float s2, float t2,
+                         float s3, float t3) override;
+    void DrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3, float u1, float v1,
+                      float u2, float v2, float u3, float v3) override;
+    void DrawTriangleColored(float x1, float y1, float x2, float y2, float x3, float y3, float u1,
+                             float v1, float u2, float v2, float u3, float v3, uint32_t k1, uint32_t k2,
+                             uint32_t k3) override;
+    void CreateVertexBuffer(VertexBuffer* buffer, int count) override;
+    void CreateIndexBuffer(VertexBufferIndexed* buffer, int count) override;
+
+    // --- Textures on the device
+    void UploadCubeTexture(CubeTexture* texture) override;
+    void UploadVolumeTexture(VolumeTexture* texture) override;
+    void Upload(Texture* texture) override;
+    void UploadVertexBuffer(VertexBuffer* buffer, int count) override;
+    void UploadIndexBuffer(VertexBufferIndexed* buffer) override;
+    void ReleaseCubeTexture(CubeTexture* texture) override;
+    void ReleaseVolumeTexture(VolumeTexture* texture) override;
+    void ReleaseTexture(Texture* texture) override;
+    void ReleaseVertexBuffer(VertexBuffer* buffer) override;
+    void ReleaseIndexBuffer(VertexBufferIndexed* buffer) override;
+    void RefreshTexture(Texture* texture) override;
+    void LockTexture(Texture* texture, void** bits) override;
+    void UnlockTexture(Texture* texture) override;
+
+    // --- Binding
+    void BindCubeTexture(CubeTexture* texture, int stage, int mode) override;
+    void BindVolumeTexture(VolumeTexture* texture, int stage, int mode) override;
+    void BindTexture(Texture* texture, int stage, int mode) override;
+    void BindTextureAsMask(Texture* texture) override;
+    void EnableTexturing(bool on) override;
+    void UnbindCurrentTexture() override;
+    Texture* GetBoundTexture() override;
+    void SetBoundTexture(Texture* texture) override;
+
+    // --- Texture queries and registration
+    bool NeedsPow2Textures() override { return needsPow2Textures; }
+    int SaveTextureToFile(Texture* texture, const std::string& path) override;
+    void RegisterTexture(Texture* texture) override;
+    void UnregisterTexture(Texture* texture) override;
+    unsigned GetUsedTextureMemoryMB() override;
+    void MapBoundTextureUV(FPoint& a, FPoint& b) override;
+    void MapBoundTextureUVRect(FRect& uv) override;
+    void MapBoundTextureUVRect2(FRect& xy, FRect& uv) override;
+
     // --- Transforms
+    void SetPerspectiveOffCenter(float left, float right, float bottom, float top, float nearZ,
+                                 float farZ) override;
     void SetMatrixMode(int mode) override;
     int GetMatrixMode() override;
     void LoadIdentity() override;
     void MultMatrix(const math::Matrix4& m) override;
     void LoadMatrix(const math::Matrix4& m) override;
     void Translate(const math::Vector3& t) override;
+    void Rotate(const math::Vector3& axis, float degrees) override;
     void Scale(float x, float y, float z) override;
     void ScaleUniform(float s) override;
+    void SetWorldMatrices(const std::vector<math::Matrix4>& matrices) override;
+    void CaptureTransforms() override;
+    FPoint UnprojectPoint(const math::Vector3& p) override;
     void PushMatrix() override;
     void PopMatrix() override;
     int GetMatrixStackDepth(int mode) override;
@@ -73,6 +150,19 @@ public:
     void SetAlphaTest(int reference) override;
     int GetAlphaTest() override;
 
+    // --- Colour
+    void SetAlpha(int alpha) override;
+    void SetColor(const Color& colour) override;
+    Color GetColor() override;
+    void SetColorARGB(uint32_t argb) override;
+    uint32_t GetColorARGB() override;
+
+    // --- Immediate vertices from memory
+    void DrawQuadVertices3UV(const void* fourVertices) override;
+    void DrawQuadVertices2UV(const void* fourVertices) override;
+    void DrawQuadVertices(const void* fourVertices) override;
+    void DrawTriangleList(const void* vertices, unsigned count) override;
+
     // --- The 2-D frame
     void Begin2D() override;
     void Begin2DViewport(int x, int y, int width, int height) override;
@@ -84,6 +174,7 @@ public:
     void BeginFrame() override;
     void ClearAndPresent() override;
     void EnableDepth(bool on) override;
+    void ClearDepth() override;
     void EndFrame() override;
     void Present() override;
     void ResetDevice(bool windowed, int width, int height) override;
@@ -102,6 +193,13 @@ public:
     int GetDeviceHeight() override { return deviceHeight; }
     IRect GetBestDisplayMode(int width, int height) override;
 
+    // --- Clipping, texture factor, fog, vertex blending
+    void PushClipRect(const IRect& r, bool left, bool top, bool right, bool bottom) override;
+    void PopClipRect() override;
+    void UseColorAsTextureFactor() override;
+    void SetFog(float start, float end, float density, int mode, int kind, Color colour) override;
+    void EnableVertexBlending(bool on) override;
+
     // --- Device settings and capabilities
     void SetMultisampleLevel(int level) override { multisampleLevel = level; }
     void SetVSync(bool on) override { vsync = on; }
@@ -110,6 +208,7 @@ public:
     bool SupportsCubeTextures() override;
     bool SupportsVolumeTextures() override;
     int GetMaxSimultaneousTextures() override;
+    int GetDrawCallCount() override { return drawCalls; }
 
     // --- OpenGL backend only
     enum ClearFlags { CLEAR_TARGET = 1, CLEAR_DEPTH = 2, CLEAR_STENCIL = 4 };
@@ -131,8 +230,42 @@ public:
     // The context, to make shared contexts for worker threads.
     Platform::GLContext* Context() const { return context.get(); }
 
+    // Sends the quads collected so far. Every change of what they are drawn with does it first;
+    // callers outside the device need it only before reading pixels by other means.
+    void FlushBatch();
+    // Texture stage state as the shader programs see it (tests of the combiner presets).
+    const StageState& GetStageState(int stage) const { return draw.stages[stage]; }
+
 private:
     ScreenLayout layout() const;
+    // Drawing internals (RenderDeviceDraw.cpp)
+    void createDrawObjects();
+    void releaseDrawObjects();
+    // Program, uniforms; the world uniform is the identity for batched (pre-transformed) vertices.
+    void prepareDraw(bool identityWorld);
+    // Appends triangles (format: 0 Vertex2D, 1 Vertex2UV, 2 Vertex3UV) to the batch.
+    void submitTriangles(const void* vertices, int count, int format);
+    void flushBatch(bool worldInShader);
+    void drawUnbatched(unsigned primitive, const void* vertices, int vertexCount, int format);
+    void transformToWorld(unsigned char* vertices, int count, std::size_t stride) const;
+    bool worldIsAffine() const;
+    // Before anything that changes how the waiting batch would be drawn.
+    void stateChanging() { if (batchVertexCount) FlushBatch(); }
+    // Before a change of the projection, view or texture transforms (world changes need no flush:
+    // batched vertices carry it already).
+    void transformChanging(bool worldOnly);
+    bool hasBoundTexture() const;
+    // Textures (RenderDeviceTextures.cpp)
+    void unbindAllStages();
+    void setStageTexture(int stage, DeviceTexture* texture, int kind);
+    void applySamplerState(int stage, int kind, bool mipLinear);
+    GLTexture* makeTexture(unsigned target);
+    void destroyTexture(DeviceTexture* texture);
+    bool uploadCompressed(Texture* texture, GLTexture* made);
+    bool uploadPlain(Texture* texture, GLTexture* made);
+    DeviceTexture* loadFileTexture(const std::string& path, bool cube);
+    // The context is going: texture handles still held by textures are emptied of their GL names.
+    void forgetDeviceTextures();
     void applyViewport();
     void begin2D(float width, float height);
     void probeTextureCompression();
@@ -171,6 +304,46 @@ private:
     bool renderingToTarget = false;
 
     unsigned vertexArray = 0;
+
+    // Drawing: the state the shader programs emulate, the program, the streamed vertices.
+    DrawState draw;
+    uint32_t currentColour = 0xFFFFFFFFu;
+    std::unique_ptr<FixedFunctionProgram> program;
+    std::unique_ptr<StreamBuffer> stream;
+    unsigned formatArrays[3] = {0, 0, 0};    // vertex arrays of the three vertex formats
+    unsigned retainedArray = 0;              // vertex array of retained buffers
+    unsigned samplers[5] = {0, 0, 0, 0, 0};  // point/linear × wrap/clamp, and linear with mips
+    std::vector<unsigned char> batch;        // vertices waiting to be drawn in one call
+    int batchVertexCount = 0;
+    int batchFormat = 0;
+    int drawCalls = 0;
+    bool transformsDirty = true;
+    bool worldUniformIsIdentity = false;
+
+    // Textures and what is bound.
+    Texture* boundTexture = nullptr;
+    VolumeTexture* boundVolumeTexture = nullptr;
+    CubeTexture* boundCubeTexture = nullptr;
+    int stagesUsed = 0;
+    int stageFilter[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    int stageAddress[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    // Every texture object made on this context and their memory. The resource loader uploads on
+    // its own shared context, so both are guarded.
+    std::mutex textureListLock;
+    std::set<GLTexture*> liveTextures;
+    bool compressAllTextures = false;
+    std::set<Texture*> dynamicTextures;
+    long long textureBytes = 0;
+
+    // Clipping: active plane count and the counts saved by each push.
+    unsigned clipPlaneCount = 0;
+    std::deque<unsigned> clipCountStack;
+
+    // Captured transforms of UnprojectPoint.
+    math::Matrix4 capturedWorld, capturedView, capturedProjection;
+    IRect capturedViewport;
+    float capturedMinZ = 0.0f, capturedMaxZ = 1.0f;
+    std::vector<math::Matrix4> worldMatrices;   // vertex blending palette
 
     bool displayModesBuilt = false;
     int desktopWidth = 0;

@@ -56,6 +56,7 @@ void RenderDeviceImpl::applyViewport()
 {
     if (!context)
         return;
+    stateChanging();
     // Kept with y from the top; OpenGL counts from the bottom of the surface.
     const int surfaceHeight = deviceHeight;
     glViewport(viewport.x, surfaceHeight - viewport.y - viewport.height, std::max(viewport.width, 0),
@@ -73,6 +74,7 @@ void RenderDeviceImpl::SetFullViewport()
 
 void RenderDeviceImpl::SetOrthoProjection(float width, float height, float nearZ, float farZ)
 {
+    transformChanging(false);
     transforms.projection = orthoProjection(width, height, nearZ, farZ);
     nearPlane = nearZ;
     farPlane = farZ;
@@ -98,6 +100,7 @@ void RenderDeviceImpl::begin2D(float width, float height)
     nearPlane = defaultNear;
     farPlane = defaultFar;
     SetOrthoProjection(width, height, -1000.0f, 1000.0f);
+    transformChanging(false);
     transforms.world = math::Matrix4();
     transforms.view = math::Matrix4();
 }
@@ -117,14 +120,60 @@ void RenderDeviceImpl::End2D()
 void RenderDeviceImpl::SetMatrixMode(int mode) { transforms.setMode(mode); }
 int RenderDeviceImpl::GetMatrixMode() { return transforms.mode(); }
 
-void RenderDeviceImpl::LoadIdentity() { transforms.loadIdentity(); }
-void RenderDeviceImpl::MultMatrix(const math::Matrix4& m) { transforms.multiply(m); }
-void RenderDeviceImpl::LoadMatrix(const math::Matrix4& m) { transforms.load(m); }
-void RenderDeviceImpl::Translate(const math::Vector3& t) { transforms.translate(t); }
-void RenderDeviceImpl::Scale(float x, float y, float z) { transforms.scale(x, y, z); }
-void RenderDeviceImpl::ScaleUniform(float s) { transforms.scaleUniform(s); }
+void RenderDeviceImpl::transformChanging(bool worldOnly)
+{
+    if (!worldOnly)
+        stateChanging();
+    transformsDirty = true;
+}
+
+namespace {
+bool isWorldMode(int mode) { return mode == MATRIX_WORLD; }
+} // namespace
+
+void RenderDeviceImpl::LoadIdentity()
+{
+    transformChanging(isWorldMode(transforms.mode()));
+    transforms.loadIdentity();
+}
+
+void RenderDeviceImpl::MultMatrix(const math::Matrix4& m)
+{
+    transformChanging(isWorldMode(transforms.mode()));
+    transforms.multiply(m);
+}
+
+void RenderDeviceImpl::LoadMatrix(const math::Matrix4& m)
+{
+    transformChanging(isWorldMode(transforms.mode()));
+    transforms.load(m);
+}
+
+void RenderDeviceImpl::Translate(const math::Vector3& t)
+{
+    transformChanging(isWorldMode(transforms.mode()));
+    transforms.translate(t);
+}
+
+void RenderDeviceImpl::Scale(float x, float y, float z)
+{
+    transformChanging(isWorldMode(transforms.mode()));
+    transforms.scale(x, y, z);
+}
+
+void RenderDeviceImpl::ScaleUniform(float s)
+{
+    transformChanging(isWorldMode(transforms.mode()));
+    transforms.scaleUniform(s);
+}
+
 void RenderDeviceImpl::PushMatrix() { transforms.push(); }
-void RenderDeviceImpl::PopMatrix() { transforms.pop(); }
+
+void RenderDeviceImpl::PopMatrix()
+{
+    transformChanging(isWorldMode(transforms.mode()));
+    transforms.pop();
+}
 int RenderDeviceImpl::GetMatrixStackDepth(int mode) { return transforms.depth(mode); }
 
 math::Matrix4 RenderDeviceImpl::GetWorldMatrix() { return transforms.world; }

@@ -59,4 +59,15 @@ private:
 // picture matches the original platform's half-pixel-shifted projection without any shift here.
 math::Matrix4 orthoProjection(float width, float height, float nearZ, float farZ);
 
+// A right-handed off-centre perspective projection for OpenGL's clip depth (−1..1): the same x, y
+// and window depth as the original platform's matrix of these values.
+math::Matrix4 perspectiveOffCenter(float left, float right, float bottom, float top, float nearZ,
+                                   float farZ);
+// Right-handed look-at matrix from eye to target, up (0, 1, 0).
+math::Matrix4 lookAtRH(const math::Vector3& eye, const math::Vector3& target);
+// Rotation about an axis (normalised here; a zero axis leaves cos(angle) on the diagonal).
+math::Matrix4 rotationAboutAxis(const math::Vector3& axis, float radians);
+// The inverse; false (out untouched) for a singular matrix.
+bool invertMatrix(const math::Matrix4& m, math::Matrix4& out);
+
 } // namespace Render

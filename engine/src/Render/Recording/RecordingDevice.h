@@ -40,6 +40,81 @@ public:
     void ResetViewportToDevice() override;
     void SetOrthoProjection(float width, float height, float nearZ, float farZ) override;
 
+    // --- Immediate drawing
+    void DrawQuadUV4(const math::Vector3& p0, const math::Vector3& p1, const math::Vector3& p2,
+                     const math::Vector3& p3, uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3, float u0,
+                     float v0, float u1, float v1, float u2, float v2, float u3, float v3) override;
+    void DrawQuad(const math::Vector3& p0, const math::Vector3& p1, const math::Vector3& p2,
+                  const math::Vector3& p3, uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3, float u1,
+                  float u2, float v1, float v2) override;
+    void DrawLine(const math::Vector3& a, const math::Vector3& b) override;
+    void SetCompressAllTextures(bool on) override;
+    void LookAt(const math::Vector3& eye, const math::Vector3& target) override;
+
+    // --- Lights, retained buffers, immediate triangles
+    void AddLight(std::shared_ptr<SceneGraph::Light> light) override;
+    void DrawVertexBuffer(VertexBuffer* buffer, unsigned count) override;
+    void DrawVertexBufferIndexed(VertexBufferIndexed* buffer) override;
+    void DrawTriangleStripDepth(const VertexArray& vertices) override;
+    void DrawTriangleFanDepth(const VertexArray& vertices) override;
+    void DrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3, float u1, float v1,
+                      float u2, float v2, float u3, float v3) override;
+    void DrawTriangleColored(float x1, float y1, float x2, float y2, float x3, float y3, float u1,
+                             float v1, float u2, float v2, float u3, float v3, uint32_t k1, uint32_t k2,
+                             uint32_t k3) override;
+    void CreateVertexBuffer(VertexBuffer* buffer, int count) override;
+    void CreateIndexBuffer(VertexBufferIndexed* buffer, int count) override;
+
+    // --- Textures: uploads make empty handles, binds keep the marks as the real device does.
+    void UploadCubeTexture(CubeTexture* texture) override;
+    void UploadVolumeTexture(VolumeTexture* texture) override;
+    void Upload(Texture* texture) override;
+    void UploadVertexBuffer(VertexBuffer* buffer, int count) override;
+    void UploadIndexBuffer(VertexBufferIndexed* buffer) override;
+    void ReleaseCubeTexture(CubeTexture* texture) override;
+    void ReleaseVolumeTexture(VolumeTexture* texture) override;
+    void ReleaseTexture(Texture* texture) override;
+    void ReleaseVertexBuffer(VertexBuffer* buffer) override;
+    void ReleaseIndexBuffer(VertexBufferIndexed* buffer) override;
+    void RefreshTexture(Texture* texture) override;
+    void LockTexture(Texture* texture, void** bits) override;
+    void UnlockTexture(Texture* texture) override;
+    void BindCubeTexture(CubeTexture* texture, int stage, int mode) override;
+    void BindVolumeTexture(VolumeTexture* texture, int stage, int mode) override;
+    void BindTexture(Texture* texture, int stage, int mode) override;
+    void BindTextureAsMask(Texture* texture) override;
+    void EnableTexturing(bool on) override;
+    void UnbindCurrentTexture() override;
+    Texture* GetBoundTexture() override;
+    void SetBoundTexture(Texture* texture) override;
+    bool NeedsPow2Textures() override { return false; }
+    int SaveTextureToFile(Texture* texture, const std::string& path) override;
+    void RegisterTexture(Texture* texture) override;
+    void UnregisterTexture(Texture* texture) override;
+    unsigned GetUsedTextureMemoryMB() override { return 0; }
+    void MapBoundTextureUV(FPoint& a, FPoint& b) override;
+    void MapBoundTextureUVRect(FRect& uv) override;
+    void MapBoundTextureUVRect2(FRect& xy, FRect& uv) override;
+
+    // --- Colour
+    void SetAlpha(int alpha) override;
+    void SetColor(const Color& colour) override;
+    Color GetColor() override { return Color::fromARGB(currentColour); }
+    void SetColorARGB(uint32_t argb) override;
+    uint32_t GetColorARGB() override { return currentColour; }
+    void DrawQuadVertices3UV(const void* fourVertices) override;
+    void DrawQuadVertices2UV(const void* fourVertices) override;
+    void DrawQuadVertices(const void* fourVertices) override;
+    void DrawTriangleList(const void* vertices, unsigned count) override;
+
+    // --- Clipping and the rest of the fixed-function state
+    void PushClipRect(const IRect& r, bool left, bool top, bool right, bool bottom) override;
+    void PopClipRect() override;
+    void UseColorAsTextureFactor() override;
+    void SetFog(float start, float end, float density, int mode, int kind, Color colour) override;
+    void EnableVertexBlending(bool on) override;
+    unsigned ClipPlaneCount() const { return clipPlaneCount; }
+
     // --- Device life
     void Init(Core::Window* window, int width, int height) override;
     void Release() override;
@@ -50,6 +125,12 @@ public:
     void LoadIdentity() override;
     void MultMatrix(const math::Matrix4& m) override;
     void LoadMatrix(const math::Matrix4& m) override;
+    void SetPerspectiveOffCenter(float left, float right, float bottom, float top, float nearZ,
+                                 float farZ) override;
+    void Rotate(const math::Vector3& axis, float degrees) override;
+    void SetWorldMatrices(const std::vector<math::Matrix4>& matrices) override;
+    void CaptureTransforms() override { record("CaptureTransforms"); }
+    FPoint UnprojectPoint(const math::Vector3& p) override { return FPoint(p.x, p.y); }
     void Translate(const math::Vector3& t) override;
     void Scale(float x, float y, float z) override;
     void ScaleUniform(float s) override;
@@ -115,6 +196,9 @@ protected:
     static std::string arg(float value);
     static std::string arg(bool value);
     static std::string arg(const math::Matrix4& m);   // 16 numbers, row by row
+    static std::string arg(const math::Vector3& v);   // "x y z"
+    static std::string hex(uint32_t value);           // "0xAARRGGBB"
+    static std::string textureName(const Texture* texture);
 
 private:
     void begin2D(float width, float height);
@@ -127,6 +211,14 @@ private:
     int alphaTestReference = 1;
     bool fogEnabled = false;
     bool lightingEnabled = false;
+    uint32_t currentColour = 0xFFFFFFFFu;
+    unsigned clipPlaneCount = 0;
+    std::vector<unsigned> clipCountStack;
+    Texture* boundTexture = nullptr;
+    VolumeTexture* boundVolumeTexture = nullptr;
+    CubeTexture* boundCubeTexture = nullptr;
+    int lastBindStage = -1;
+    int lastBindMode = 0;
 };
 
 } // namespace Render

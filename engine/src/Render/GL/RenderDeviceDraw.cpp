@@ -1,0 +1,545 @@
+// The render device's drawing: immediate quads, triangles and lines, retained vertex buffers, and
+// the batch that joins consecutive immediate draws into one GL draw call.
+//
+// Batching: immediate draws append their triangles (already through the world transform, on the
+// CPU) to one array; the array is drawn in one call when anything that affects how it is drawn is
+// about to change (state, textures, projection, viewport, clipping), before a draw of another kind,
+// and before read-back and presentation. Draw order is therefore the order of the calls.
+#include "Render/GL/RenderDeviceImpl.h"
+
+#include "Core/Log.h"
+#include "Render/GL/FixedFunctionProgram.h"
+#include "Render/GL/GLObjects.h"
+#include "Render/GL/StreamBuffer.h"
+#include "Render/VertexBufferIndexed.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace Render {
+
+namespace {
+
+// Vertex formats: Vertex2D, Vertex2UV, Vertex3UV.
+enum VertexFormat
+{
+    FORMAT_1UV = 0,
+    FORMAT_2UV = 1,
+    FORMAT_3UV = 2,
+};
+
+constexpr std::size_t STRIDES[3] = {sizeof(Vertex2D), sizeof(Vertex2UV), sizeof(Vertex3UV)};
+constexpr std::size_t STREAM_BYTES = 4u << 20;
+// A batch is drawn once it holds this many vertices, to bound the array.
+constexpr int BATCH_LIMIT = 6 * 4096;
+
+void describeFormat(int format, std::size_t baseOffset)
+{
+    const GLsizei stride = GLsizei(STRIDES[format]);
+    auto at = [baseOffset](std::size_t offset) {
+        return reinterpret_cast<const void*>(baseOffset + offset);
+    };
+    glEnableVertexAttribArray(ATTRIB_POSITION);
+    glVertexAttribPointer(ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride, at(0));
+    // Packed 0xAARRGGBB is blue, green, red, alpha in memory.
+    glEnableVertexAttribArray(ATTRIB_COLOUR);
+    glVertexAttribPointer(ATTRIB_COLOUR, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(12));
+    glEnableVertexAttribArray(ATTRIB_TEXCOORD0);
+    glVertexAttribPointer(ATTRIB_TEXCOORD0, 2, GL_FLOAT, GL_FALSE, stride, at(16));
+    // Coordinates a format lacks read as (0, 0).
+    if (format >= FORMAT_2UV)
+    {
+        glEnableVertexAttribArray(ATTRIB_TEXCOORD1);
+        glVertexAttribPointer(ATTRIB_TEXCOORD1, 2, GL_FLOAT, GL_FALSE, stride, at(24));
+    }
+    else
+    {
+        glDisableVertexAttribArray(ATTRIB_TEXCOORD1);
+        glVertexAttrib2f(ATTRIB_TEXCOORD1, 0.0f, 0.0f);
+    }
+    if (format >= FORMAT_3UV)
+    {
+        glEnableVertexAttribArray(ATTRIB_TEXCOORD2);
+        glVertexAttribPointer(ATTRIB_TEXCOORD2, 2, GL_FLOAT, GL_FALSE, stride, at(32));
+    }
+    else
+    {
+        glDisableVertexAttribArray(ATTRIB_TEXCOORD2);
+        glVertexAttrib2f(ATTRIB_TEXCOORD2, 0.0f, 0.0f);
+    }
+}
+
+Vertex2D corner(const math::Vector3& p, uint32_t colour, float u, float v)
+{
+    return Vertex2D(p.x, p.y, p.z, colour, u, v);
+}
+
+// A strip of four corners as two listed triangles with the strip's windings.
+template <typename V>
+void stripToList(const V* strip, V* list)
+{
+    list[0] = strip[0];
+    list[1] = strip[1];
+    list[2] = strip[2];
+    list[3] = strip[2];
+    list[4] = strip[1];
+    list[5] = strip[3];
+}
+
+GLenum primitiveOf(int primitive)
+{
+    return GLenum(primitive);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Objects
+
+void RenderDeviceImpl::createDrawObjects()
+{
+    program = std::make_unique<FixedFunctionProgram>();
+    if (!program->create())
+        showErrorBox("The device's shader programs could not be made; nothing will be drawn.");
+    stream = std::make_unique<StreamBuffer>();
+    stream->create(STREAM_BYTES);
+
+    glGenVertexArrays(3, formatArrays);
+    for (int format = 0; format < 3; ++format)
+    {
+        glBindVertexArray(formatArrays[format]);
+        glBindBuffer(GL_ARRAY_BUFFER, stream->name());
+        describeFormat(format, 0);
+    }
+    glGenVertexArrays(1, &retainedArray);
+
+    // Sampler objects: point / linear × wrap / clamp, and linear with mip levels for cube maps.
+    glGenSamplers(5, samplers);
+    for (int i = 0; i < 5; ++i)
+    {
+        const bool linear = i == 1 || i == 3 || i == 4;
+        const bool clamp = i >= 2;
+        const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
+        glSamplerParameteri(samplers[i], GL_TEXTURE_MAG_FILTER, filter);
+        glSamplerParameteri(samplers[i], GL_TEXTURE_MIN_FILTER, i == 4 ? GL_LINEAR_MIPMAP_LINEAR : filter);
+        const GLint wrap = clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+        glSamplerParameteri(samplers[i], GL_TEXTURE_WRAP_S, wrap);
+        glSamplerParameteri(samplers[i], GL_TEXTURE_WRAP_T, wrap);
+        glSamplerParameteri(samplers[i], GL_TEXTURE_WRAP_R, wrap);
+    }
+    // The planes of clip rectangles; unused ones keep everything.
+    for (int i = 0; i < MAX_CLIP_PLANES; ++i)
+        glEnable(GLenum(GL_CLIP_DISTANCE0 + i));
+
+    batch.reserve(size_t(BATCH_LIMIT) * sizeof(Vertex3UV));
+    batchVertexCount = 0;
+    draw.dirty = true;
+    transformsDirty = true;
+}
+
+void RenderDeviceImpl::releaseDrawObjects()
+{
+    batchVertexCount = 0;
+    batch.clear();
+    if (program)
+        program->destroy();
+    program.reset();
+    if (stream)
+        stream->destroy();
+    stream.reset();
+    glDeleteVertexArrays(3, formatArrays);
+    glDeleteVertexArrays(1, &retainedArray);
+    glDeleteSamplers(5, samplers);
+    std::fill(std::begin(formatArrays), std::end(formatArrays), 0u);
+    retainedArray = 0;
+    std::fill(std::begin(samplers), std::end(samplers), 0u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The batch
+
+bool RenderDeviceImpl::worldIsAffine() const
+{
+    const math::Matrix4& w = transforms.world;
+    return w(0, 3) == 0.0f && w(1, 3) == 0.0f && w(2, 3) == 0.0f && w(3, 3) == 1.0f;
+}
+
+void RenderDeviceImpl::transformToWorld(unsigned char* vertices, int count, std::size_t stride) const
+{
+    const math::Matrix4& w = transforms.world;
+    if (w == math::Matrix4::IDENTITY)
+        return;
+    for (int i = 0; i < count; ++i)
+    {
+        float* p = reinterpret_cast<float*>(vertices + size_t(i) * stride);
+        const float x = p[0], y = p[1], z = p[2];
+        p[0] = x * w(0, 0) + y * w(1, 0) + z * w(2, 0) + w(3, 0);
+        p[1] = x * w(0, 1) + y * w(1, 1) + z * w(2, 1) + w(3, 1);
+        p[2] = x * w(0, 2) + y * w(1, 2) + z * w(2, 2) + w(3, 2);
+    }
+}
+
+void RenderDeviceImpl::submitTriangles(const void* vertices, int count, int format)
+{
+    if (!program || !program->isValid() || count <= 0)
+        return;
+    if (batchVertexCount && batchFormat != format)
+        FlushBatch();
+    const std::size_t stride = STRIDES[format];
+    const std::size_t start = size_t(batchVertexCount) * stride;
+    batch.resize(start + size_t(count) * stride);
+    std::memcpy(batch.data() + start, vertices, size_t(count) * stride);
+    batchFormat = format;
+    batchVertexCount += count;
+    if (!worldIsAffine())
+    {
+        // A projective world matrix cannot be applied ahead: the GPU applies it to this draw.
+        flushBatch(true);
+        return;
+    }
+    transformToWorld(batch.data() + start, count, stride);
+    if (batchVertexCount >= BATCH_LIMIT)
+        FlushBatch();
+}
+
+void RenderDeviceImpl::FlushBatch() { flushBatch(false); }
+
+void RenderDeviceImpl::flushBatch(bool worldInShader)
+{
+    if (!batchVertexCount)
+        return;
+    const int count = batchVertexCount;
+    batchVertexCount = 0;
+    if (!context || !stream)
+        return;
+    const std::size_t stride = STRIDES[batchFormat];
+    const int first = stream->write(batch.data(), size_t(count) * stride, stride);
+    if (first < 0)
+        return;
+    prepareDraw(!worldInShader);
+    glBindVertexArray(formatArrays[batchFormat]);
+    glDrawArrays(GL_TRIANGLES, first, count);
+    ++drawCalls;
+}
+
+void RenderDeviceImpl::prepareDraw(bool identityWorld)
+{
+    program->use();
+    if (transformsDirty || identityWorld != worldUniformIsIdentity)
+    {
+        program->setTransforms(identityWorld ? math::Matrix4() : transforms.world, transforms.view,
+                               transforms.projection);
+        program->setTextureMatrices(transforms.texture);
+        worldUniformIsIdentity = identityWorld;
+        transformsDirty = false;
+    }
+    if (draw.dirty)
+    {
+        program->setState(draw);
+        draw.dirty = false;
+    }
+}
+
+void RenderDeviceImpl::drawUnbatched(unsigned primitive, const void* vertices, int count, int format)
+{
+    FlushBatch();
+    if (!context || !program || !program->isValid() || !vertices || count <= 0)
+        return;
+    const std::size_t stride = STRIDES[format];
+    const int first = stream->write(vertices, size_t(count) * stride, stride);
+    if (first < 0)
+        return;
+    prepareDraw(false);
+    glBindVertexArray(formatArrays[format]);
+    glDrawArrays(primitiveOf(int(primitive)), first, count);
+    ++drawCalls;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Immediate drawing
+
+void RenderDeviceImpl::DrawQuad(const math::Vector3& p0, const math::Vector3& p1, const math::Vector3& p2,
+                                const math::Vector3& p3, uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3,
+                                float u1, float u2, float v1, float v2)
+{
+    const Vertex2D strip[4] = {corner(p0, c0, u1, v1), corner(p1, c1, u2, v1), corner(p2, c2, u1, v2),
+                               corner(p3, c3, u2, v2)};
+    Vertex2D list[6];
+    stripToList(strip, list);
+    submitTriangles(list, 6, FORMAT_1UV);
+}
+
+void RenderDeviceImpl::DrawQuadUV4(const math::Vector3& p0, const math::Vector3& p1,
+                                   const math::Vector3& p2, const math::Vector3& p3, uint32_t c0,
+                                   uint32_t c1, uint32_t c2, uint32_t c3, float u0, float v0, float u1,
+                                   float v1, float u2, float v2, float u3, float v3)
+{
+    const Vertex2D strip[4] = {corner(p0, c0, u0, v0), corner(p1, c1, u1, v1), corner(p2, c2, u2, v2),
+                               corner(p3, c3, u3, v3)};
+    Vertex2D list[6];
+    stripToList(strip, list);
+    submitTriangles(list, 6, FORMAT_1UV);
+}
+
+void RenderDeviceImpl::DrawQuadVertices(const void* fourVertices)
+{
+    if (!fourVertices)
+        return;
+    Vertex2D list[6];
+    stripToList(static_cast<const Vertex2D*>(fourVertices), list);
+    submitTriangles(list, 6, FORMAT_1UV);
+}
+
+void RenderDeviceImpl::DrawQuadVertices2UV(const void* fourVertices)
+{
+    if (!fourVertices)
+        return;
+    Vertex2UV list[6];
+    stripToList(static_cast<const Vertex2UV*>(fourVertices), list);
+    submitTriangles(list, 6, FORMAT_2UV);
+}
+
+void RenderDeviceImpl::DrawQuadVertices3UV(const void* fourVertices)
+{
+    if (!fourVertices)
+        return;
+    Vertex3UV list[6];
+    stripToList(static_cast<const Vertex3UV*>(fourVertices), list);
+    submitTriangles(list, 6, FORMAT_3UV);
+}
+
+void RenderDeviceImpl::DrawTriangleList(const void* vertices, unsigned count)
+{
+    if (!vertices)
+        return;
+    const int whole = int(std::min<unsigned>(count / 3 * 3, 1u << 24));
+    submitTriangles(vertices, whole, FORMAT_1UV);
+}
+
+void RenderDeviceImpl::DrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3, float u1,
+                                    float v1, float u2, float v2, float u3, float v3)
+{
+    if ((currentColour >> 24) == 0)
+        return;
+    const Vertex2D list[3] = {Vertex2D(x1, y1, 0.0f, currentColour, u1, v1),
+                              Vertex2D(x2, y2, 0.0f, currentColour, u2, v2),
+                              Vertex2D(x3, y3, 0.0f, currentColour, u3, v3)};
+    submitTriangles(list, 3, FORMAT_1UV);
+}
+
+void RenderDeviceImpl::DrawTriangle2UV(float x1, float y1, float x2, float y2, float x3, float y3,
+                                       float u1, float v1, float u2, float v2, float u3, float v3,
+                                       float s1, float t1, float s2, float t2, float s3, float t3)
+{
+    if ((currentColour >> 24) == 0)
+        return;
+    const Vertex2UV list[3] = {{x1, y1, 0.0f, currentColour, u1, v1, s1, t1},
+                               {x2, y2, 0.0f, currentColour, u2, v2, s2, t2},
+                               {x3, y3, 0.0f, currentColour, u3, v3, s3, t3}};
+    submitTriangles(list, 3, FORMAT_2UV);
+}
+
+void RenderDeviceImpl::DrawTriangleColored(float x1, float y1, float x2, float y2, float x3, float y3,
+                                           float u1, float v1, float u2, float v2, float u3, float v3,
+                                           uint32_t k1, uint32_t k2, uint32_t k3)
+{
+    const Vertex2D list[3] = {Vertex2D(x1, y1, 0.0f, k1, u1, v1), Vertex2D(x2, y2, 0.0f, k2, u2, v2),
+                              Vertex2D(x3, y3, 0.0f, k3, u3, v3)};
+    submitTriangles(list, 3, FORMAT_1UV);
+}
+
+void RenderDeviceImpl::DrawLine(const math::Vector3& a, const math::Vector3& b)
+{
+    const Vertex2D line[2] = {corner(a, currentColour, 0.0f, 0.0f), corner(b, currentColour, 1.0f, 1.0f)};
+    drawUnbatched(GL_LINES, line, 2, FORMAT_1UV);
+}
+
+void RenderDeviceImpl::DrawTriangleStripDepth(const VertexArray& array)
+{
+    if (!array.vertices || array.primitiveCount <= 0 || !context)
+        return;
+    FlushBatch();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    drawUnbatched(GL_TRIANGLE_STRIP, array.vertices, array.primitiveCount + 2, FORMAT_1UV);
+}
+
+void RenderDeviceImpl::DrawTriangleFanDepth(const VertexArray& array)
+{
+    if (!array.vertices || array.primitiveCount <= 0 || !context)
+        return;
+    FlushBatch();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    drawUnbatched(GL_TRIANGLE_FAN, array.vertices, array.primitiveCount + 2, FORMAT_1UV);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Retained buffers
+
+namespace {
+
+GLBuffer* glBufferOf(DeviceBuffer* buffer)
+{
+    return dynamic_cast<GLBuffer*>(buffer);
+}
+
+// Vertices to send or draw: count, or all for count ≤ 0 or more than the buffer holds.
+int verticesToUse(const VertexBuffer& buffer, long long count)
+{
+    const int held = std::min(buffer.vertexCount, int(buffer.vertices.size()));
+    return (count <= 0 || count > held) ? held : int(count);
+}
+
+} // namespace
+
+void RenderDeviceImpl::CreateVertexBuffer(VertexBuffer* buffer, int count)
+{
+    if (!buffer)
+        return;
+    ReleaseVertexBuffer(buffer);
+    if (count <= 0 || !context)
+        return;
+    FlushBatch();
+    auto made = new GLBuffer;
+    glGenBuffers(1, &made->name);
+    glBindBuffer(GL_ARRAY_BUFFER, made->name);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count) * GLsizeiptr(sizeof(Vertex2D)), nullptr, GL_DYNAMIC_DRAW);
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR)
+    {
+        logError("ERROR", "couldn't create vertex buffer: " + std::to_string(int(error)));
+        glDeleteBuffers(1, &made->name);
+        delete made;
+        return;
+    }
+    made->byteSize = int(size_t(count) * sizeof(Vertex2D));
+    buffer->deviceBuffer = made;
+}
+
+void RenderDeviceImpl::CreateIndexBuffer(VertexBufferIndexed* buffer, int count)
+{
+    if (!buffer)
+        return;
+    ReleaseIndexBuffer(buffer);
+    if (count <= 0 || !context)
+        return;
+    FlushBatch();
+    auto made = new GLBuffer;
+    glGenBuffers(1, &made->name);
+    // Index buffers are filled through the retained vertex array, whose element binding they are.
+    glBindVertexArray(retainedArray);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, made->name);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(count) * 2, nullptr, GL_DYNAMIC_DRAW);
+    made->byteSize = count * 2;
+    buffer->deviceIndexBuffer = made;
+}
+
+void RenderDeviceImpl::UploadVertexBuffer(VertexBuffer* buffer, int count)
+{
+    if (!buffer || !context)
+        return;
+    GLBuffer* device = glBufferOf(buffer->deviceBuffer);
+    if (!device)
+        return;
+    const int n = std::min<long long>(verticesToUse(*buffer, count),
+                                      device->byteSize / static_cast<long long>(sizeof(Vertex2D)));
+    if (n <= 0)
+        return;
+    FlushBatch();
+    glBindBuffer(GL_ARRAY_BUFFER, device->name);
+    // Orphaning first lets the GPU finish earlier draws from the old contents without a wait.
+    glBufferData(GL_ARRAY_BUFFER, device->byteSize, nullptr, GL_DYNAMIC_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(n) * GLsizeiptr(sizeof(Vertex2D)), buffer->vertices.data());
+}
+
+void RenderDeviceImpl::UploadIndexBuffer(VertexBufferIndexed* buffer)
+{
+    if (!buffer || !context)
+        return;
+    GLBuffer* device = glBufferOf(buffer->deviceIndexBuffer);
+    if (!device)
+        return;
+    const int n = std::min({buffer->indexCount, int(buffer->indices.size()), device->byteSize / 2});
+    if (n <= 0)
+        return;
+    FlushBatch();
+    glBindVertexArray(retainedArray);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, device->name);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, device->byteSize, nullptr, GL_DYNAMIC_DRAW);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(n) * 2, buffer->indices.data());
+}
+
+void RenderDeviceImpl::DrawVertexBuffer(VertexBuffer* buffer, unsigned count)
+{
+    if (!buffer || !context || !program || !program->isValid())
+        return;
+    GLBuffer* device = glBufferOf(buffer->deviceBuffer);
+    if (!device)
+        return;
+    const int n = std::min<long long>(verticesToUse(*buffer, count),
+                                      device->byteSize / static_cast<long long>(sizeof(Vertex2D)));
+    if (n < 3)
+        return;
+    FlushBatch();
+    prepareDraw(false);
+    glBindVertexArray(retainedArray);
+    glBindBuffer(GL_ARRAY_BUFFER, device->name);
+    describeFormat(FORMAT_1UV, 0);
+    glDrawArrays(GL_TRIANGLES, 0, n / 3 * 3);
+    ++drawCalls;
+}
+
+void RenderDeviceImpl::DrawVertexBufferIndexed(VertexBufferIndexed* buffer)
+{
+    if (!buffer || !context || !program || !program->isValid())
+        return;
+    GLBuffer* vertices = glBufferOf(buffer->deviceBuffer);
+    GLBuffer* indices = glBufferOf(buffer->deviceIndexBuffer);
+    if (!vertices || !indices)
+        return;
+    const int n = std::min(buffer->indexCount, indices->byteSize / 2) / 3 * 3;
+    const int vertexCount = std::min<long long>(buffer->vertexCount, vertices->byteSize / static_cast<long long>(sizeof(Vertex2D)));
+    if (n <= 0 || vertexCount <= 0)
+        return;
+    FlushBatch();
+    prepareDraw(false);
+    glBindVertexArray(retainedArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices->name);
+    describeFormat(FORMAT_1UV, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->name);
+    glDrawRangeElements(GL_TRIANGLES, 0, GLuint(vertexCount - 1), n, GL_UNSIGNED_SHORT, nullptr);
+    ++drawCalls;
+}
+
+void RenderDeviceImpl::ReleaseVertexBuffer(VertexBuffer* buffer)
+{
+    if (!buffer || !buffer->deviceBuffer)
+        return;
+    if (GLBuffer* device = glBufferOf(buffer->deviceBuffer); device && context)
+    {
+        FlushBatch();
+        glDeleteBuffers(1, &device->name);
+    }
+    delete buffer->deviceBuffer;
+    buffer->deviceBuffer = nullptr;
+}
+
+void RenderDeviceImpl::ReleaseIndexBuffer(VertexBufferIndexed* buffer)
+{
+    if (!buffer || !buffer->deviceIndexBuffer)
+        return;
+    if (GLBuffer* device = glBufferOf(buffer->deviceIndexBuffer); device && context)
+    {
+        FlushBatch();
+        glDeleteBuffers(1, &device->name);
+    }
+    delete buffer->deviceIndexBuffer;
+    buffer->deviceIndexBuffer = nullptr;
+}
+
+} // namespace Render

@@ -1,0 +1,104 @@
+// Vertex buffers against the recording device: quad layouts, the index pattern, what is uploaded
+// and drawn, and fading.
+#include "Render/Recording/RecordingDevice.h"
+#include "Render/Texture.h"
+#include "Render/VertexBufferIndexed.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class Buffers : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        saved = Render::device;
+        Render::device = &recorder;
+    }
+    void TearDown() override { Render::device = saved; }
+
+    Render::RecordingDevice recorder;
+    Render::RenderDeviceInterface* saved = nullptr;
+};
+
+} // namespace
+
+TEST_F(Buffers, IndexedQuadPatternAndWhatIsUploaded)
+{
+    VertexBufferIndexed buffer;
+    buffer.reserveQuads(2);
+    EXPECT_EQ(buffer.vertexCount, 8);
+    EXPECT_EQ(buffer.indices, (std::vector<uint16_t>{0, 1, 2, 1, 3, 2, 4, 5, 6, 5, 7, 6}));
+
+    // The particle systems use part of the pattern: only that part is sent.
+    buffer.indexCount = 6;
+    recorder.clearCalls();
+    buffer.upload(-1);
+    EXPECT_EQ(recorder.callTexts(), (std::vector<std::string>{"UploadIndexBuffer(6)", "UploadVertexBuffer(-1)"}));
+    EXPECT_EQ(buffer.indexCount, 6);
+
+    // A hand-set index ends the pattern: the next upload sends all indices.
+    buffer.indexCount = 12;
+    buffer.setIndex(11, 0);
+    EXPECT_FALSE(buffer.quadPattern);
+    recorder.clearCalls();
+    buffer.upload(-1);
+    EXPECT_EQ(recorder.callTexts().front(), "UploadIndexBuffer(12)");
+}
+
+TEST_F(Buffers, SetQuadMapsOntoThePaddedTextureAndRotationTurnsCounterClockwise)
+{
+    Render::Texture padded;
+    padded.uvScaled = true;
+    padded.uScale = 100.0f / 128.0f;
+    padded.vScale = 50.0f / 64.0f;
+    recorder.SetBoundTexture(&padded);
+
+    VertexBuffer buffer;
+    buffer.reserveQuads(2);
+    buffer.setQuad(0, 10, 20, 30, 40, Color());
+    EXPECT_EQ(buffer.vertices[0].x, 10.0f);
+    EXPECT_EQ(buffer.vertices[0].y, 20.0f);
+    EXPECT_EQ(buffer.vertices[0].u, 0.0f);
+    EXPECT_EQ(buffer.vertices[5].x, 40.0f);
+    EXPECT_EQ(buffer.vertices[5].y, 60.0f);
+    EXPECT_FLOAT_EQ(buffer.vertices[5].u, 0.78125f);
+    EXPECT_FLOAT_EQ(buffer.vertices[5].v, 0.78125f);
+
+    // Corner (cx + w/2, cy − h/2) (c1) turned by π/2 lands on (cx + h/2, cy + w/2).
+    buffer.setQuadRotated(1, 100, 100, 20, 10, float(M_PI / 2), Color(), 0, 1, 0, 1);
+    EXPECT_NEAR(buffer.vertices[7].x, 105.0f, 1e-4);
+    EXPECT_NEAR(buffer.vertices[7].y, 110.0f, 1e-4);
+    recorder.SetBoundTexture(nullptr);
+}
+
+TEST_F(Buffers, DrawFadedScalesAlphaForTheDrawOnly)
+{
+    VertexBuffer buffer;
+    buffer.reserveQuads(1);
+    buffer.setQuad(0, 0, 0, 10, 10, Color(10, 20, 30, 255));
+    buffer.upload(-1);
+    recorder.SetAlpha(128);
+
+    // The recording device keeps no vertices, so look at them while they are sent.
+    struct Spy : Render::RecordingDevice
+    {
+        uint32_t seen = 0;
+        void UploadVertexBuffer(VertexBuffer* b, int count) override
+        {
+            seen = b->vertices[0].color;
+            RecordingDevice::UploadVertexBuffer(b, count);
+        }
+    } spy;
+    spy.SetAlpha(128);
+    Render::device = &spy;
+    buffer.drawFaded();
+    EXPECT_EQ(spy.seen, 0x800A141Eu);
+    EXPECT_EQ(buffer.vertices[0].color, 0xFF0A141Eu);
+    EXPECT_TRUE(buffer.dirty);
+    EXPECT_EQ(spy.callNames().back(), "DrawVertexBuffer");
+    Render::device = &recorder;
+}
