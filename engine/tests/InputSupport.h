@@ -16,6 +16,8 @@ public:
     void MouseDoubleClick(const IPoint& p) override { calls.push_back("double " + point(p)); }
     void MouseWheel(int steps) override { calls.push_back("wheel " + std::to_string(steps)); }
     void KeyPress(int code) override { calls.push_back("key " + std::to_string(code)); }
+    // Leaves the queue to the test: nothing is delivered.
+    void ProcessMessages() override {}
 
     // The calls other than mouse moves.
     std::vector<std::string> withoutMoves() const

@@ -17,7 +17,10 @@
 #include "Core/ScreenImpl.h"
 #include "Core/TimeMachine.h"
 #include "Core/Window.h"
+#include "Core/GUIManager.h"
 #include "GUI/TimeFactor.h"
+#include "GUI/Widget.h"
+#include "GUI/WidgetFactory.h"
 #include "Platform/Events.h"
 #include "Platform/Folders.h"
 #include "Platform/SystemCursor.h"
@@ -90,6 +93,8 @@ Application::Application(void* instance, int showCommand, bool fullScreen, LoadS
 
 Application::~Application()
 {
+    if (GUI::Widget::getCursor() == cursor)
+        GUI::Widget::setCursor(nullptr);
     delete cursor;
     cursor = nullptr;
     if (saveCaches)
@@ -109,6 +114,8 @@ void Application::setCursor(Cursor* newCursor)
 {
     if (!newCursor || newCursor == cursor)
         return;
+    if (GUI::Widget::getCursor() == cursor)
+        GUI::Widget::setCursor(newCursor);
     delete cursor;
     cursor = newCursor;
 }
@@ -129,7 +136,7 @@ void Application::OnLoadingStep()
 
 void Application::RegisterWidgetTypes()
 {
-    // The engine's widget type names are registered here once the widget factory exists.
+    GUI::RegisterEngineWidgetTypes();
 }
 
 LayerObject* Application::CreateLayerObject(TiXmlElement* element)
@@ -169,7 +176,8 @@ void Application::Start(bool useLoaderThread)
     LoadKeyMap();
 
     customCursorShown = customCursorEnabled;
-    cursor->Load(); // widgets are given the cursor here once the widget base exists
+    cursor->Load();
+    GUI::Widget::setCursor(cursor);
     Platform::setSystemCursor(Platform::SystemCursor::Arrow);
     updateCursorMode();
 
@@ -459,7 +467,7 @@ void Application::Shutdown()
     ResourceManagerImpl::instance().deleteAllTextures();
     Log::instance().write("Application shutdown!", "DarkBlue");
     Platform::showSystemCursor(true);
-    // The layer registry deletes every layer here once it exists.
+    GUIManager::clear();
 }
 
 } // namespace Core

@@ -7,6 +7,7 @@
 #include "Core/VariableSet.h"
 #include "Lua/Binding.h"
 #include "Lua/LuaThread.h"
+#include "Lua/ScreenBindings.h"
 #include "math/Color.h"
 #include "math/FPoint.h"
 #include "math/IPoint.h"
@@ -238,8 +239,9 @@ void RegisterEngineApi(lua_State* L)
     // "Effect", "ControllerManager", "TControllerFactory", "IController", "SoundSystem") are bound
     // between "VariableSet" and "MessageManager" as those subsystems land, each in a Scope function
     // like the ones above.
-    module(L)[(valueTypes(), messages(), vectors(), scriptThreads(), freeFunctions())];
+    module(L)[(valueTypes(), messages(), screenClasses(), vectors(), scriptThreads(), freeFunctions())];
     setGlobals(L);
+    setScreenGlobals(L);
 }
 
 } // namespace Lua
