@@ -161,10 +161,14 @@ void BM_PrintString400Glyphs(benchmark::State& state)
         state.SkipWithError("no OpenGL device");
         return;
     }
-    const std::string text(400, 'W');
+    // Five strings of 80 glyphs, at the size the rich-text benchmark below draws them.
+    std::string line;
+    for (int i = 0; i < 16; ++i)
+        line += i ? " quill" : "quill";
     drawFrames(state, setup, [&] {
         Render::BindFont("default");
-        Render::PrintStringF(10.0f, 300.0f, text, 0.25f);
+        for (int row = 0; row < 5; ++row)
+            Render::PrintStringF(10.0f, 570.0f - 20.0f * float(row), line);
     });
 }
 BENCHMARK(BM_PrintString400Glyphs)->Unit(benchmark::kMicrosecond);

@@ -37,7 +37,6 @@ public:
 private:
     static void reset()
     {
-        TextDirectory::install(nullptr);
         Render::clearFonts();
         Render::setDigitGroupSeparator("");
         Render::setExtraSpaceWidth(0);

@@ -130,6 +130,13 @@ TEST_F(RichTextTest, WordsMeasureWithScalesShiftAndExtraSpace)
     spaced.setExtraSpace(-1);
     EXPECT_EQ(spaced.getSize().x, 48);
 
+    // Numbers are grouped when grouping is on; the narrow space adds nothing with spaceCoeff 0.
+    Render::setDigitGroupSeparator(" ");
+    TWord number("12345", "", &style);
+    EXPECT_EQ(number.getText(), "12\xE2\x80\xAF" "345");
+    EXPECT_EQ(number.getSize().x, 50);
+    Render::setDigitGroupSeparator("");
+
     // Measuring counts every glyph's track, the last one too.
     TextStyle tracked = style;
     tracked.font = richtext::makeMonoFont("tracked", 10, 10, 20, 2);

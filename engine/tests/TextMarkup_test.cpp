@@ -12,6 +12,7 @@
 
 #include "Core/IGameInfo.h"
 #include "Core/Log.h"
+#include "Core/ResourceManagerImpl.h"
 #include "FileTestSupport.h"
 #include "RichTextSupport.h"
 #include "Render/TText.h"
@@ -41,52 +42,22 @@ public:
     std::map<std::string, std::string> locals;
 };
 
-// What the resource manager does for texts: texts by id (an empty one for unknown ids, logged),
-// the registration list, and the two ways of telling registered texts about variables.
-class Directory : public TextDirectory
+// The resource manager as the program wires it: the texts' directory, told of every variable
+// change. (Set again here: other tests may have replaced the handler.)
+Core::ResourceManagerImpl& wiredManager()
 {
-public:
-    Directory()
-    {
-        install(this);
-        IGameInfo::setTextsVariableHandler([this](const std::string& name, const std::string& value) {
-            for (TText* text : registered)
-                text->setVariable(name, value);
-        });
-    }
-    ~Directory() override
-    {
-        IGameInfo::setTextsVariableHandler(nullptr);
-        texts.clear();
-        install(nullptr);
-    }
+    Core::ResourceManagerImpl& manager = Core::ResourceManagerImpl::instance();
+    TextDirectory::install(&manager);
+    IGameInfo::setTextsVariableHandler([&manager](const std::string& name, const std::string& value) {
+        manager.setTextsVariable(name, value);
+    });
+    return manager;
+}
 
-    TText* getText(const std::string& id) override
-    {
-        auto it = texts.find(id);
-        if (it != texts.end())
-            return it->second.get();
-        logError("ERROR", "Not found text: " + id);
-        return &empty;
-    }
-    void registerText(TText* text) override { registered.push_back(text); }
-    void unregisterText(TText* text) override
-    {
-        auto it = std::find(registered.begin(), registered.end(), text);
-        if (it != registered.end())
-            registered.erase(it);
-    }
-    void updateTexts()
-    {
-        for (TText* text : registered)
-            text->Update();
-    }
-    void add(const std::string& id, const std::string& source) { texts[id] = std::make_unique<TText>(source, "", nullptr); }
-
-    std::map<std::string, std::unique_ptr<TText>> texts;
-    std::vector<TText*> registered;
-    TText empty;
-};
+void addText(const std::string& id, const std::string& source)
+{
+    Core::ResourceManagerImpl::instance().addText({id, "", source});
+}
 
 class TextMarkupTest : public ::testing::Test
 {
@@ -95,12 +66,14 @@ protected:
     {
         style.font = richtext::makeMonoFont("mono", 10, 10, 20);
     }
+    ~TextMarkupTest() override { manager.ClearTexts(); }
 
     filetest::TempWorkingFolder folder;
     filetest::LogCapture log{folder.path() / "log.htm"};
     richtext::FontState fonts;
     TextStyle style;
     GameInfo info;
+    Core::ResourceManagerImpl& manager = wiredManager();
 };
 
 TEST_F(TextMarkupTest, StyleRunsEscapesAndPunctuation)
@@ -139,9 +112,8 @@ TEST_F(TextMarkupTest, StyleRunsEscapesAndPunctuation)
 
 TEST_F(TextMarkupTest, SubstitutesVariablesAndTexts)
 {
-    Directory directory;
-    directory.add("greet", "Hello %name%");
-    directory.add("score", "#global:score#");
+    addText("greet", "Hello %name%");
+    addText("score", "#global:score#");
     info.setGlobalString("score", "7");
     info.setString("global:name", "Ann");
     info.setString("a", "x");
@@ -189,16 +161,17 @@ TEST_F(TextMarkupTest, SubstitutesVariablesAndTexts)
 
 TEST_F(TextMarkupTest, UnknownTextWithoutDirectoryIsLoggedAndEmpty)
 {
+    TextDirectory::install(nullptr);
     std::string text = "<%nothing%>";
     std::map<std::string, std::string> localVars;
     EXPECT_FALSE(substituteMarkers(text, localVars));
     EXPECT_EQ(text, "<>");
     EXPECT_EQ(log.count("Not found text: nothing"), 1u);
+    TextDirectory::install(&manager);
 }
 
 TEST_F(TextMarkupTest, TextsRefreshWhenTheirVariablesChange)
 {
-    Directory directory;
     info.setString("global:score", "10");
 
     TText score("Score: #global:score#", "", &style);
@@ -206,56 +179,59 @@ TEST_F(TextMarkupTest, TextsRefreshWhenTheirVariablesChange)
     TText other("#global:lives# lives", "", &style);
     EXPECT_TRUE(score.usesGameVariables());
     EXPECT_FALSE(plain.usesGameVariables());
-    EXPECT_EQ(directory.registered, (std::vector<TText*>{&score, &other}));
     EXPECT_EQ(score.getText(), "Score: 10");
     EXPECT_EQ(score.getSize().x, 90);
 
     info.setString("global:score", "12345");
     EXPECT_TRUE(score.isDirty());
     EXPECT_FALSE(other.isDirty());  // told about a variable it does not show
+    EXPECT_FALSE(plain.isDirty());
     EXPECT_EQ(score.getText(), "Score: 12345");
     EXPECT_EQ(score.getSize().x, 120);
 
-    // A change the texts were not told about shows after Update.
+    // A change the texts were not told about shows after the manager's update.
     info.setGlobalString("score", "3");
     EXPECT_EQ(score.getText(), "Score: 12345");
-    directory.updateTexts();
+    manager.UpdateTexts();
     EXPECT_EQ(score.getText(), "Score: 3");
 
-    // A copy registers itself and follows changes like the original.
+    // A copy registers itself and follows changes like the original; once gone, it is not told
+    // again (the sanitizer would catch a text told after its end).
     {
-        TText copy(score);
-        EXPECT_EQ(directory.registered.size(), 3u);
+        auto copy = std::make_unique<TText>(score);
         info.setString("global:score", "4");
-        EXPECT_EQ(copy.getText(), "Score: 4");
-        EXPECT_EQ(score.getText(), "Score: 4");
+        EXPECT_EQ(copy->getText(), "Score: 4");
+        TText assigned;
+        assigned = *copy;
+        info.setString("global:score", "5");
+        EXPECT_EQ(assigned.getText(), "Score: 5");
     }
-    EXPECT_EQ(directory.registered.size(), 2u);  // unregistered by its destructor
+    info.setString("global:score", "6");
+    manager.UpdateTexts();
+    EXPECT_EQ(score.getText(), "Score: 6");
 
     // Texts inserted by id bring their variables with them.
-    directory.add("lives", "#global:lives#");
+    addText("lives", "#global:lives#");
+    info.setString("global:lives", "3");
     TText withText("%lives% left", "", &style);
     EXPECT_TRUE(withText.usesGameVariables());
-    EXPECT_EQ(directory.registered.back(), &withText);
+    EXPECT_EQ(withText.getText(), "#global:lives# left");  // inserted after the variable pass
 }
 
 TEST_F(TextMarkupTest, XmlTextsWithVariablesAreLaidOutAgainOnFirstUse)
 {
-    Directory directory;
     info.setString("global:who", "Ann");
     TiXmlDocument doc;
     doc.Parse("<text font='mono'>Hi #global:who#</text>");
     TText text(doc.RootElement());
     EXPECT_TRUE(text.usesGameVariables());
     EXPECT_TRUE(text.isDirty());
-    EXPECT_EQ(directory.registered, (std::vector<TText*>{&text}));
     info.setString("global:who", "Bo");  // a dirty text takes the values it is told
     EXPECT_EQ(text.getText(), "Hi Bo");
 }
 
 TEST_F(TextMarkupTest, SetTextForgetsVariableValues)
 {
-    Directory directory;
     info.setString("a", "one");
     TText text("#a#", "", &style);
     text.setVariable("a", "two");

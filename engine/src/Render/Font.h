@@ -97,7 +97,7 @@ bool isSpaceCharacter(std::uint32_t code);
 
 // ---- Device side ------------------------------------------------------------------------------
 // These need the texture and the render device; they are implemented with them
-// (Render/FontDevice.cpp).
+// (Render/FontDraw.cpp).
 
 // A ready font exists under the name: it has a texture that needs no upload.
 bool isFontLoaded(const std::string& name);

@@ -54,11 +54,11 @@ std::string groupDigits(const std::string& number);
 // Every number run grouped when grouping is on; the text unchanged otherwise.
 std::string formatNumbers(const std::string& text, bool skipBraces);
 
-// ---- Device side (Render/FontDevice.cpp) ------------------------------------------------------
+// ---- Device side (Render/FontDraw.cpp) --------------------------------------------------------
 // Drawing needs the render device: the current colour, the matrix stack and triangle lists. These
 // are implemented with it. Alignment: 0 left, 1 right, 2 centre, anything else left. The rich text
 // adds buildWordGlyphs (text, VertexBuffer&, const Color*), getStringWidthForStyle and
-// bindStyleFont (TextStyle) beside them.
+// bindStyleFont (TextStyle) beside them (Render/FontDraw.h).
 
 // buildGlyphVertices in the current font, in the colour or (null) the device's current colour.
 int buildGlyphs(const std::string& text, const Color* colour);

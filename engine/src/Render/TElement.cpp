@@ -1,6 +1,7 @@
 #include "Render/TElement.h"
 
 #include "Render/Font.h"
+#include "Render/FontDraw.h"
 
 namespace {
 
@@ -30,5 +31,5 @@ int TElement::getFontHeight() const
     const Render::Font* font = style.getFont();
     if (!font)
         return 0;
-    return int(float(font->height) * font->scale);
+    return Render::truncateToInt(double(font->height) * font->scale);
 }
