@@ -4,7 +4,9 @@
 #include "Core/Message.h"
 #include "Core/MessageManagerImpl.h"
 #include "Core/TimeMachine.h"
+#include "Core/ResourceManagerImpl.h"
 #include "Core/VariableSet.h"
+#include "Core/Window.h"
 #include "Lua/Binding.h"
 #include "Lua/LuaThread.h"
 #include "Lua/ScreenBindings.h"
@@ -184,6 +186,26 @@ Scope scriptThreads()
         def("Thread", []() -> Ptr { return LuaThread::Running(); }));
 }
 
+Core::ResourceManagerImpl& resources() { return Core::ResourceManagerImpl::instance(); }
+
+// The frame timer stands still while the window changes mode, so the switch is no frame time.
+void switchWindowMode(int windowed)
+{
+    Core::Application* app = Core::application;
+    if (!app || !app->getWindow())
+        return;
+    app->getTimer().pause();
+    app->getWindow()->setWindowed(windowed);
+    app->getTimer().resume();
+}
+
+// "LoadText"/"ReloadText": the OpenDocument table first, the Excel one when that read nothing.
+void loadTextTable(const std::string& file, bool reload)
+{
+    if (!resources().LoadTextOds(file, reload))
+        resources().LoadTextXml(file, reload);
+}
+
 float getPeriod(float a, float b)
 {
     return a - b * std::trunc(a / b);
@@ -213,10 +235,19 @@ Scope freeFunctions()
             if (application)
                 application->CloseWindow();
         }),
+        def("SetWindowedMode", [] { switchWindowMode(1); }),
+        def("SetFullscreenMode", [] { switchWindowMode(0); }),
+        def("LoadResource", [](const std::string& file) { resources().LoadResource(file); }),
+        def("UploadResource", [](const std::string& id) { resources().UploadResource(id); }),
+        def("ReleaseResource", [](const std::string& id) { resources().ReleaseResource(id); }),
+        def("UploadResourceGroup", [](const std::string& group) { resources().UploadResourceGroup(group); }),
+        def("ReleaseResourceGroup", [](const std::string& group) { resources().ReleaseResourceGroup(group); }),
+        def("LoadText", [](const std::string& file) { loadTextTable(file, false); }),
+        def("ReloadText", [](const std::string& file) { loadTextTable(file, true); }),
+        def("ClearTexts", [] { resources().ClearTexts(); }),
+        def("IsTextExist", [](const std::string& id) { return resources().hasText(id); }),
         def("DebugMode", [] { return false; }));
-    // Still to join as their subsystems land: "SetWindowedMode", "SetFullscreenMode",
-    // "LoadEffectsGroup", "LoadEffects", "LoadResource", "UploadResource", "ReleaseResource",
-    // "UploadResourceGroup", "ReleaseResourceGroup", "LoadText", "ReloadText", "ClearTexts".
+    // Still to join as their subsystems land: "LoadEffectsGroup", "LoadEffects".
 }
 
 void setGlobals(lua_State* L)
