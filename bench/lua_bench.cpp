@@ -4,25 +4,16 @@
 #include "Lua/LuaHost.h"
 #include "Lua/LuaThread.h"
 #include "Lua/ScriptInterface.h"
+#include "../engine/tests/LuaTestSupport.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-void openHost()
-{
-    Lua::Init();
-    lua_getglobal(Lua::mainState, "luaThreadManager");
-    const bool registered = !lua_isnil(Lua::mainState, -1);
-    lua_pop(Lua::mainState, 1);
-    if (!registered)
-        Lua::RegisterEngineApi(Lua::mainState);
-}
-
 // 1,000 threads that started and now wait far longer than the run: an update only counts time.
 void BM_ThreadManagerUpdateWaiting(benchmark::State& state)
 {
-    openHost();
+    luatest::openHost();
     const int count = static_cast<int>(state.range(0));
     LuaThreadManager& manager = LuaThreadManager::Global();
     for (int i = 0; i < count; ++i)

@@ -7,43 +7,26 @@
 #include "FileTestSupport.h"
 #include "Lua/LuaHost.h"
 #include "Lua/ScriptInterface.h"
+#include "LuaTestSupport.h"
 #include "Render/Recording/RecordingDevice.h"
 #include "ScreenTestSupport.h"
 #include "math/Vector3.h"
 
 #include <gtest/gtest.h>
 
+using luatest::globalString;
 using screentest::journal;
 using screentest::layerFromXml;
 using screentest::Probe;
 
 namespace {
 
-void initLua()
-{
-    Lua::Init();
-    lua_getglobal(Lua::mainState, "GUI");
-    const bool registered = !lua_isnil(Lua::mainState, -1);
-    lua_pop(Lua::mainState, 1);
-    if (!registered)
-        Lua::RegisterEngineApi(Lua::mainState);
-}
-
-std::string luaString(const char* global)
-{
-    lua_getglobal(Lua::mainState, global);
-    const char* text = lua_tostring(Lua::mainState, -1);
-    std::string value = text ? text : "";
-    lua_pop(Lua::mainState, 1);
-    return value;
-}
-
 class LayerTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        initLua();
+        luatest::openHost("GUI");
         screentest::registerProbe();
         journal().clear();
         Core::GUIManager::clear();
@@ -80,7 +63,7 @@ TEST_F(LayerTest, LoadLayersRunsIncludesFirstAndRegistersEachLayer)
 
     Core::GUIManager::LoadLayers("layers.xml");
 
-    EXPECT_EQ(luaString("includeOrder"), "menu;second;");
+    EXPECT_EQ(globalString("includeOrder"), "menu;second;");
     Layer* menu = Core::GUIManager::getLayer("Menu");
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isInputTransparent());
@@ -94,7 +77,7 @@ TEST_F(LayerTest, LoadLayersRunsIncludesFirstAndRegistersEachLayer)
     EXPECT_FALSE(menu->hasWidget("skipped"));
 
     menu->ProcessMessage(Message("Play", "now"));
-    EXPECT_EQ(luaString("handled"), "Play now");
+    EXPECT_EQ(globalString("handled"), "Play now");
 
     Layer* options = Core::GUIManager::getLayer("Options");
     ASSERT_NE(options, nullptr);

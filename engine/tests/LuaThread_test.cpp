@@ -3,12 +3,12 @@
 #include "Lua/LuaHost.h"
 #include "Lua/LuaThread.h"
 #include "Lua/ScriptInterface.h"
+#include "FileTestSupport.h"
+#include "LuaTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -19,12 +19,7 @@ class LuaThreads : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        Lua::Init();
-        lua_getglobal(Lua::mainState, "luaThreadManager");
-        const bool registered = !lua_isnil(Lua::mainState, -1);
-        lua_pop(Lua::mainState, 1);
-        if (!registered)
-            Lua::RegisterEngineApi(Lua::mainState);
+        luatest::openHost();
     }
 
     void SetUp() override
@@ -47,21 +42,14 @@ protected:
 
     static LuaThreadManager& manager() { return LuaThreadManager::Global(); }
 
-    std::string log() const
-    {
-        std::ifstream in(logPath);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string log() const { return filetest::readFile(logPath); }
 
+    // Runs trusted test code; a failure here is a fault of the test itself.
     void run(const std::string& code)
     {
-        lua_State* L = Lua::mainState;
-        if (luaL_dostring(L, code.c_str()) != 0) {
-            ADD_FAILURE() << lua_tostring(L, -1);
-            lua_pop(L, 1);
-        }
+        const std::string error = luatest::runChunk(code);
+        if (!error.empty())
+            ADD_FAILURE() << error;
     }
 
     double number(const char* name)

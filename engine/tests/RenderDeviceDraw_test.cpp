@@ -2,6 +2,8 @@
 // rectangles, block-compressed pictures, saving, batching. Everything is checked by reading back
 // what landed in the back buffer.
 #include "Core/Log.h"
+#include "FileTestSupport.h"
+#include "GLTestSupport.h"
 #include "Platform/NativeWindow.h"
 #include "Render/GL/DrawState.h"
 #include "Render/GL/DxtBlocks.h"
@@ -16,23 +18,15 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include <unistd.h>
 
 using Render::RenderDeviceImpl;
 using math::Vector3;
+using namespace gltest::colours;
 
 namespace {
-
-constexpr uint32_t BLACK = 0xFF000000u;
-constexpr uint32_t WHITE = 0xFFFFFFFFu;
-constexpr uint32_t RED = 0xFFFF0000u;
-constexpr uint32_t GREEN = 0xFF00FF00u;
-constexpr uint32_t BLUE = 0xFF0000FFu;
-constexpr uint32_t YELLOW = 0xFFFFFF00u;
 
 // 0xAARRGGBB pixels, bottom row first, as a texture's own picture with point sampling.
 void setPicture(Render::Texture& texture, int width, int height, const std::vector<uint32_t>& argb)
@@ -67,15 +61,12 @@ protected:
         savedWidth = Render::logicalScreenWidth();
         savedHeight = Render::logicalScreenHeight();
         Render::setLogicalScreenSize(800, 600);
-        window = std::make_unique<Platform::NativeWindow>("draw test", 800, 600, false);
-        ASSERT_TRUE(window->isValid());
-        gl = std::make_unique<RenderDeviceImpl>();
-        ASSERT_TRUE(gl->InitOnNativeWindow(*window, true, 800, 600));
+        gltest::openDevice(window, gl, "draw test", 800, 600, true);
+        if (HasFatalFailure())
+            return;
         savedDevice = Render::device;
         Render::device = gl.get();
-        gl->ResetViewportToDevice();
-        gl->BeginFrame();
-        gl->SetFullViewport();
+        gltest::beginFrame(*gl);
         gl->Begin2D();
     }
 
@@ -123,14 +114,6 @@ protected:
     int savedWidth = 0;
     int savedHeight = 0;
 };
-
-std::string readLog(const std::filesystem::path& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 } // namespace
 
@@ -349,7 +332,7 @@ TEST_F(GLDraw, BindOfATextureThatCannotLoadIsLoggedAndDrawsNothing)
     EXPECT_EQ(pixel(10, 10), BLACK);
     EXPECT_EQ(missing.deviceTexture, nullptr);
     Core::Log::instance().close();
-    const std::string log = readLog(path);
+    const std::string log = filetest::readFile(path);
     std::filesystem::remove(path);
     EXPECT_NE(log.find("Upload has not called for texture #missing"), std::string::npos);
     EXPECT_NE(log.find("RenderDeviceImpl::Upload, 3 : GL_INVALID_VALUE"), std::string::npos);

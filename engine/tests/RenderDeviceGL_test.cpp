@@ -1,6 +1,8 @@
 // The OpenGL render device on a real context (SDL's offscreen driver in tests): frames, the
 // boxed logical screen, mode switches. Everything is checked by reading the back buffer.
 #include "Core/Log.h"
+#include "FileTestSupport.h"
+#include "GLTestSupport.h"
 #include "Platform/GLContext.h"
 #include "Platform/NativeWindow.h"
 #include "Render/GL/RenderDeviceImpl.h"
@@ -9,21 +11,15 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <thread>
 
 #include <unistd.h>
 
 using Render::RenderDeviceImpl;
+using namespace gltest::colours;
 
 namespace {
-
-constexpr uint32_t BLACK = 0xFF000000u;
-constexpr uint32_t WHITE = 0xFFFFFFFFu;
-constexpr uint32_t RED = 0xFFFF0000u;
-constexpr uint32_t TEAL = 0xFF336699u;
 
 // A window and a device on it, with the game's 800 × 600 logical screen. The device goes before
 // the window.
@@ -46,18 +42,13 @@ protected:
 
     void open(int width, int height, bool windowed)
     {
-        window = std::make_unique<Platform::NativeWindow>("device test", width, height, false);
-        ASSERT_TRUE(window->isValid());
-        device = std::make_unique<RenderDeviceImpl>();
-        ASSERT_TRUE(device->InitOnNativeWindow(*window, windowed, width, height));
+        gltest::openDevice(window, device, "device test", width, height, windowed);
     }
 
     // Starts a frame the way the main loop does: the whole back buffer is cleared to black.
     void beginFrame()
     {
-        device->ResetViewportToDevice();
-        device->BeginFrame();
-        device->SetFullViewport();
+        gltest::beginFrame(*device);
     }
 
     uint32_t pixel(int x, int y) { return device->ReadPixels(x, y, 1, 1).at(0); }
@@ -193,14 +184,12 @@ TEST_F(GLDevice, StartUpWritesTheDriverAndTextureLines)
     device->LogDriverInfo();
     Core::Log::instance().close();
 
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
+    const std::string text = filetest::readFile(path);
     std::filesystem::remove(path);
-    EXPECT_NE(text.str().find("Textures pow2: false conditional non-pow2: false"), std::string::npos);
-    EXPECT_NE(text.str().find("GL Driver: "), std::string::npos);
-    EXPECT_NE(text.str().find("Description: "), std::string::npos);
-    EXPECT_NE(text.str().find("Version: "), std::string::npos);
+    EXPECT_NE(text.find("Textures pow2: false conditional non-pow2: false"), std::string::npos);
+    EXPECT_NE(text.find("GL Driver: "), std::string::npos);
+    EXPECT_NE(text.find("Description: "), std::string::npos);
+    EXPECT_NE(text.find("Version: "), std::string::npos);
 }
 
 TEST_F(GLDevice, ReleaseLeavesAQuietDeviceThatCanBeCreatedAgain)

@@ -9,6 +9,7 @@
 #include "FileTestSupport.h"
 #include "Lua/LuaHost.h"
 #include "Lua/ScriptInterface.h"
+#include "LuaTestSupport.h"
 #include "Render/Recording/RecordingDevice.h"
 #include "ScreenTestSupport.h"
 
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <thread>
 
+using luatest::globalString;
 using screentest::journal;
 using screentest::recordingLayer;
 
@@ -40,27 +42,13 @@ void runLua(const std::string& chunk)
     Lua::DoString(chunk);
 }
 
-std::string luaString(const char* global)
-{
-    lua_getglobal(Lua::mainState, global);
-    const char* text = lua_tostring(Lua::mainState, -1);
-    std::string value = text ? text : "";
-    lua_pop(Lua::mainState, 1);
-    return value;
-}
-
 // Works on the process's screen, the one scripts see as "Screen".
 class ScreenTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        Lua::Init();
-        lua_getglobal(Lua::mainState, "Screen");
-        const bool registered = !lua_isnil(Lua::mainState, -1);
-        lua_pop(Lua::mainState, 1);
-        if (!registered)
-            Lua::RegisterEngineApi(Lua::mainState);
+        luatest::openHost("Screen");
         savedDevice = Render::device;
         Render::device = &device;
         MessageManagerImpl::ClearAll();
@@ -190,7 +178,7 @@ TEST_F(ScreenTest, EliminateTakesLayersOffAtOnceAndDeinitsThemAtTheEnd)
     for (Layer* layer : {b.get(), c.get()})
         static_cast<screentest::RecordingHandler*>(layer->getHandler())->onMessage = [](const Message& m) {
             if (m.is("Layer", "Deinit"))
-                journal().push_back("chunk had run: " + luaString("chunkRan"));
+                journal().push_back("chunk had run: " + globalString("chunkRan"));
         };
     screen.eliminateLayers(2, "chunkRan = 'yes'", ScreenFade::kAlpha);
     EXPECT_EQ(stackNames(), std::vector<std::string>{"A"});
@@ -209,7 +197,7 @@ TEST_F(ScreenTest, EliminateTakesLayersOffAtOnceAndDeinitsThemAtTheEnd)
     screen.Update(0.125f);
     EXPECT_EQ(journal(), (std::vector<std::string>{"C got Layer Deinit", "chunk had run: ", "B got Layer Deinit",
                                                    "chunk had run: ", "update a"}));
-    EXPECT_EQ(luaString("chunkRan"), "yes");
+    EXPECT_EQ(globalString("chunkRan"), "yes");
     EXPECT_FALSE(screen.isFading());
 }
 
@@ -414,7 +402,7 @@ TEST_F(ScreenTest, SnapshotRestoresTheStackWithoutInitAndPassesTheScriptsNumber)
     EXPECT_TRUE(screen.LoadSnapShot());
     EXPECT_EQ(stackNames(), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_TRUE(journal().empty());
-    EXPECT_EQ(luaString("restoredNumber"), "7");
+    EXPECT_EQ(globalString("restoredNumber"), "7");
     EXPECT_FALSE(MessageManagerImpl::hasMessages());
 
     runLua("GetFadeScreensNumber = nil");
@@ -435,11 +423,11 @@ TEST_F(ScreenTest, ScriptsDriveTheScreenThroughTheGlobals)
            "missing = tostring(GUI:getLayer('nope'))\n"
            "Screen:eliminateLayer('', 0)\n"
            "Screen:fadeToLayer('S2', 'fadeDone = Screen:getMainLayerName()', 0)");
-    EXPECT_EQ(luaString("missing"), "nil");
+    EXPECT_EQ(globalString("missing"), "nil");
     EXPECT_EQ(log.count("Слой nope не найден!"), 1u);
     EXPECT_EQ(stackNames(), std::vector<std::string>{"S1"});
     screen.Update(0.01f);
-    EXPECT_EQ(luaString("fadeDone"), "S2");
+    EXPECT_EQ(globalString("fadeDone"), "S2");
     EXPECT_EQ(stackNames(), std::vector<std::string>{"S2"});
 
     // A chunk that queues a flagless transition: it finishes in the same update.
@@ -456,13 +444,13 @@ TEST_F(ScreenTest, ScriptsDriveTheScreenThroughTheGlobals)
            "answer = '[' .. w:QueryState(Message('Query')):getPublisher() .. ']'\n"
            "child = tostring(w:getChild('none'))");
     EXPECT_EQ(journal(), std::vector<std::string>{"message w Command argument"});
-    EXPECT_EQ(luaString("visible"), "false");
-    EXPECT_EQ(luaString("answer"), "[]");
-    EXPECT_EQ(luaString("child"), "nil");
+    EXPECT_EQ(globalString("visible"), "false");
+    EXPECT_EQ(globalString("answer"), "[]");
+    EXPECT_EQ(globalString("child"), "nil");
     screen.Clear();
     Core::GUIManager::clear();
     runLua("stillThere = tostring(pcall(function() return w:isVisible() end))");
-    EXPECT_EQ(luaString("stillThere"), "false");
+    EXPECT_EQ(globalString("stillThere"), "false");
 }
 
 TEST_F(ScreenTest, StackChangesFromAnotherThreadWhileTheMainThreadDraws)

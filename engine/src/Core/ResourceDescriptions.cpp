@@ -348,15 +348,20 @@ void ResourceManagerImpl::readTextureItems(Element* section, const std::string& 
 
 // --- Volume and cube textures --------------------------------------------------------------------
 
-void ResourceManagerImpl::readTextures3D(Element* section, const std::string& file)
+// Volume and cube sections read alike: each item needs "id" and "path" (joined to the section's
+// "basePath"), and is declared, its group counter reset and, when asked, uploaded.
+template <class T, class Create>
+void ResourceManagerImpl::readOwnedTextureItems(Element* section, const std::string& file, const char* itemName,
+                                                ResourceTable<T>& table, Create create)
 {
+    const std::string sectionName = nameOf(section);
     const bool sectionUpload = boolAttribute(section, "upload", true);
     const std::string sectionGroup = stringAttribute(section, "group", "Common");
     const std::string basePath = stringAttribute(section, "basePath", "");
-    for (Element* item = section->first_node("texture3D"); item; item = item->next_sibling("texture3D"))
+    for (Element* item = section->first_node(itemName); item; item = item->next_sibling(itemName))
     {
         if (!hasAttribute(item, "id") || !hasAttribute(item, "path"))
-            logMissingAttribute("Textures3D", hasAttribute(item, "id") ? "path" : "id", file);
+            logMissingAttribute(sectionName, hasAttribute(item, "id") ? "path" : "id", file);
         else
         {
             const std::string id = stringAttribute(item, "id", "");
@@ -364,47 +369,46 @@ void ResourceManagerImpl::readTextures3D(Element* section, const std::string& fi
             setAttribute(item, "path", path);
             const std::string group = stringAttribute(item, "group", sectionGroup);
             Lock guard(lock);
-            if (Render::VolumeTexture* texture = currentResourceFactory().CreateVolumeTexture(item))
+            if (T* texture = create(item))
             {
-                volumeTextures.counter(group) = 0;
-                declareOwned(volumeTextures, id, texture, path, group);
+                table.counter(group) = 0;
+                declareOwned(table, id, texture, path, group);
                 if (boolAttribute(item, "upload", sectionUpload))
-                    volumeTextures.upload(id);
+                    table.upload(id);
             }
         }
         tickLoadingScreen();
     }
+}
+
+void ResourceManagerImpl::readTextures3D(Element* section, const std::string& file)
+{
+    readOwnedTextureItems(section, file, "texture3D", volumeTextures,
+                          [](Element* item) { return currentResourceFactory().CreateVolumeTexture(item); });
 }
 
 void ResourceManagerImpl::readTexturesCube(Element* section, const std::string& file)
 {
-    const bool sectionUpload = boolAttribute(section, "upload", true);
-    const std::string sectionGroup = stringAttribute(section, "group", "Common");
-    const std::string basePath = stringAttribute(section, "basePath", "");
-    for (Element* item = section->first_node("textureCube"); item; item = item->next_sibling("textureCube"))
-    {
-        if (!hasAttribute(item, "id") || !hasAttribute(item, "path"))
-            logMissingAttribute("TexturesCube", hasAttribute(item, "id") ? "path" : "id", file);
-        else
-        {
-            const std::string id = stringAttribute(item, "id", "");
-            const std::string path = basePath + stringAttribute(item, "path", "");
-            setAttribute(item, "path", path);
-            const std::string group = stringAttribute(item, "group", sectionGroup);
-            Lock guard(lock);
-            if (Render::CubeTexture* texture = currentResourceFactory().CreateCubeTexture(item))
-            {
-                cubeTextures.counter(group) = 0;
-                declareOwned(cubeTextures, id, texture, path, group);
-                if (boolAttribute(item, "upload", sectionUpload))
-                    cubeTextures.upload(id);
-            }
-        }
-        tickLoadingScreen();
-    }
+    readOwnedTextureItems(section, file, "textureCube", cubeTextures,
+                          [](Element* item) { return currentResourceFactory().CreateCubeTexture(item); });
 }
 
 // --- Animations, shaders -------------------------------------------------------------------------
+
+namespace {
+
+// Kinds that go on the device: uploaded as soon as declared while their group is counted up, and
+// always in the "Common" group.
+template <class T>
+void addAndUploadWhenCounted(ResourceTable<T>& table, const std::string& id, T* resource, const std::string& path,
+                             const std::string& group)
+{
+    table.add(id, resource, path, group);
+    if (table.counter(group) > 0 || group == "Common")
+        table.upload(id);
+}
+
+} // namespace
 
 void ResourceManagerImpl::storeDescription(const std::string& section, Element* item, const std::string& id,
                                            const std::string& group)
@@ -417,100 +421,61 @@ void ResourceManagerImpl::storeDescription(const std::string& section, Element* 
     storedDescriptions[section].emplace(id, std::move(description));
 }
 
-void ResourceManagerImpl::readAnimations(Element* section, const std::string& file)
+void ResourceManagerImpl::readDescribedItems(Element* section, const std::string& file, const char* itemName,
+                                             const DeclareDescribedItem& declareItem)
 {
+    const std::string sectionName = nameOf(section);
     const std::string sectionGroup = stringAttribute(section, "group", "Common");
-    for (Element* item = section->first_node("animation"); item; item = item->next_sibling("animation"))
-    {
-        if (!hasAttribute(item, "id"))
-            logMissingAttribute("Animations", "id", file);
-        else
-        {
-            const std::string id = stringAttribute(item, "id", "");
-            const std::string group = stringAttribute(item, "group", sectionGroup);
-            Lock guard(lock);
-            storeDescription("Animations", item, id, group);
-            if (Render::Animation* animation = currentResourceFactory().CreateAnimation(item))
-                animations.add(id, animation, "None", group);
-        }
-        tickLoadingScreen();
-    }
-}
-
-void ResourceManagerImpl::readStreamingAnimations(Element* section, const std::string& file)
-{
-    const std::string sectionGroup = stringAttribute(section, "group", "Common");
-    for (Element* item = section->first_node("animation"); item; item = item->next_sibling("animation"))
-    {
-        if (!hasAttribute(item, "id"))
-            logMissingAttribute("StreamingAnimations", "id", file);
-        else
-        {
-            const std::string id = stringAttribute(item, "id", "");
-            const std::string group = stringAttribute(item, "group", sectionGroup);
-            Lock guard(lock);
-            storeDescription("StreamingAnimations", item, id, group);
-            if (Render::StreamingAnimation* animation = currentResourceFactory().CreateStreamingAnimation(item))
-            {
-                // Declared under the animation's own path, which its "path" attribute names.
-                streamingAnimations.add(id, animation, stringAttribute(item, "path", ""), group);
-                if (streamingAnimations.counter(group) > 0 || group == "Common")
-                    streamingAnimations.upload(id);
-            }
-        }
-        tickLoadingScreen();
-    }
-}
-
-void ResourceManagerImpl::readModelAnimations(Element* section, const std::string& file)
-{
-    const std::string sectionGroup = stringAttribute(section, "group", "Common");
-    for (Element* item = section->first_node("animation"); item; item = item->next_sibling("animation"))
-    {
-        if (!hasAttribute(item, "id"))
-            logMissingAttribute("ModelAnimations", "id", file);
-        else
-        {
-            const std::string id = stringAttribute(item, "id", "");
-            const std::string group = stringAttribute(item, "group", sectionGroup);
-            Lock guard(lock);
-            storeDescription("ModelAnimations", item, id, group);
-            if (Render::ModelAnimation* animation = currentResourceFactory().CreateModelAnimation(item))
-            {
-                modelAnimations.add(id, animation, "None", group);
-                if (modelAnimations.counter(group) > 0 || group == "Common")
-                    modelAnimations.upload(id);
-            }
-        }
-        tickLoadingScreen();
-    }
-}
-
-void ResourceManagerImpl::readShaders(Element* section, const std::string& file)
-{
-    const std::string sectionGroup = stringAttribute(section, "group", "Common");
-    // Every child is a shader, whatever its element name.
-    for (Element* item = section->first_node(); item; item = item->next_sibling())
+    for (Element* item = section->first_node(itemName); item; item = item->next_sibling(itemName))
     {
         if (item->type() != rapidxml::node_element)
             continue;
         if (!hasAttribute(item, "id"))
-            logMissingAttribute("Shaders", "id", file);
+            logMissingAttribute(sectionName, "id", file);
         else
         {
             const std::string id = stringAttribute(item, "id", "");
             const std::string group = stringAttribute(item, "group", sectionGroup);
             Lock guard(lock);
-            storeDescription("Shaders", item, id, group);
-            if (Render::ShaderProgram* shader = currentResourceFactory().CreateShader(item))
-            {
-                shaders.add(id, shader, "None", group);
-                if (shaders.counter(group) > 0 || group == "Common")
-                    shaders.upload(id);
-            }
+            storeDescription(sectionName, item, id, group);
+            declareItem(item, id, group);
         }
         tickLoadingScreen();
     }
+}
+
+void ResourceManagerImpl::readAnimations(Element* section, const std::string& file)
+{
+    readDescribedItems(section, file, "animation", [this](Element* item, const std::string& id, const std::string& group) {
+        if (Render::Animation* animation = currentResourceFactory().CreateAnimation(item))
+            animations.add(id, animation, "None", group);
+    });
+}
+
+void ResourceManagerImpl::readStreamingAnimations(Element* section, const std::string& file)
+{
+    readDescribedItems(section, file, "animation", [this](Element* item, const std::string& id, const std::string& group) {
+        // Declared under the animation's own path, which its "path" attribute names.
+        if (Render::StreamingAnimation* animation = currentResourceFactory().CreateStreamingAnimation(item))
+            addAndUploadWhenCounted(streamingAnimations, id, animation, stringAttribute(item, "path", ""), group);
+    });
+}
+
+void ResourceManagerImpl::readModelAnimations(Element* section, const std::string& file)
+{
+    readDescribedItems(section, file, "animation", [this](Element* item, const std::string& id, const std::string& group) {
+        if (Render::ModelAnimation* animation = currentResourceFactory().CreateModelAnimation(item))
+            addAndUploadWhenCounted(modelAnimations, id, animation, "None", group);
+    });
+}
+
+void ResourceManagerImpl::readShaders(Element* section, const std::string& file)
+{
+    // Every child element is a shader, whatever its name.
+    readDescribedItems(section, file, nullptr, [this](Element* item, const std::string& id, const std::string& group) {
+        if (Render::ShaderProgram* shader = currentResourceFactory().CreateShader(item))
+            addAndUploadWhenCounted(shaders, id, shader, "None", group);
+    });
 }
 
 // --- Sounds --------------------------------------------------------------------------------------

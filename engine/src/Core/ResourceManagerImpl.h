@@ -196,8 +196,17 @@ private:
     void readTextures(Element* section, const std::string& file);
     void readTextures2D(Element* section, const std::string& file);
     void readTextureItems(Element* section, const std::string& file, const char* itemName, bool frameAlphaLimit);
+    // Volume and cube sections; create makes the item's object through the factory.
+    template <class T, class Create>
+    void readOwnedTextureItems(Element* section, const std::string& file, const char* itemName,
+                               ResourceTable<T>& table, Create create);
     void readTextures3D(Element* section, const std::string& file);
     void readTexturesCube(Element* section, const std::string& file);
+    // Sections kept as descriptions: each item with an "id" is stored, then declareItem makes and
+    // declares its object, both under the lock. A null itemName reads every child element.
+    using DeclareDescribedItem = std::function<void(Element* item, const std::string& id, const std::string& group)>;
+    void readDescribedItems(Element* section, const std::string& file, const char* itemName,
+                            const DeclareDescribedItem& declareItem);
     void readAnimations(Element* section, const std::string& file);
     void readStreamingAnimations(Element* section, const std::string& file);
     void readModelAnimations(Element* section, const std::string& file);

@@ -218,74 +218,98 @@ void fadeStrip(const FRect& xy, const FRect& uv, int a0, int a1, int a2, int a3)
                     uv.yEnd);
 }
 
+// One axis of a reveal. The part shown is a rectangle's origin and size along the axis, as the
+// rectangle drawers take them; the fading edge next to it is a span (from, to).
+struct RevealAxis
+{
+    float shownStart = 0.0f, shownLength = 0.0f;   // screen
+    float shownUVFrom = 0.0f, shownUVTo = 0.0f;    // texture
+    bool hasEdge = false;
+    float edgeFrom = 0.0f, edgeTo = 0.0f;          // screen
+    float edgeUVFrom = 0.0f, edgeUVTo = 0.0f;      // texture
+};
+
+// The picture lies at [pos, pos + size] on screen and [uvStart, uvEnd] in the texture along the
+// axis; the reveal grows from the axis's start (fromStart) or from its end.
+RevealAxis revealAxis(float pos, float size, float uvStart, float uvEnd, float t, float edgeWidth, bool fromStart)
+{
+    RevealAxis a;
+    const float shown = size * t;
+    const float uvSpan = uvEnd - uvStart;
+    const float e = std::min(edgeWidth, size - shown);
+    a.shownLength = shown;
+    a.hasEdge = e > 0.0f && t > 0.0f;
+    if (fromStart) {
+        const float uvShown = uvStart + uvSpan * t;
+        a.shownStart = pos;
+        a.shownUVFrom = uvStart;
+        a.shownUVTo = uvShown;
+        if (a.hasEdge) {
+            a.edgeFrom = pos + shown;
+            a.edgeTo = pos + shown + e;
+            a.edgeUVFrom = uvShown;
+            a.edgeUVTo = std::min(uvStart + uvSpan * (t + e / size), 1.0f);
+        }
+    } else {
+        const float uvShown = uvStart + uvSpan * (1.0f - t);
+        a.shownStart = pos + size - shown;
+        a.shownUVFrom = uvShown;
+        a.shownUVTo = uvEnd;
+        if (a.hasEdge) {
+            a.edgeFrom = a.shownStart - e;
+            a.edgeTo = a.shownStart;
+            a.edgeUVFrom = std::max(uvStart + uvSpan * (1.0f - t - e / size), 0.0f);
+            a.edgeUVTo = uvShown;
+        }
+    }
+    return a;
+}
+
+// Shows the part of the picture that progress has reached and fades the edge beyond it, the edge
+// opaque next to the shown part.
+void drawReveal(Texture* tex, FPoint pos, float progress, float edgeWidth, bool horizontal, bool fromStart)
+{
+    if (tex == nullptr)
+        return;
+    const RevealFrame f = beginReveal(tex, progress);
+    const FRect& uv = f.uv;
+    const int startAlpha = fromStart ? 255 : 0;
+    const int endAlpha = 255 - startAlpha;
+    if (horizontal) {
+        const RevealAxis a = revealAxis(pos.x, f.w, uv.xStart, uv.xEnd, f.t, edgeWidth, fromStart);
+        DrawRectFUV(a.shownStart, pos.y, a.shownLength, f.h, FRect(a.shownUVFrom, a.shownUVTo, uv.yStart, uv.yEnd));
+        if (a.hasEdge)
+            fadeStrip(FRect(a.edgeFrom, a.edgeTo, pos.y, pos.y + f.h), FRect(a.edgeUVFrom, a.edgeUVTo, uv.yStart, uv.yEnd),
+                      startAlpha, endAlpha, startAlpha, endAlpha);
+    } else {
+        const RevealAxis a = revealAxis(pos.y, f.h, uv.yStart, uv.yEnd, f.t, edgeWidth, fromStart);
+        DrawRectFUV(pos.x, a.shownStart, f.w, a.shownLength, FRect(uv.xStart, uv.xEnd, a.shownUVFrom, a.shownUVTo));
+        if (a.hasEdge)
+            fadeStrip(FRect(pos.x, pos.x + f.w, a.edgeFrom, a.edgeTo), FRect(uv.xStart, uv.xEnd, a.edgeUVFrom, a.edgeUVTo),
+                      startAlpha, startAlpha, endAlpha, endAlpha);
+    }
+}
+
 } // namespace
 
 void DrawTextureRevealLeftToRight(Texture* tex, FPoint pos, float progress, float edgeWidth)
 {
-    if (tex == nullptr)
-        return;
-    const RevealFrame f = beginReveal(tex, progress);
-    const float uS = f.uv.xStart, uE = f.uv.xEnd, vS = f.uv.yStart, vE = f.uv.yEnd;
-    const float shown = f.w * f.t;
-    const float uShown = uS + (uE - uS) * f.t;
-    DrawRectFUV(pos.x, pos.y, shown, f.h, FRect(uS, uShown, vS, vE));
-    const float e = std::min(edgeWidth, f.w - shown);
-    if (e > 0.0f && f.t > 0.0f) {
-        const float uFar = std::min(uS + (uE - uS) * (f.t + e / f.w), 1.0f);
-        fadeStrip(FRect(pos.x + shown, pos.x + shown + e, pos.y, pos.y + f.h), FRect(uShown, uFar, vS, vE), 255, 0,
-                  255, 0);
-    }
+    drawReveal(tex, pos, progress, edgeWidth, true, true);
 }
 
 void DrawTextureRevealRightToLeft(Texture* tex, FPoint pos, float progress, float edgeWidth)
 {
-    if (tex == nullptr)
-        return;
-    const RevealFrame f = beginReveal(tex, progress);
-    const float uS = f.uv.xStart, uE = f.uv.xEnd, vS = f.uv.yStart, vE = f.uv.yEnd;
-    const float shown = f.w * f.t;
-    const float uShown = uS + (uE - uS) * (1.0f - f.t);
-    DrawRectFUV(pos.x + f.w - shown, pos.y, shown, f.h, FRect(uShown, uE, vS, vE));
-    const float e = std::min(edgeWidth, f.w - shown);
-    if (e > 0.0f && f.t > 0.0f) {
-        const float uFar = std::max(uS + (uE - uS) * (1.0f - f.t - e / f.w), 0.0f);
-        const float x1 = pos.x + f.w - shown;
-        fadeStrip(FRect(x1 - e, x1, pos.y, pos.y + f.h), FRect(uFar, uShown, vS, vE), 0, 255, 0, 255);
-    }
+    drawReveal(tex, pos, progress, edgeWidth, true, false);
 }
 
 void DrawTextureRevealBottomToTop(Texture* tex, FPoint pos, float progress, float edgeWidth)
 {
-    if (tex == nullptr)
-        return;
-    const RevealFrame f = beginReveal(tex, progress);
-    const float uS = f.uv.xStart, uE = f.uv.xEnd, vS = f.uv.yStart, vE = f.uv.yEnd;
-    const float shown = f.h * f.t;
-    const float vShown = vS + (vE - vS) * f.t;
-    DrawRectFUV(pos.x, pos.y, f.w, shown, FRect(uS, uE, vS, vShown));
-    const float e = std::min(edgeWidth, f.h - shown);
-    if (e > 0.0f && f.t > 0.0f) {
-        const float vFar = std::min(vS + (vE - vS) * (f.t + e / f.h), 1.0f);
-        fadeStrip(FRect(pos.x, pos.x + f.w, pos.y + shown, pos.y + shown + e), FRect(uS, uE, vShown, vFar), 255,
-                  255, 0, 0);
-    }
+    drawReveal(tex, pos, progress, edgeWidth, false, true);
 }
 
 void DrawTextureRevealTopToBottom(Texture* tex, FPoint pos, float progress, float edgeWidth)
 {
-    if (tex == nullptr)
-        return;
-    const RevealFrame f = beginReveal(tex, progress);
-    const float uS = f.uv.xStart, uE = f.uv.xEnd, vS = f.uv.yStart, vE = f.uv.yEnd;
-    const float shown = f.h * f.t;
-    const float vShown = vS + (vE - vS) * (1.0f - f.t);
-    DrawRectFUV(pos.x, pos.y + f.h - shown, f.w, shown, FRect(uS, uE, vShown, vE));
-    const float e = std::min(edgeWidth, f.h - shown);
-    if (e > 0.0f && f.t > 0.0f) {
-        const float vFar = std::max(vS + (vE - vS) * (1.0f - f.t - e / f.h), 0.0f);
-        const float y1 = pos.y + f.h - shown;
-        fadeStrip(FRect(pos.x, pos.x + f.w, y1 - e, y1), FRect(uS, uE, vFar, vShown), 0, 0, 255, 255);
-    }
+    drawReveal(tex, pos, progress, edgeWidth, false, false);
 }
 
 // --- Wave ------------------------------------------------------------------------------------------------------

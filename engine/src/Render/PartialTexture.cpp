@@ -3,6 +3,8 @@
 #include "Render/Draw2D.h"
 #include "Render/RenderDeviceInterface.h"
 
+#include <initializer_list>
+
 namespace Render {
 
 namespace {
@@ -10,6 +12,23 @@ namespace {
 int scaled(int value, float s)
 {
     return static_cast<int>(static_cast<float>(value) * s);
+}
+
+// Scales each value by the atlas picture's real size over its declared one; nothing when no size
+// was declared.
+void scaleToBitmap(int declared, int actual, std::initializer_list<int*> values)
+{
+    if (declared == 0)
+        return;
+    const float s = static_cast<float>(actual) / static_cast<float>(declared);
+    for (int* value : values)
+        *value = scaled(*value, s);
+}
+
+void collapse(FRect& rect)
+{
+    rect.xEnd = rect.xStart;
+    rect.yEnd = rect.yStart;
 }
 
 // The frame's stored region in frame texture coordinates, and the maps into the atlas. Doubles
@@ -40,7 +59,51 @@ struct FrameGeometry
     {
         return !(uR <= uv.xStart || uL >= uv.xEnd || vT <= uv.yStart || vB >= uv.yEnd);
     }
+
+    // Frame coordinates as atlas coordinates, cut to the stored region.
+    FRect clippedAtlasUV(const FRect& uv) const
+    {
+        return FRect(static_cast<float>(uL > uv.xStart ? regionLeft() : atlasU(uv.xStart)),
+                     static_cast<float>(uR < uv.xEnd ? regionRight() : atlasU(uv.xEnd)),
+                     static_cast<float>(vB > uv.yStart ? regionBottom() : atlasV(uv.yStart)),
+                     static_cast<float>(vT < uv.yEnd ? regionTop() : atlasV(uv.yEnd)));
+    }
 };
+
+// Moves a span's ends [x0, x1], which shows frame coordinates [t0, t1], inward to where the frame's
+// stored part [keepFrom, keepTo] lies; framePixels is the frame's size along the axis.
+void clipSpan(double& x0, double& x1, double t0, double t1, double keepFrom, double keepTo, double framePixels)
+{
+    if (!(t0 < keepFrom || keepTo < t1))
+        return;
+    const double perPixel = (x1 - x0) / ((t1 - t0) * framePixels);   // screen size of one frame pixel
+    if (keepFrom > t0)
+        x0 += (keepFrom - t0) * framePixels * perPixel;
+    if (keepTo < t1)
+        x1 -= (t1 - keepTo) * framePixels * perPixel;
+}
+
+// The same for two edges of a quad that run along one axis (each from its low corner to its high
+// one), moved as a pair so that the quad keeps its shape.
+void clipEdges(math::Vector3& lowA, math::Vector3& highA, math::Vector3& lowB, math::Vector3& highB, double t0,
+               double t1, double keepFrom, double keepTo, double framePixels)
+{
+    if (!(t0 < keepFrom || keepTo < t1))
+        return;
+    const float across = static_cast<float>((t1 - t0) * framePixels);
+    const math::Vector3 stepA = (highA - lowA) / across;   // one frame pixel along edge A
+    const math::Vector3 stepB = (highB - lowB) / across;
+    if (keepFrom > t0) {
+        const float n = static_cast<float>((keepFrom - t0) * framePixels);
+        lowA += stepA * n;
+        lowB += stepB * n;
+    }
+    if (keepTo < t1) {
+        const float n = static_cast<float>((t1 - keepTo) * framePixels);
+        highA -= stepA * n;
+        highB -= stepB * n;
+    }
+}
 
 } // namespace
 
@@ -52,25 +115,9 @@ PartialTexture::PartialTexture(Texture* atlasTexture, int ax, int ay, int rw, in
     width = allocWidth = frameWidth;
     height = allocHeight = frameHeight;
     const IRect bitmap = atlas != nullptr ? atlas->getBitmapRect() : IRect();
-    if (atlasWidth != 0) {
-        const float s = static_cast<float>(bitmap.width) / static_cast<float>(atlasWidth);
-        allocWidth = scaled(allocWidth, s);
-        width = scaled(width, s);
-        atlasX = scaled(atlasX, s);
-        regionWidth = scaled(regionWidth, s);
-        innerX = scaled(innerX, s);
-        frameWidth = scaled(frameWidth, s);
-    }
+    scaleToBitmap(atlasWidth, bitmap.width, {&allocWidth, &width, &atlasX, &regionWidth, &innerX, &frameWidth});
     atlasWidth = bitmap.width;
-    if (atlasHeight != 0) {
-        const float s = static_cast<float>(bitmap.height) / static_cast<float>(atlasHeight);
-        allocHeight = scaled(allocHeight, s);
-        height = scaled(height, s);
-        atlasY = scaled(atlasY, s);
-        regionHeight = scaled(regionHeight, s);
-        innerY = scaled(innerY, s);
-        frameHeight = scaled(frameHeight, s);
-    }
+    scaleToBitmap(atlasHeight, bitmap.height, {&allocHeight, &height, &atlasY, &regionHeight, &innerY, &frameHeight});
     atlasHeight = bitmap.height;
 }
 
@@ -94,36 +141,15 @@ void PartialTexture::scaleUV(FPoint& uv)
 void PartialTexture::scaleUVRect(FRect& xy, FRect& uv)
 {
     if (degenerate() || !FrameGeometry(*this).overlaps(uv)) {
-        xy.xEnd = xy.xStart;
-        xy.yEnd = xy.yStart;
-        uv.xEnd = uv.xStart;
-        uv.yEnd = uv.yStart;
+        collapse(xy);
+        collapse(uv);
         return;
     }
     const FrameGeometry g(*this);
     double x0 = xy.xStart, x1 = xy.xEnd, y0 = xy.yStart, y1 = xy.yEnd;
-    const double u0 = uv.xStart, u1 = uv.xEnd, v0 = uv.yStart, v1 = uv.yEnd;
-
-    if (u0 < g.uL || g.uR < u1) {
-        const double sx = (x1 - x0) / ((u1 - u0) * g.fw);   // screen width of one frame pixel
-        if (g.uL > u0)
-            x0 += (g.uL - u0) * g.fw * sx;
-        if (g.uR < u1)
-            x1 -= (u1 - g.uR) * g.fw * sx;
-    }
-    uv.xStart = static_cast<float>(g.uL > u0 ? g.regionLeft() : g.atlasU(u0));
-    uv.xEnd = static_cast<float>(g.uR < u1 ? g.regionRight() : g.atlasU(u1));
-
-    if (v0 < g.vB || g.vT < v1) {
-        const double sy = (y1 - y0) / ((v1 - v0) * g.fh);
-        if (g.vB > v0)
-            y0 += (g.vB - v0) * g.fh * sy;
-        if (g.vT < v1)
-            y1 -= (v1 - g.vT) * g.fh * sy;
-    }
-    uv.yStart = static_cast<float>(g.vB > v0 ? g.regionBottom() : g.atlasV(v0));
-    uv.yEnd = static_cast<float>(g.vT < v1 ? g.regionTop() : g.atlasV(v1));
-
+    clipSpan(x0, x1, uv.xStart, uv.xEnd, g.uL, g.uR, g.fw);
+    clipSpan(y0, y1, uv.yStart, uv.yEnd, g.vB, g.vT, g.fh);
+    uv = g.clippedAtlasUV(uv);
     xy = FRect(static_cast<float>(x0), static_cast<float>(x1), static_cast<float>(y0), static_cast<float>(y1));
     atlas->scaleUVRect(xy, uv);
 }
@@ -133,48 +159,14 @@ void PartialTexture::scaleUVRectQuad(math::Vector3& c0, math::Vector3& c1, math:
 {
     if (degenerate() || !FrameGeometry(*this).overlaps(uv)) {
         c1 = c2 = c3 = c0;
-        uv.xEnd = uv.xStart;
-        uv.yEnd = uv.yStart;
+        collapse(uv);
         return;
     }
     const FrameGeometry g(*this);
-    const double u0 = uv.xStart, u1 = uv.xEnd, v0 = uv.yStart, v1 = uv.yEnd;
-
-    if (u0 < g.uL || g.uR < u1) {
-        const float across = static_cast<float>((u1 - u0) * g.fw);
-        const math::Vector3 eB = (c1 - c0) / across;   // one frame pixel along the bottom edge
-        const math::Vector3 eT = (c3 - c2) / across;
-        if (g.uL > u0) {
-            const float n = static_cast<float>((g.uL - u0) * g.fw);
-            c0 += eB * n;
-            c2 += eT * n;
-        }
-        if (g.uR < u1) {
-            const float n = static_cast<float>((u1 - g.uR) * g.fw);
-            c1 -= eB * n;
-            c3 -= eT * n;
-        }
-    }
-    uv.xStart = static_cast<float>(g.uL > u0 ? g.regionLeft() : g.atlasU(u0));
-    uv.xEnd = static_cast<float>(g.uR < u1 ? g.regionRight() : g.atlasU(u1));
-
-    if (v0 < g.vB || g.vT < v1) {
-        const float up = static_cast<float>((v1 - v0) * g.fh);
-        const math::Vector3 eL = (c2 - c0) / up;
-        const math::Vector3 eR = (c3 - c1) / up;
-        if (g.vB > v0) {
-            const float n = static_cast<float>((g.vB - v0) * g.fh);
-            c0 += eL * n;
-            c1 += eR * n;
-        }
-        if (g.vT < v1) {
-            const float n = static_cast<float>((v1 - g.vT) * g.fh);
-            c2 -= eL * n;
-            c3 -= eR * n;
-        }
-    }
-    uv.yStart = static_cast<float>(g.vB > v0 ? g.regionBottom() : g.atlasV(v0));
-    uv.yEnd = static_cast<float>(g.vT < v1 ? g.regionTop() : g.atlasV(v1));
+    // Corners: c0 bottom left, c1 bottom right, c2 top left, c3 top right.
+    clipEdges(c0, c1, c2, c3, uv.xStart, uv.xEnd, g.uL, g.uR, g.fw);   // bottom and top edges
+    clipEdges(c0, c2, c1, c3, uv.yStart, uv.yEnd, g.vB, g.vT, g.fh);   // left and right edges
+    uv = g.clippedAtlasUV(uv);
 
     atlas->scaleUVRectQuad(c0, c1, c2, c3, uv);
 }

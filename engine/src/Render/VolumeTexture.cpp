@@ -1,36 +1,17 @@
 #include "Render/VolumeTexture.h"
 
 #include "Render/RenderDeviceInterface.h"
-#include "Xml/Attributes.h"
-
-#include <rapidxml.hpp>
-#include <tinyxml.h>
 
 namespace Render {
 
-namespace {
-
-template <class Node>
-VolumeTexture* createVolume(const Node* element)
-{
-    if (!Xml::hasAttribute(element, "path"))
-        return nullptr;
-    auto* texture = new VolumeTexture();
-    texture->path = Xml::getStringAttribute(element, "path");
-    texture->filter = Xml::getStringAttribute(element, "filter", "BILINEAR") == "NEAREST" ? 0 : 1;
-    return texture;
-}
-
-} // namespace
-
 VolumeTexture* VolumeTexture::Create(const TiXmlElement* element)
 {
-    return createVolume(element);
+    return createFromDescription<VolumeTexture>(element);
 }
 
 VolumeTexture* VolumeTexture::Create(const rapidxml::xml_node<char>* element)
 {
-    return createVolume(element);
+    return createFromDescription<VolumeTexture>(element);
 }
 
 void VolumeTexture::Upload()

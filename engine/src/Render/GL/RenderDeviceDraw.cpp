@@ -17,6 +17,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -80,14 +81,9 @@ Vertex2D corner(const math::Vector3& p, uint32_t colour, float u, float v)
 
 // A strip of four corners as two listed triangles with the strip's windings.
 template <typename V>
-void stripToList(const V* strip, V* list)
+std::array<V, 6> stripToList(const V* strip)
 {
-    list[0] = strip[0];
-    list[1] = strip[1];
-    list[2] = strip[2];
-    list[3] = strip[2];
-    list[4] = strip[1];
-    list[5] = strip[3];
+    return {strip[0], strip[1], strip[2], strip[2], strip[1], strip[3]};
 }
 
 GLenum primitiveOf(int primitive)
@@ -266,11 +262,7 @@ void RenderDeviceImpl::DrawQuad(const math::Vector3& p0, const math::Vector3& p1
                                 const math::Vector3& p3, uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3,
                                 float u1, float u2, float v1, float v2)
 {
-    const Vertex2D strip[4] = {corner(p0, c0, u1, v1), corner(p1, c1, u2, v1), corner(p2, c2, u1, v2),
-                               corner(p3, c3, u2, v2)};
-    Vertex2D list[6];
-    stripToList(strip, list);
-    submitTriangles(list, 6, FORMAT_1UV);
+    RenderDeviceImpl::DrawQuadUV4(p0, p1, p2, p3, c0, c1, c2, c3, u1, v1, u2, v1, u1, v2, u2, v2);
 }
 
 void RenderDeviceImpl::DrawQuadUV4(const math::Vector3& p0, const math::Vector3& p1,
@@ -280,36 +272,25 @@ void RenderDeviceImpl::DrawQuadUV4(const math::Vector3& p0, const math::Vector3&
 {
     const Vertex2D strip[4] = {corner(p0, c0, u0, v0), corner(p1, c1, u1, v1), corner(p2, c2, u2, v2),
                                corner(p3, c3, u3, v3)};
-    Vertex2D list[6];
-    stripToList(strip, list);
-    submitTriangles(list, 6, FORMAT_1UV);
+    submitTriangles(stripToList(strip).data(), 6, FORMAT_1UV);
 }
 
 void RenderDeviceImpl::DrawQuadVertices(const void* fourVertices)
 {
-    if (!fourVertices)
-        return;
-    Vertex2D list[6];
-    stripToList(static_cast<const Vertex2D*>(fourVertices), list);
-    submitTriangles(list, 6, FORMAT_1UV);
+    if (fourVertices)
+        submitTriangles(stripToList(static_cast<const Vertex2D*>(fourVertices)).data(), 6, FORMAT_1UV);
 }
 
 void RenderDeviceImpl::DrawQuadVertices2UV(const void* fourVertices)
 {
-    if (!fourVertices)
-        return;
-    Vertex2UV list[6];
-    stripToList(static_cast<const Vertex2UV*>(fourVertices), list);
-    submitTriangles(list, 6, FORMAT_2UV);
+    if (fourVertices)
+        submitTriangles(stripToList(static_cast<const Vertex2UV*>(fourVertices)).data(), 6, FORMAT_2UV);
 }
 
 void RenderDeviceImpl::DrawQuadVertices3UV(const void* fourVertices)
 {
-    if (!fourVertices)
-        return;
-    Vertex3UV list[6];
-    stripToList(static_cast<const Vertex3UV*>(fourVertices), list);
-    submitTriangles(list, 6, FORMAT_3UV);
+    if (fourVertices)
+        submitTriangles(stripToList(static_cast<const Vertex3UV*>(fourVertices)).data(), 6, FORMAT_3UV);
 }
 
 void RenderDeviceImpl::DrawTriangleList(const void* vertices, unsigned count)
@@ -358,24 +339,25 @@ void RenderDeviceImpl::DrawLine(const math::Vector3& a, const math::Vector3& b)
     drawUnbatched(GL_LINES, line, 2, FORMAT_1UV);
 }
 
-void RenderDeviceImpl::DrawTriangleStripDepth(const VertexArray& array)
+void RenderDeviceImpl::drawDepthTested(unsigned primitive, const VertexArray& array)
 {
     if (!array.vertices || array.primitiveCount <= 0 || !context)
         return;
     FlushBatch();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    drawUnbatched(GL_TRIANGLE_STRIP, array.vertices, array.primitiveCount + 2, FORMAT_1UV);
+    // A strip or fan of n triangles has n + 2 vertices.
+    drawUnbatched(primitive, array.vertices, array.primitiveCount + 2, FORMAT_1UV);
+}
+
+void RenderDeviceImpl::DrawTriangleStripDepth(const VertexArray& array)
+{
+    drawDepthTested(GL_TRIANGLE_STRIP, array);
 }
 
 void RenderDeviceImpl::DrawTriangleFanDepth(const VertexArray& array)
 {
-    if (!array.vertices || array.primitiveCount <= 0 || !context)
-        return;
-    FlushBatch();
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    drawUnbatched(GL_TRIANGLE_FAN, array.vertices, array.primitiveCount + 2, FORMAT_1UV);
+    drawDepthTested(GL_TRIANGLE_FAN, array);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -393,6 +375,13 @@ int verticesToUse(const VertexBuffer& buffer, long long count)
 {
     const int held = std::min(buffer.vertexCount, int(buffer.vertices.size()));
     return (count <= 0 || count > held) ? held : int(count);
+}
+
+// Vertices to send or draw that the device buffer also has room for.
+int verticesToUse(const VertexBuffer& buffer, const GLBuffer& device, long long count)
+{
+    return int(std::min<long long>(verticesToUse(buffer, count),
+                                   device.byteSize / static_cast<long long>(sizeof(Vertex2D))));
 }
 
 } // namespace
@@ -446,8 +435,7 @@ void RenderDeviceImpl::UploadVertexBuffer(VertexBuffer* buffer, int count)
     GLBuffer* device = glBufferOf(buffer->deviceBuffer);
     if (!device)
         return;
-    const int n = std::min<long long>(verticesToUse(*buffer, count),
-                                      device->byteSize / static_cast<long long>(sizeof(Vertex2D)));
+    const int n = verticesToUse(*buffer, *device, count);
     if (n <= 0)
         return;
     FlushBatch();
@@ -481,8 +469,7 @@ void RenderDeviceImpl::DrawVertexBuffer(VertexBuffer* buffer, unsigned count)
     GLBuffer* device = glBufferOf(buffer->deviceBuffer);
     if (!device)
         return;
-    const int n = std::min<long long>(verticesToUse(*buffer, count),
-                                      device->byteSize / static_cast<long long>(sizeof(Vertex2D)));
+    const int n = verticesToUse(*buffer, *device, count);
     if (n < 3)
         return;
     FlushBatch();
@@ -516,30 +503,29 @@ void RenderDeviceImpl::DrawVertexBufferIndexed(VertexBufferIndexed* buffer)
     ++drawCalls;
 }
 
-void RenderDeviceImpl::ReleaseVertexBuffer(VertexBuffer* buffer)
+void RenderDeviceImpl::releaseDeviceBuffer(DeviceBuffer*& buffer)
 {
-    if (!buffer || !buffer->deviceBuffer)
+    if (!buffer)
         return;
-    if (GLBuffer* device = glBufferOf(buffer->deviceBuffer); device && context)
+    if (GLBuffer* device = glBufferOf(buffer); device && context)
     {
         FlushBatch();
         glDeleteBuffers(1, &device->name);
     }
-    delete buffer->deviceBuffer;
-    buffer->deviceBuffer = nullptr;
+    delete buffer;
+    buffer = nullptr;
+}
+
+void RenderDeviceImpl::ReleaseVertexBuffer(VertexBuffer* buffer)
+{
+    if (buffer)
+        releaseDeviceBuffer(buffer->deviceBuffer);
 }
 
 void RenderDeviceImpl::ReleaseIndexBuffer(VertexBufferIndexed* buffer)
 {
-    if (!buffer || !buffer->deviceIndexBuffer)
-        return;
-    if (GLBuffer* device = glBufferOf(buffer->deviceIndexBuffer); device && context)
-    {
-        FlushBatch();
-        glDeleteBuffers(1, &device->name);
-    }
-    delete buffer->deviceIndexBuffer;
-    buffer->deviceIndexBuffer = nullptr;
+    if (buffer)
+        releaseDeviceBuffer(buffer->deviceIndexBuffer);
 }
 
 } // namespace Render

@@ -29,6 +29,7 @@ namespace Render {
 class FixedFunctionProgram;
 class StreamBuffer;
 class GLTexture;
+class FileTexture;
 
 class RenderDeviceImpl : public RenderDeviceInterface
 {
@@ -247,6 +248,10 @@ private:
     void submitTriangles(const void* vertices, int count, int format);
     void flushBatch(bool worldInShader);
     void drawUnbatched(unsigned primitive, const void* vertices, int vertexCount, int format);
+    // A strip or fan of the array's triangles, depth-tested (less or equal).
+    void drawDepthTested(unsigned primitive, const VertexArray& array);
+    // Deletes a retained vertex or index buffer's device object and empties the handle.
+    void releaseDeviceBuffer(DeviceBuffer*& buffer);
     void transformToWorld(unsigned char* vertices, int count, std::size_t stride) const;
     bool worldIsAffine() const;
     // Before anything that changes how the waiting batch would be drawn.
@@ -264,6 +269,13 @@ private:
     bool uploadCompressed(Texture* texture, GLTexture* made);
     bool uploadPlain(Texture* texture, GLTexture* made);
     DeviceTexture* loadFileTexture(const std::string& path, bool cube);
+    void uploadFileTexture(FileTexture& texture, bool cube);
+    template <class T>
+    void attachToStage(int stage, T* texture, int kind, int mode, int colourOp);
+    template <class T>
+    void bindFileTexture(T* texture, T*& boundOfKind, int stage, int mode, int kind);
+    template <class T>
+    void releaseAnyTexture(T* texture, T*& boundOfKind);
     // The context is going: texture handles still held by textures are emptied of their GL names.
     void forgetDeviceTextures();
     void applyViewport();

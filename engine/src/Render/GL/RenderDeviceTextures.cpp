@@ -378,46 +378,35 @@ void RenderDeviceImpl::UnlockTexture(Texture* texture)
 // ---------------------------------------------------------------------------------------------
 // Release
 
-void RenderDeviceImpl::ReleaseTexture(Texture* texture)
+// Any kind of texture: its device texture goes, and it stops being the bound one of its kind.
+template <class T>
+void RenderDeviceImpl::releaseAnyTexture(T* texture, T*& boundOfKind)
 {
     if (!texture)
         return;
     destroyTexture(texture->deviceTexture);
     texture->deviceTexture = nullptr;
-    if (boundTexture == texture)
+    if (boundOfKind == texture)
     {
         texture->bound = false;
-        boundTexture = nullptr;
+        boundOfKind = nullptr;
     }
     texture->uploaded = false;
+}
+
+void RenderDeviceImpl::ReleaseTexture(Texture* texture)
+{
+    releaseAnyTexture(texture, boundTexture);
 }
 
 void RenderDeviceImpl::ReleaseVolumeTexture(VolumeTexture* texture)
 {
-    if (!texture)
-        return;
-    destroyTexture(texture->deviceTexture);
-    texture->deviceTexture = nullptr;
-    if (boundVolumeTexture == texture)
-    {
-        texture->bound = false;
-        boundVolumeTexture = nullptr;
-    }
-    texture->uploaded = false;
+    releaseAnyTexture(texture, boundVolumeTexture);
 }
 
 void RenderDeviceImpl::ReleaseCubeTexture(CubeTexture* texture)
 {
-    if (!texture)
-        return;
-    destroyTexture(texture->deviceTexture);
-    texture->deviceTexture = nullptr;
-    if (boundCubeTexture == texture)
-    {
-        texture->bound = false;
-        boundCubeTexture = nullptr;
-    }
-    texture->uploaded = false;
+    releaseAnyTexture(texture, boundCubeTexture);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -469,6 +458,24 @@ void RenderDeviceImpl::unbindAllStages()
     UnbindCurrentTexture();
 }
 
+// What every bind of a texture of any kind to a stage ends with: its device texture and sampler on
+// the stage, and the combiner preset of the bind mode (colourOp for the presets that use it).
+template <class T>
+void RenderDeviceImpl::attachToStage(int stage, T* texture, int kind, int mode, int colourOp)
+{
+    setStageTexture(stage, texture->deviceTexture, kind);
+    stagesUsed = std::max(stagesUsed, stage + 1);
+    stageFilter[stage] = texture->filter;
+    stageAddress[stage] = texture->addressMode;
+    // Cube maps are sampled with linear mips.
+    applySamplerState(stage, kind, kind == STAGE_TEXTURE_CUBE);
+    StageState& state = draw.stages[size_t(stage)];
+    state.transformOn = true;
+    state.projected = (mode & BIND_PROJECTED) != 0;
+    applyBindMode(state, mode & 0xFFFF, colourOp);
+    draw.dirty = true;
+}
+
 void RenderDeviceImpl::BindTexture(Texture* texture, int stage, int mode)
 {
     if (!texture || stage < 0 || stage >= 8)
@@ -491,18 +498,7 @@ void RenderDeviceImpl::BindTexture(Texture* texture, int stage, int mode)
         texture->loadAndUpload();
     }
     // A texture that still has no device texture is sampled as transparent: it draws as nothing.
-    setStageTexture(stage, texture->deviceTexture, STAGE_TEXTURE_2D);
-    stagesUsed = std::max(stagesUsed, stage + 1);
-
-    stageFilter[stage] = texture->filter;
-    stageAddress[stage] = texture->addressMode;
-    applySamplerState(stage, STAGE_TEXTURE_2D, false);
-
-    StageState& state = draw.stages[size_t(stage)];
-    state.transformOn = true;
-    state.projected = (mode & BIND_PROJECTED) != 0;
-    applyBindMode(state, mode & 0xFFFF, texture->colourOp);
-    draw.dirty = true;
+    attachToStage(stage, texture, STAGE_TEXTURE_2D, mode, texture->colourOp);
 }
 
 void RenderDeviceImpl::BindTextureAsMask(Texture* texture)
@@ -530,78 +526,41 @@ void RenderDeviceImpl::BindTextureAsMask(Texture* texture)
     draw.dirty = true;
 }
 
-namespace {
-
-// What a volume or cube bind shares with a 2-D one, for either kind of texture.
+// Volume and cube textures bind alike: kind is STAGE_TEXTURE_3D or STAGE_TEXTURE_CUBE, and at
+// stage 0 the texture becomes boundOfKind.
 template <class T>
-void markBound(T* texture)
-{
-    texture->boundOnce = true;
-    texture->bound = true;
-}
-
-} // namespace
-
-void RenderDeviceImpl::BindVolumeTexture(VolumeTexture* texture, int stage, int mode)
+void RenderDeviceImpl::bindFileTexture(T* texture, T*& boundOfKind, int stage, int mode, int kind)
 {
     if (!texture || stage < 0 || stage >= 8)
         return;
+    const bool cube = kind == STAGE_TEXTURE_CUBE;
     stateChanging();
     if (stage == 0)
     {
         UnbindCurrentTexture();
         unbindAllStages();
-        markBound(texture);
-        boundVolumeTexture = texture;
+        texture->boundOnce = true;
+        texture->bound = true;
+        boundOfKind = texture;
     }
     if (!texture->deviceTexture)
     {
-        if (!SupportsVolumeTextures())
+        if (!(cube ? SupportsCubeTextures() : SupportsVolumeTextures()))
             return;
         logError("Bind Error", "Upload has not called for texture #" + texture->id);
         texture->Upload();
     }
-    setStageTexture(stage, texture->deviceTexture, STAGE_TEXTURE_3D);
-    stagesUsed = std::max(stagesUsed, stage + 1);
-    stageFilter[stage] = texture->filter;
-    stageAddress[stage] = texture->addressMode;
-    applySamplerState(stage, STAGE_TEXTURE_3D, false);
-    StageState& state = draw.stages[size_t(stage)];
-    state.transformOn = true;
-    state.projected = (mode & BIND_PROJECTED) != 0;
-    applyBindMode(state, mode & 0xFFFF, 1);
-    draw.dirty = true;
+    attachToStage(stage, texture, kind, mode, 1);
+}
+
+void RenderDeviceImpl::BindVolumeTexture(VolumeTexture* texture, int stage, int mode)
+{
+    bindFileTexture(texture, boundVolumeTexture, stage, mode, STAGE_TEXTURE_3D);
 }
 
 void RenderDeviceImpl::BindCubeTexture(CubeTexture* texture, int stage, int mode)
 {
-    if (!texture || stage < 0 || stage >= 8)
-        return;
-    stateChanging();
-    if (stage == 0)
-    {
-        UnbindCurrentTexture();
-        unbindAllStages();
-        markBound(texture);
-        boundCubeTexture = texture;
-    }
-    if (!texture->deviceTexture)
-    {
-        if (!SupportsCubeTextures())
-            return;
-        logError("Bind Error", "Upload has not called for texture #" + texture->id);
-        texture->Upload();
-    }
-    setStageTexture(stage, texture->deviceTexture, STAGE_TEXTURE_CUBE);
-    stagesUsed = std::max(stagesUsed, stage + 1);
-    stageFilter[stage] = texture->filter;
-    stageAddress[stage] = texture->addressMode;
-    applySamplerState(stage, STAGE_TEXTURE_CUBE, true);
-    StageState& state = draw.stages[size_t(stage)];
-    state.transformOn = true;
-    state.projected = (mode & BIND_PROJECTED) != 0;
-    applyBindMode(state, mode & 0xFFFF, 1);
-    draw.dirty = true;
+    bindFileTexture(texture, boundCubeTexture, stage, mode, STAGE_TEXTURE_CUBE);
 }
 
 void RenderDeviceImpl::EnableTexturing(bool on)
@@ -886,18 +845,20 @@ DeviceTexture* RenderDeviceImpl::loadFileTexture(const std::string& path, bool c
 
 void RenderDeviceImpl::UploadCubeTexture(CubeTexture* texture)
 {
-    if (!texture || texture->deviceTexture || !SupportsCubeTextures())
-        return;
-    texture->deviceTexture = loadFileTexture(texture->path, true);
-    texture->uploaded = texture->deviceTexture != nullptr;
+    if (texture && !texture->deviceTexture && SupportsCubeTextures())
+        uploadFileTexture(*texture, true);
 }
 
 void RenderDeviceImpl::UploadVolumeTexture(VolumeTexture* texture)
 {
-    if (!texture || texture->deviceTexture || !SupportsVolumeTextures())
-        return;
-    texture->deviceTexture = loadFileTexture(texture->path, false);
-    texture->uploaded = texture->deviceTexture != nullptr;
+    if (texture && !texture->deviceTexture && SupportsVolumeTextures())
+        uploadFileTexture(*texture, false);
+}
+
+void RenderDeviceImpl::uploadFileTexture(FileTexture& texture, bool cube)
+{
+    texture.deviceTexture = loadFileTexture(texture.path, cube);
+    texture.uploaded = texture.deviceTexture != nullptr;
 }
 
 } // namespace Render

@@ -1,8 +1,6 @@
 #include "Render/ImageLoaders/DdsLoader.h"
 
-#include "Core/Log.h"
 #include "Render/ImageFile.h"
-#include "Render/ImageScratch.h"
 
 #include <algorithm>
 #include <cstring>
@@ -154,24 +152,7 @@ void LoadDds(ImageBuffer* record, const std::string& path, ImageInfo* info)
     ImageFileData file;
     if (!file.openPackedOrDisk(path, info ? kHeaderBytes : SIZE_MAX))
         return;
-    DecodedImage image;
-    std::string error;
-    if (info != nullptr) {
-        if (decodeDds(file.data(), file.size(), DecodeTarget{}, image, error))
-            describeInfo(*info, image);
-        else
-            logError("Can't load texture " + path + ". " + error);
-        return;
-    }
-    if (record == nullptr)
-        return;
-    ImageScratchLock lock = lockImageScratch();
-    if (decodeDds(file.data(), file.size(), DecodeTarget{scratchImage(), scratchSize()}, image, error)) {
-        describeImage(*record, image);
-    } else {
-        logError("Can't load texture " + path + ". " + error);
-        record->clearPicture();
-    }
+    decodeFileInto(file.data(), file.size(), decodeDds, record, path, info);
 }
 
 } // namespace Render

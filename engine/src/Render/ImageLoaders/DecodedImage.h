@@ -49,6 +49,17 @@ inline void describeInfo(ImageInfo& info, const DecodedImage& image)
     info.alpha = image.hasAlpha;
 }
 
+// A decoder of one file format: header only when target.pixels is null; false with error set
+// when the data is not a picture it can read.
+using ImageDecoder = bool (*)(const std::uint8_t* data, std::size_t size, DecodeTarget target, DecodedImage& image,
+                              std::string& error);
+
+// Runs a decoder over a file's bytes: with info, the header only, into info; else the whole
+// picture into the image scratch area, described in record. A failure is logged as "Can't load
+// texture <path>. <reason>" and leaves record without a picture.
+void decodeFileInto(const std::uint8_t* data, std::size_t size, ImageDecoder decode, ImageBuffer* record,
+                    const std::string& path, ImageInfo* info);
+
 // Log text of a picture refused for its size.
 inline const char* tooLargeMessage() { return "The picture does not fit the image buffer."; }
 

@@ -2,7 +2,6 @@
 
 #include "Core/Log.h"
 #include "Render/ImageFile.h"
-#include "Render/ImageScratch.h"
 
 #include <png.h>
 
@@ -165,24 +164,7 @@ void LoadPng(ImageBuffer* record, const std::string& path, ImageInfo* info)
         logError("Can't load texture " + path + ". Failed to open the file.");
         return;
     }
-    DecodedImage image;
-    std::string error;
-    if (info != nullptr) {
-        if (decodePng(file.data(), file.size(), DecodeTarget{}, image, error))
-            describeInfo(*info, image);
-        else
-            logError("Can't load texture " + path + ". " + error);
-        return;
-    }
-    if (record == nullptr)
-        return;
-    ImageScratchLock lock = lockImageScratch();
-    if (decodePng(file.data(), file.size(), DecodeTarget{scratchImage(), scratchSize()}, image, error)) {
-        describeImage(*record, image);
-    } else {
-        logError("Can't load texture " + path + ". " + error);
-        record->clearPicture();
-    }
+    decodeFileInto(file.data(), file.size(), decodePng, record, path, info);
 }
 
 } // namespace Render
