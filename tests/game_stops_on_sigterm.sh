@@ -14,9 +14,9 @@ mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR
 chmod 700 "$XDG_RUNTIME_DIR"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QD_NO_MESSAGE_BOXES=1 ALSOFT_DRIVERS=null
 export LIBGL_ALWAYS_SOFTWARE=1
-# Full stacks, so that leaks inside the GL driver are matched by the suppressions even after the
-# driver has been unloaded.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
+# ASan's fast unwinding stays on: with slow unwinding on every malloc, llvmpipe's shader compiler
+# deadlocks inside libgcc's unwinder (registering the JIT's frames allocates under the lock the
+# unwinder takes), and the game hangs as soon as it draws.
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0}"
 
 DATA="$ROOT/data"

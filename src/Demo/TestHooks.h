@@ -1,0 +1,35 @@
+#pragma once
+// Opt-in hooks for automated runs of the whole game, read from the environment once. With neither
+// variable set they do nothing.
+//   QD_TEST_CLICK=x,y   a left click (press and release) at window pixel x, y (origin top-left),
+//                       given to the event queue after the third frame
+//   QD_SCREENSHOT=path  the screen as a PNG file after the tenth frame has been drawn
+// Counting frames rather than time keeps the runs alike on slow (sanitizer) builds.
+#include "math/IPoint.h"
+
+#include <string>
+
+namespace Demo {
+
+class TestHooks
+{
+public:
+    TestHooks();
+
+    // Once per frame, before drawing.
+    void OnFrameUpdate();
+    // Once per frame, after the screen has been drawn.
+    void OnFrameDrawn();
+
+    static constexpr int clickFrame = 3;
+    static constexpr int screenshotFrame = 10;
+
+private:
+    int frame = 0;
+    bool clickWanted = false;
+    IPoint clickPoint;
+    std::string screenshotPath;
+    bool screenshotTaken = false;
+};
+
+} // namespace Demo

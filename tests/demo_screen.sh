@@ -1,0 +1,121 @@
+#!/bin/sh
+# Starts the game on the demo data with offscreen video and a private user folder, a test click on
+# the demo button and a screenshot, then checks the whole road of a screen:
+#  - the layer file is loaded and its include script runs before the layer exists;
+#  - Screen:pushLayer uploads the layer's resource group, then hands the Lua handler "Init";
+#  - the click reaches the button, whose message reaches the handler (which turns the button green);
+#  - the screenshot shows the background picture and the green button;
+#  - the game still stops in order on SIGTERM.
+set -u
+GAME=$1
+ROOT=$2
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+
+if ! command -v python3 >/dev/null 2>&1; then
+    echo "python3 is missing: the screenshot cannot be checked"
+    exit 77
+fi
+
+export XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache"
+export XDG_RUNTIME_DIR="$WORK/runtime"
+mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QD_NO_MESSAGE_BOXES=1 ALSOFT_DRIVERS=null
+export LIBGL_ALWAYS_SOFTWARE=1
+# Leave ASan's fast unwinding on: with slow unwinding on malloc, llvmpipe's shader compiler
+# deadlocks inside libgcc's unwinder (registering the JIT's frames allocates under the lock the
+# unwinder takes).
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0}"
+# The demo button's centre, in window pixels from the top-left corner (the button's layer-file
+# rectangle is x 300..499, y 100..163 counted from the bottom of the 800x600 screen).
+export QD_TEST_CLICK=400,467
+export QD_SCREENSHOT="$WORK/screen.png"
+
+DATA="$ROOT/data"
+# The game writes its image-size cache into its data folder at exit; leave the tree as it was.
+CACHE_EXISTED=0
+[ -e "$DATA/GfxFileInfo.xml" ] && CACHE_EXISTED=1
+
+cd "$DATA" || exit 1
+"$GAME" >"$WORK/output.txt" 2>&1 &
+PID=$!
+
+# The screenshot comes after the click's frames; up to 60 s for a slow (sanitizer) start.
+for _ in $(seq 1 600); do
+    [ -e "$QD_SCREENSHOT" ] && break
+    kill -0 "$PID" 2>/dev/null || break
+    sleep 0.1
+done
+kill -TERM "$PID" 2>/dev/null
+
+STATUS=
+for _ in $(seq 1 600); do
+    if ! kill -0 "$PID" 2>/dev/null; then
+        wait "$PID"
+        STATUS=$?
+        break
+    fi
+    sleep 0.1
+done
+[ "$CACHE_EXISTED" = 0 ] && rm -f "$DATA/GfxFileInfo.xml"
+if [ -z "$STATUS" ]; then
+    echo "the game did not stop after SIGTERM"
+    kill -KILL "$PID"
+    exit 1
+fi
+
+LOG="$XDG_DATA_HOME/Quorvel Entertainment/Quillmere Dunmarrow/log.htm"
+FAILED=0
+fail() {
+    echo "$1"
+    FAILED=1
+}
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+
+# These log lines must each be there, in this order (the log is HTML: compare byte offsets).
+PREVIOUS=-1
+for line in \
+    "Loading layers/demo.xml" \
+    "demo: include script ran" \
+    "Automatic upload group: Demo" \
+    "demo: handler got Layer Init" \
+    "Test click at 400,467" \
+    "demo: handler got play press" \
+    "Screenshot saved: $QD_SCREENSHOT" \
+    "Application shutdown!"; do
+    AT=$(grep -obF "$line" "$LOG" 2>/dev/null | head -n 1 | cut -d: -f1)
+    if [ -z "$AT" ]; then
+        fail "log.htm lacks: $line"
+    elif [ "$AT" -le "$PREVIOUS" ]; then
+        fail "log.htm has \"$line\" out of order"
+    else
+        PREVIOUS=$AT
+    fi
+done
+# One click, one message: the handler saw exactly one press and no other widget message.
+[ "$(grep -oF "demo: handler got play" "$LOG" 2>/dev/null | wc -l)" = 1 ] || fail "the handler did not get exactly one message from the button"
+grep -qF "ERROR" "$LOG" 2>/dev/null && fail "log.htm has error lines"
+
+if [ -e "$QD_SCREENSHOT" ]; then
+    # Colours of data/textures/background.png (tools/demo/make-demo-pictures) and of the button
+    # picture (235,150,60) tinted by the handler's green (100,255,100).
+    python3 "$ROOT/tests/check_pixels.py" "$QD_SCREENSHOT" \
+        "3,3=230,190,80:frame" \
+        "100,100=50,70,120:sky" \
+        "640,120=250,220,120:sun" \
+        "100,450=50,130,70:ground" \
+        "100,430=44,118,62:ground stripe" \
+        "796,596=230,190,80:frame" \
+        "400,467=92,150,24:green button" \
+        "302,440=50,130,70:button corner" \
+        || FAILED=1
+else
+    fail "no screenshot was written"
+fi
+
+if [ "$FAILED" -ne 0 ]; then
+    cat "$WORK/output.txt"
+    [ -f "$LOG" ] && cat "$LOG"
+    exit 1
+fi
