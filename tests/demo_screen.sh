@@ -9,37 +9,18 @@
 set -u
 GAME=$1
 ROOT=$2
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-
 if ! command -v python3 >/dev/null 2>&1; then
     echo "python3 is missing: the screenshot cannot be checked"
     exit 77
 fi
 
-export XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache"
-export XDG_RUNTIME_DIR="$WORK/runtime"
-mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QD_NO_MESSAGE_BOXES=1 ALSOFT_DRIVERS=null
-export LIBGL_ALWAYS_SOFTWARE=1
-# Leave ASan's fast unwinding on: with slow unwinding on malloc, llvmpipe's shader compiler
-# deadlocks inside libgcc's unwinder (registering the JIT's frames allocates under the lock the
-# unwinder takes).
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0}"
+. "$ROOT/tests/game_test_lib.sh"
 # The demo button's centre, in window pixels from the top-left corner (the button's layer-file
 # rectangle is x 300..499, y 100..163 counted from the bottom of the 800x600 screen).
 export QD_TEST_CLICK=400,467
 export QD_SCREENSHOT="$WORK/screen.png"
 
-DATA="$ROOT/data"
-# The game writes its image-size cache into its data folder at exit; leave the tree as it was.
-CACHE_EXISTED=0
-[ -e "$DATA/GfxFileInfo.xml" ] && CACHE_EXISTED=1
-
-cd "$DATA" || exit 1
-"$GAME" >"$WORK/output.txt" 2>&1 &
-PID=$!
+start_game
 
 # The screenshot comes after the click's frames; up to 60 s for a slow (sanitizer) start.
 for _ in $(seq 1 600); do
@@ -47,25 +28,8 @@ for _ in $(seq 1 600); do
     kill -0 "$PID" 2>/dev/null || break
     sleep 0.1
 done
-kill -TERM "$PID" 2>/dev/null
+stop_game
 
-STATUS=
-for _ in $(seq 1 600); do
-    if ! kill -0 "$PID" 2>/dev/null; then
-        wait "$PID"
-        STATUS=$?
-        break
-    fi
-    sleep 0.1
-done
-[ "$CACHE_EXISTED" = 0 ] && rm -f "$DATA/GfxFileInfo.xml"
-if [ -z "$STATUS" ]; then
-    echo "the game did not stop after SIGTERM"
-    kill -KILL "$PID"
-    exit 1
-fi
-
-LOG="$XDG_DATA_HOME/Quorvel Entertainment/Quillmere Dunmarrow/log.htm"
 FAILED=0
 fail() {
     echo "$1"
@@ -114,8 +78,4 @@ else
     fail "no screenshot was written"
 fi
 
-if [ "$FAILED" -ne 0 ]; then
-    cat "$WORK/output.txt"
-    [ -f "$LOG" ] && cat "$LOG"
-    exit 1
-fi
+[ "$FAILED" -eq 0 ] || fail_with_output

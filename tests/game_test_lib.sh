@@ -1,0 +1,57 @@
+# Shared steps of the whole-program tests (sourced): a private headless environment, starting the
+# game in data/, and stopping it with SIGTERM. Expects GAME and ROOT to be set.
+
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+
+export XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache"
+export XDG_RUNTIME_DIR="$WORK/runtime"
+mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QD_NO_MESSAGE_BOXES=1 ALSOFT_DRIVERS=null
+export LIBGL_ALWAYS_SOFTWARE=1
+# Leave ASan's fast unwinding on: with slow unwinding on malloc, llvmpipe's shader compiler
+# deadlocks inside libgcc's unwinder (registering the JIT's frames allocates under the lock the
+# unwinder takes).
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0}"
+
+LOG="$XDG_DATA_HOME/Quorvel Entertainment/Quillmere Dunmarrow/log.htm"
+DATA="$ROOT/data"
+
+# Starts the game in its data folder, in the background; PID names it.
+start_game() {
+    # The game writes its image-size cache into its data folder at exit; leave the tree as it was.
+    CACHE_EXISTED=0
+    [ -e "$DATA/GfxFileInfo.xml" ] && CACHE_EXISTED=1
+    cd "$DATA" || exit 1
+    "$GAME" >"$WORK/output.txt" 2>&1 &
+    PID=$!
+}
+
+# Sends SIGTERM and waits up to 60 s (sanitizer builds are slow to exit); STATUS is the exit status.
+# A game that does not stop fails the test here.
+stop_game() {
+    kill -TERM "$PID" 2>/dev/null
+    STATUS=
+    for _ in $(seq 1 600); do
+        if ! kill -0 "$PID" 2>/dev/null; then
+            wait "$PID"
+            STATUS=$?
+            break
+        fi
+        sleep 0.1
+    done
+    [ "$CACHE_EXISTED" = 0 ] && rm -f "$DATA/GfxFileInfo.xml"
+    if [ -z "$STATUS" ]; then
+        echo "the game did not stop after SIGTERM"
+        kill -KILL "$PID"
+        exit 1
+    fi
+}
+
+# Prints what the game wrote and its log, then fails the test.
+fail_with_output() {
+    cat "$WORK/output.txt"
+    [ -f "$LOG" ] && cat "$LOG"
+    exit 1
+}
