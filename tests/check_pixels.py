@@ -78,13 +78,13 @@ def main(argv):
         print("%s: %s" % (argv[1], error))
         return 2
     failed = False
-    for spec in argv[2:]:
-        place, _, rest = spec.partition("=")
+    for expectation in argv[2:]:
+        place, _, rest = expectation.partition("=")
         colour, _, label = rest.partition(":")
         x, y = (int(v) for v in place.split(","))
         expected = tuple(int(v) for v in colour.split(","))
         if not (0 <= x < width and 0 <= y < height):
-            print("%s: (%d, %d) lies outside the %dx%d picture" % (label or spec, x, y, width, height))
+            print("%s: (%d, %d) lies outside the %dx%d picture" % (label or expectation, x, y, width, height))
             failed = True
             continue
         actual = tuple(rows[y][x * channels:x * channels + 3])
