@@ -1,5 +1,6 @@
 // The render device's textures: upload from decoded images, binding to texture stages with the
 // sampler and combiner presets, release, locks and saving as PNG; cube and volume textures.
+#include "Render/BoundTextures.h"
 #include "Render/GL/RenderDeviceImpl.h"
 #include "Render/PngWriter.h"
 
@@ -593,21 +594,7 @@ void RenderDeviceImpl::EnableTexturing(bool on)
 void RenderDeviceImpl::UnbindCurrentTexture()
 {
     // (A bound render target comes second, once targets exist.)
-    if (boundTexture)
-    {
-        boundTexture->bound = false;
-        boundTexture = nullptr;
-    }
-    else if (boundVolumeTexture)
-    {
-        boundVolumeTexture->bound = false;
-        boundVolumeTexture = nullptr;
-    }
-    else if (boundCubeTexture)
-    {
-        boundCubeTexture->bound = false;
-        boundCubeTexture = nullptr;
-    }
+    unbindCurrentTexture(boundTexture, boundVolumeTexture, boundCubeTexture);
 }
 
 Texture* RenderDeviceImpl::GetBoundTexture()

@@ -1,4 +1,5 @@
 #include "Render/Recording/RecordingDevice.h"
+#include "Render/BoundTextures.h"
 
 #include <charconv>
 
@@ -554,21 +555,7 @@ void RecordingDevice::EnableTexturing(bool on)
 
 void RecordingDevice::UnbindCurrentTexture()
 {
-    if (boundTexture)
-    {
-        boundTexture->bound = false;
-        boundTexture = nullptr;
-    }
-    else if (boundVolumeTexture)
-    {
-        boundVolumeTexture->bound = false;
-        boundVolumeTexture = nullptr;
-    }
-    else if (boundCubeTexture)
-    {
-        boundCubeTexture->bound = false;
-        boundCubeTexture = nullptr;
-    }
+    unbindCurrentTexture(boundTexture, boundVolumeTexture, boundCubeTexture);
 }
 
 Texture* RecordingDevice::GetBoundTexture() { return boundTexture && boundTexture->bound ? boundTexture : nullptr; }
