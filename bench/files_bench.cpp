@@ -1,7 +1,7 @@
 // Pack lookups per second: a pack of a few thousand members, looked up by data paths as the game
 // writes them (mixed case, backslashes), with and without a language folder.
-#include "Core/LocaleSettings.h"
-#include "Core/PackManager.h"
+#include "Core/Util/LocaleSettings.h"
+#include "Core/Files/PackManager.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

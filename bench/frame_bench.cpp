@@ -7,8 +7,8 @@
 // Each frame ends with a one-pixel read-back, so the GPU's (llvmpipe's) work is inside the frame.
 #include "Platform/NativeWindow.h"
 #include "Render/GL/RenderDeviceImpl.h"
-#include "Render/ImageBuffer.h"
-#include "Render/ImageScratch.h"
+#include "Render/Images/ImageBuffer.h"
+#include "Render/Images/ImageScratch.h"
 #include "Render/PartialTexture.h"
 #include "Render/Texture.h"
 #include "math/Random.h"

@@ -1,9 +1,9 @@
 // Decode throughput of PNG and JPEG pictures into the scratch area (from memory, no file access).
-#include "../engine/tests/ImageTestSupport.h"
+#include "../engine/tests/Support/ImageTestSupport.h"
 
-#include "Render/ImageLoaders/JpegLoader.h"
-#include "Render/ImageLoaders/PngLoader.h"
-#include "Render/ImageScratch.h"
+#include "Render/Images/Loaders/JpegLoader.h"
+#include "Render/Images/Loaders/PngLoader.h"
+#include "Render/Images/ImageScratch.h"
 
 #include <benchmark/benchmark.h>
 

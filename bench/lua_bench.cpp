@@ -4,7 +4,7 @@
 #include "Lua/LuaHost.h"
 #include "Lua/LuaThread.h"
 #include "Lua/ScriptInterface.h"
-#include "../engine/tests/LuaTestSupport.h"
+#include "../engine/tests/Support/LuaTestSupport.h"
 
 #include <benchmark/benchmark.h>
 

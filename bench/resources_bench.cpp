@@ -1,8 +1,8 @@
 // Declaring textures from a resource description with a warm image-size cache: what the game's
 // start-up pays per texture before anything is uploaded (no picture is opened).
-#include "Core/ResourceFactory.h"
-#include "Core/ResourceManagerImpl.h"
-#include "Render/GfxFileInfo.h"
+#include "Core/Resources/ResourceFactory.h"
+#include "Core/Resources/ResourceManagerImpl.h"
+#include "Render/Images/GfxFileInfo.h"
 
 #include <benchmark/benchmark.h>
 

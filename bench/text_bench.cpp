@@ -10,11 +10,11 @@
 #include <string>
 
 #include "Platform/NativeWindow.h"
-#include "Render/Font.h"
-#include "Render/FontDescription.h"
-#include "Render/FontText.h"
+#include "Render/Text/Font.h"
+#include "Render/Text/FontDescription.h"
+#include "Render/Text/FontText.h"
 #include "Render/GL/RenderDeviceImpl.h"
-#include "Render/TText.h"
+#include "Render/Text/TText.h"
 #include "Render/Texture.h"
 
 namespace {

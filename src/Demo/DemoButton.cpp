@@ -1,7 +1,7 @@
 #include "Demo/DemoButton.h"
 
-#include "Core/MessageManagerImpl.h"
-#include "Core/ResourceManagerImpl.h"
+#include "Core/App/MessageManagerImpl.h"
+#include "Core/Resources/ResourceManagerImpl.h"
 #include "Render/RenderDeviceInterface.h"
 #include "Render/Texture.h"
 #include "Xml/Attributes.h"

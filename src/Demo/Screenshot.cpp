@@ -1,8 +1,8 @@
 #include "Demo/Screenshot.h"
 
-#include "Core/Log.h"
+#include "Core/Util/Log.h"
 #include "Render/GL/RenderDeviceImpl.h"
-#include "Render/PngWriter.h"
+#include "Render/Images/PngWriter.h"
 
 #include <cstdint>
 #include <cstdio>

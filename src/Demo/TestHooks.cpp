@@ -1,6 +1,6 @@
 #include "Demo/TestHooks.h"
 
-#include "Core/Log.h"
+#include "Core/Util/Log.h"
 #include "Demo/Screenshot.h"
 #include "Platform/Events.h"
 

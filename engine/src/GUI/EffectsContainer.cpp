@@ -1,6 +1,6 @@
 #include "GUI/EffectsContainer.h"
 
-#include "Core/Log.h"
+#include "Core/Util/Log.h"
 
 EffectsContainer::~EffectsContainer() = default;
 

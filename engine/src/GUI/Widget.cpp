@@ -1,9 +1,9 @@
 #include "GUI/Widget.h"
 
-#include "Core/Cursor.h"
-#include "Core/GUIManager.h"
-#include "Core/Layer.h"
-#include "Core/ResourceManagerImpl.h"
+#include "Core/Screens/Cursor.h"
+#include "Core/Screens/GUIManager.h"
+#include "Core/Screens/Layer.h"
+#include "Core/Resources/ResourceManagerImpl.h"
 #include "GUI/EffectsContainer.h"
 #include "Render/ColorStack.h"
 #include "Render/RenderDeviceInterface.h"

@@ -8,12 +8,12 @@
 // Children are shared between a widget and its copies (value lists of the editors copy widgets):
 // the last owner deletes them, so a copy never deletes a child twice. The effects container is
 // shared the same way.
-#include "Core/Message.h"
+#include "Core/App/Message.h"
 #include "Lua/Binding.h"
 #include "math/Color.h"
 #include "math/IPoint.h"
 #include "math/IRect.h"
-#include "Render/TText.h"
+#include "Render/Text/TText.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "Lua/Binding.h"
 
-#include "Core/Log.h"
+#include "Core/Util/Log.h"
 
 #include <cstdio>
 #include <exception>

@@ -2,8 +2,8 @@
 // Calling a global Lua function by name from C++ code (handlers, transitions, game logic). Each call
 // holds Lua::scriptLock, runs on Lua::currentState and is protected: a failing or missing function
 // is reported ("LUA: Error in call <name>: ...") and the caller goes on as if it had succeeded.
-#include "Core/Message.h"
-#include "Core/VariableSet.h"
+#include "Core/App/Message.h"
+#include "Core/App/VariableSet.h"
 
 #include <string>
 

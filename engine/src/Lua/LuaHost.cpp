@@ -1,9 +1,9 @@
 #include "Lua/LuaHost.h"
 
-#include "Core/FileUtils.h"
-#include "Core/Log.h"
-#include "Core/PackManager.h"
-#include "Core/TimeMachine.h"
+#include "Core/Files/FileUtils.h"
+#include "Core/Util/Log.h"
+#include "Core/Files/PackManager.h"
+#include "Core/App/TimeMachine.h"
 #include "Lua/LuaThread.h"
 
 #include <algorithm>

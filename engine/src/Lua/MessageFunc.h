@@ -2,7 +2,7 @@
 // A layer's message handler: the object the screen delivers every message addressed to the layer
 // to. MessageFunc ignores messages; LuaHandlerFunc hands each one to a global Lua function looked up
 // by name at every call, so a script may define or redefine it after the layer was loaded.
-#include "Core/Message.h"
+#include "Core/App/Message.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "Lua/ScreenBindings.h"
 
-#include "Core/GUIManager.h"
-#include "Core/Layer.h"
-#include "Core/ScreenImpl.h"
-#include "Core/VariableSet.h"
+#include "Core/Screens/GUIManager.h"
+#include "Core/Screens/Layer.h"
+#include "Core/Screens/ScreenImpl.h"
+#include "Core/App/VariableSet.h"
 #include "GUI/Widget.h"
 
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "Platform/Folders.h"
 
-#include "Core/Log.h"
+#include "Core/Util/Log.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "Platform/MessageBox.h"
 
-#include "Core/Log.h"
+#include "Core/Util/Log.h"
 #include "Platform/NativeWindow.h"
 
 #include <SDL.h>

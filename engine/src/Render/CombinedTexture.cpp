@@ -1,9 +1,9 @@
 #include "Render/CombinedTexture.h"
 
-#include "Core/StringUtils.h"
-#include "Render/ImageFile.h"
-#include "Render/ImageScratch.h"
-#include "Render/PixelType.h"
+#include "Core/Util/StringUtils.h"
+#include "Render/Images/ImageFile.h"
+#include "Render/Images/ImageScratch.h"
+#include "Render/Images/PixelType.h"
 #include "Render/RenderDeviceInterface.h"
 
 namespace Render {

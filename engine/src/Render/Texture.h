@@ -10,7 +10,7 @@
 //
 // The fields are public: the render device reads and writes the device markers (bound, uploaded,
 // deviceTexture, ...) and owners set hitMaskEnabled and friends before a load.
-#include "Render/ImageBuffer.h"
+#include "Render/Images/ImageBuffer.h"
 #include "math/FPoint.h"
 #include "math/FRect.h"
 #include "math/IPoint.h"

@@ -1,7 +1,7 @@
 #include "Xml/Attributes.h"
 
-#include "Core/Parse.h"
-#include "Core/StringUtils.h"
+#include "Core/Util/Parse.h"
+#include "Core/Util/StringUtils.h"
 
 #include <rapidxml.hpp>
 #include <tinyxml.h>

@@ -1,7 +1,7 @@
 #include "Xml/ReadOnlyDocument.h"
 
-#include "Core/FileUtils.h"
-#include "Core/Log.h"
+#include "Core/Files/FileUtils.h"
+#include "Core/Util/Log.h"
 
 #include <cstring>
 

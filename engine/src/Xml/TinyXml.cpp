@@ -1,9 +1,9 @@
 #include "Xml/TinyXml.h"
 
-#include "Core/DiskPath.h"
-#include "Core/FileUtils.h"
-#include "Core/Log.h"
-#include "Core/PackManager.h"
+#include "Core/Files/DiskPath.h"
+#include "Core/Files/FileUtils.h"
+#include "Core/Util/Log.h"
+#include "Core/Files/PackManager.h"
 
 #include <unistd.h>
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "Core/Parse.h"
-#include "Core/StringUtils.h"
+#include "Core/Util/Parse.h"
+#include "Core/Util/StringUtils.h"
 
 namespace {
 

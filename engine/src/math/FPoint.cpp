@@ -4,7 +4,7 @@
 
 #include <rapidxml.hpp>
 
-#include "Core/Parse.h"
+#include "Core/Util/Parse.h"
 #include "math/MathUtils.h"
 #include "math/Vector3.h"
 

@@ -5,7 +5,7 @@
 #include <rapidxml.hpp>
 #include <tinyxml.h>
 
-#include "Core/Parse.h"
+#include "Core/Util/Parse.h"
 #include "math/FPoint.h"
 #include "math/Vector3.h"
 

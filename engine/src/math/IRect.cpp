@@ -5,8 +5,8 @@
 #include <rapidxml.hpp>
 #include <tinyxml.h>
 
-#include "Core/Parse.h"
-#include "Core/StringUtils.h"
+#include "Core/Util/Parse.h"
+#include "Core/Util/StringUtils.h"
 #include "math/FRect.h"
 
 namespace {

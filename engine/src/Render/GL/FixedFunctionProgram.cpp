@@ -1,6 +1,6 @@
 #include "Render/GL/FixedFunctionProgram.h"
 
-#include "Core/Log.h"
+#include "Core/Util/Log.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>

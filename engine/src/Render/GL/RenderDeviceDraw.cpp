@@ -7,7 +7,7 @@
 // and before read-back and presentation. Draw order is therefore the order of the calls.
 #include "Render/GL/RenderDeviceImpl.h"
 
-#include "Core/Log.h"
+#include "Core/Util/Log.h"
 #include "Render/GL/FixedFunctionProgram.h"
 #include "Render/GL/GLObjects.h"
 #include "Render/GL/StreamBuffer.h"

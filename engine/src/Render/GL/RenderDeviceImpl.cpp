@@ -1,6 +1,6 @@
 #include "Render/GL/RenderDeviceImpl.h"
 
-#include "Core/Log.h"
+#include "Core/Util/Log.h"
 #include "Platform/GLContext.h"
 #include "Platform/NativeWindow.h"
 #include "Render/GL/FixedFunctionProgram.h"

@@ -7,7 +7,7 @@
 // come out the same: clears stop at the viewport, viewports are given with y from the top, the
 // 2-D projection needs no half-pixel shift, and clip depth is −1..1.
 #include "Render/GL/DrawState.h"
-#include "Render/GL/ScreenLayout.h"
+#include "Render/ScreenLayout.h"
 #include "Render/GL/TransformState.h"
 #include "Render/RenderDeviceInterface.h"
 

@@ -2,7 +2,7 @@
 // unprojection.
 #include "Render/GL/RenderDeviceImpl.h"
 
-#include "Core/Log.h"
+#include "Core/Util/Log.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>

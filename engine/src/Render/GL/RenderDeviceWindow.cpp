@@ -1,7 +1,7 @@
 // The render device's link to the application's window and to the display's modes.
 #include "Render/GL/RenderDeviceImpl.h"
 
-#include "Core/Window.h"
+#include "Core/App/Window.h"
 #include "Platform/NativeWindow.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // A render device without OpenGL for tests of drawing logic: every operation that changes state or
 // draws is appended to a list (name and arguments as text), and the queries answer from the state
 // those operations left, as the real device would (transforms, screen layout, render states).
-#include "Render/GL/ScreenLayout.h"
+#include "Render/ScreenLayout.h"
 #include "Render/GL/TransformState.h"
 #include "Render/RenderDeviceInterface.h"
 

@@ -1,0 +1,473 @@
+#include "Core/App/Application.h"
+
+#include "Core/App/ControllerManager.h"
+#include "Core/Screens/Cursor.h"
+#include "Core/App/EffectObserver.h"
+#include "Core/Files/FileUtils.h"
+#include "Core/App/InputState.h"
+#include "Core/App/LoadScreen.h"
+#include "Core/Util/LocaleSettings.h"
+#include "Core/Util/Log.h"
+#include "Lua/LuaHost.h"
+#include "Lua/LuaThreadManager.h"
+#include "Lua/ScriptInterface.h"
+#include "Core/App/MessageManagerImpl.h"
+#include "Core/Resources/ResourceFactory.h"
+#include "Core/Resources/ResourceManagerImpl.h"
+#include "Core/Screens/ScreenImpl.h"
+#include "Core/App/TimeMachine.h"
+#include "Core/App/Window.h"
+#include "Core/Screens/GUIManager.h"
+#include "GUI/TimeFactor.h"
+#include "GUI/Widget.h"
+#include "GUI/WidgetFactory.h"
+#include "Platform/Events.h"
+#include "Platform/Folders.h"
+#include "Platform/SystemCursor.h"
+#include "Render/Images/GfxFileInfo.h"
+#include "Render/Images/ImageScratch.h"
+#include "Render/RenderDeviceInterface.h"
+#include "Xml/TinyXml.h"
+#include "math/Vector3.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/sysinfo.h>
+#include <thread>
+
+namespace Core {
+
+Application* application = nullptr;
+
+namespace {
+
+constexpr float maxFrameTime = 0.1f;
+
+// The image decoders' two shared pixel areas, for the life of the process.
+alignas(16) std::uint8_t scratchImageArea[Render::kImageScratchSize];
+alignas(16) std::uint8_t scratchSecondArea[Render::kImageScratchSize];
+
+// Total and available physical memory in KiB: /proc/meminfo, else sysinfo.
+void readMemory(unsigned long long& totalKiB, unsigned long long& freeKiB)
+{
+    totalKiB = freeKiB = 0;
+    std::ifstream meminfo("/proc/meminfo");
+    std::string line;
+    while (std::getline(meminfo, line))
+    {
+        std::istringstream fields(line);
+        fields.imbue(std::locale::classic());
+        std::string name;
+        unsigned long long value = 0;
+        fields >> name >> value;
+        if (name == "MemTotal:")
+            totalKiB = value;
+        else if (name == "MemAvailable:")
+            freeKiB = value;
+    }
+    if (totalKiB != 0)
+        return;
+    struct sysinfo info = {};
+    if (sysinfo(&info) == 0)
+    {
+        totalKiB = (static_cast<unsigned long long>(info.totalram) * info.mem_unit) >> 10;
+        freeKiB = (static_cast<unsigned long long>(info.freeram) * info.mem_unit) >> 10;
+    }
+}
+
+} // namespace
+
+Application::Application(void* instance, int showCommand, bool fullScreen, LoadScreen* loadScreen)
+    : instance(instance), showCommand(showCommand), fullScreen(fullScreen), loadScreen(loadScreen)
+{
+    cursor = new Cursor;
+    timer.seedRandom();
+    application = this;
+    Render::setScratchBuffers(scratchImageArea, scratchSecondArea, Render::kImageScratchSize);
+    Render::LoadGfxFileInfo();
+    delete resourceFactory; // a game replaces it by its own after this
+    resourceFactory = new ResourceFactory;
+}
+
+Application::~Application()
+{
+    if (GUI::Widget::getCursor() == cursor)
+        GUI::Widget::setCursor(nullptr);
+    delete cursor;
+    cursor = nullptr;
+    if (saveCaches)
+    {
+        Render::SaveGfxFileInfo();
+        ResourceManagerImpl::instance().saveParticleGroups();
+    }
+    delete window; // normally already gone with Run
+    window = nullptr;
+    if (application == this)
+        application = nullptr;
+}
+
+void Application::setClock(Clock& clock) { timer.setClock(clock); }
+
+void Application::setCursor(Cursor* newCursor)
+{
+    if (!newCursor || newCursor == cursor)
+        return;
+    if (GUI::Widget::getCursor() == cursor)
+        GUI::Widget::setCursor(newCursor);
+    delete cursor;
+    cursor = newCursor;
+}
+
+// --- Hooks with a default of their own ----------------------------------------------------------
+
+void Application::RegisterLuaApi()
+{
+    Lua::RegisterEngineApi(Lua::mainState);
+}
+
+void Application::OnLoadingStep()
+{
+    ++loadingSteps;
+    if (loadScreen)
+        loadScreen->Step();
+}
+
+void Application::RegisterWidgetTypes()
+{
+    GUI::RegisterEngineWidgetTypes();
+}
+
+LayerObject* Application::CreateLayerObject(TiXmlElement* element)
+{
+    // The layered-animation objects ("Texture", "Effect", "Animation", "Symbol") are made here once
+    // they exist; until then no element gives an object, which the loader skips.
+    return nullptr;
+}
+
+void Application::SetPaused(bool value)
+{
+    paused = value;
+    // Pausable sounds pause and resume here once the sound manager exists.
+    if (!value)
+        timer.restart(); // the inactive period is no frame time
+}
+
+void Application::OnLoadingFinished() { loading = false; }
+
+// --- Start-up -----------------------------------------------------------------------------------
+
+void Application::Start(bool useLoaderThread)
+{
+    Log::instance().write("Application start!", "Green");
+    // The sound manager's update thread starts here once it exists.
+    loadingSteps = 0;
+    RegisterWidgetTypes();
+    Lua::Init(); // also gives the TimeMachine its chunk runner
+    RegisterLuaApi();
+
+    Render::setLogicalScreenSize(screenWidth, screenHeight);
+    Render::setIgnoreDesktopAspect(ignoreDesktopAspect);
+    Platform::setTypedCharacterCodePage(LocaleSettings::getCodepage());
+    window = new Window(!fullScreen, applicationName, windowName);
+
+    logSystemInformation();
+    LoadKeyMap();
+
+    customCursorShown = customCursorEnabled;
+    cursor->Load();
+    GUI::Widget::setCursor(cursor);
+    Platform::setSystemCursor(Platform::SystemCursor::Arrow);
+    updateCursorMode();
+
+    running = true;
+    initialising = true;
+    Init();
+    initialising = false;
+    if (!running)
+        return;
+    AfterInit();
+
+    if (useLoaderThread)
+        std::thread(ThreadResourceLoader, this).detach();
+    else
+    {
+        LoadResources();
+        OnLoadingFinished();
+    }
+    if (paused && !loading)
+        Draw();
+}
+
+void ThreadResourceLoader(Application* app)
+{
+    app->getTimer().seedRandom();
+    app->LoadResources();
+    app->OnLoadingFinished();
+}
+
+void Application::logSystemInformation()
+{
+    Log& log = Log::instance();
+    log.write("System information", "Blue");
+    log.writePlain("OS: " + Platform::operatingSystemDescription());
+    unsigned long long totalKiB = 0, freeKiB = 0;
+    readMemory(totalKiB, freeKiB);
+    log.writePlain("Memory: " + std::to_string(totalKiB) + "K total, " + std::to_string(freeKiB) + "K free");
+    if (Render::device && window && window->isValid())
+        Render::device->LogDriverInfo();
+}
+
+void Application::LoadKeyMap()
+{
+    const std::string file = "KeyMap.xml";
+    if (!fileExists(file))
+        return;
+    Xml::TiXmlDocument document(file);
+    if (!document.LoadFile())
+    {
+        Log::instance().error("ERROR", "Can't load KeyMap.xml!");
+        return;
+    }
+    const TiXmlElement* root = document.FirstChildElement();
+    if (!root)
+        return;
+    for (const TiXmlElement* key = root->FirstChildElement("Key"); key; key = key->NextSiblingElement("Key"))
+    {
+        const char* name = key->Attribute("key");
+        // The first character's code is the virtual-key code; an empty or missing "key" means 0.
+        const int code = name ? static_cast<unsigned char>(name[0]) : 0;
+        if (code >= keyScriptCount)
+            continue;
+        const char* script = key->Attribute("script");
+        keyScripts[code] = script ? script : "";
+    }
+}
+
+// --- Cursor -------------------------------------------------------------------------------------
+
+void Application::updateCursorMode()
+{
+    if (fullScreen)
+        customCursorShown = customCursorEnabled;
+    else
+        customCursorShown = customCursorEnabled && window && window->isMouseInClient();
+    Platform::showSystemCursor(!customCursorShown);
+}
+
+void Application::drawCursor()
+{
+    const IPoint mouse = InputState::getMousePos();
+    if (InputState::isLeftButtonDown() && cursor->IsActive())
+        cursor->SetPressed();
+    if (Render::device)
+    {
+        Render::device->EnableBlending(true);
+        Render::device->SetBlendMode(Render::BLEND_ALPHA);
+    }
+    updateCursorMode();
+    if (customCursorShown)
+        cursor->Draw(mouse);
+    else if (cursor->IsForbidden())
+        Platform::setSystemCursor(Platform::SystemCursor::No);
+    else if (cursor->IsHighlighted())
+        Platform::setSystemCursor(Platform::SystemCursor::Hand);
+    else
+        Platform::setSystemCursor(Platform::SystemCursor::Arrow);
+}
+
+// --- The main loop ------------------------------------------------------------------------------
+
+void Application::Run()
+{
+    if (!running)
+        return;
+    timer.restart();
+    flushPendingControllers();
+    controllerManager.addController(&effectObserver);
+    float fpsAccumulator = 0.0f;
+    int frameCounter = 0;
+    fps = 0;
+
+    while (running)
+    {
+        // Events first: a frame runs only when none is waiting.
+        if (takeWindowEvent())
+            continue;
+        if (Render::device && Render::device->IsDeviceLost())
+            continue; // the timer runs on; the next frame's time is capped
+        runFrame(fpsAccumulator, frameCounter);
+    }
+
+    // The observer is a static object, only lent to the manager while the loop runs.
+    controllerManager.release(&effectObserver);
+    delete window;
+    window = nullptr;
+}
+
+bool Application::takeWindowEvent()
+{
+    Platform::WindowEvent event;
+    // While paused (and loaded) nothing moves: wait for the window to be wanted again.
+    const bool wait = paused && !loading && running;
+    const bool taken = wait ? Platform::waitWindowEvent(event) : Platform::pollWindowEvent(event);
+    if (!taken)
+        return false;
+    cursor->SetNormal(); // the widgets' mouse handling sets the look again
+    if (event.type == Platform::WindowEventType::Quit)
+        running = false;
+    else if (window)
+        window->handleEvent(event);
+    return true;
+}
+
+void Application::flushPendingControllers()
+{
+    if (controllerManager.hasPendingControllers())
+        controllerManager.flushPending();
+}
+
+void Application::runFrame(float& fpsAccumulator, int& frameCounter)
+{
+    if (window && window->isSwitchRequested())
+    {
+        const bool toFullScreen = window->isWindowed();
+        OnWindowModeChange(toFullScreen);
+        window->setWindowed(toFullScreen ? 0 : 1);
+        window->clearSwitchRequest();
+    }
+    screen->ProcessMessages();
+    flushPendingControllers();
+
+    const float frameTime = measureFrameTime();
+    fpsAccumulator += frameTime;
+    if (fpsAccumulator >= 1.0f)
+    {
+        fps = frameCounter;
+        frameCounter = 0;
+        fpsAccumulator -= 1.0f;
+    }
+    float dt = frameTime * GUI::TimeFactor::GetFactor();
+    if (dt < 0.0f)
+        dt = 0.0f;
+    carriedTime = 0.0f;
+    timer.restart();
+
+    timeMachine.Update(dt);
+    Update(dt);
+    screen->Update(dt);
+    controllerManager.Update(dt);
+    if (!loading)
+        LuaThreadManager::Global().Update(dt);
+    cursor->Update(dt);
+
+    flushPendingControllers();
+    Draw();
+    ++frameCounter;
+    flushPendingControllers();
+
+    MessageManagerImpl::flushPosted();
+}
+
+float Application::measureFrameTime()
+{
+    const float total = timer.elapsed() + carriedTime;
+    const float work = total - sleepTime;
+    if (maxFps > 0 && work < 1.0f / static_cast<float>(maxFps))
+        sleepTime = 1.0f / static_cast<float>(maxFps) - work;
+    else
+        sleepTime = 0.0f;
+    return total > maxFrameTime ? maxFrameTime : total;
+}
+
+// --- Drawing ------------------------------------------------------------------------------------
+
+void Application::Draw()
+{
+    if (!window)
+        return;
+    Render::RenderDeviceInterface* device = Render::device;
+    if (device)
+    {
+        device->ResetViewportToDevice();
+        device->BeginFrame();
+        device->SetFullViewport();
+        device->Begin2D();
+    }
+    PreDraw();
+    screen->Draw();
+    PostDraw();
+    if (paused && !loading)
+        DrawPauseOverlay();
+    drawBorderPass();
+    drawCursor();
+    if (showDebugInfo)
+        DrawDebugInfo();
+    if (device)
+    {
+        device->End2D();
+        device->EndFrame();
+        device->Present();
+    }
+    limitFrameRate();
+}
+
+void Application::drawBorderPass()
+{
+    Render::RenderDeviceInterface* device = Render::device;
+    if (!device || !(device->IsScreenWiderThanDevice() || device->IsScreenNarrowerThanDevice()))
+        return;
+    // The whole display in logical units, bars included: the hook draws over the bars.
+    const FRect area = device->GetDeviceRectInLogical();
+    device->SetOrthoProjection(area.xEnd + area.xStart, area.yEnd + area.yStart, -1000.0f, 1000.0f);
+    device->Translate(math::Vector3(area.xStart, area.yStart, 0.0f));
+    device->ResetViewportToDevice();
+    DrawBorders();
+}
+
+void Application::DrawPauseOverlay()
+{
+    // Darkens the whole logical screen (black at alpha 175) once 2-D drawing exists.
+}
+
+void Application::limitFrameRate()
+{
+    if (sleepTime <= 0.0f)
+    {
+        sleepTime = 0.0f;
+        return;
+    }
+    // The work so far is carried into the next frame's time; the sleep itself is measured.
+    carriedTime += timer.elapsed();
+    timer.restart();
+    timer.getClock().sleepMilliseconds(static_cast<int>(sleepTime * 1000.0f));
+    sleepTime = timer.elapsed();
+}
+
+// --- Stopping -----------------------------------------------------------------------------------
+
+void Application::Stop()
+{
+    // A loader thread may still be working on the application: nothing can be shut down in order.
+    if (loading)
+        std::_Exit(0);
+    running = false;
+    initialising = false;
+}
+
+void Application::CloseWindow()
+{
+    // Closing the window is what stops the loop; the window itself goes when Run ends.
+    Stop();
+}
+
+void Application::Shutdown()
+{
+    ResourceManagerImpl::instance().deleteAllTextures();
+    Log::instance().write("Application shutdown!", "DarkBlue");
+    Platform::showSystemCursor(true);
+    GUIManager::clear();
+}
+
+} // namespace Core

@@ -1,0 +1,90 @@
+#include "Core/App/MessageManagerImpl.h"
+
+namespace Core {
+
+namespace {
+
+const std::string kPostPrefix = "post:";
+
+bool isPosted(const Message& message)
+{
+    return message.getPublisher().compare(0, kPostPrefix.size(), kPostPrefix) == 0;
+}
+
+// Built during static initialisation, like the rest of the engine's singletons.
+[[maybe_unused]] MessageManagerImpl& theManager = MessageManagerImpl::instance();
+
+} // namespace
+
+MessageManagerImpl& MessageManagerImpl::instance()
+{
+    static MessageManagerImpl manager;
+    return manager;
+}
+
+MessageManagerImpl::Queues& MessageManagerImpl::queues()
+{
+    static Queues theQueues;
+    return theQueues;
+}
+
+void MessageManagerImpl::putMessage(const Message& message)
+{
+    if (isPosted(message))
+        queues().deferred.push_back(message);
+    else
+        queues().immediate.push_back(message);
+}
+
+bool MessageManagerImpl::hasMessages()
+{
+    return !queues().immediate.empty();
+}
+
+Message MessageManagerImpl::popMessage()
+{
+    auto& immediate = queues().immediate;
+    if (immediate.empty())
+        return Message();
+    Message front = std::move(immediate.front());
+    immediate.pop_front();
+    return front;
+}
+
+void MessageManagerImpl::clearImmediate()
+{
+    queues().immediate.clear();
+}
+
+void MessageManagerImpl::ClearAll()
+{
+    queues().immediate.clear();
+    queues().deferred.clear();
+}
+
+// A message still carrying the prefix after one is removed stays deferred (one frame per prefix),
+// so that it is delivered eventually instead of waiting in the deferred queue for ever.
+void MessageManagerImpl::flushPosted()
+{
+    std::deque<Message> waiting;
+    waiting.swap(queues().deferred);
+    for (Message& message : waiting) {
+        message.setPublisher(message.getPublisher().substr(kPostPrefix.size()));
+        if (isPosted(message))
+            queues().deferred.push_back(std::move(message));
+        else
+            queues().immediate.push_back(std::move(message));
+    }
+}
+
+std::size_t MessageManagerImpl::immediateCount()
+{
+    return queues().immediate.size();
+}
+
+std::size_t MessageManagerImpl::deferredCount()
+{
+    return queues().deferred.size();
+}
+
+} // namespace Core

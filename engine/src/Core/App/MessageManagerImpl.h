@@ -1,0 +1,40 @@
+#pragma once
+// The global message queues. put messages are delivered by the screen, which empties the immediate
+// queue at fixed points of every frame. A message whose publisher begins with "post:" waits in the
+// deferred queue until the end of the frame and then reaches the immediate queue without the prefix,
+// so it is delivered in the next frame. Main thread only (no lock).
+#include "Core/App/Message.h"
+
+#include <deque>
+
+namespace Core {
+
+class MessageManagerImpl
+{
+public:
+    // The one manager, for the script interface; every operation is static.
+    static MessageManagerImpl& instance();
+
+    static void putMessage(const Message& message);
+    static bool hasMessages();
+    // Takes the front of the immediate queue; an empty queue gives an empty message.
+    static Message popMessage();
+    static void clearImmediate();
+    static void ClearAll();
+    // End of frame: deferred messages lose one "post:" and move on, in the order they were put.
+    // A publisher with the prefix written twice waits one frame more per prefix.
+    static void flushPosted();
+
+    static std::size_t immediateCount();
+    static std::size_t deferredCount();
+
+private:
+    struct Queues
+    {
+        std::deque<Message> immediate;
+        std::deque<Message> deferred;
+    };
+    static Queues& queues();
+};
+
+} // namespace Core

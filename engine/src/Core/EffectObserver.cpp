@@ -1,9 +1,0 @@
-#include "Core/EffectObserver.h"
-
-namespace Core {
-
-EffectObserver& effectObserver = *new EffectObserver;
-
-void EffectObserver::Update(float) {}
-
-} // namespace Core

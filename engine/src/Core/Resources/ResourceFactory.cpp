@@ -1,0 +1,96 @@
+#include "Core/Resources/ResourceFactory.h"
+
+#include "Render/CombinedTexture.h"
+#include "Render/CubeTexture.h"
+#include "Render/Texture.h"
+#include "Render/VolumeTexture.h"
+
+#include <rapidxml.hpp>
+
+ResourceFactory* resourceFactory = nullptr;
+
+ResourceFactory& currentResourceFactory()
+{
+    static ResourceFactory fallback;
+    ResourceFactory* current = resourceFactory;
+    return current ? *current : fallback;
+}
+
+Render::Animation* ResourceFactory::CreateAnimation(Element* element)
+{
+    // Frame animations are kept as descriptions by the manager until their class is in.
+    return nullptr;
+}
+
+Render::Texture* ResourceFactory::CreateTexture(const std::string& path)
+{
+    return Render::createTextureForPath(path);
+}
+
+Render::Texture* ResourceFactory::CreateTexture(Element* element)
+{
+    const rapidxml::xml_attribute<char>* path = element ? element->first_attribute("path") : nullptr;
+    if (!path)
+        return nullptr;
+    Render::Texture* texture = CreateTexture(std::string(path->value(), path->value_size()));
+    if (texture)
+        texture->ReadDescription(element);
+    return texture;
+}
+
+Render::VolumeTexture* ResourceFactory::CreateVolumeTexture(Element* element)
+{
+    return element ? Render::VolumeTexture::Create(element) : nullptr;
+}
+
+Render::CubeTexture* ResourceFactory::CreateCubeTexture(Element* element)
+{
+    return element ? Render::CubeTexture::Create(element) : nullptr;
+}
+
+// Streaming and model animations and shader programs are kept as descriptions by the manager
+// until their classes are in; these slots then make them.
+Render::StreamingAnimation* ResourceFactory::CreateStreamingAnimation(Element* element) { return nullptr; }
+Render::ModelAnimation* ResourceFactory::CreateModelAnimation(Element* element) { return nullptr; }
+Render::ShaderProgram* ResourceFactory::CreateShader(Element* element) { return nullptr; }
+void ResourceFactory::UploadShader(Render::ShaderProgram* shader) {}
+void ResourceFactory::UploadStreamingAnimation(Render::StreamingAnimation* animation) {}
+void ResourceFactory::ReleaseShader(Render::ShaderProgram* shader) {}
+void ResourceFactory::ReleaseStreamingAnimation(Render::StreamingAnimation* animation) {}
+
+void ResourceFactory::UploadCubeTexture(Render::CubeTexture* texture)
+{
+    if (texture)
+        texture->Upload();
+}
+
+void ResourceFactory::UploadVolumeTexture(Render::VolumeTexture* texture)
+{
+    if (texture)
+        texture->Upload();
+}
+
+void ResourceFactory::ReloadTexture(Render::Texture* texture)
+{
+    // Load and upload as one step: the pixels sit in the shared scratch area in between.
+    if (texture)
+        texture->loadAndUpload();
+}
+
+void ResourceFactory::ReleaseCubeTexture(Render::CubeTexture* texture)
+{
+    if (texture)
+        texture->Release();
+}
+
+void ResourceFactory::ReleaseVolumeTexture(Render::VolumeTexture* texture)
+{
+    if (texture)
+        texture->Release();
+}
+
+void ResourceFactory::ReleaseTexture(Render::Texture* texture)
+{
+    if (texture)
+        texture->Release();
+}

@@ -1,0 +1,164 @@
+#include "Core/Util/Log.h"
+
+#include "Platform/MessageBox.h"
+
+#include <cstdio>
+
+namespace Core {
+
+namespace {
+
+const char* const kHeader[] = {
+    "<Title>Log File</Title>",
+    "<Html> <Body BgColor = Cornsilk>",
+    "<B><Font Size = 3 Color = DarkBlue Face = Verdana>Log file</B><BR>",
+};
+const char* const kFooter = "</Font> </P> </Body> </Html>";
+const char* const kBlackFont = "<Font Size = 1 Color = Black Face = Verdana>";
+const char* const kLineEnd = "</Font><BR>";
+
+std::string fontOpen(const std::string& colour)
+{
+    return "<Font Size = 1 Color = " + colour + " Face = Verdana>";
+}
+
+// Built during static initialisation, so that the object exists before any other engine code runs
+// and its destructor (the footer) runs at exit.
+[[maybe_unused]] Log& theLog = Log::instance();
+
+} // namespace
+
+Log::Log() = default;
+
+Log::~Log()
+{
+    close();
+}
+
+Log& Log::instance()
+{
+    static Log log;
+    return log;
+}
+
+void Log::open(const std::string& newPath, bool truncate)
+{
+    path = newPath;
+    footerWritten = false;
+    if (truncate) {
+        if (std::FILE* file = std::fopen(path.c_str(), "w"))
+            std::fclose(file);
+    }
+    for (const char* fragment : kHeader)
+        appendUnlocked(fragment);
+}
+
+void Log::close()
+{
+    if (path.empty() || footerWritten)
+        return;
+    appendUnlocked(kFooter);
+    footerWritten = true;
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    path.clear();
+}
+
+std::string Log::timeStamp(std::time_t time)
+{
+    std::tm local {};
+    localtime_r(&time, &local);
+    char stamp[64] = {};
+    std::strftime(stamp, sizeof stamp, "<%d.%m.%Y - %H:%M:%S> ", &local);
+    return std::string("<B><Font Size = 1 Color = DarkGreen Face = Verdana>") + stamp + "</Font></B>";
+}
+
+void Log::writePlain(const std::string& text)
+{
+    appendLine(kBlackFont + text + kLineEnd, false);
+}
+
+void Log::write(const std::string& text)
+{
+    write(text, "Black");
+}
+
+void Log::write(const std::string& text, const std::string& colour)
+{
+    appendLine(fontOpen(colour) + text + kLineEnd, true);
+}
+
+void Log::write(const std::string& title, const std::string& colour, const std::string& text)
+{
+    appendLine(fontOpen(colour) + title + " : " + "</Font>" + kBlackFont + text + kLineEnd, true);
+}
+
+void Log::error(const std::string& text)
+{
+    error("ERROR", text);
+}
+
+void Log::error(const std::string& title, const std::string& text)
+{
+    appendLine("<B><Font Size = 1 Color = Red Face = Verdana>" + title + " : " + "</B></Font>" + kBlackFont + text
+                   + kLineEnd,
+               true);
+}
+
+// One line is one unit: open, write, close under the lock, so lines from several threads never
+// interleave. A file that cannot be opened (no path yet, missing folder) drops the line.
+void Log::appendLine(const std::string& fragments, bool stamped)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (path.empty())
+        return;
+    std::FILE* file = std::fopen(path.c_str(), "a+");
+    if (!file)
+        return;
+    if (stamped) {
+        const std::string stamp = timeStamp(std::time(nullptr));
+        std::fwrite(stamp.data(), 1, stamp.size(), file);
+    }
+    std::fwrite(fragments.data(), 1, fragments.size(), file);
+    std::fclose(file);
+}
+
+// Header and footer run at start-up and exit, when no other thread writes.
+void Log::appendUnlocked(const std::string& text)
+{
+    if (path.empty())
+        return;
+    std::FILE* file = std::fopen(path.c_str(), "a+");
+    if (!file)
+        return;
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+}
+
+} // namespace Core
+
+void logError(const std::string& title, const std::string& text)
+{
+    Core::Log::instance().error(title, text);
+}
+
+void logError(const std::string& text)
+{
+    Core::Log::instance().error(text);
+}
+
+void logMessage(const std::string& text)
+{
+    Core::Log::instance().write(text);
+}
+
+void showErrorBox(const std::string& caption, const std::string& text)
+{
+    logError(caption, text);
+    // The error line above already records it when no box can be shown.
+    Platform::showMessageBox(caption, text, Platform::MessageBoxIcon::Error, false);
+}
+
+void showErrorBox(const std::string& text)
+{
+    showErrorBox("Error!", text);
+}

@@ -1,0 +1,69 @@
+#include "Core/Util/Parse.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+
+#include <tinyxml.h>
+
+namespace {
+
+// A "C" locale object for the _l conversions, created once.
+locale_t cLocale() {
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return locale;
+}
+
+} // namespace
+
+int ParseInt(const char* text) {
+    if (!text) return 0;
+    char* end = nullptr;
+    errno = 0;
+    const long long value = strtoll_l(text, &end, 10, cLocale());
+    if (end == text) return 0;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+float ParseFloat(const char* text) {
+    if (!text) return 0.0f;
+    char* end = nullptr;
+    const float value = strtof_l(text, &end, cLocale());
+    if (end == text) return 0.0f;
+    return value;
+}
+
+int StringToInt(const std::string& text) { return ParseInt(text.c_str()); }
+
+float StringToFloat(const std::string& text) { return ParseFloat(text.c_str()); }
+
+bool ParseBool(const char* text) {
+    if (!text) return false;
+    return std::strcmp(text, "true") == 0 || std::strcmp(text, "1") == 0;
+}
+
+bool StringToBool(const std::string& text) { return ParseBool(text.c_str()); }
+
+bool IsTrueString(const std::string& text) { return text == "true"; }
+
+bool StrEqual(const char* a, const char* b) {
+    if (!a || !b) return false;
+    return std::strcmp(a, b) == 0;
+}
+
+bool ReadXmlStringAttribute(const TiXmlElement* element, const char* name, std::string& out) {
+    if (!element || !name) return false;
+    const char* value = element->Attribute(name);
+    if (!value) return false;
+    out = value;
+    return true;
+}
+
+std::string IntToString(int value) {
+    // std::to_string of an int never uses locale grouping or separators.
+    return std::to_string(value);
+}

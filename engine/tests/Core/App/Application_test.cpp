@@ -1,0 +1,398 @@
+#include "Support/InputSupport.h"
+
+#include "Core/App/Application.h"
+#include "Core/App/ControllerManager.h"
+#include "Core/App/IController.h"
+#include "Core/App/MessageManagerImpl.h"
+#include "Core/Screens/ScreenImpl.h"
+#include "Core/App/TimeMachine.h"
+#include "Core/App/Timer.h"
+#include "Core/App/Window.h"
+#include "Platform/Events.h"
+#include "Platform/WindowUtilities.h"
+#include "GUI/TimeFactor.h"
+#include "Render/Recording/RecordingDevice.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sched.h>
+#include <thread>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Time that moves only when told to (and by one microsecond per reading, so that no reading is ever
+// zero); sleeping moves it by the time slept.
+class FakeClock : public Core::Clock
+{
+public:
+    std::int64_t now = 1000000000;
+    std::vector<int> sleeps;
+
+    std::int64_t nowTicks() override { return now += 1000; }
+    std::int64_t ticksPerSecond() override { return 1000000000; }
+    void sleepMilliseconds(int milliseconds) override
+    {
+        sleeps.push_back(milliseconds);
+        now += static_cast<std::int64_t>(milliseconds) * 1000000;
+    }
+    void advance(float seconds) { now += static_cast<std::int64_t>(seconds * 1e9); }
+};
+
+// An application whose frames do a given amount of work on the fake clock and stop after a number
+// of frames; it writes down the dt of every update and the order of the hooks.
+class TestApplication : public Core::Application
+{
+public:
+    explicit TestApplication(FakeClock& clock) : Core::Application(nullptr, 0, false, nullptr)
+    {
+        saveCaches = false;
+        screenWidth = 800;
+        screenHeight = 600;
+        setClock(clock);
+    }
+
+    std::function<void()> onInit;
+    std::function<void(int frame)> onUpdate;
+    std::vector<float> updates;
+    std::vector<std::string> journal;
+    int framesToRun = 5;
+    bool afterInitCalled = false;
+
+    void Init() override
+    {
+        if (onInit)
+            onInit();
+    }
+    void AfterInit() override { afterInitCalled = true; }
+    void Update(float dt) override
+    {
+        updates.push_back(dt);
+        journal.push_back("app");
+        if (onUpdate)
+            onUpdate(static_cast<int>(updates.size()));
+        if (static_cast<int>(updates.size()) >= framesToRun)
+            Stop();
+    }
+    void PreDraw() override { journal.push_back("pre-draw"); }
+    void PostDraw() override { journal.push_back("post-draw"); }
+};
+
+class JournalController : public IController
+{
+public:
+    explicit JournalController(std::vector<std::string>& journal) : journal(journal) {}
+    void Update(float dt) override { journal.push_back(dt == 0.0f ? "controller flush" : "controller"); }
+    bool IsFinished() override { return false; }
+
+private:
+    std::vector<std::string>& journal;
+};
+
+class ApplicationTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        savedDevice = Render::device;
+        savedScreen = Core::screen;
+        Render::device = &device;
+        Core::screen = &screen;
+        GUI::TimeFactor::reset();
+        Core::MessageManagerImpl::ClearAll();
+        app = std::make_unique<TestApplication>(clock);
+        app->maxFps = 0;
+    }
+    void TearDown() override
+    {
+        app.reset();
+        Core::TimeMachine::setChunkRunner(nullptr);
+        Core::timeMachine.reset();
+        Core::controllerManager.clear();
+        Core::MessageManagerImpl::ClearAll();
+        GUI::TimeFactor::reset();
+        Render::device = savedDevice;
+        Core::screen = savedScreen;
+    }
+    void startAndRun()
+    {
+        app->Start(false);
+        app->Run();
+    }
+
+    FakeClock clock;
+    Render::RecordingDevice device{800, 600, 800, 600, true};
+    RecordingScreen screen;
+    std::unique_ptr<TestApplication> app;
+    Render::RenderDeviceInterface* savedDevice = nullptr;
+    Core::ScreenImpl* savedScreen = nullptr;
+};
+
+TEST_F(ApplicationTest, LongFrameAdvancesUpdatesByATenthOfASecond)
+{
+    app->onUpdate = [&](int) { clock.advance(0.5f); };
+    startAndRun();
+    ASSERT_EQ(app->updates.size(), 5u);
+    for (size_t i = 1; i < app->updates.size(); ++i)
+        EXPECT_FLOAT_EQ(app->updates[i], 0.1f) << "frame " << i;
+    EXPECT_LT(app->updates[0], 0.001f); // nothing happened before the first frame
+    EXPECT_TRUE(clock.sleeps.empty());  // no limit
+}
+
+TEST_F(ApplicationTest, GameSpeedFactorScalesTheUpdateTime)
+{
+    GUI::TimeFactor::increase(); // 3
+    app->onUpdate = [&](int) { clock.advance(0.02f); };
+    startAndRun();
+    for (size_t i = 1; i < app->updates.size(); ++i)
+        EXPECT_NEAR(app->updates[i], 0.06f, 0.0005f);
+
+    // The cap applies before the factor: a long frame at speed 3 is 0.3 s of game time.
+    app = std::make_unique<TestApplication>(clock);
+    app->maxFps = 0;
+    app->onUpdate = [&](int) { clock.advance(0.5f); };
+    startAndRun();
+    EXPECT_FLOAT_EQ(app->updates.back(), 0.3f);
+}
+
+TEST_F(ApplicationTest, GameSpeedZeroStopsUpdatesButNotDrawing)
+{
+    GUI::TimeFactor::setFactorForTests(0.0f);
+    app->onUpdate = [&](int) { clock.advance(0.02f); };
+    startAndRun();
+    for (float dt : app->updates)
+        EXPECT_EQ(dt, 0.0f);
+    EXPECT_EQ(std::count(app->journal.begin(), app->journal.end(), "pre-draw"), 5);
+}
+
+TEST_F(ApplicationTest, LimiterSleepsForWhatTheWorkLeftOfThePeriod)
+{
+    app->maxFps = 100; // 10 ms a frame
+    app->framesToRun = 8;
+    app->onUpdate = [&](int) { clock.advance(0.004f); };
+    startAndRun();
+    // From the second frame on, 4 ms of work leave about 6 ms to sleep (truncated to whole ms).
+    ASSERT_GE(clock.sleeps.size(), 6u);
+    for (size_t i = 1; i < clock.sleeps.size(); ++i)
+    {
+        EXPECT_GE(clock.sleeps[i], 5) << "sleep " << i;
+        EXPECT_LE(clock.sleeps[i], 6) << "sleep " << i;
+    }
+    // A frame's time is the whole period: the work carried over plus the sleep measured.
+    for (size_t i = 3; i < app->updates.size(); ++i)
+        EXPECT_NEAR(app->updates[i], 0.010f, 0.0012f) << "frame " << i;
+}
+
+TEST_F(ApplicationTest, FrameSlowerThanTheLimitDoesNotSleep)
+{
+    app->maxFps = 100;
+    app->onUpdate = [&](int) { clock.advance(0.03f); };
+    startAndRun();
+    // Only the first frame (no work measured yet) may sleep.
+    EXPECT_LE(clock.sleeps.size(), 1u);
+}
+
+TEST_F(ApplicationTest, StopDuringInitReturnsBeforeAfterInit)
+{
+    app->onInit = [&] {
+        EXPECT_TRUE(app->initialising);
+        app->OnLoadingFinished(); // loading over, so Stop ends the loop instead of the process
+        app->Stop();
+        EXPECT_FALSE(app->initialising);
+    };
+    app->Start(false);
+    EXPECT_FALSE(app->afterInitCalled);
+    EXPECT_FALSE(app->running);
+    app->Run();
+    EXPECT_TRUE(app->updates.empty());
+}
+
+TEST(ApplicationDeathTest, StopWhileLoadingEndsTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Core::Application app(nullptr, 0, false, nullptr);
+            app.saveCaches = false;
+            app.Stop();
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ApplicationTest, FrameRunsJobsAppControllersThenDrawsInOrder)
+{
+    app->framesToRun = 2;
+    app->onInit = [&] {
+        // Start opens Lua, which installs its own chunk runner; this journal replaces it.
+        Core::TimeMachine::setChunkRunner([&](const std::string& chunk) { app->journal.push_back(chunk); });
+        Core::controllerManager.addController(new JournalController(app->journal));
+    };
+    app->onUpdate = [&](int frame) {
+        if (frame == 1)
+            Core::timeMachine.doString("job", 0);
+    };
+    startAndRun();
+    const std::vector<std::string> expected = {
+        "controller flush",                               // flushed when the loop starts
+        "app", "controller", "pre-draw", "post-draw",     // frame 1
+        "job", "app", "controller", "pre-draw", "post-draw", // frame 2: the job queued in frame 1 runs first
+    };
+    EXPECT_EQ(app->journal, expected);
+
+    // The device sees one whole frame per draw.
+    const std::vector<std::string> names = device.callNames();
+    const std::vector<std::string> frameCalls = {"ResetViewportToDevice", "BeginFrame", "SetFullViewport", "Begin2D"};
+    auto first = std::search(names.begin(), names.end(), frameCalls.begin(), frameCalls.end());
+    EXPECT_NE(first, names.end());
+    const std::vector<std::string> endCalls = {"End2D", "EndFrame", "Present"};
+    EXPECT_NE(std::search(first, names.end(), endCalls.begin(), endCalls.end()), names.end());
+}
+
+TEST_F(ApplicationTest, PostedMessagesReachTheQueueAtTheEndOfTheFrame)
+{
+    app->framesToRun = 2;
+    std::vector<size_t> immediateAtUpdate;
+    app->onUpdate = [&](int frame) {
+        immediateAtUpdate.push_back(Core::MessageManagerImpl::immediateCount());
+        if (frame == 1)
+            Core::MessageManagerImpl::putMessage(Message("post:Later"));
+    };
+    startAndRun();
+    EXPECT_EQ(immediateAtUpdate, (std::vector<size_t>{0, 1}));
+    EXPECT_TRUE(Core::MessageManagerImpl::popMessage().is("Later"));
+}
+
+TEST_F(ApplicationTest, ResumingRestartsTheFrameTimer)
+{
+    app->framesToRun = 2;
+    app->onUpdate = [&](int frame) {
+        if (frame != 1)
+            return;
+        app->SetPaused(true);
+        clock.advance(5.0f); // time away from the game
+        app->SetPaused(false);
+    };
+    startAndRun();
+    EXPECT_LT(app->updates[1], 0.001f);
+}
+
+TEST_F(ApplicationTest, PausedInputIsDroppedButTheWheelIsNot)
+{
+    app->Start(false);
+    app->SetPaused(true);
+    Core::Window* window = app->getWindow();
+    ASSERT_NE(window, nullptr);
+    Platform::WindowEvent event;
+    event.type = Platform::WindowEventType::LeftDown;
+    event.x = 5;
+    event.y = 5;
+    window->handleEvent(event);
+    event.type = Platform::WindowEventType::Wheel;
+    event.wheelDelta = 120;
+    window->handleEvent(event);
+    event.type = Platform::WindowEventType::Character;
+    event.character = 27;
+    window->handleEvent(event);
+    EXPECT_EQ(screen.calls, std::vector<std::string>{"wheel 1"});
+    EXPECT_FALSE(Core::MessageManagerImpl::hasMessages());
+    app->SetPaused(false);
+}
+
+TEST_F(ApplicationTest, CloseEventAndAltF4StopTheLoop)
+{
+    app->framesToRun = 1000;
+    app->onUpdate = [&](int frame) {
+        if (frame == 3)
+            Platform::pushCloseEvent();
+    };
+    startAndRun();
+    EXPECT_EQ(app->updates.size(), 3u);
+
+    app = std::make_unique<TestApplication>(clock);
+    app->maxFps = 0;
+    app->framesToRun = 1000;
+    app->onUpdate = [&](int frame) {
+        if (frame == 2)
+            Platform::pushKeyEvent("F4", true, false, true);
+    };
+    startAndRun();
+    EXPECT_EQ(app->updates.size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FrameTimer, NonPositiveReadingGivesAHundredthAndPinsTheThread)
+{
+    // A clock that runs backwards; the timer runs on a thread of its own, so that only that thread is
+    // pinned.
+    class BackwardsClock : public Core::Clock
+    {
+    public:
+        std::int64_t now = 1000000;
+        std::int64_t nowTicks() override { return now -= 10; }
+        std::int64_t ticksPerSecond() override { return 1000000; }
+        void sleepMilliseconds(int) override {}
+    };
+    float reading = 0.0f;
+    int processorsAfter = 0;
+    std::thread worker([&] {
+        BackwardsClock clock;
+        Core::Timer timer(clock);
+        reading = timer.elapsed();
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        sched_getaffinity(0, sizeof set, &set);
+        processorsAfter = CPU_COUNT(&set);
+    });
+    worker.join();
+    EXPECT_FLOAT_EQ(reading, 0.01f);
+    EXPECT_EQ(processorsAfter, 1);
+}
+
+TEST(FrameTimer, PausedTimeIsLeftOut)
+{
+    class StepClock : public Core::Clock
+    {
+    public:
+        std::int64_t now = 0;
+        std::int64_t nowTicks() override { return now; }
+        std::int64_t ticksPerSecond() override { return 1000; }
+        void sleepMilliseconds(int) override {}
+    } clock;
+    Core::Timer timer(clock);
+    clock.now += 250;
+    timer.pause();
+    clock.now += 5000;
+    timer.resume();
+    clock.now += 250;
+    EXPECT_FLOAT_EQ(timer.elapsed(), 0.5f);
+}
+
+TEST(SingleInstance, SecondHolderOfTheLockFindsTheFirst)
+{
+    char folder[] = "/tmp/qd-instance-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedValue = saved ? saved : "";
+    setenv("XDG_RUNTIME_DIR", folder, 1);
+    // Each call opens the lock file anew; flock locks belong to the open file, so within one process
+    // the second call meets the first one's lock just as a second process would.
+    EXPECT_FALSE(Platform::isAnotherInstanceRunning("Quillmere test"));
+    EXPECT_TRUE(Platform::isAnotherInstanceRunning("Quillmere test"));
+    EXPECT_FALSE(Platform::isAnotherInstanceRunning("../other/name")); // kept inside the folder
+    EXPECT_TRUE(std::filesystem::exists(std::string(folder) + "/.._other_name.lock"));
+    if (saved)
+        setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace

@@ -1,0 +1,481 @@
+// The screen's layer stack: pushes and pops, transitions step by step with a fixed frame time,
+// input routing (top first, through input-transparent layers, nothing pressed during a
+// transition), message delivery, the immediate queue emptied by stack changes, snapshots, the
+// script side, and stack changes from another thread while the main thread draws.
+#include "Core/Screens/GUIManager.h"
+#include "Core/Screens/Layer.h"
+#include "Core/App/MessageManagerImpl.h"
+#include "Core/Screens/ScreenImpl.h"
+#include "Support/FileTestSupport.h"
+#include "Lua/LuaHost.h"
+#include "Lua/ScriptInterface.h"
+#include "Support/LuaTestSupport.h"
+#include "Render/Recording/RecordingDevice.h"
+#include "Support/ScreenTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+using luatest::globalString;
+using screentest::journal;
+using screentest::recordingLayer;
+
+namespace {
+
+using Core::MessageManagerImpl;
+using Core::ScreenFade;
+
+const std::string kBox = R"(<Probe name="%"><position x="0" y="0" width="800" height="600"/></Probe>)";
+
+std::string box(const std::string& name)
+{
+    std::string text = kBox;
+    text.replace(text.find('%'), 1, name);
+    return text;
+}
+
+void runLua(const std::string& chunk)
+{
+    Lua::DoString(chunk);
+}
+
+// Works on the process's screen, the one scripts see as "Screen".
+class ScreenTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        luatest::openHost("Screen");
+        savedDevice = Render::device;
+        Render::device = &device;
+        MessageManagerImpl::ClearAll();
+        journal().clear();
+    }
+    void TearDown() override
+    {
+        // Nothing of this test may stay on the process's screen.
+        for (int i = 0; i < 100 && screen.isFading(); ++i)
+            screen.Update(1.0f);
+        screen.Clear();
+        screen.setDebugLayer(static_cast<Layer*>(nullptr));
+        MessageManagerImpl::ClearAll();
+        Render::device = savedDevice;
+    }
+    // Three stacked layers A (bottom), B, C (top), each with a full-screen probe widget.
+    void stackThree()
+    {
+        screen.pushLayer(a.get());
+        screen.pushLayer(b.get());
+        screen.pushLayer(c.get());
+        journal().clear();
+    }
+    std::vector<std::string> stackNames()
+    {
+        std::vector<std::string> names;
+        for (Layer* layer : screen.getStack())
+            names.push_back(layer->getName());
+        return names;
+    }
+    float progress() { return screen.getTransitions().at(0).progress; }
+
+    screentest::LogicalScreen logicalScreen;
+    Render::RecordingDevice device {800, 600, 800, 600, true};
+    Render::RenderDeviceInterface* savedDevice = nullptr;
+    Core::ScreenImpl& screen = Core::processScreen();
+    std::unique_ptr<Layer> a = recordingLayer("A", false, box("a"));
+    std::unique_ptr<Layer> b = recordingLayer("B", false, box("b"));
+    std::unique_ptr<Layer> c = recordingLayer("C", false, box("c"));
+    std::unique_ptr<Layer> d = recordingLayer("D", false, box("d"));
+};
+
+TEST_F(ScreenTest, PushAndPopInitAndDeinitAndKeepTheOrder)
+{
+    stackThree();
+    EXPECT_EQ(stackNames(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(screen.getTopLayer(), c.get());
+    EXPECT_EQ(screen.getPreviousLayer(), b.get());
+    EXPECT_EQ(screen.getMainLayerName(), "C");
+    EXPECT_TRUE(screen.isLayerOnScreen("A"));
+
+    b->SetAllowDeinit(false);
+    screen.RemoveLayer("B");
+    screen.popLayer();
+    EXPECT_EQ(journal(), std::vector<std::string>{"C got Layer Deinit"});
+    EXPECT_EQ(stackNames(), std::vector<std::string>{"A"});
+    screen.Clear();
+    screen.popLayer(); // an empty stack: nothing
+    EXPECT_EQ(screen.getMainLayerName(), "");
+    EXPECT_EQ(screen.getTopLayer(), nullptr);
+}
+
+TEST_F(ScreenTest, FadeWithoutFlagsReplacesTheStackAtTheNextUpdate)
+{
+    screen.pushLayer(a.get());
+    journal().clear();
+    screen.fadeToLayer(b.get(), "", 0);
+    EXPECT_EQ(journal(), std::vector<std::string>{"B got Layer Init"});
+    EXPECT_EQ(stackNames(), std::vector<std::string>{"A"});
+
+    // Drawn before the update: the new layer, unanimated, above the old stack.
+    journal().clear();
+    screen.Draw();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"draw a", "draw b"}));
+
+    journal().clear();
+    screen.Update(0.01f);
+    EXPECT_EQ(stackNames(), std::vector<std::string>{"B"});
+    EXPECT_FALSE(screen.isFading());
+    EXPECT_EQ(journal().front(), "A got Layer Deinit");
+}
+
+TEST_F(ScreenTest, AlphaReplaceTakesHalfASecondAndKeepsTheOldStackMeanwhile)
+{
+    screen.pushLayer(a.get());
+    screen.fadeToLayer(b.get(), "", ScreenFade::kAlpha);
+    for (int frame = 1; frame <= 3; ++frame)
+    {
+        journal().clear();
+        screen.Update(0.125f);
+        EXPECT_FLOAT_EQ(progress(), 0.25f * static_cast<float>(frame));
+        EXPECT_EQ(stackNames(), std::vector<std::string>{"A"});
+        // The old stack and the incoming layer are both updated.
+        EXPECT_EQ(journal(), (std::vector<std::string>{"update a", "update b"}));
+    }
+    // At three quarters the incoming layer is drawn at alpha 0.75, over the old stack drawn as it is.
+    device.clearCalls();
+    screen.Draw();
+    std::vector<std::string> colours;
+    for (const Render::RecordedCall& call : device.calls())
+        if (call.name == "SetColor")
+            colours.push_back(call.args.at(0));
+    ASSERT_FALSE(colours.empty());
+    EXPECT_EQ(colours.front(), "0xFFFFFFFF"); // a's widget
+    EXPECT_NE(std::find(colours.begin(), colours.end(), "0xBFFFFFFF"), colours.end());
+
+    journal().clear();
+    screen.Update(0.125f);
+    EXPECT_FALSE(screen.isFading());
+    EXPECT_EQ(stackNames(), std::vector<std::string>{"B"});
+    EXPECT_EQ(journal().front(), "A got Layer Deinit");
+}
+
+TEST_F(ScreenTest, TimedInSecondsTakesOneSecond)
+{
+    screen.appendLayer(a.get(), "", ScreenFade::kSeconds);
+    screen.Update(0.5f);
+    EXPECT_FLOAT_EQ(progress(), 0.5f);
+    screen.Update(0.5f);
+    EXPECT_EQ(stackNames(), std::vector<std::string>{"A"});
+}
+
+TEST_F(ScreenTest, EliminateTakesLayersOffAtOnceAndDeinitsThemAtTheEnd)
+{
+    stackThree();
+    runLua("chunkRan = nil");
+    for (Layer* layer : {b.get(), c.get()})
+        static_cast<screentest::RecordingHandler*>(layer->getHandler())->onMessage = [](const Message& m) {
+            if (m.is("Layer", "Deinit"))
+                journal().push_back("chunk had run: " + globalString("chunkRan"));
+        };
+    screen.eliminateLayers(2, "chunkRan = 'yes'", ScreenFade::kAlpha);
+    EXPECT_EQ(stackNames(), std::vector<std::string>{"A"});
+    ASSERT_EQ(screen.getTransitions().size(), 1u);
+    EXPECT_EQ(screen.getTransitions()[0].layers, (std::vector<Layer*>{c.get(), b.get()}));
+
+    // Leaving layers run backwards: at the start they are drawn fully, above the stack.
+    journal().clear();
+    screen.Draw();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"draw a", "draw c", "draw b"}));
+
+    for (int frame = 0; frame < 3; ++frame)
+        screen.Update(0.125f);
+    EXPECT_TRUE(screen.isFading());
+    journal().clear();
+    screen.Update(0.125f);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"C got Layer Deinit", "chunk had run: ", "B got Layer Deinit",
+                                                   "chunk had run: ", "update a"}));
+    EXPECT_EQ(globalString("chunkRan"), "yes");
+    EXPECT_FALSE(screen.isFading());
+}
+
+TEST_F(ScreenTest, EliminateByNameAndFromAnEmptyStack)
+{
+    stackThree();
+    screen.eliminateLayer("B", "", 0);
+    screen.eliminateLayer("Nope", "", 0);
+    EXPECT_EQ(stackNames(), (std::vector<std::string>{"A", "C"}));
+    screen.Update(0.01f);
+    EXPECT_EQ(journal().front(), "B got Layer Deinit");
+    screen.Clear();
+    screen.eliminateLayers(3, "", 0);
+    screen.Update(0.01f);
+    EXPECT_FALSE(screen.isFading());
+}
+
+TEST_F(ScreenTest, SlideFromTheRightStartsAFullWidthAway)
+{
+    screen.appendLayer(a.get(), "", ScreenFade::kSlide | 2);
+    device.clearCalls();
+    screen.Draw();
+    std::vector<std::string> calls = device.callTexts();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "PushMatrix()");
+    EXPECT_EQ(calls[1], "Translate(800, 0, 0)");
+    EXPECT_EQ(calls.back(), "PopMatrix()");
+
+    screen.Update(0.125f);
+    device.clearCalls();
+    screen.Draw();
+    EXPECT_EQ(device.callTexts()[1], "Translate(600, 0, 0)");
+}
+
+TEST_F(ScreenTest, SlideOffsetsAndZoomFactorsByDirection)
+{
+    const FPoint offsets[] = {{0, 300}, {400, 300}, {400, 0}, {400, -300}, {0, -300}, {-400, -300}, {-400, 0}, {-400, 300}};
+    for (int direction = 0; direction < 8; ++direction)
+    {
+        const FPoint offset = Core::fadeSlideOffset(direction, 0.5f, 800.0f, 600.0f);
+        EXPECT_FLOAT_EQ(offset.x, offsets[direction].x) << direction;
+        EXPECT_FLOAT_EQ(offset.y, offsets[direction].y) << direction;
+    }
+    const float zoomAtZero[] = {2.0f, 0.5f, 3.0f, 0.3f};
+    for (int mode = 0; mode < 4; ++mode)
+    {
+        EXPECT_FLOAT_EQ(Core::fadeZoomFactor(mode, 0.0f), zoomAtZero[mode]) << mode;
+        EXPECT_FLOAT_EQ(Core::fadeZoomFactor(mode, 1.0f), 1.0f) << mode;
+    }
+}
+
+TEST_F(ScreenTest, ZoomWithSpinShrinksFromTwiceTheSizeWhileTurning)
+{
+    screen.appendLayer(a.get(), "", ScreenFade::kZoom | ScreenFade::kSpin);
+    auto scaleDrawn = [&] {
+        device.clearCalls();
+        screen.Draw();
+        for (const Render::RecordedCall& call : device.calls())
+            if (call.name == "ScaleUniform")
+                return call.args.at(0);
+        return std::string("none");
+    };
+    EXPECT_EQ(scaleDrawn(), "2");
+    screen.Update(0.25f); // halfway: 1.5 times, half a turn
+    EXPECT_EQ(scaleDrawn(), "1.5");
+    screen.Update(0.25f);
+    EXPECT_EQ(scaleDrawn(), "1"); // on the stack now, drawn normally
+}
+
+TEST_F(ScreenTest, PressesAreIgnoredDuringATransitionMovesAndReleasesAreNot)
+{
+    screen.pushLayer(a.get());
+    screen.appendLayer(b.get(), "", ScreenFade::kAlpha);
+    journal().clear();
+    screen.MouseDown(IPoint(10, 10));
+    screen.MouseDoubleClick(IPoint(10, 10));
+    screen.MouseWheel(1);
+    screen.KeyPress(65);
+    EXPECT_TRUE(journal().empty());
+    screen.MouseUp(IPoint(10, 10));
+    EXPECT_EQ(journal(), std::vector<std::string>{"up a"});
+
+    for (int frame = 0; frame < 4; ++frame)
+        screen.Update(0.125f);
+    journal().clear();
+    screen.MouseDown(IPoint(10, 10));
+    EXPECT_EQ(journal(), std::vector<std::string>{"down b taken"});
+}
+
+TEST_F(ScreenTest, InputGoesDownOnlyThroughInputTransparentLayers)
+{
+    auto glass = recordingLayer("Glass", true, box("glass"));
+    auto debug = recordingLayer("Debug", false, box("debug"));
+    stackThree();
+    screen.pushLayer(glass.get());
+    screen.setDebugLayer(debug.get());
+    journal().clear();
+
+    screen.MouseUp(IPoint(10, 10));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"up glass", "up c", "up debug"}));
+
+    journal().clear();
+    screen.MouseDown(IPoint(10, 10)); // the glass layer's widget takes it: nothing below does
+    EXPECT_EQ(journal(), (std::vector<std::string>{"down glass taken", "down debug taken"}));
+
+    journal().clear();
+    glass->getWidget("glass")->setVisible(false);
+    screen.MouseDown(IPoint(10, 10));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"down c taken", "down debug taken"}));
+
+    journal().clear();
+    screen.KeyPress(-65);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"message glass KeyPress -65", "message c KeyPress -65",
+                                                   "message debug KeyPress -65"}));
+    screen.setDebugLayer(static_cast<Layer*>(nullptr));
+    screen.Clear();
+}
+
+TEST_F(ScreenTest, EveryStackChangeEmptiesTheImmediateQueue)
+{
+    const std::function<void()> changes[] = {
+        [&] { screen.pushLayer(d.get()); },
+        [&] { screen.popLayer(); },
+        [&] { screen.RemoveLayer("A"); },
+        [&] { screen.appendLayer(d.get(), "", 0); },
+        [&] { screen.fadeToLayer(d.get(), "", 0); },
+        [&] { screen.eliminateLayer("", 0); },
+        [&] { screen.Clear(); },
+    };
+    for (const auto& change : changes)
+    {
+        stackThree();
+        MessageManagerImpl::putMessage(Message("stale"));
+        change();
+        EXPECT_FALSE(MessageManagerImpl::hasMessages());
+        for (int i = 0; i < 3 && screen.isFading(); ++i)
+            screen.Update(0.01f);
+        screen.Clear();
+    }
+
+    // A finishing transition empties it too, so a message for the replaced screen never arrives.
+    screen.pushLayer(a.get());
+    screen.fadeToLayer(b.get(), "", ScreenFade::kAlpha);
+    for (int frame = 0; frame < 3; ++frame)
+        screen.Update(0.125f);
+    journal().clear();
+    MessageManagerImpl::putMessage(Message("for A"));
+    screen.Update(0.125f);
+    for (const std::string& entry : journal())
+        EXPECT_EQ(entry.find("for A"), std::string::npos) << entry;
+}
+
+TEST_F(ScreenTest, MessagesAreDeliveredOncePerFrameIncludingThoseHandlersPut)
+{
+    screen.pushLayer(a.get());
+    static_cast<screentest::RecordingHandler*>(a->getHandler())->onMessage = [](const Message& m) {
+        if (m.is("first"))
+            MessageManagerImpl::putMessage(Message("second"));
+    };
+    journal().clear();
+    MessageManagerImpl::putMessage(Message("first"));
+    MessageManagerImpl::putMessage(Message("post:later"));
+    screen.Update(0.01f);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"update a", "A got first ", "A got second "}));
+    journal().clear();
+    screen.Update(0.01f);
+    EXPECT_EQ(journal(), std::vector<std::string>{"update a"}); // "post:" waits for the end of the frame
+}
+
+TEST_F(ScreenTest, WithAnEmptyStackOnlyTargetedMessagesAndTheDebugLayerGetThem)
+{
+    filetest::TempWorkingFolder folder;
+    filetest::writeFile(folder.path() / "layers.xml", R"(<Layers><Layer name="Target"/></Layers>)");
+    Core::GUIManager::LoadLayers("layers.xml");
+    Layer* target = Core::GUIManager::getLayer("Target");
+    ASSERT_NE(target, nullptr);
+    target->setHandler(new screentest::RecordingHandler("Target"));
+    auto debug = recordingLayer("Debug");
+    screen.setDebugLayer(debug.get());
+
+    Message targeted("hello");
+    targeted.setTargetLayer("Target");
+    MessageManagerImpl::putMessage(targeted);
+    MessageManagerImpl::putMessage(Message("untargeted"));
+    screen.Update(0.01f); // an empty stack: the update delivers nothing
+    EXPECT_TRUE(journal().empty());
+    screen.ProcessMessages(); // the start of the frame does
+    EXPECT_EQ(journal(), (std::vector<std::string>{"Target got hello ", "Debug got hello ", "Debug got untargeted "}));
+    screen.setDebugLayer(static_cast<Layer*>(nullptr));
+    Core::GUIManager::clear();
+}
+
+TEST_F(ScreenTest, SnapshotRestoresTheStackWithoutInitAndPassesTheScriptsNumber)
+{
+    runLua("function GetFadeScreensNumber() return 7 end\n"
+           "function SetFadeScreensNumber(n) restoredNumber = tostring(n) end");
+    stackThree();
+    EXPECT_TRUE(screen.StoreSnapShot());
+    screen.Clear();
+    journal().clear();
+    MessageManagerImpl::putMessage(Message("stale"));
+    EXPECT_TRUE(screen.LoadSnapShot());
+    EXPECT_EQ(stackNames(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_TRUE(journal().empty());
+    EXPECT_EQ(globalString("restoredNumber"), "7");
+    EXPECT_FALSE(MessageManagerImpl::hasMessages());
+
+    runLua("GetFadeScreensNumber = nil");
+    EXPECT_FALSE(screen.StoreSnapShot());
+    runLua("GetFadeScreensNumber = nil SetFadeScreensNumber = nil");
+}
+
+TEST_F(ScreenTest, ScriptsDriveTheScreenThroughTheGlobals)
+{
+    filetest::TempWorkingFolder folder;
+    filetest::LogCapture log {folder.path() / "log.html"};
+    filetest::writeFile(folder.path() / "layers.xml",
+                        R"(<Layers><Layer name="S1"><Controls><Probe name="w"/></Controls></Layer><Layer name="S2"/></Layers>)");
+    screentest::registerProbe();
+    runLua("GUI:LoadLayers('layers.xml')\n"
+           "Screen:pushLayer('S1')\n"
+           "Screen:pushLayer(GUI:getLayer('S2'))\n"
+           "missing = tostring(GUI:getLayer('nope'))\n"
+           "Screen:eliminateLayer('', 0)\n"
+           "Screen:fadeToLayer('S2', 'fadeDone = Screen:getMainLayerName()', 0)");
+    EXPECT_EQ(globalString("missing"), "nil");
+    EXPECT_EQ(log.count("Слой nope не найден!"), 1u);
+    EXPECT_EQ(stackNames(), std::vector<std::string>{"S1"});
+    screen.Update(0.01f);
+    EXPECT_EQ(globalString("fadeDone"), "S2");
+    EXPECT_EQ(stackNames(), std::vector<std::string>{"S2"});
+
+    // A chunk that queues a flagless transition: it finishes in the same update.
+    runLua("Screen:appendLayer('S1', \"Screen:appendLayer('S2', '', 0)\", 0)");
+    screen.Update(0.01f);
+    EXPECT_EQ(stackNames(), (std::vector<std::string>{"S2", "S1", "S2"}));
+
+    // Widgets through their layer; a widget whose layer is gone is an error to the script, not a crash.
+    journal().clear();
+    runLua("w = GUI:getLayer('S1'):getWidget('w')\n"
+           "w:AcceptMessage(Message('Command', 'argument'))\n"
+           "w:setVisible(false)\n"
+           "visible = tostring(w:isVisible())\n"
+           "answer = '[' .. w:QueryState(Message('Query')):getPublisher() .. ']'\n"
+           "child = tostring(w:getChild('none'))");
+    EXPECT_EQ(journal(), std::vector<std::string>{"message w Command argument"});
+    EXPECT_EQ(globalString("visible"), "false");
+    EXPECT_EQ(globalString("answer"), "[]");
+    EXPECT_EQ(globalString("child"), "nil");
+    screen.Clear();
+    Core::GUIManager::clear();
+    runLua("stillThere = tostring(pcall(function() return w:isVisible() end))");
+    EXPECT_EQ(globalString("stillThere"), "false");
+}
+
+TEST_F(ScreenTest, StackChangesFromAnotherThreadWhileTheMainThreadDraws)
+{
+    std::atomic<bool> done {false};
+    std::thread loader([&] {
+        for (int i = 0; i < 300; ++i)
+        {
+            // As a loading script would: under the Lua lock.
+            std::lock_guard<std::recursive_mutex> lock(Lua::scriptLock);
+            screen.pushLayer(a.get());
+            screen.appendLayer(b.get(), "", 0);
+            screen.eliminateLayer("", 0);
+            screen.popLayer();
+        }
+        done = true;
+    });
+    while (!done)
+    {
+        screen.Update(0.01f);
+        screen.Draw();
+        screen.MouseMove(IPoint(5, 5));
+        screen.isLayerOnScreen("A");
+    }
+    loader.join();
+}
+
+} // namespace

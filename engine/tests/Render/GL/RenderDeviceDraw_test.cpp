@@ -1,0 +1,423 @@
+// Drawing through the OpenGL render device on a real context: textures, blend modes, clip
+// rectangles, block-compressed pictures, saving, batching. Everything is checked by reading back
+// what landed in the back buffer.
+#include "Core/Util/Log.h"
+#include "Support/FileTestSupport.h"
+#include "Support/GLTestSupport.h"
+#include "Platform/NativeWindow.h"
+#include "Render/GL/DrawState.h"
+#include "Render/GL/DxtBlocks.h"
+#include "Render/GL/RenderDeviceImpl.h"
+#include "Render/Images/ImageBuffer.h"
+#include "Render/Images/ImageScratch.h"
+#include "Render/Images/PixelType.h"
+#include "Render/Texture.h"
+#include "Render/VertexBufferIndexed.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include <unistd.h>
+
+using Render::RenderDeviceImpl;
+using math::Vector3;
+using namespace gltest::colours;
+
+namespace {
+
+// 0xAARRGGBB pixels, bottom row first, as a texture's own picture with point sampling.
+void setPicture(Render::Texture& texture, int width, int height, const std::vector<uint32_t>& argb)
+{
+    texture.image.width = uint32_t(width);
+    texture.image.height = uint32_t(height);
+    texture.image.bytesPerPixel = 4;
+    texture.image.pixelType = Render::Pixel8888;
+    texture.image.hasAlpha = true;
+    texture.image.pixels.resize(argb.size() * 4);
+    for (size_t i = 0; i < argb.size(); ++i)
+    {
+        texture.image.pixels[i * 4 + 0] = uint8_t(argb[i]);
+        texture.image.pixels[i * 4 + 1] = uint8_t(argb[i] >> 8);
+        texture.image.pixels[i * 4 + 2] = uint8_t(argb[i] >> 16);
+        texture.image.pixels[i * 4 + 3] = uint8_t(argb[i] >> 24);
+    }
+    texture.width = width;
+    texture.height = height;
+    texture.allocWidth = width;
+    texture.allocHeight = height;
+    texture.filter = 0;
+}
+
+// A window and a device on it that is the process's device for the test, with an 800 × 600
+// logical screen shown 1:1.
+class GLDraw : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        savedWidth = Render::logicalScreenWidth();
+        savedHeight = Render::logicalScreenHeight();
+        Render::setLogicalScreenSize(800, 600);
+        gltest::openDevice(window, gl, "draw test", 800, 600, true);
+        if (HasFatalFailure())
+            return;
+        savedDevice = Render::device;
+        Render::device = gl.get();
+        gltest::beginFrame(*gl);
+        gl->Begin2D();
+    }
+
+    void TearDown() override
+    {
+        for (Render::Texture* texture : textures)
+        {
+            texture->Release();
+            delete texture;
+        }
+        Render::device = savedDevice;
+        gl.reset();
+        window.reset();
+        Render::setLogicalScreenSize(savedWidth, savedHeight);
+    }
+
+    Render::Texture& texture(int width, int height, const std::vector<uint32_t>& argb, const char* id = "t")
+    {
+        auto* made = new Render::Texture;
+        made->id = id;
+        setPicture(*made, width, height, argb);
+        gl->Upload(made);
+        textures.push_back(made);
+        return *made;
+    }
+
+    Render::Texture& solid(uint32_t argb, const char* id)
+    {
+        return texture(1, 1, {argb}, id);
+    }
+
+    void quad(float x, float y, float w, float h, uint32_t colour = WHITE)
+    {
+        gl->DrawQuad(Vector3(x, y, 0), Vector3(x + w, y, 0), Vector3(x, y + h, 0), Vector3(x + w, y + h, 0),
+                     colour, colour, colour, colour, 0.0f, 1.0f, 0.0f, 1.0f);
+    }
+
+    uint32_t pixel(int x, int y) { return gl->ReadPixels(x, y, 1, 1).at(0); }
+    uint32_t rgb(int x, int y) { return pixel(x, y) & 0xFFFFFFu; }
+
+    std::unique_ptr<Platform::NativeWindow> window;
+    std::unique_ptr<RenderDeviceImpl> gl;
+    std::vector<Render::Texture*> textures;
+    Render::RenderDeviceInterface* savedDevice = nullptr;
+    int savedWidth = 0;
+    int savedHeight = 0;
+};
+
+} // namespace
+
+TEST_F(GLDraw, PointSampledQuadCoversExactlyItsPixelsWithTheBottomRowAtTheBottom)
+{
+    // Bottom row red, green; top row blue, yellow.
+    Render::Texture& picture = texture(2, 2, {RED, GREEN, BLUE, YELLOW});
+    picture.Bind(0, 0);
+    quad(0, 0, 100, 60);
+
+    const std::vector<uint32_t> area = gl->ReadPixels(0, 0, 101, 61);
+    for (int y = 0; y <= 60; ++y)
+        for (int x = 0; x <= 100; ++x)
+        {
+            uint32_t expected = BLACK;
+            if (x < 100 && y < 60)
+                expected = y < 30 ? (x < 50 ? RED : GREEN) : (x < 50 ? BLUE : YELLOW);
+            ASSERT_EQ(area[size_t(y) * 101 + size_t(x)], expected) << "pixel " << x << ", " << y;
+        }
+}
+
+TEST_F(GLDraw, FiveBlendModes)
+{
+    // Source 0x80C04020 (alpha 128) over destination 0x6080A0.
+    const float a = 128.0f / 255.0f;
+    const float src[3] = {0xC0, 0x40, 0x20};
+    const float dst[3] = {0x60, 0x80, 0xA0};
+    struct Case
+    {
+        int mode;
+        const char* name;
+    } cases[] = {{Render::BLEND_ALPHA, "alpha"},
+                 {Render::BLEND_MULTIPLY, "multiply"},
+                 {Render::BLEND_ADD, "add"},
+                 {Render::BLEND_REPLACE, "replace"},
+                 {Render::BLEND_DARKEN, "darken"}};
+    for (const Case& c : cases)
+    {
+        gl->Clear(RenderDeviceImpl::CLEAR_TARGET, 0xFF6080A0u, 1.0f, 0);
+        gl->SetBlendMode(c.mode);
+        quad(0, 0, 10, 10, 0x80C04020u);
+        const uint32_t got = pixel(5, 5);
+        for (int ch = 0; ch < 3; ++ch)
+        {
+            const float s = src[ch], d = dst[ch];
+            float expected = 0;
+            switch (c.mode)
+            {
+            case Render::BLEND_ALPHA: expected = s * a + d * (1 - a); break;
+            case Render::BLEND_MULTIPLY: expected = s * d / 255.0f; break;
+            case Render::BLEND_ADD: expected = std::min(255.0f, s * a + d); break;
+            case Render::BLEND_REPLACE: expected = s; break;
+            case Render::BLEND_DARKEN: expected = d * (1 - s / 255.0f); break;
+            }
+            const int value = int((got >> (16 - 8 * ch)) & 0xFF);
+            EXPECT_NEAR(value, expected, 1.01) << c.name << " channel " << ch;
+        }
+    }
+}
+
+TEST_F(GLDraw, ClipRectangleKeepsExactlyItsPixelsAndPopsBack)
+{
+    gl->PushClipRect(IRect(10, 20, 30, 40), true, true, true, true);
+    quad(0, 0, 800, 600);
+    const std::vector<uint32_t> area = gl->ReadPixels(0, 0, 60, 80);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 60; ++x)
+        {
+            const bool inside = x >= 10 && x < 40 && y >= 20 && y < 60;
+            ASSERT_EQ(area[size_t(y) * 60 + size_t(x)], inside ? WHITE : BLACK) << x << ", " << y;
+        }
+    // The rectangle follows the world transform it was pushed under; nested ones intersect.
+    gl->Translate(Vector3(10, 0, 0));
+    gl->PushClipRect(IRect(10, 0, 5, 5), true, false, false, false);   // left edge at x = 20
+    gl->Translate(Vector3(-10, 0, 0));
+    quad(0, 0, 800, 600, RED);
+    EXPECT_EQ(pixel(19, 25), WHITE);
+    EXPECT_EQ(pixel(20, 25), RED);
+    EXPECT_EQ(pixel(39, 59), RED);
+    EXPECT_EQ(pixel(40, 25), BLACK);
+    EXPECT_EQ(pixel(25, 60), BLACK);
+    gl->PopClipRect();
+    gl->PopClipRect();
+    gl->PopClipRect();   // empty stack: nothing changes
+    quad(0, 0, 800, 600, GREEN);
+    EXPECT_EQ(pixel(500, 500), GREEN);
+}
+
+TEST_F(GLDraw, Dxt5PictureShowsItsTopRowAtTheTop)
+{
+    // 4 × 8 pixels, two blocks stored top first. Top block: first row red, the rest green;
+    // bottom block: first row blue, the rest white. Alpha: 255 in the top rows of both blocks,
+    // 0 elsewhere in the bottom block (so the alpha rows are flipped too).
+    auto block = [](uint16_t c0, uint16_t c1, bool alphaRowsClear) {
+        std::vector<uint8_t> b(16, 0);
+        b[0] = 255;   // alpha 0 = 255
+        b[1] = 0;     // alpha 1 = 0
+        if (alphaRowsClear)
+        {
+            // Rows 1-3 use alpha index 1 (value 0): 12 bits per row.
+            uint64_t bits = 0;
+            for (int pixel = 4; pixel < 16; ++pixel)
+                bits |= uint64_t(1) << (3 * pixel);
+            for (int i = 0; i < 6; ++i)
+                b[2 + i] = uint8_t(bits >> (8 * i));
+        }
+        b[8] = uint8_t(c0);
+        b[9] = uint8_t(c0 >> 8);
+        b[10] = uint8_t(c1);
+        b[11] = uint8_t(c1 >> 8);
+        b[12] = 0x00;   // row 0: index 0
+        b[13] = b[14] = b[15] = 0x55;
+        return b;
+    };
+    std::vector<uint8_t> data = block(0xF800, 0x07E0, false);
+    const std::vector<uint8_t> bottom = block(0x001F, 0xFFFF, true);
+    data.insert(data.end(), bottom.begin(), bottom.end());
+
+    auto* picture = new Render::Texture;
+    textures.push_back(picture);
+    picture->id = "dxt";
+    picture->filter = 0;
+    picture->image.width = 4;
+    picture->image.height = 8;
+    picture->image.fourCC = 0x35545844;
+    picture->image.mipCount = 1;
+    picture->image.dataSize = int(data.size());
+    picture->image.pixels = data;
+    picture->image.hasAlpha = true;
+    gl->Upload(picture);
+    ASSERT_NE(picture->deviceTexture, nullptr);
+
+    picture->Bind(0, 0);
+    gl->SetBlendMode(Render::BLEND_REPLACE);
+    gl->SetAlphaTest(0);
+    quad(0, 0, 4, 8);
+    EXPECT_EQ(pixel(1, 7), RED);
+    EXPECT_EQ(pixel(1, 5), GREEN);
+    EXPECT_EQ(pixel(1, 3), BLUE | 0xFF000000u);
+    EXPECT_EQ(rgb(1, 1), 0xFFFFFFu);
+
+    // The decoder of drivers without block compression reads the same rows, top first.
+    const std::vector<uint8_t> decoded = Render::decodeDxtLevel(data.data(), data.size(), 4, 8, 0x35545844);
+    ASSERT_EQ(decoded.size(), 4u * 8u * 4u);
+    EXPECT_EQ(decoded[2], 255);                      // row 0 red, opaque
+    EXPECT_EQ(decoded[3], 255);
+    EXPECT_EQ(decoded[(4 * 4 + 1) * 4 + 0], 255);    // row 4 blue
+    EXPECT_EQ(decoded[(5 * 4 + 1) * 4 + 3], 0);      // row 5 clear
+}
+
+TEST_F(GLDraw, SavedTextureEqualsItsSource)
+{
+    const std::vector<uint32_t> source = {0xFF102030u, 0x80405060u, 0x00708090u, 0xFFA0B0C0u, 0x7FD0E0F0u,
+                                          0xFF000000u};
+    Render::Texture& picture = texture(3, 2, source, "saved");
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("saved_texture_" + std::to_string(::getpid()) + ".png");
+    ASSERT_EQ(gl->SaveTextureToFile(&picture, path.string()), 0);
+
+    Render::ImageScratchLock lock = Render::lockImageScratch();
+    ImageBuffer loaded;
+    loaded.LoadFromFile(path.string());
+    std::filesystem::remove(path);
+    ASSERT_EQ(loaded.width, 3u);
+    ASSERT_EQ(loaded.height, 2u);
+    ASSERT_EQ(loaded.bytesPerPixel, 4);
+    const uint8_t* bytes = loaded.data();
+    for (size_t i = 0; i < source.size(); ++i)
+    {
+        const uint32_t got = uint32_t(bytes[i * 4]) | uint32_t(bytes[i * 4 + 1]) << 8 |
+                             uint32_t(bytes[i * 4 + 2]) << 16 | uint32_t(bytes[i * 4 + 3]) << 24;
+        EXPECT_EQ(got, source[i]) << "pixel " << i;
+    }
+}
+
+TEST_F(GLDraw, BatchingKeepsDrawOrderAndJoinsQuadsOfOneTexture)
+{
+    Render::Texture& red = solid(RED, "red");
+    Render::Texture& green = solid(GREEN, "green");
+    gl->EndFrame();
+    gl->BeginFrame();
+    gl->SetFullViewport();
+
+    red.Bind(0, 0);
+    quad(0, 0, 50, 50);
+    green.Bind(0, 0);
+    quad(25, 25, 50, 50);
+    red.Bind(0, 0);
+    quad(40, 40, 20, 20);
+    for (int i = 0; i < 10; ++i)
+        quad(200 + 10 * i, 0, 5, 5);   // same texture and state: one more draw call at most
+    gl->SetColor(Color(0, 0, 255, 255));   // colour changes do not break a batch
+    gl->Translate(Vector3(0, 100, 0));    // nor do world transforms
+    quad(0, 0, 5, 5, BLUE);
+    gl->Translate(Vector3(0, -100, 0));
+
+    EXPECT_EQ(pixel(10, 10), RED);
+    EXPECT_EQ(pixel(30, 30), GREEN);
+    EXPECT_EQ(pixel(45, 45), RED);
+    EXPECT_EQ(pixel(70, 70), GREEN);
+    EXPECT_EQ(pixel(202, 2), RED);
+    EXPECT_EQ(pixel(292, 2), RED);
+    EXPECT_EQ(pixel(2, 102), 0xFF000000u) << "red texture × blue vertex colour";
+    EXPECT_EQ(gl->GetDrawCallCount(), 3);
+}
+
+TEST_F(GLDraw, BindOfATextureThatCannotLoadIsLoggedAndDrawsNothing)
+{
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("bind_error_" + std::to_string(::getpid()) + ".htm");
+    Core::Log::instance().open(path.string(), true);
+    Render::Texture missing;
+    missing.id = "missing";
+    missing.Bind(0, 0);
+    quad(0, 0, 50, 50);
+    EXPECT_EQ(pixel(10, 10), BLACK);
+    EXPECT_EQ(missing.deviceTexture, nullptr);
+    Core::Log::instance().close();
+    const std::string log = filetest::readFile(path);
+    std::filesystem::remove(path);
+    EXPECT_NE(log.find("Upload has not called for texture #missing"), std::string::npos);
+    EXPECT_NE(log.find("RenderDeviceImpl::Upload, 3 : GL_INVALID_VALUE"), std::string::npos);
+    missing.Release();
+}
+
+TEST_F(GLDraw, CombinerPresetsAndUntexturedDrawing)
+{
+    // Mode 2 (glyphs): colour from the vertex, alpha = vertex alpha × texture alpha.
+    Render::Texture& mask = texture(2, 1, {0xFF000000u, 0x00000000u}, "mask");
+    mask.Bind(0, Render::BIND_GLYPH);
+    gl->SetAlphaTest(0);
+    quad(0, 0, 20, 10, YELLOW);
+    EXPECT_EQ(pixel(5, 5), YELLOW);
+    EXPECT_EQ(pixel(15, 5), BLACK);
+
+    // Colour as texture factor with texturing off: the current colour, whatever the vertices say.
+    gl->EnableTexturing(false);
+    gl->SetColorARGB(GREEN);
+    gl->UseColorAsTextureFactor();
+    quad(100, 0, 10, 10, WHITE);
+    EXPECT_EQ(pixel(105, 5), GREEN);
+}
+
+TEST_F(GLDraw, IndexedVertexBufferDrawsItsQuads)
+{
+    VertexBufferIndexed buffer;
+    buffer.reserveQuads(2);
+    buffer.setQuad(0, 0, 0, 10, 10, Color(255, 0, 0, 255));
+    buffer.setQuad(1, 20, 0, 10, 10, Color(0, 0, 255, 255));
+    buffer.upload(-1);
+    buffer.draw(-1);
+    EXPECT_EQ(pixel(5, 5), RED);
+    EXPECT_EQ(pixel(25, 5), BLUE);
+    EXPECT_EQ(pixel(15, 5), BLACK);
+}
+
+TEST(DrawState, BindModesSetThePresets)
+{
+    Render::StageState stage;
+    Render::applyBindMode(stage, 0x0302, 1);
+    EXPECT_EQ(stage.alphaOp, Render::OP_MODULATE);
+    EXPECT_EQ(stage.alphaArg1, Render::ARG_CURRENT);
+    EXPECT_EQ(stage.alphaArg2, Render::ARG_TEXTURE);
+    EXPECT_EQ(stage.colorOp, Render::OP_MODULATE);
+    EXPECT_EQ(stage.colorArg2, Render::ARG_TEXTURE | Render::ARG_COMPLEMENT);
+
+    Render::applyBindMode(stage, 0, 2);
+    EXPECT_EQ(stage.colorOp, Render::OP_ADD);
+    EXPECT_EQ(stage.alphaOp, Render::OP_MODULATE);
+
+    // Presets outside the tables change nothing.
+    Render::StageState before = stage;
+    Render::applyBindMode(stage, 0x0807, 1);
+    EXPECT_EQ(stage.colorOp, before.colorOp);
+    EXPECT_EQ(stage.alphaOp, before.alphaOp);
+}
+
+TEST(DxtBlocks, FlipReordersBlockRowsAndPixelRows)
+{
+    // 256 × 256 DXT5: 64 rows of 64 blocks; rows swap pairwise, each block's rows reverse.
+    std::vector<uint8_t> level(65536);
+    for (size_t i = 0; i < level.size(); ++i)
+        level[i] = uint8_t(i * 7 + i / 1024);
+    std::vector<uint8_t> flipped = level;
+    Render::flipDxtLevel(flipped.data(), 256, 256, 0x35545844);
+    const size_t pitch = 64 * 16;
+    const uint8_t* original = &level[63 * pitch];   // last block row becomes the first
+    const uint8_t* block = &flipped[0];
+    EXPECT_EQ(block[0], original[0]);
+    EXPECT_EQ(block[1], original[1]);
+    EXPECT_EQ(block[12], original[15]);
+    EXPECT_EQ(block[13], original[14]);
+    // DXT5 alpha rows through the word formula of the format's documentation.
+    auto word = [](const uint8_t* p) {
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    };
+    const uint32_t a = word(original), b = word(original + 4);
+    const uint32_t b2 = ((a >> 28) << 8 & 0xFFF) | (b >> 12 & 0xFF) | (b << 12 & 0xFFFFF) | ((a >> 16) << 20);
+    const uint32_t a2 = ((b >> 20) << 16 & 0xFFFFFFF) | (a & 0xFFFF) | ((b >> 8) << 28);
+    EXPECT_EQ(word(block), a2);
+    EXPECT_EQ(word(block + 4), b2);
+
+    // A 2 × 2 DXT1 level is one block, copied as it is.
+    std::vector<uint8_t> tiny = {1, 2, 3, 4, 5, 6, 7, 8};
+    Render::flipDxtLevel(tiny.data(), 2, 2, 0x31545844);
+    EXPECT_EQ(tiny, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
