@@ -4,6 +4,7 @@
 #include "Core/Screens/GUIManager.h"
 #include "Core/Screens/Layer.h"
 #include "Core/Resources/ResourceManagerImpl.h"
+#include "Core/Util/InputLimits.h"
 #include "GUI/EffectsContainer.h"
 #include "Render/ColorStack.h"
 #include "Render/RenderDeviceInterface.h"
@@ -90,15 +91,26 @@ void Widget::setText(const std::string& textId)
         text = TText();
 }
 
+// Mouse handling subtracts the position from every point and adds the size to it: a value beyond
+// the coordinate range is refused where it is read (a coordinate then reads as 0, a size keeps its own).
 void Widget::readPositionElement(const TiXmlElement* element)
 {
-    position = IPoint(element);
-    IRect sized = rect;
-    if (Xml::hasAttribute(element, "width"))
-        sized.width = Xml::getIntAttribute(element, "width");
-    if (Xml::hasAttribute(element, "height"))
-        sized.height = Xml::getIntAttribute(element, "height");
-    setRect(IRect(position.x, position.y, sized.width, sized.height));
+    auto inRange = [&](const char* key, int value) {
+        return Core::checkRange("Widget " + name + " position " + key, value, -Core::kLargestCoordinate,
+                                Core::kLargestCoordinate);
+    };
+    const IPoint read(element);
+    IRect placed = rect;
+    placed.x = inRange("x", read.x) ? read.x : 0;
+    placed.y = inRange("y", read.y) ? read.y : 0;
+    for (auto [key, target] : {std::pair<const char*, int*>{"width", &placed.width}, {"height", &placed.height}}) {
+        if (!Xml::hasAttribute(element, key))
+            continue;
+        const int value = Xml::getIntAttribute(element, key);
+        if (inRange(key, value))
+            *target = value;
+    }
+    setRect(placed);
 }
 
 // --- Tree and state -------------------------------------------------------------------------------

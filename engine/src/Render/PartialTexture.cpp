@@ -1,28 +1,33 @@
 #include "Render/PartialTexture.h"
 
+#include "Core/Util/InputLimits.h"
+#include "Core/Util/Log.h"
 #include "Render/Draw2D.h"
 #include "Render/RenderDeviceInterface.h"
 
+#include <cmath>
 #include <initializer_list>
 
 namespace Render {
 
 namespace {
 
-int scaled(int value, float s)
-{
-    return static_cast<int>(static_cast<float>(value) * s);
-}
-
 // Scales each value by the atlas picture's real size over its declared one; nothing when no size
-// was declared.
-void scaleToBitmap(int declared, int actual, std::initializer_list<int*> values)
+// was declared. False, leaving the values, when a result leaves the coordinate range (a tiny
+// declared size against a large picture): the product is checked before it becomes an int.
+bool scaleToBitmap(int declared, int actual, std::initializer_list<int*> values)
 {
     if (declared == 0)
-        return;
+        return true;
     const float s = static_cast<float>(actual) / static_cast<float>(declared);
+    for (int* value : values) {
+        const float result = static_cast<float>(*value) * s;
+        if (!(std::fabs(result) <= static_cast<float>(Core::kLargestCoordinate)))
+            return false;
+    }
     for (int* value : values)
-        *value = scaled(*value, s);
+        *value = static_cast<int>(static_cast<float>(*value) * s);
+    return true;
 }
 
 void collapse(FRect& rect)
@@ -115,10 +120,16 @@ PartialTexture::PartialTexture(Texture* atlasTexture, int ax, int ay, int rw, in
     width = allocWidth = frameWidth;
     height = allocHeight = frameHeight;
     const IRect bitmap = atlas != nullptr ? atlas->getBitmapRect() : IRect();
-    scaleToBitmap(atlasWidth, bitmap.width, {&allocWidth, &width, &atlasX, &regionWidth, &innerX, &frameWidth});
+    const bool fits =
+        scaleToBitmap(atlasWidth, bitmap.width, {&allocWidth, &width, &atlasX, &regionWidth, &innerX, &frameWidth}) &&
+        scaleToBitmap(atlasHeight, bitmap.height, {&allocHeight, &height, &atlasY, &regionHeight, &innerY, &frameHeight});
     atlasWidth = bitmap.width;
-    scaleToBitmap(atlasHeight, bitmap.height, {&allocHeight, &height, &atlasY, &regionHeight, &innerY, &frameHeight});
     atlasHeight = bitmap.height;
+    if (!fits) {
+        logError("A sheet frame rescaled to its atlas picture is out of range; the frame is empty.");
+        atlasX = atlasY = regionWidth = regionHeight = innerX = innerY = 0;
+        frameWidth = frameHeight = width = height = allocWidth = allocHeight = 0;
+    }
 }
 
 bool PartialTexture::degenerate() const

@@ -2,6 +2,7 @@
 
 #include "Core/Resources/ResourceFactory.h"
 #include "Core/Resources/ResourceManagerImpl.h"
+#include "Core/Util/InputLimits.h"
 #include "Core/Util/StringUtils.h"
 #include "Render/Images/ImageScratch.h"
 #include "Render/PartialTexture.h"
@@ -19,6 +20,16 @@ namespace {
 unsigned char foldCase(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
+
+// Every measure of a frame lies between 0 and the largest coordinate, or the frame is refused:
+// the hit test and the drawing add and scale them as ints.
+bool frameInRange(const std::string& what, const SheetFrame& f)
+{
+    for (const int value : {f.x, f.y, f.width, f.height, f.innerX, f.innerY, f.frameWidth, f.frameHeight})
+        if (!Core::checkRange(what, value, 0, Core::kLargestCoordinate))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -119,6 +130,11 @@ void Sheet::ReadDescription(const std::string& xmlPath)
         const int defaultHeight = Xml::getIntAttribute(root, "frameHeight", 0);
         atlasWidth = Xml::getIntAttribute(root, "atlasWidth", 0);
         atlasHeight = Xml::getIntAttribute(root, "atlasHeight", 0);
+        // A declared atlas size rescales every measure (0: none); out of range it is ignored.
+        if (!Core::checkRange(xmlPath + " atlasWidth", atlasWidth, 0, Core::kLargestPictureSide))
+            atlasWidth = 0;
+        if (!Core::checkRange(xmlPath + " atlasHeight", atlasHeight, 0, Core::kLargestPictureSide))
+            atlasHeight = 0;
         for (Xml::RapidNode* node = root->first_node("frame"); node != nullptr; node = node->next_sibling("frame")) {
             // A missing measure reads as 0: the frame then simply has no stored region.
             SheetFrame frame;
@@ -133,7 +149,7 @@ void Sheet::ReadDescription(const std::string& xmlPath)
             const std::string name = Xml::hasAttribute(node, "path")
                                          ? removeExtension(Xml::getStringAttribute(node, "path"))
                                          : intToString(static_cast<int>(frames.size()));
-            if (!name.empty())
+            if (!name.empty() && frameInRange(xmlPath + " frame " + name, frame))
                 frames[name] = frame;
         }
     }

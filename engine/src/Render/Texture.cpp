@@ -1,6 +1,7 @@
 #include "Render/Texture.h"
 
 #include "Core/Files/FileUtils.h"
+#include "Core/Util/InputLimits.h"
 #include "Core/Util/Parse.h"
 #include "Core/Util/StringUtils.h"
 #include "Render/Draw2D.h"
@@ -257,17 +258,33 @@ void Texture::readDescription(const Node* element)
         compress = ParseBool(text("compress").c_str());
     pixelType = has("pixelType") ? ParsePixelType(text("pixelType").c_str()) : 0;
 
-    if (has("prescale"))
-        prescaleX = prescaleY = ParseFloat(text("prescale").c_str());
-    if (has("prescale_x"))
-        prescaleX = ParseFloat(text("prescale_x").c_str());
-    if (has("prescale_y"))
-        prescaleY = ParseFloat(text("prescale_y").c_str());
+    // Sizes and scales are checked here, where they enter: the size computation multiplies and
+    // truncates them to int, and the hit mask allocates by them.
+    const std::string where = "Texture " + picturePath + ": ";
+    auto readPrescale = [&](const char* name, float& target) {
+        if (!has(name))
+            return false;
+        const float value = ParseFloat(text(name).c_str());
+        if (!Core::checkRange(where + name, value, 0.0f, Core::kLargestPrescale))
+            return false;
+        target = value;
+        return true;
+    };
+    float both = 1.0f;
+    if (readPrescale("prescale", both))
+        prescaleX = prescaleY = both;
+    readPrescale("prescale_x", prescaleX);
+    readPrescale("prescale_y", prescaleY);
 
-    if (has("width"))
-        widthOverride = ParseInt(text("width").c_str());
-    if (has("height"))
-        heightOverride = ParseInt(text("height").c_str());
+    auto readOverride = [&](const char* name, int& target) {
+        if (!has(name))
+            return;
+        const int value = ParseInt(text(name).c_str());
+        if (Core::checkRange(where + name, value, 0, Core::kLargestPictureSide))
+            target = value;
+    };
+    readOverride("width", widthOverride);
+    readOverride("height", heightOverride);
 
     LoadInfo(picturePath);
 }

@@ -4,6 +4,7 @@
 #include "GUI/Widget.h"
 #include "GUI/WidgetFactory.h"
 #include "Render/Recording/RecordingDevice.h"
+#include "Support/FileTestSupport.h"
 #include "Support/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -256,6 +257,22 @@ TEST_F(WidgetTest, CommonXmlReadsFlagsAndPosition)
         EXPECT_EQ(widget->getRect(), c.rect) << c.xml;
         EXPECT_EQ(widget->getPosition(), IPoint(c.rect.x, c.rect.y));
     }
+}
+
+// Coordinates are checked where the position element is read: one beyond the coordinate range is
+// logged and reads as 0 (a size keeps its own), so point - position never overflows on a mouse move.
+TEST_F(WidgetTest, OutOfRangePositionsAreLoggedAndRefused)
+{
+    filetest::TempWorkingFolder folder;
+    filetest::LogCapture log(folder.path() / "log.html");
+    screentest::registerProbe();
+    Xml::TiXmlDocument document;
+    document.Parse("<Probe name='a'><position x='-2147483648' y='7' width='2147483647' height='9'/></Probe>");
+    std::unique_ptr<GUI::Widget> widget(GUI::WidgetFactory::Create(document.RootElement()));
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->getRect(), IRect(0, 7, 0, 9));
+    EXPECT_EQ(log.count("is out of range"), 2u);
+    widget->MouseMove(IPoint(5, 5));
 }
 
 TEST_F(WidgetTest, FactoryFirstRegistrationWinsAndNamesAreCaseSensitive)

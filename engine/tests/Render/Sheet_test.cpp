@@ -117,6 +117,38 @@ TEST_F(SheetDescriptionTest, DeclaredAtlasSizeRescalesNamedFramesOnly)
     EXPECT_EQ(indexed->atlasWidth, 512);
 }
 
+// Measures are checked where the description is read: a frame with a measure outside 0 .. 2^20 is
+// refused, a declared atlas size outside the picture range is ignored, and a rescale that would
+// leave the int range empties the frame. Before, int() of the rescaled x was undefined and
+// innerY = INT_MIN overflowed in every hit test.
+TEST_F(SheetDescriptionTest, OutOfRangeMeasuresAreLoggedAndRefused)
+{
+    filetest::LogCapture log(folder.path() / "log.html");
+    writeFile("s.xml", "<Frames atlasWidth='1' atlasHeight='-3'>"
+                       "<frame x='10000000' y='0' width='4' height='4' frameWidth='4' frameHeight='4' path='far'/>"
+                       "<frame x='0' y='0' width='4' height='4' innerY='-2147483648' frameWidth='4' frameHeight='4' path='low'/>"
+                       "<frame x='0' y='0' width='4' height='4' innerX='1000000' frameWidth='4' frameHeight='4' path='wide'/>"
+                       "<frame x='1' y='2' width='4' height='4' frameWidth='4' frameHeight='4' path='ok'/>"
+                       "</Frames>");
+    auto atlas = atlasOfSize(4096, 256);
+    Render::Sheet sheet;
+    sheet.ReadDescription("s.xml");
+    sheet.atlas = atlas.get();
+    EXPECT_FALSE(sheet.hasFrame("far"));
+    EXPECT_FALSE(sheet.hasFrame("low"));
+    EXPECT_EQ(sheet.atlasHeight, 0);
+    EXPECT_EQ(log.count("is out of range"), 3u);
+
+    // innerX 1000000 times 4096 over the declared 1 leaves the range: the frame maps to nothing.
+    std::unique_ptr<Render::PartialTexture> wide(sheet.getFrameTexture("wide"));
+    EXPECT_EQ(wide->frameWidth, 0);
+    EXPECT_TRUE(wide->isTransparentAt(0, 0));
+    std::unique_ptr<Render::PartialTexture> ok(sheet.getFrameTexture("ok"));
+    EXPECT_EQ(ok->atlasX, 4096);
+    EXPECT_EQ(ok->atlasY, 2);
+    EXPECT_EQ(log.count("out of range; the frame is empty"), 1u);
+}
+
 // The trimmed frame of the examples: 100 × 80, its 60 × 50 region at (30, 10) from the frame's
 // top-left, stored at (200, 100) in a 512 × 256 atlas.
 class TrimmedFrameTest : public ::testing::Test

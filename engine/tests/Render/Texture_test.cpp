@@ -149,6 +149,44 @@ TEST_F(GLTextureTest, DescriptionAttributes)
     }
 }
 
+// Sizes and prescales are checked where a description hands them over: an override beyond any
+// picture, or a prescale that is infinite, negative or huge, is logged and ignored. Before, int()
+// of 2e9 x 2 was undefined and a 5e7 x 5e7 mask (or prescale 20000) threw std::bad_alloc.
+TEST_F(GLTextureTest, OutOfRangeSizesAndPrescalesAreLoggedAndIgnored)
+{
+    filetest::LogCapture log(folder.path() / "log.html");
+    writePicture("pic.png", 4, 4, gradient, [](int x, int) -> std::uint8_t { return x < 2 ? 0 : 255; });
+    struct Case
+    {
+        const char* element;
+        int width, height;
+        float prescaleX, prescaleY;
+    };
+    const std::vector<Case> cases = {
+        {"<t path='pic.png' width='2000000000' prescale='2'/>", 8, 8, 2.0f, 2.0f},
+        {"<t path='pic.png' width='50000000' height='50000000' alphaLimit='1'/>", 4, 4, 1.0f, 1.0f},
+        {"<t path='pic.png' width='-5' height='65536'/>", 4, 65536, 1.0f, 1.0f},
+        {"<t path='pic.png' alphaLimit='1' prescale='20000'/>", 4, 4, 1.0f, 1.0f},
+        {"<t path='pic.png' prescale='inf' prescale_y='-1'/>", 4, 4, 1.0f, 1.0f},
+        {"<t path='pic.png' prescale='0.5' prescale_x='nan'/>", 2, 2, 0.5f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        Render::Texture texture;
+        readDescription(texture, c.element);
+        texture.Load("pic.png");
+        EXPECT_EQ(texture.width, c.width);
+        EXPECT_EQ(texture.height, c.height);
+        EXPECT_EQ(texture.prescaleX, c.prescaleX);
+        EXPECT_EQ(texture.prescaleY, c.prescaleY);
+        if (texture.hitMaskEnabled) {
+            EXPECT_TRUE(texture.isTransparentAt(0, 0));
+            EXPECT_FALSE(texture.isTransparentAt(3, 3));
+        }
+    }
+    EXPECT_EQ(log.count("is out of range"), 8u);
+}
+
 // Quarter turns put the used part of a padded picture on the point, turned about its centre.
 TEST_F(GLTextureTest, TurnedDrawsOfPaddedPicturesLandOnThePoint)
 {

@@ -1,6 +1,7 @@
 #include "Core/Screens/Layer.h"
 
 #include "Core/Resources/ResourceManagerImpl.h"
+#include "Core/Util/InputLimits.h"
 #include "GUI/Widget.h"
 #include "GUI/WidgetFactory.h"
 #include "Lua/MessageFunc.h"
@@ -46,7 +47,11 @@ void Layer::read(const TiXmlElement* element)
         return;
     name = Xml::getStringAttribute(element, "name");
     alternative = Xml::getBoolAttribute(element, "alternative");
+    // Every mouse event turns its point by the angle and moves it by the position, then rounds to
+    // int: an infinite angle or a position beyond the coordinate range is refused here.
     angle = Xml::getFloatAttribute(element, "angle", 0.0f);
+    if (!Core::checkRange("Layer " + name + " angle", angle, -1.0e6f, 1.0e6f))
+        angle = 0.0f;
     inputTransparent = Xml::getBoolAttribute(element, "inputTransparent");
     // A missing picture is reported by the resource manager and leaves an empty texture.
     if (Xml::hasAttribute(element, "background"))
@@ -57,7 +62,7 @@ void Layer::read(const TiXmlElement* element)
         const std::string tag = child->ValueStr();
         const char* text = child->GetText();
         if (tag == "position")
-            setPosition(IPoint(child));
+            readPosition(child);
         else if (tag == "Resource")
             readResourceGroups(child);
         else if (tag == "Controls")
@@ -67,6 +72,15 @@ void Layer::read(const TiXmlElement* element)
         else if (tag == "Script" && text && *text)
             setHandler(new LuaHandlerFunc(text));
     }
+}
+
+void Layer::readPosition(const TiXmlElement* element)
+{
+    const IPoint point(element);
+    const std::string what = "Layer " + name + " position";
+    if (Core::checkRange(what + " x", point.x, -Core::kLargestCoordinate, Core::kLargestCoordinate) &&
+        Core::checkRange(what + " y", point.y, -Core::kLargestCoordinate, Core::kLargestCoordinate))
+        setPosition(point);
 }
 
 void Layer::setPosition(const IPoint& point)

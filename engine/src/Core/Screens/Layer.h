@@ -84,6 +84,8 @@ public:
 private:
     void read(const TiXmlElement* element);
     void readResourceGroups(const TiXmlElement* element);
+    // A "position" element; a coordinate beyond the coordinate range is logged and refused.
+    void readPosition(const TiXmlElement* element);
     void loadControls(const TiXmlElement* controls, const std::string& parentName, GUI::Widget* parentWidget);
     void addWidget(GUI::Widget* widget);
     std::vector<GUI::Widget*> rootWidgets() const;

@@ -84,6 +84,15 @@ bool readDdsSurfaces(const std::uint8_t* data, std::size_t size, bool cube, DdsS
         return false;
     }
     out.depth = cube ? 1 : depth;
+    // The level count drives the shifts below: more levels than the largest side has is damage.
+    int possibleLevels = 1;
+    for (int side = std::max({out.width, out.height, out.depth}); side > 1; side >>= 1)
+        ++possibleLevels;
+    if (mips > possibleLevels)
+    {
+        error = "bad mip count";
+        return false;
+    }
 
     std::size_t offset = HEADER_BYTES;
     const int faces = cube ? 6 : 1;

@@ -2,6 +2,7 @@
 
 #include "Core/Files/DiskPath.h"
 #include "Core/Files/FileUtils.h"
+#include "Core/Util/InputLimits.h"
 #include "Core/Util/Log.h"
 #include "Core/Util/Parse.h"
 
@@ -55,6 +56,10 @@ void readRecords(char* text)
         info.name = name;
         info.width = ParseInt(width);
         info.height = ParseInt(height);
+        const std::string what = std::string("Size cache: ") + name + " ";
+        if (!Core::checkRange(what + "width", info.width, 0, Core::kLargestPictureSide) ||
+            !Core::checkRange(what + "height", info.height, 0, Core::kLargestPictureSide))
+            continue; // measured again from the file when it is used
         info.alpha = ParseBool(attributeValue(node, "alphaChannel"));
         storeImageInfo(info);
     }

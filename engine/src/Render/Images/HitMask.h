@@ -34,8 +34,18 @@ struct HitMask
 
     void clear();
 
+    // A mask beyond this is refused (logged; the texture then has no mask): a 16384 x 16384
+    // logical picture still fits.
+    static constexpr std::size_t kLargestMaskBytes = std::size_t(32) << 20;
+
 private:
-    void resize(int w, int h, float sx, float sy);
+    struct Bound
+    {
+        std::uint32_t width, height;
+    };
+    // Sizes the mask, all clear; bounded by the picture (times the prescale) when one is given.
+    // False, with no mask, when it would be larger than kLargestMaskBytes.
+    bool resize(int w, int h, float sx, float sy, const Bound* picture);
     void setBit(std::uint32_t x, std::uint32_t y) { bits[y * rowBytes() + x / 8] |= static_cast<std::uint8_t>(1u << (x & 7)); }
 };
 

@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include "Core/Util/InputLimits.h"
 #include "Core/Util/Parse.h"
 #include "Core/Util/StringUtils.h"
 #include "Render/Text/Font.h"
@@ -48,16 +49,35 @@ bool valignFromName(const std::string& name, std::uint8_t& valign)
     return true;
 }
 
+// A size factor from data: widths are scaled by it and truncated to int, so an infinite or huge
+// factor is refused (false) and the style keeps its own.
+bool readScale(const char* key, float value, float& target)
+{
+    if (!Core::checkRange(std::string("Text style ") + key, value, -Core::kLargestTextScale, Core::kLargestTextScale))
+        return false;
+    target = value;
+    return true;
+}
+
+void readScales(const char* key, float value, TextStyle& style)
+{
+    const std::string name = key;
+    if (name == "scale") {
+        if (readScale(key, value, style.xScale))
+            style.yScale = style.xScale;
+    } else if (name == "xScale") {
+        readScale(key, value, style.xScale);
+    } else {
+        readScale(key, value, style.yScale);
+    }
+}
+
 void applyAttribute(TextStyle& style, const std::string& key, const std::string& value)
 {
     if (key == "font") {
         style.setFont(value);
-    } else if (key == "scale") {
-        style.xScale = style.yScale = StringToFloat(value);
-    } else if (key == "xScale") {
-        style.xScale = StringToFloat(value);
-    } else if (key == "yScale") {
-        style.yScale = StringToFloat(value);
+    } else if (key == "scale" || key == "xScale" || key == "yScale") {
+        readScales(key.c_str(), StringToFloat(value), style);
     } else if (key == "shift") {
         style.shift = toShift(StringToInt(value));
     } else if (key == "color") {
@@ -91,12 +111,9 @@ void TextStyle::readXml(TextStyle& style, const TiXmlElement* element)
         return;
     if (const char* value = element->Attribute("font"))
         style.setFont(value);
-    if (const char* value = element->Attribute("scale"))
-        style.xScale = style.yScale = ParseFloat(value);
-    if (const char* value = element->Attribute("xScale"))
-        style.xScale = ParseFloat(value);
-    if (const char* value = element->Attribute("yScale"))
-        style.yScale = ParseFloat(value);
+    for (const char* key : {"scale", "xScale", "yScale"})
+        if (const char* value = element->Attribute(key))
+            readScales(key, ParseFloat(value), style);
     if (const char* value = element->Attribute("shift"))
         style.shift = toShift(ParseInt(value));
     if (const char* value = element->Attribute("color"))

@@ -169,6 +169,23 @@ TEST_F(LayerTest, ScreenPointsAreMappedThroughTheRotationAboutTheCentre)
     EXPECT_EQ(plain->screenToLayer(IPoint(15, 25)), IPoint(5, 5));
 }
 
+// An infinite angle or a position beyond the coordinate range is logged and refused where the layer
+// file is read; before, every mouse event cast NaN (or 2^31) to int.
+TEST_F(LayerTest, InfiniteAnglesAndHugePositionsAreLoggedAndRefused)
+{
+    for (const char* xml : {R"(<Layer name="A" angle="inf"><position x="10" y="20"/></Layer>)",
+                            R"(<Layer name="B" angle="1e39"><position x="10" y="20"/></Layer>)",
+                            R"(<Layer name="C" angle="nan"><position x="10" y="20"/></Layer>)",
+                            R"(<Layer name="D"><position x="-2147483648" y="20"/></Layer>)"}) {
+        SCOPED_TRACE(xml);
+        auto layer = layerFromXml(xml);
+        const IPoint expected = std::string(xml).find("2147483648") != std::string::npos ? IPoint(15, 25) : IPoint(5, 5);
+        EXPECT_EQ(layer->screenToLayer(IPoint(15, 25)), expected);
+        layer->MouseMove(IPoint(15, 25));
+    }
+    EXPECT_EQ(log.count("is out of range"), 4u);
+}
+
 // Captures the world transform the layer draws its widgets with.
 class MatrixProbe : public GUI::Widget
 {

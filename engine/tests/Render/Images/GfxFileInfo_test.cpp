@@ -100,6 +100,8 @@ TEST_F(GfxFileInfoTest, ReadingTakesAnyElementNameAndSkipsIncompleteRecords)
               "<Other fileName='b' width='3' height='4'/>"
               "<File fileName='a' width='9' height='9'/>"
               "<File fileName='c' width='5'/>"
+              "<File fileName='e' width='2000000000' height='2'/>"   // out of range: measured again when used
+              "<File fileName='f' width='2' height='-1'/>"
               "<File fileName='d' width='6' height='7' alphaChannel='TRUE'/></root>");
     Render::storeImageInfo({"old", 1, 1, true});
     Render::LoadGfxFileInfo();

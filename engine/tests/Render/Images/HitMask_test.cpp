@@ -109,4 +109,32 @@ TEST(HitMaskTest, ShortOrMissingAlphamapFillsOnlyWhatItHas)
     EXPECT_EQ(missing.hitMask.bits, Bytes(4, 0));
 }
 
+// A mask needs no more than the picture times the prescale: a larger logical size is cut to that
+// (every answer stays the same), and a mask still beyond the cap is refused with a log line
+// instead of asking for hundreds of gigabytes.
+TEST(HitMaskTest, HugeMasksAreBoundedByThePictureOrRefused)
+{
+    filetest::TempWorkingFolder folder;
+    filetest::LogCapture log(folder.path() / "log.html");
+    ImageBuffer wide = tenByTwo();
+    wide.buildHitMask(1, 50000000, 50000000, 1.0f, 1.0f);
+    ASSERT_TRUE(wide.hitMask.present);
+    EXPECT_EQ(wide.hitMask.maskWidth, 11u);
+    EXPECT_EQ(wide.hitMask.maskHeight, 3u);
+    EXPECT_TRUE(wide.isTransparentAt(0, 0));
+    EXPECT_FALSE(wide.isTransparentAt(9, 1));
+    EXPECT_TRUE(wide.isTransparentAt(40000000, 1));
+
+    ImageBuffer magnified = tenByTwo();
+    magnified.buildHitMask(1, 10, 2, 20000.0f, 20000.0f);
+    EXPECT_FALSE(magnified.hitMask.present);
+    EXPECT_FALSE(magnified.isTransparentAt(5, 5)); // no mask: solid inside, as for a picture without alpha
+
+    filetest::writeFile("big.alphamap", std::string(16, '\xFF'));
+    ImageBuffer fromFile;
+    fromFile.loadHitMask("big.alphamap", 65536, 65536, 1.0f, 1.0f);
+    EXPECT_FALSE(fromFile.hitMask.present);
+    EXPECT_EQ(log.count("is too large"), 2u);
+}
+
 } // namespace

@@ -75,3 +75,27 @@ TEST(ImageDamageTest, DamagedFilesNeverOverrunTheirBuffers)
 }
 
 } // namespace
+
+namespace {
+
+// Headers whose sides wrap the size checks (2^31 x 2^31: 2^64 bytes) or hold no pixel at all
+// (0 x 4294967295 once looped over every empty row and reported success): both forms refuse them.
+TEST(ImageDamageTest, DdsHeadersWithEmptyOrHugeSidesAreRefused)
+{
+    const struct
+    {
+        std::uint32_t width, height;
+    } sides[] = {{0x80000000u, 0x80000000u}, {0, 0xFFFFFFFFu}, {0xFFFFFFFFu, 0}, {65537, 1}};
+    for (const auto& side : sides) {
+        SCOPED_TRACE(std::to_string(side.width) + " x " + std::to_string(side.height));
+        const Bytes file = makePlainDds(side.width, side.height, counting(64));
+        Bytes area(kCapacity, 0);
+        Render::DecodedImage image;
+        std::string error;
+        EXPECT_FALSE(Render::decodeDds(file.data(), file.size(), Render::DecodeTarget{area.data(), kCapacity}, image, error));
+        EXPECT_EQ(error, "The picture's size is out of range.");
+        EXPECT_FALSE(Render::decodeDds(file.data(), file.size(), Render::DecodeTarget{}, image, error));
+    }
+}
+
+} // namespace

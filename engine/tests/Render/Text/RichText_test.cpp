@@ -152,6 +152,24 @@ TEST_F(RichTextTest, LinesSumWidthsAndTakeTheTallestWord)
     EXPECT_EQ(TLine("", "", &style).getSize(), IPoint(0, 20));
 }
 
+// A scale from data is checked where it is read: an infinite or huge one (text tables, layer texts)
+// is logged and the style keeps its own. Before, floor(width x inf) went to an integer and the
+// wrapping line's running total overflowed.
+TEST_F(RichTextTest, InfiniteOrHugeScalesAreLoggedAndIgnored)
+{
+    TextStyle s = style;
+    s.width = 100;
+    const Lines unscaled = lineTexts(TText("aa {scale=1}bb cc dd ee ff gg{} hh", "", &s));
+    ASSERT_EQ(unscaled.size(), 3u);
+    for (const char* run : {"{scale=1e39}", "{scale=inf}", "{xScale=-inf}", "{scale=nan}", "{xScale=1001}"}) {
+        SCOPED_TRACE(run);
+        TText text(std::string("aa ") + run + "bb cc dd ee ff gg{} hh", "", &s);
+        EXPECT_EQ(lineTexts(text), unscaled);
+    }
+    EXPECT_GE(log.count("is out of range"), 5u);   // once at least for each run (each read of it logs)
+    EXPECT_EQ(styleWith("scale=1000").xScale, 1000.0f);
+}
+
 TEST_F(RichTextTest, WrapsAtTheWidth)
 {
     struct Case

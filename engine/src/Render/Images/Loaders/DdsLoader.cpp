@@ -1,5 +1,6 @@
 #include "Render/Images/Loaders/DdsLoader.h"
 
+#include "Core/Util/InputLimits.h"
 #include "Render/Images/ImageFile.h"
 
 #include <algorithm>
@@ -130,6 +131,13 @@ bool decodeDds(const std::uint8_t* data, std::size_t size, DecodeTarget target, 
         return false;
     }
     const DdsHeader h = readHeader(data);
+    // Sides are checked before anything multiplies them: a zero side or one beyond any picture
+    // would wrap the size checks or loop over billions of empty rows.
+    if (h.width == 0 || h.height == 0 || h.width > std::uint32_t(Core::kLargestPictureSide) ||
+        h.height > std::uint32_t(Core::kLargestPictureSide)) {
+        error = "The picture's size is out of range.";
+        return false;
+    }
     image.width = h.width;
     image.height = h.height;
     image.hasAlpha = h.alphaMask != 0;
