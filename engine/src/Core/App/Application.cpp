@@ -24,6 +24,7 @@
 #include "Platform/Events.h"
 #include "Platform/Folders.h"
 #include "Platform/SystemCursor.h"
+#include "Render/Draw2D.h"
 #include "Render/Images/GfxFileInfo.h"
 #include "Render/Images/ImageScratch.h"
 #include "Render/RenderDeviceInterface.h"
@@ -428,7 +429,15 @@ void Application::drawBorderPass()
 
 void Application::DrawPauseOverlay()
 {
-    // Darkens the whole logical screen (black at alpha 175) once 2-D drawing exists.
+    // Darkens the whole logical screen: untextured black at alpha 175, then the colour back to white.
+    Render::RenderDeviceInterface* device = Render::device;
+    if (!device)
+        return;
+    device->EnableTexturing(false);
+    device->SetColor(Color(0, 0, 0, 175));
+    Render::DrawRect(IRect(0, 0, screenWidth, screenHeight));
+    device->SetColor(Color(255, 255, 255, 255));
+    device->EnableTexturing(true);
 }
 
 void Application::limitFrameRate()
@@ -441,7 +450,8 @@ void Application::limitFrameRate()
     // The work so far is carried into the next frame's time; the sleep itself is measured.
     carriedTime += timer.elapsed();
     timer.restart();
-    timer.getClock().sleepMilliseconds(static_cast<int>(sleepTime * 1000.0f));
+    // Not truncated to whole milliseconds: at a limit of 1000 the wanted sleep is below one.
+    timer.getClock().sleepSeconds(sleepTime);
     sleepTime = timer.elapsed();
 }
 

@@ -1,5 +1,7 @@
 #include "Core/App/MessageManagerImpl.h"
 
+#include <mutex>
+
 namespace Core {
 
 namespace {
@@ -13,6 +15,17 @@ bool isPosted(const Message& message)
 
 // Built during static initialisation, like the rest of the engine's singletons.
 [[maybe_unused]] MessageManagerImpl& theManager = MessageManagerImpl::instance();
+
+// The queues' own lock: the main loop looks at the queue without the Lua lock, while a loader
+// thread's script may put messages or empty the queue with a stack change. Held only for the
+// queue operation itself, never while calling out.
+std::mutex& queueLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+using Guard = std::lock_guard<std::mutex>;
 
 } // namespace
 
@@ -30,6 +43,7 @@ MessageManagerImpl::Queues& MessageManagerImpl::queues()
 
 void MessageManagerImpl::putMessage(const Message& message)
 {
+    Guard guard(queueLock());
     if (isPosted(message))
         queues().deferred.push_back(message);
     else
@@ -38,11 +52,13 @@ void MessageManagerImpl::putMessage(const Message& message)
 
 bool MessageManagerImpl::hasMessages()
 {
+    Guard guard(queueLock());
     return !queues().immediate.empty();
 }
 
 Message MessageManagerImpl::popMessage()
 {
+    Guard guard(queueLock());
     auto& immediate = queues().immediate;
     if (immediate.empty())
         return Message();
@@ -53,11 +69,13 @@ Message MessageManagerImpl::popMessage()
 
 void MessageManagerImpl::clearImmediate()
 {
+    Guard guard(queueLock());
     queues().immediate.clear();
 }
 
 void MessageManagerImpl::ClearAll()
 {
+    Guard guard(queueLock());
     queues().immediate.clear();
     queues().deferred.clear();
 }
@@ -66,6 +84,7 @@ void MessageManagerImpl::ClearAll()
 // so that it is delivered eventually instead of waiting in the deferred queue for ever.
 void MessageManagerImpl::flushPosted()
 {
+    Guard guard(queueLock());
     std::deque<Message> waiting;
     waiting.swap(queues().deferred);
     for (Message& message : waiting) {
@@ -79,11 +98,13 @@ void MessageManagerImpl::flushPosted()
 
 std::size_t MessageManagerImpl::immediateCount()
 {
+    Guard guard(queueLock());
     return queues().immediate.size();
 }
 
 std::size_t MessageManagerImpl::deferredCount()
 {
+    Guard guard(queueLock());
     return queues().deferred.size();
 }
 

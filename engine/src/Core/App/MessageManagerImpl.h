@@ -2,7 +2,8 @@
 // The global message queues. put messages are delivered by the screen, which empties the immediate
 // queue at fixed points of every frame. A message whose publisher begins with "post:" waits in the
 // deferred queue until the end of the frame and then reaches the immediate queue without the prefix,
-// so it is delivered in the next frame. Main thread only (no lock).
+// so it is delivered in the next frame. Any thread may put and look; the queues have a lock of their
+// own that is held for nothing else.
 #include "Core/App/Message.h"
 
 #include <deque>

@@ -20,10 +20,10 @@ public:
             .count();
     }
     std::int64_t ticksPerSecond() override { return 1000000000; }
-    void sleepMilliseconds(int milliseconds) override
+    void sleepSeconds(double seconds) override
     {
-        if (milliseconds > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        if (seconds > 0.0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     }
 };
 

@@ -11,7 +11,9 @@ public:
     virtual ~Clock() = default;
     virtual std::int64_t nowTicks() = 0;          // any fixed origin
     virtual std::int64_t ticksPerSecond() = 0;
-    virtual void sleepMilliseconds(int milliseconds) = 0;
+    // Sleeps for at least that long; fractions of a millisecond count (the frame limiter at high
+    // rates sleeps for less than one).
+    virtual void sleepSeconds(double seconds) = 0;
 };
 
 // std::chrono::steady_clock and a real sleep.

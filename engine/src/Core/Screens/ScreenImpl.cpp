@@ -371,7 +371,14 @@ void ScreenImpl::ProcessMessage(const Message& message)
 
 void ScreenImpl::ProcessMessages()
 {
-    auto locks = lockForScripts();
+    // A loader thread's script may hold the Lua lock for a long time: an empty queue must not wait
+    // for it, and a full one waits for a later frame (in order) rather than stalling this one.
+    if (!MessageManagerImpl::hasMessages())
+        return;
+    Lock script(Lua::scriptLock, std::try_to_lock);
+    if (!script.owns_lock())
+        return;
+    auto screenGuard = lockScreen();
     while (MessageManagerImpl::hasMessages())
         ProcessMessage(MessageManagerImpl::popMessage());
 }
@@ -380,8 +387,14 @@ void ScreenImpl::ProcessMessages()
 
 void ScreenImpl::Update(float dt)
 {
-    auto locks = lockForScripts();
-    advanceTransitions(dt);
+    // While another thread's script holds the Lua lock, the frame goes on without what may call
+    // into Lua: a transition that reaches its end is applied by a later update, and messages wait.
+    // Layer updates never call into Lua themselves (widgets put messages), so the screen lock
+    // alone is safe for them.
+    Lock script(Lua::scriptLock, std::try_to_lock);
+    auto screenGuard = lockScreen();
+    const bool scriptsFree = script.owns_lock();
+    advanceTransitions(dt, scriptsFree);
     for (Layer* layer : std::vector<Layer*>(stack))
         layer->Update(dt);
     // Copies: an update may queue or finish transitions.
@@ -392,11 +405,11 @@ void ScreenImpl::Update(float dt)
         layer->Update(dt);
     if (debugLayer)
         debugLayer->Update(dt);
-    if (!stack.empty())
+    if (scriptsFree && !stack.empty())
         ProcessMessages();
 }
 
-void ScreenImpl::advanceTransitions(float dt)
+void ScreenImpl::advanceTransitions(float dt, bool mayFinish)
 {
     // By index: a finishing transition's chunk may queue more, which are advanced in this step too.
     std::size_t index = 0;
@@ -405,7 +418,7 @@ void ScreenImpl::advanceTransitions(float dt)
         ScreenFade& fade = transitions[index];
         if (!fade.isFinished())
             fade.advance(dt, transitionTime);
-        if (fade.isFinished())
+        if (fade.isFinished() && mayFinish)
             finishTransition(index); // removes it: the next one moves into its place
         else
             ++index;
@@ -442,15 +455,19 @@ void ScreenImpl::Draw()
     for (Layer* layer : stack)
         layer->Draw(1.0f, 0.0f);
     for (const ScreenFade& fade : transitions)
-        if (!fade.isFinished())
+    {
+        // One that has ended but waits for the Lua lock to be applied shows its end: incoming
+        // layers in place, leaving ones gone.
+        if (!fade.isFinished() || fade.kind != ScreenFade::Remove)
             drawTransition(fade);
+    }
     if (debugLayer)
         debugLayer->Draw(1.0f, 0.0f);
 }
 
 void ScreenImpl::drawTransition(const ScreenFade& fade)
 {
-    float p = fade.drawnPosition();
+    float p = std::min(fade.drawnPosition(), 1.0f);
     const bool alpha = fade.flags & ScreenFade::kAlpha;
     if (alpha)
         Render::BeginAlpha(p); // the alpha follows the progress; easing shapes only the motion

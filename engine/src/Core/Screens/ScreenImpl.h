@@ -7,9 +7,11 @@
 //
 // Threads: the loader thread's scripts change the stack while the main thread draws and routes
 // input. A recursive lock, the screen lock, guards the stack and the transitions. Whatever may call
-// into Lua (stack changes through Init/Deinit, input, message delivery, the update) takes the Lua
-// lock first and the screen lock second, the one order every thread keeps; drawing and the queries
-// take the screen lock alone and must not call into Lua.
+// into Lua (stack changes through Init/Deinit, input, message delivery, finishing transitions) takes
+// the Lua lock first and the screen lock second, the one order every thread keeps; drawing, the
+// queries and the layers' updates take the screen lock alone and must not call into Lua. The main
+// loop never waits for the Lua lock here: while another thread's script holds it, the update and
+// the message delivery leave what needs Lua to a later frame.
 #include "Core/App/Message.h"
 #include "Core/Screens/ScreenFade.h"
 #include "math/IPoint.h"
@@ -104,7 +106,7 @@ private:
     void removeAt(std::size_t index);
     void deinitIfAllowed(Layer* layer);
     void queueTransition(Layer* layer, const std::string& chunk, int flags, int kind);
-    void advanceTransitions(float dt);
+    void advanceTransitions(float dt, bool mayFinish);
     void finishTransition(std::size_t index);
     void drawTransition(const ScreenFade& fade);
     // The layers that get input: the top layer and those below input-transparent ones, topmost first.

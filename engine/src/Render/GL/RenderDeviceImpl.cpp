@@ -141,6 +141,7 @@ void RenderDeviceImpl::Release()
     if (context)
     {
         context->makeCurrent();
+        dropFrameFences();
         releaseDrawObjects();
         forgetDeviceTextures();
         if (vertexArray)
@@ -263,8 +264,33 @@ void RenderDeviceImpl::EndFrame()
 void RenderDeviceImpl::Present()
 {
     FlushBatch();
-    if (context)
-        context->swapBuffers();
+    if (!context)
+        return;
+    context->swapBuffers();
+    limitFramesInFlight();
+}
+
+void RenderDeviceImpl::limitFramesInFlight()
+{
+    // A buffer swap throttles nothing on some drivers (offscreen, no vertical sync): without this
+    // the driver queues frames without bound, memory grows and the loop stops answering. A fence
+    // per frame; the frame two before this one must be done before the next one starts.
+    frameFences.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    while (frameFences.size() > kFramesInFlight)
+    {
+        GLsync oldest = static_cast<GLsync>(frameFences.front());
+        frameFences.pop_front();
+        // Bounded: a driver that never signals costs a second a frame, not a hang.
+        glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+        glDeleteSync(oldest);
+    }
+}
+
+void RenderDeviceImpl::dropFrameFences()
+{
+    for (void* fence : frameFences)
+        glDeleteSync(static_cast<GLsync>(fence));
+    frameFences.clear();
 }
 
 void RenderDeviceImpl::ResetDevice(bool windowedMode, int width, int height)

@@ -282,6 +282,8 @@ private:
     void begin2D(float width, float height);
     void probeTextureCompression();
     void applySwapInterval();
+    void limitFramesInFlight();
+    void dropFrameFences();
     void createVertexLayout();
     void buildDisplayModes();
 
@@ -316,6 +318,10 @@ private:
     bool renderingToTarget = false;
 
     unsigned vertexArray = 0;
+
+    // Fences of the frames presented and maybe not yet drawn by the driver, oldest first.
+    static constexpr std::size_t kFramesInFlight = 2;
+    std::deque<void*> frameFences;
 
     // Drawing: the state the shader programs emulate, the program, the streamed vertices.
     DrawState draw;

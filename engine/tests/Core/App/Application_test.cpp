@@ -11,7 +11,9 @@
 #include "Platform/Events.h"
 #include "Platform/WindowUtilities.h"
 #include "GUI/TimeFactor.h"
+#include "Render/GL/RenderDeviceImpl.h"
 #include "Render/Recording/RecordingDevice.h"
+#include "Support/GLTestSupport.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -32,14 +34,14 @@ class FakeClock : public Core::Clock
 {
 public:
     std::int64_t now = 1000000000;
-    std::vector<int> sleeps;
+    std::vector<double> sleeps;   // seconds
 
     std::int64_t nowTicks() override { return now += 1000; }
     std::int64_t ticksPerSecond() override { return 1000000000; }
-    void sleepMilliseconds(int milliseconds) override
+    void sleepSeconds(double seconds) override
     {
-        sleeps.push_back(milliseconds);
-        now += static_cast<std::int64_t>(milliseconds) * 1000000;
+        sleeps.push_back(seconds);
+        now += static_cast<std::int64_t>(seconds * 1e9);
     }
     void advance(float seconds) { now += static_cast<std::int64_t>(seconds * 1e9); }
 };
@@ -172,20 +174,30 @@ TEST_F(ApplicationTest, GameSpeedZeroStopsUpdatesButNotDrawing)
 
 TEST_F(ApplicationTest, LimiterSleepsForWhatTheWorkLeftOfThePeriod)
 {
-    app->maxFps = 100; // 10 ms a frame
-    app->framesToRun = 8;
-    app->onUpdate = [&](int) { clock.advance(0.004f); };
-    startAndRun();
-    // From the second frame on, 4 ms of work leave about 6 ms to sleep (truncated to whole ms).
-    ASSERT_GE(clock.sleeps.size(), 6u);
-    for (size_t i = 1; i < clock.sleeps.size(); ++i)
+    // Sleeps shorter than a millisecond count: at 1000 fps a truncated sleep would never happen.
+    struct Case
     {
-        EXPECT_GE(clock.sleeps[i], 5) << "sleep " << i;
-        EXPECT_LE(clock.sleeps[i], 6) << "sleep " << i;
+        int maxFps;
+        float work;   // seconds per frame
+    };
+    for (const Case& c : {Case{100, 0.004f}, Case{500, 0.0005f}, Case{1000, 0.0003f}})
+    {
+        SCOPED_TRACE("limit " + std::to_string(c.maxFps));
+        clock.sleeps.clear();
+        app = std::make_unique<TestApplication>(clock);
+        app->maxFps = c.maxFps;
+        app->framesToRun = 8;
+        app->onUpdate = [&](int) { clock.advance(c.work); };
+        startAndRun();
+        const double period = 1.0 / c.maxFps;
+        // From the second frame on, the work leaves the rest of the period to sleep.
+        ASSERT_GE(clock.sleeps.size(), 6u);
+        for (size_t i = 1; i < clock.sleeps.size(); ++i)
+            EXPECT_NEAR(clock.sleeps[i], period - c.work, 0.00005) << "sleep " << i;
+        // A frame's time is the whole period: the work carried over plus the sleep measured.
+        for (size_t i = 3; i < app->updates.size(); ++i)
+            EXPECT_NEAR(app->updates[i], period, 0.00005) << "frame " << i;
     }
-    // A frame's time is the whole period: the work carried over plus the sleep measured.
-    for (size_t i = 3; i < app->updates.size(); ++i)
-        EXPECT_NEAR(app->updates[i], 0.010f, 0.0012f) << "frame " << i;
 }
 
 TEST_F(ApplicationTest, FrameSlowerThanTheLimitDoesNotSleep)
@@ -338,7 +350,7 @@ TEST(FrameTimer, NonPositiveReadingGivesAHundredthAndPinsTheThread)
         std::int64_t now = 1000000;
         std::int64_t nowTicks() override { return now -= 10; }
         std::int64_t ticksPerSecond() override { return 1000000; }
-        void sleepMilliseconds(int) override {}
+        void sleepSeconds(double) override {}
     };
     float reading = 0.0f;
     int processorsAfter = 0;
@@ -364,7 +376,7 @@ TEST(FrameTimer, PausedTimeIsLeftOut)
         std::int64_t now = 0;
         std::int64_t nowTicks() override { return now; }
         std::int64_t ticksPerSecond() override { return 1000; }
-        void sleepMilliseconds(int) override {}
+        void sleepSeconds(double) override {}
     } clock;
     Core::Timer timer(clock);
     clock.now += 250;
@@ -373,6 +385,73 @@ TEST(FrameTimer, PausedTimeIsLeftOut)
     timer.resume();
     clock.now += 250;
     EXPECT_FLOAT_EQ(timer.elapsed(), 0.5f);
+}
+
+// The pause overlay as it lands on screen: the frame's own drawing (white), then the overlay, read
+// back just before the frame is presented (from the debug-information hook).
+class OverlayApplication : public Core::Application
+{
+public:
+    OverlayApplication() : Core::Application(nullptr, 0, false, nullptr)
+    {
+        saveCaches = false;
+        screenWidth = 800;
+        screenHeight = 600;
+        showDebugInfo = true;
+    }
+    void PreDraw() override
+    {
+        gl()->Clear(Render::RenderDeviceImpl::CLEAR_TARGET, gltest::colours::WHITE, 1.0f, 0);
+    }
+    void DrawDebugInfo() override
+    {
+        const int width = gl()->GetDeviceWidth(), height = gl()->GetDeviceHeight();
+        seen = {gl()->ReadPixels(1, 1, 1, 1).at(0), gl()->ReadPixels(width / 2, height / 2, 1, 1).at(0),
+                gl()->ReadPixels(width - 2, height - 2, 1, 1).at(0)};
+    }
+    static Render::RenderDeviceImpl* gl() { return static_cast<Render::RenderDeviceImpl*>(Render::device); }
+    std::vector<std::uint32_t> seen;
+};
+
+TEST(PauseOverlay, DarkensTheWholeScreenOnlyWhilePausedAfterLoading)
+{
+    Render::RenderDeviceInterface* savedDevice = Render::device;
+    Core::ScreenImpl* savedScreen = Core::screen;
+    RecordingScreen emptyScreen;
+    Core::screen = &emptyScreen;
+    auto gl = std::make_unique<Render::RenderDeviceImpl>();
+    Render::device = gl.get();
+    {
+        OverlayApplication app;
+        app.Start(false);
+        ASSERT_TRUE(gl->IsInitialised());
+        // White under black at alpha 175: 255 * (255 - 175) / 255 = 80 in every channel.
+        const std::uint32_t darkened = 0xFF505050u, white = gltest::colours::WHITE;
+        struct Case
+        {
+            bool paused;
+            bool loading;
+            std::uint32_t expected;
+        };
+        for (const Case& c : {Case{true, false, darkened}, Case{false, false, white}, Case{true, true, white}})
+        {
+            SCOPED_TRACE(std::string("paused ") + (c.paused ? "yes" : "no") + ", loading " + (c.loading ? "yes" : "no"));
+            app.paused = c.paused;
+            app.loading = c.loading;
+            app.Draw();
+            ASSERT_EQ(app.seen.size(), 3u);
+            for (std::uint32_t pixel : app.seen)
+            {
+                for (int shift : {0, 8, 16})
+                    EXPECT_NEAR(int((pixel >> shift) & 0xFF), int((c.expected >> shift) & 0xFF), 1) << std::hex << pixel;
+            }
+        }
+        // The colour is white again for whatever is drawn next.
+        EXPECT_EQ(gl->GetColorARGB(), 0xFFFFFFFFu);
+    } // the application's window goes with it, and releases the device
+
+    Render::device = savedDevice;
+    Core::screen = savedScreen;
 }
 
 TEST(SingleInstance, SecondHolderOfTheLockFindsTheFirst)

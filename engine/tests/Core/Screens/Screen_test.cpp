@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <thread>
 
 using luatest::globalString;
@@ -451,6 +453,63 @@ TEST_F(ScreenTest, ScriptsDriveTheScreenThroughTheGlobals)
     Core::GUIManager::clear();
     runLua("stillThere = tostring(pcall(function() return w:isVisible() end))");
     EXPECT_EQ(globalString("stillThere"), "false");
+}
+
+// Runs one frame of the main loop's screen work while another thread holds the Lua lock, as a
+// long loading script does. The other thread lets go when the frame is over, or after 5 s; true
+// when the frame was over first, so no time is measured.
+bool frameEndsWhileAnotherThreadHoldsLua(const std::function<void()>& frame)
+{
+    std::atomic<bool> held {false}, frameDone {false};
+    bool doneWhileHeld = false;
+    std::thread script([&] {
+        std::lock_guard<std::recursive_mutex> lock(Lua::scriptLock);
+        held = true;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!frameDone && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        doneWhileHeld = frameDone;
+    });
+    while (!held)
+        std::this_thread::yield();
+    frame();
+    frameDone = true;
+    script.join();
+    return doneWhileHeld;
+}
+
+TEST_F(ScreenTest, AScriptOnAnotherThreadHoldingTheLuaLockDoesNotHoldUpTheFrame)
+{
+    screen.pushLayer(a.get());
+    journal().clear();
+    auto frame = [&] {
+        screen.ProcessMessages();
+        screen.Update(0.01f);
+        screen.Draw();
+    };
+    // Nothing queued: the frame updates and draws.
+    EXPECT_TRUE(frameEndsWhileAnotherThreadHoldsLua(frame));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"update a", "draw a"}));
+
+    // A queued message waits for a frame that can have the lock, and is delivered then.
+    journal().clear();
+    MessageManagerImpl::putMessage(Message("waiting"));
+    EXPECT_TRUE(frameEndsWhileAnotherThreadHoldsLua(frame));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"update a", "draw a"}));
+    frame();
+    EXPECT_EQ(journal().at(2), "A got waiting ");
+
+    // A transition that ends meanwhile is drawn at its end, and applied (its chunk run) once the
+    // lock is free.
+    runLua("transitionDone = 0");
+    screen.fadeToLayer(b.get(), "transitionDone = 1", 0);
+    journal().clear();
+    EXPECT_TRUE(frameEndsWhileAnotherThreadHoldsLua(frame));
+    EXPECT_EQ(stackNames(), std::vector<std::string>{"A"});
+    EXPECT_EQ(journal(), (std::vector<std::string>{"update a", "update b", "draw a", "draw b"}));
+    screen.Update(0.01f);
+    EXPECT_EQ(stackNames(), std::vector<std::string>{"B"});
+    EXPECT_EQ(globalString("transitionDone"), "1");
 }
 
 TEST_F(ScreenTest, StackChangesFromAnotherThreadWhileTheMainThreadDraws)
