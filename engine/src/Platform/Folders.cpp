@@ -43,6 +43,11 @@ std::string createdFolder(const std::string& folder)
 
 } // namespace
 
+std::string dataHomeFolder()
+{
+    return baseFolder("XDG_DATA_HOME", ".local/share");
+}
+
 std::string applicationSubfolder()
 {
     return "Quorvel Entertainment/Quillmere Dunmarrow/";

@@ -7,6 +7,10 @@
 
 namespace Platform {
 
+// $XDG_DATA_HOME (default ~/.local/share) with a trailing "/", not created here: the stand-in for
+// both the all-users and the roaming application-data folders.
+std::string dataHomeFolder();
+
 // The company and game folder names, "Quorvel Entertainment/Quillmere Dunmarrow/".
 std::string applicationSubfolder();
 

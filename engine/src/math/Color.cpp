@@ -6,6 +6,7 @@
 
 #include "Core/Util/Parse.h"
 #include "Core/Util/StringUtils.h"
+#include "math/MathUtils.h"
 
 namespace {
 
@@ -68,3 +69,16 @@ Color& Color::operator*=(const Color& other) {
     alpha = static_cast<uint8_t>(alpha * other.alpha / 255);
     return *this;
 }
+
+namespace math {
+
+Color lerpColor(const Color& a, const Color& b, float t)
+{
+    const auto channel = [t](uint8_t from, uint8_t to) {
+        return static_cast<uint8_t>(lerp<int>(int(from), int(to), t));
+    };
+    return Color(channel(a.red, b.red), channel(a.green, b.green), channel(a.blue, b.blue),
+                 channel(a.alpha, b.alpha));
+}
+
+} // namespace math

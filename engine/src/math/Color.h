@@ -45,5 +45,10 @@ struct Color {
     }
 };
 
+namespace math {
+// Clamped interpolation of each channel, as math::lerp<int> does it (truncated toward zero).
+Color lerpColor(const Color& a, const Color& b, float t);
+}
+
 // Decimal text read as an int (0 when unparsable), low 8 bits.
 uint8_t parseByte(const std::string& text);

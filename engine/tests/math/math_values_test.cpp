@@ -210,6 +210,15 @@ TEST(MathColor, ConstructorsAndModulation) {
     EXPECT_EQ(Color::fromARGB(0x04010203u), m);
 }
 
+TEST(MathColor, LerpTruncatesEachChannel) {
+    const Color from(0, 255, 10, 100);
+    const Color to(255, 0, 10, 200);
+    EXPECT_EQ(math::lerpColor(from, to, -0.5f), from);
+    EXPECT_EQ(math::lerpColor(from, to, 1.0f), to);
+    EXPECT_EQ(math::lerpColor(from, to, 0.999f), Color(254, 1, 10, 199));  // each offset truncated toward zero
+    EXPECT_EQ(math::lerpColor(from, to, 0.5f), Color(127, 128, 10, 150));
+}
+
 TEST(MathColor, FromXml) {
     EXPECT_EQ(Color(TinyElement("<C r=\"10\" g=\"256\" b=\"x\"/>").get()), Color(10, 0, 255, 255));
     EXPECT_EQ(Color(TinyElement("<C a=\"-1\"/>").get()), Color(255, 255, 255, 255));

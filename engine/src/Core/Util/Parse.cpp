@@ -1,6 +1,9 @@
 #include "Core/Util/Parse.h"
 
 #include <cerrno>
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -66,4 +69,30 @@ bool ReadXmlStringAttribute(const TiXmlElement* element, const char* name, std::
 std::string IntToString(int value) {
     // std::to_string of an int never uses locale grouping or separators.
     return std::to_string(value);
+}
+
+std::string UIntToString(unsigned int value) { return std::to_string(value); }
+
+std::string FloatToString(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    // snprintf follows LC_NUMERIC; data files always carry a decimal point.
+    for (char& c : text)
+        if (c == ',') c = '.';
+    return text;
+}
+
+std::string CharToString(char c) { return std::string(1, c); }
+
+std::string CStringToString(const char* text) { return text ? std::string(text) : std::string(); }
+
+std::string PointerToString(const void* pointer) {
+    char text[2 * sizeof(void*) + 1];
+    std::snprintf(text, sizeof text, "%0*" PRIXPTR, static_cast<int>(2 * sizeof(void*)),
+                  reinterpret_cast<std::uintptr_t>(pointer));
+    return text;
+}
+
+namespace utils {
+std::string toString(bool value) { return value ? "1" : "0"; }
 }

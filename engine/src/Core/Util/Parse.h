@@ -25,3 +25,17 @@ bool StrEqual(const char* a, const char* b);
 bool ReadXmlStringAttribute(const TiXmlElement* element, const char* name, std::string& out);
 
 std::string IntToString(int value);
+std::string UIntToString(unsigned int value);
+// Six significant digits in general notation (printf "%g"): the form in which saved games, typed
+// variables, scene objects and particle files write their floats.
+std::string FloatToString(float value);
+std::string CharToString(char c);
+// The same text as a string; empty for null.
+std::string CStringToString(const char* text);
+// Upper-case hexadecimal, two digits per byte of a pointer, no prefix.
+std::string PointerToString(const void* pointer);
+
+namespace utils {
+// "1" or "0", the form bools take in saved data.
+std::string toString(bool value);
+}

@@ -168,3 +168,25 @@ unsigned int parseHex(const std::string& text)
     }
     return value;
 }
+
+void SplitString(const std::string& text, const std::string& delimiters, std::vector<std::string>& out)
+{
+    std::size_t start = text.find_first_not_of(delimiters);
+    if (start == std::string::npos)
+        return;
+    std::string rest = text.substr(start);
+    for (;;) {
+        const std::size_t delimiter = rest.find_first_of(delimiters);
+        if (delimiter == std::string::npos)
+            break;
+        out.push_back(rest.substr(0, delimiter));
+        rest.erase(0, delimiter + 1);
+        const std::size_t next = rest.find_first_not_of(delimiters);
+        if (next == std::string::npos)
+            break;
+        rest.erase(0, next);
+    }
+    // A lone trailing delimiter leaves an empty rest, which still counts as a piece.
+    if (rest.find_first_of(delimiters) == std::string::npos)
+        out.push_back(rest);
+}

@@ -28,6 +28,11 @@ std::string trimChar(const std::string& text, char c);
 std::vector<std::string> splitString(const std::string& text, const std::string& separator, bool trim = false);
 std::vector<std::string> splitString(const std::string& text, char separator, bool trim = false);
 
+// The game's splitting: pieces between runs of any of the delimiter characters, appended to out.
+// Leading delimiters are skipped and pieces are never empty, except that a text ending in exactly
+// one delimiter gives a final empty piece ("a,b," gives a, b and ""; "a,b,," gives a and b).
+void SplitString(const std::string& text, const std::string& delimiters, std::vector<std::string>& out);
+
 // indent before the first line (unless skipFirst) and after every line break that is not the
 // last character.
 std::string indentLines(const std::string& text, const std::string& indent, bool skipFirst = false);

@@ -3,6 +3,7 @@
 
 #include <clocale>
 #include <climits>
+#include <cstdint>
 
 #include <tinyxml.h>
 
@@ -68,4 +69,31 @@ TEST(Parse, ReadXmlStringAttribute) {
     EXPECT_EQ(out, "");
     EXPECT_TRUE(ReadXmlStringAttribute(element, "name", out));
     EXPECT_EQ(out, "value");
+}
+
+TEST(Parse, TextFormsOfValues) {
+    EXPECT_EQ(UIntToString(4294967295u), "4294967295");
+    EXPECT_EQ(UIntToString(0), "0");
+    struct FloatCase {
+        float value;
+        const char* text;
+    };
+    // Six significant digits, general notation: what the saved data has always held.
+    const FloatCase floats[] = {
+        {0.5f, "0.5"}, {83.0f, "83"}, {-1.25f, "-1.25"}, {1234567.0f, "1.23457e+06"},
+        {0.0001f, "0.0001"}, {0.00001f, "1e-05"}, {1.0f / 3.0f, "0.333333"},
+    };
+    for (const FloatCase& c : floats) EXPECT_EQ(FloatToString(c.value), c.text) << c.text;
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "fr_FR.UTF-8")) {
+        EXPECT_EQ(FloatToString(0.5f), "0.5");
+        std::setlocale(LC_ALL, "C");
+    }
+    EXPECT_EQ(CharToString('x'), "x");
+    EXPECT_EQ(CStringToString("abc"), "abc");
+    EXPECT_EQ(CStringToString(nullptr), "");
+    EXPECT_EQ(utils::toString(true), "1");
+    EXPECT_EQ(utils::toString(false), "0");
+    const std::string pointer = PointerToString(reinterpret_cast<const void*>(std::uintptr_t(0xABCDEF)));
+    EXPECT_EQ(pointer.size(), 2 * sizeof(void*));
+    EXPECT_EQ(pointer.substr(pointer.size() - 8), "00ABCDEF");
 }

@@ -235,3 +235,30 @@ TEST(CodePage, Utf16AndFailures)
 }
 
 } // namespace
+
+TEST(StringUtils, SplitStringSkipsRunsOfDelimiters) {
+    struct Case {
+        const char* text;
+        const char* delimiters;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {";;a;;b", ";", {"a", "b"}},
+        {"a;", ";", {"a", ""}},      // exactly one trailing delimiter leaves an empty piece
+        {"a;;", ";", {"a"}},
+        {";;", ";", {}},
+        {"", ";", {}},
+        {"a,b,", ",", {"a", "b", ""}},
+        {"x y\tz", " \t", {"x", "y", "z"}},  // any of the delimiter characters
+        {"plain", ";", {"plain"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> pieces;
+        SplitString(c.text, c.delimiters, pieces);
+        EXPECT_EQ(pieces, c.pieces) << c.text;
+    }
+    // Pieces are appended to what the list already holds.
+    std::vector<std::string> list = {"kept"};
+    SplitString("n", ";", list);
+    EXPECT_EQ(list, (std::vector<std::string> {"kept", "n"}));
+}

@@ -1,0 +1,12 @@
+// Game test entry: every game test runs headless, whoever starts it (ctest, a debugger, by hand).
+#include <gtest/gtest.h>
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("QD_NO_MESSAGE_BOXES", "1", 1);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
