@@ -1,6 +1,6 @@
 #!/bin/sh
-# Starts the game in data/ with offscreen video and a private user folder, lets it run for two
-# seconds, sends SIGTERM and checks that it shut down in order: exit status 0 and the start, system
+# Starts the game in data/ with offscreen video and a private user folder, lets it run for a second
+# after its start, sends SIGTERM and checks that it shut down in order: exit status 0 and the start, system
 # information and shut-down lines in log.htm.
 set -u
 GAME=$1
@@ -8,7 +8,8 @@ ROOT=$2
 . "$ROOT/tests/game_test_lib.sh"
 
 start_game
-sleep 2
+wait_for_log_line "Application start!"
+sleep 1
 if ! kill -0 "$PID" 2>/dev/null; then
     echo "the game ended before it was asked to stop:"
     cat "$WORK/output.txt"

@@ -55,3 +55,13 @@ fail_with_output() {
     [ -f "$LOG" ] && cat "$LOG"
     exit 1
 }
+
+# Waits up to 60 s (sanitizer builds start slowly on a busy machine) for a text in log.htm.
+wait_for_log_line() {
+    for _ in $(seq 1 600); do
+        grep -qF "$1" "$LOG" 2>/dev/null && return 0
+        kill -0 "$PID" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}

@@ -1,13 +1,15 @@
 #include "Shell/GameApplication.h"
 
+#include "Core/App/Window.h"
 #include "Core/Files/FileUtils.h"
 #include "Core/Util/Log.h"
 #include "Demo/DemoButton.h"
 #include "GUI/WidgetFactory.h"
 #include "Lua/Binding.h"
 #include "Lua/LuaHost.h"
+#include "Platform/WindowUtilities.h"
 
-GameApplication::GameApplication() : Core::Application(nullptr, 0, false, nullptr)
+GameApplication::GameApplication(bool fullScreen) : Core::Application(nullptr, 0, fullScreen, nullptr)
 {
     applicationName = "Quillmere Dunmarrow";
     windowName = "Quillmere Dunmarrow";
@@ -36,6 +38,15 @@ void GameApplication::LoadResources()
         Lua::DoFile("start.lua");
 }
 
-void GameApplication::Update(float dt) { testHooks.OnFrameUpdate(); }
+void GameApplication::Update(float dt)
+{
+    // A second start of the game knocks instead of opening a window of its own.
+    if (Platform::takeRaiseRequest()) {
+        Core::Log::instance().write("A second start asked for the window", "Blue");
+        if (Core::Window* window = getWindow())
+            Platform::bringWindowToFront(window->native());
+    }
+    testHooks.OnFrameUpdate();
+}
 
 void GameApplication::PostDraw() { testHooks.OnFrameDrawn(); }

@@ -1,12 +1,20 @@
 #pragma once
-// The game's application: the engine's application with the game's own settings.
+// The game's application: the engine's application with the game's own settings and hooks.
 #include "Core/App/Application.h"
 #include "Demo/TestHooks.h"
+
+#include <string>
 
 class GameApplication : public Core::Application
 {
 public:
-    GameApplication();
+    explicit GameApplication(bool fullScreen = false);
+
+    // Kept for the parts of the start-up that arrive later: the window class the single-instance
+    // guard would look for, the full-screen display-mode choice and the splash count.
+    std::string windowClassName;
+    bool forceNativeResolution = false;
+    int splashCount = 0;
 
 protected:
     void RegisterLuaApi() override;

@@ -1,24 +1,17 @@
-// Quillmere Dunmarrow: starts the game in the current folder (the game's data folder), runs it until
-// the player closes it or the process is asked to stop (SIGINT, SIGTERM), then shuts it down in order.
-#include "Shell/GameApplication.h"
-
-#include "Core/Util/Log.h"
-#include "Platform/Folders.h"
+// Quillmere Dunmarrow: started in the game's data folder (the folder of "Settings.xml"), runs the
+// start-up sequence, the game and its shut-down. SIGINT and SIGTERM close the game in order, as
+// closing its window does; a crash leaves a report in the player's folder.
+#include "Platform/CrashHandler.h"
 #include "Platform/StopSignals.h"
+#include "Shell/CommandLine.h"
+#include "Shell/GameStartup.h"
+#include "Shell/ProgramObjects.h"
+#include "Shell/StartupGameState.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    // Before anything else, so that a stop request at any time ends the loop in order.
+    createProgramObjects();
+    Platform::installCrashHandler();
     Platform::installStopSignalHandlers();
-
-    // A fresh log per run until the game's settings decide ("clearLog").
-    Core::Log::instance().open(Platform::userDataFolder() + "log.htm", true);
-
-    GameApplication game;
-    game.Start(false);
-    game.showDebugInfo = true;
-    game.setMaxFps(1000);
-    game.Run();
-    game.Shutdown();
-    return 0;
+    return RunGame(CommandLine::fromArguments(argc, argv), startupGameState());
 }

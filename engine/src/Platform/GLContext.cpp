@@ -39,6 +39,28 @@ void GLContext::prepareAttributes()
     SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
 }
 
+bool GLContext::coreContextAvailable()
+{
+    prepareAttributes();
+    if (!ensureVideo())
+        return false;
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!probe)
+        return false;
+    SDL_GLContext previous = SDL_GL_GetCurrentContext();
+    SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext context = SDL_GL_CreateContext(probe);
+    bool available = false;
+    if (context) {
+        // The attributes ask for 3.3 core: the driver refuses the context when it cannot give it.
+        available = true;
+        SDL_GL_MakeCurrent(previousWindow, previous);
+        SDL_GL_DeleteContext(context);
+    }
+    SDL_DestroyWindow(probe);
+    return available;
+}
+
 std::unique_ptr<GLContext> GLContext::create(NativeWindow& window)
 {
     SDL_Window* sdlWindow = sdlWindowOf(&window);

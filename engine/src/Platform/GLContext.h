@@ -18,6 +18,10 @@ public:
     // format of a window cannot change once the window exists.
     static void prepareAttributes();
 
+    // True when an OpenGL 3.3 (or newer) core context can be made here: a hidden 1x1 window gets
+    // one for a moment. The start-up's graphics check asks this before any window exists.
+    static bool coreContextAvailable();
+
     // Creates a core 3.3 (or newer) context on the window and makes it current; null on failure
     // (the reason is in lastError()).
     static std::unique_ptr<GLContext> create(NativeWindow& window);

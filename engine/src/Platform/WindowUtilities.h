@@ -9,8 +9,14 @@ class NativeWindow;
 
 // Takes a process-wide lock named after lockName (a lock file under $XDG_RUNTIME_DIR, else the user's
 // cache folder, held with flock until the process ends). True when another running process holds it.
-// On this platform the other instance's window cannot be reached from here, so it is not raised.
+// The holder listens on a local socket beside the lock (mode 0600); a second start connects to it
+// and so asks the first to raise its window, best effort (the window of another process cannot be
+// reached directly).
 bool isAnotherInstanceRunning(const std::string& lockName);
+
+// True once for each second start that has asked since the last call; never blocks. The
+// application asks every frame and raises its window.
+bool takeRaiseRequest();
 
 void centreWindow(NativeWindow& window);
 void bringWindowToFront(NativeWindow& window);

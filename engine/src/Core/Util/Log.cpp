@@ -22,10 +22,6 @@ std::string fontOpen(const std::string& colour)
     return "<Font Size = 1 Color = " + colour + " Face = Verdana>";
 }
 
-// Built during static initialisation, so that the object exists before any other engine code runs
-// and its destructor (the footer) runs at exit.
-[[maybe_unused]] Log& theLog = Log::instance();
-
 } // namespace
 
 Log::Log() = default;

@@ -464,7 +464,14 @@ TEST(SingleInstance, SecondHolderOfTheLockFindsTheFirst)
     // Each call opens the lock file anew; flock locks belong to the open file, so within one process
     // the second call meets the first one's lock just as a second process would.
     EXPECT_FALSE(Platform::isAnotherInstanceRunning("Quillmere test"));
+    EXPECT_FALSE(Platform::takeRaiseRequest());
     EXPECT_TRUE(Platform::isAnotherInstanceRunning("Quillmere test"));
+    // The second start knocked on the first one's socket: one request, taken once.
+    EXPECT_TRUE(Platform::takeRaiseRequest());
+    EXPECT_FALSE(Platform::takeRaiseRequest());
+    EXPECT_EQ(std::filesystem::status(std::string(folder) + "/Quillmere_test.socket").permissions()
+                  & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
     EXPECT_FALSE(Platform::isAnotherInstanceRunning("../other/name")); // kept inside the folder
     EXPECT_TRUE(std::filesystem::exists(std::string(folder) + "/.._other_name.lock"));
     if (saved)

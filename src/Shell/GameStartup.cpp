@@ -1,0 +1,206 @@
+#include "Shell/GameStartup.h"
+
+#include "Core/Files/FileUtils.h"
+#include "Core/Screens/Cursor.h"
+#include "Core/Util/LocaleSettings.h"
+#include "Core/Util/Log.h"
+#include "Platform/CrashHandler.h"
+#include "Platform/WindowUtilities.h"
+#include "Shell/CommandLine.h"
+#include "Shell/GameApplication.h"
+#include "Shell/GraphicsCheck.h"
+#include "Shell/SavedGameTemplate.h"
+#include "Shell/Settings.h"
+#include "Shell/StartupGameState.h"
+#include "Shell/UserFolder.h"
+
+#include <cstdio>
+
+const char* const kSingleInstanceName = "QuillmereAddon-3ED026B7-84BC-4799-97D1-B50FA53F8393";
+const char* const kWindowClassName = "QuillmereDunmarrowWindowClass";
+const char* const kRegistryKey = "Software\\Quorvel Entertainment\\Quillmere Dunmarrow";
+
+namespace {
+
+// A set-up failure the player must see: on the terminal and in an error box (a log line when
+// boxes are off), then a clean exit.
+int startupError(const std::string& text)
+{
+    std::fprintf(stderr, "Error! %s\n", text.c_str());
+    showErrorBox("Error!", text);
+    return 0;
+}
+
+std::string missingAttributeText(const SettingsFile& file, const std::string& name)
+{
+    return file.fileName() + " lacks the required attribute \"" + name + "\"";
+}
+
+void logTemplateResult(TemplateResult result, const std::string& backup)
+{
+    Core::Log& log = Core::Log::instance();
+    switch (result) {
+    case TemplateResult::Copied: log.write("Saved game created from the template"); break;
+    case TemplateResult::Kept: break;
+    case TemplateResult::Replaced:
+        log.write("Saved game replaced by the template of a new version; the old one is kept as " + backup, "Blue");
+        break;
+    case TemplateResult::Failed: logError("GameInfo", "The saved-game template could not be copied"); break;
+    case TemplateResult::NoTemplate: break; // logged where it was found
+    }
+}
+
+// Step 15: the settings read late, as global game variables.
+bool storeSettingsVariables(const SettingsFile& file, GameSettings& settings, IGameInfo& variables)
+{
+    std::string missing;
+    if (!file.readLate(settings, missing)) {
+        startupError(missingAttributeText(file, missing));
+        return false;
+    }
+    variables.setGlobalString("appName", settings.appName);
+    variables.setGlobalString("SitePath", settings.sitePath);
+    variables.setGlobalBool("kuvo_links", settings.kuvoLinks);
+    variables.setGlobalString("kuvo_type", settings.kuvoType);
+    variables.setGlobalBool("GoToSite", settings.goToSite);
+    variables.setGlobalBool("showSSLogo", settings.screensaverLogo);
+    variables.setGlobalFloat("mult_skip", settings.multSkip);
+    variables.setGlobalBool("show_end_mult", settings.showEndMult);
+    if (settings.showBanner)
+        variables.setGlobalString("bannerPath", settings.bannerPath);
+    variables.setGlobalBool("showBanner", settings.showBanner);
+    return true;
+}
+
+} // namespace
+
+std::string screenbrandingPath(const std::string& locale)
+{
+    return std::string("..\\screenbranding") + (locale == "Russian" ? "Russian" : "") + "\\";
+}
+
+int RunGame(const CommandLine& commandLine, StartupGameState& state)
+{
+    IGameInfo& variables = state.variables();
+    // The running copy is found by its lock; the title is not needed for that here.
+    (void)variables.getGlobalString("appName", "");
+    if (Platform::isAnotherInstanceRunning(kSingleInstanceName))
+        return 0;
+
+    state.setModeFromArgument(commandLine.text);
+
+    SettingsFile file;
+    switch (file.open("")) {
+    case SettingsFile::Status::Missing: return 0; // nothing to go on with, and no log yet
+    case SettingsFile::Status::Malformed: return startupError(file.fileName() + " is not well-formed XML");
+    case SettingsFile::Status::Ok: break;
+    }
+    GameSettings settings;
+    std::string missing;
+    if (!file.readEarly(settings, missing))
+        return startupError(missingAttributeText(file, missing));
+    distributorText() = settings.bversion;
+    if (!settings.languageFolder.empty())
+        Core::LocaleSettings::setLanguageFolder(settings.languageFolder);
+
+    if (!settings.path.empty() && !Core::setCurrentDirectory(settings.path))
+        settings.warnings.push_back("Cannot make \"" + settings.path + "\" the working folder");
+
+    const SavedGameVersion shipped = readSavedGameVersion("GameInfo.xml");
+    const std::string userFolder = GetUserDataFolder();
+    userDataFolderText() = userFolder;
+    Core::createDirectories(userFolder);
+    Platform::setCrashReportTargets(userFolder + "log.htm", userFolder + "CRASHDUMP");
+    std::string backup;
+    const TemplateResult templateResult = installSavedGameTemplate("GameInfo.xml", userFolder + "GameInfo.xml", &backup);
+
+    Core::Log& log = Core::Log::instance();
+    log.open(userFolder + "log.htm", settings.clearLog);
+    log.write("Revision: " + shipped.revision, "BLUE");
+    for (const std::string& warning : settings.warnings)
+        logError("Settings", warning);
+    logTemplateResult(templateResult, backup);
+    Core::createDirectories(userFolder + "Log");
+    Core::createDirectories(userFolder + "Log/CommonLog");
+
+    Core::LocaleSettings::language = settings.locale;
+    state.setPremium(settings.premium);
+    state.load(userFolder);
+    if (!storeSettingsVariables(file, settings, variables))
+        return 0;
+
+    if (state.getMode() == "particles") {
+        settings.loadAtlas = false;
+        settings.saveGfxFileInfo = true;
+    }
+    variables.setGlobalString("screenbrandingPath", screenbrandingPath(settings.locale));
+    variables.setGlobalBool("load_atlas", settings.loadAtlas);
+    variables.setGlobalBool("tvReklama", settings.tvReklama);
+    state.initLoadProgress();
+    bool fullScreen = state.isFullScreen();
+    Core::LocaleSettings::setCodepage(settings.codepage);
+    Core::LocaleSettings::setIgnoreSpaces(settings.ignoreSpaces);
+    state.setTextSpeed(settings.textSpeed);
+
+    const std::string scene = screensaverScene(commandLine.arguments);
+    if (!scene.empty()) {
+        variables.setGlobalString("ScreensaverMode", scene);
+        fullScreen = true;
+        state.setScreenSaverMode(true);
+        settings.numOfSplashes = 0;
+    }
+    variables.setGlobalBool("ScreensaverFromGame", false);
+    state.setMoreGames(settings.moreButton);
+
+    if (!CheckDirectXVersion(openGLFileVersions()))
+        return 0;
+
+    Core::cursorOffset = IPoint(-15, 11);
+    GameApplication application(fullScreen);
+    application.settingsRegistryKey = kRegistryKey;
+    application.windowName = variables.getGlobalString("appName", settings.appName);
+    application.applicationName = application.windowName;
+    application.windowClassName = kWindowClassName;
+    application.screenWidth = 800;
+    application.screenHeight = 600;
+    application.forceNativeResolution = settings.forceNativeResolution;
+    application.saveCaches = settings.saveGfxFileInfo;
+    application.splashCount = settings.numOfSplashes;
+
+    application.Start(settings.loadStream);
+    application.showDebugInfo = true;
+    application.setMaxFps(1000);
+    application.Run();
+    ShutDownGame(application, state);
+    return 0;
+}
+
+void ShutDownGame(GameApplication& application, StartupGameState& state)
+{
+    IGameInfo& variables = state.variables();
+    const std::string quest = variables.getLocalString("QuestName", "");
+    if (!quest.empty()) {
+        struct QuestFlags
+        {
+            const char* quest;
+            const char* history;
+            const char* startedFlag;
+        };
+        static const QuestFlags kQuests[] = {
+            {"Quest1", "FirstQuest", "Quest1IsStarted"},
+            {"Quest2", "SecondQuest", "Quest2IsStarted"},
+            {"Quest3", "ThirdQuest", "Quest3IsStarted"},
+            {"Quest4", "FourthQuest", "Quest4IsStarted"},
+        };
+        for (const QuestFlags& flags : kQuests) {
+            if (quest == flags.quest) {
+                state.setShowHistory(flags.history);
+                variables.setGlobalBool(flags.startedFlag, false);
+            }
+        }
+        variables.setLocalString("QuestName", "");
+    }
+    state.save();
+    state.goToSite();
+    application.Shutdown();
+}

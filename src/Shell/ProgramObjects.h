@@ -1,0 +1,5 @@
+#pragma once
+// The program's objects in their order: the game's first (the game state, then the user folder and
+// distributor texts), then the engine's (Core/App/EngineObjects.h). Called first thing in main, so
+// the game state exists before anything else runs and is destroyed after every engine object.
+void createProgramObjects();

@@ -1,0 +1,55 @@
+#!/bin/sh
+# The start-up sequence of the real game:
+#  - without "Settings.xml" it ends at once with status 0 and writes no log;
+#  - a settings file without a required attribute ends with the "Error!" report and status 0;
+#  - while one copy runs, a second start ends with status 0 without touching the log, and the first
+#    copy hears that it should raise its window;
+#  - the first copy's log shows one start, the revision of the saved-game template in blue, and the
+#    player's folder holds the copied saved game and the log folders.
+set -u
+GAME=$1
+ROOT=$2
+. "$ROOT/tests/game_test_lib.sh"
+USER_FOLDER="$XDG_DATA_HOME/Quorvel Entertainment/Quillmere Dunmarrow"
+FAILED=0
+fail() {
+    echo "$1"
+    FAILED=1
+}
+
+# No settings at all.
+mkdir -p "$WORK/empty"
+(cd "$WORK/empty" && "$GAME" >"$WORK/empty.txt" 2>&1)
+[ $? -eq 0 ] || fail "without Settings.xml: exit status is not 0"
+[ -e "$LOG" ] && fail "without Settings.xml: a log was written"
+
+# A required attribute missing (read after the log is open).
+mkdir -p "$WORK/partial"
+sed 's/ SitePath="[^"]*"//' "$DATA/Settings.xml" >"$WORK/partial/Settings.xml"
+(cd "$WORK/partial" && "$GAME" >"$WORK/partial.txt" 2>&1)
+[ $? -eq 0 ] || fail "without SitePath: exit status is not 0"
+grep -qF 'Error! Settings.xml lacks the required attribute "SitePath"' "$WORK/partial.txt" ||
+    fail "without SitePath: no error report"
+grep -qF "Error! : </B></Font><Font Size = 1 Color = Black Face = Verdana>Settings.xml lacks the required attribute \"SitePath\"" "$LOG" 2>/dev/null ||
+    fail "without SitePath: the error is not in the log"
+rm -rf "$USER_FOLDER"
+
+# One copy runs; a second start ends at once.
+start_game
+wait_for_log_line "Application start!" || fail "the first copy did not start"
+SECOND_STATUS=
+(cd "$DATA" && timeout 60 "$GAME" >"$WORK/second.txt" 2>&1)
+SECOND_STATUS=$?
+[ "$SECOND_STATUS" -eq 0 ] || fail "the second start ended with status $SECOND_STATUS"
+wait_for_log_line "A second start asked for the window" || fail "the first copy did not hear the second start"
+kill -0 "$PID" 2>/dev/null || fail "the first copy did not survive the second start"
+stop_game
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+
+[ "$(grep -oF "Application start!" "$LOG" | wc -l)" = 1 ] || fail "the log does not show exactly one start"
+[ "$(grep -oF "Revision: " "$LOG" | wc -l)" = 1 ] || fail "the log does not show exactly one revision line"
+grep -qF "Color = BLUE Face = Verdana>Revision: demo-1</Font><BR>" "$LOG" || fail "no blue revision line"
+[ -f "$USER_FOLDER/GameInfo.xml" ] || fail "the saved-game template was not copied"
+[ -d "$USER_FOLDER/Log/CommonLog" ] || fail "the log folders were not made"
+
+[ "$FAILED" -eq 0 ] || { cat "$WORK/second.txt"; fail_with_output; }
