@@ -2,11 +2,11 @@
 
 namespace Render {
 
-std::array<StageState, 8> defaultStageStates()
+std::array<StageState, TEXTURE_STAGES> defaultStageStates()
 {
     // Stage 0 starts as the default combiner of a bind (texture × vertex colour, both for colour
     // and alpha), so that untextured drawing before the first bind keeps the vertex alpha.
-    std::array<StageState, 8> stages;
+    std::array<StageState, TEXTURE_STAGES> stages;
     applyBindMode(stages[0], 0, 1);
     return stages;
 }

@@ -57,23 +57,24 @@ struct StageState
     int textureKind = STAGE_TEXTURE_NONE;
 };
 
-// Stage 0 modulates texture and diffuse colour and alpha; the other stages are off.
-std::array<StageState, 8> defaultStageStates();
-
-// Applies a bind mode to a stage: mode 0 is the default combiner with COLOROP from colourOp
-// (1 modulate, anything else add); otherwise the alpha preset (bits 0-7), then the colour preset
-// (bits 8-15). Presets outside the tables change nothing. Bit 16 is not handled here.
-void applyBindMode(StageState& stage, int mode, int colourOp);
-
-// Texture stages the shader programs evaluate; later stages are ignored.
-constexpr int SHADER_STAGES = 4;
+// Texture stages of the fixed-function pipeline, all evaluated by the shader programs.
+constexpr int TEXTURE_STAGES = 8;
 constexpr int MAX_CLIP_PLANES = 6;
+
+// Stage 0 modulates texture and diffuse colour and alpha; the other stages are off.
+std::array<StageState, TEXTURE_STAGES> defaultStageStates();
+
+// Applies a bind mode to a stage: mode 0 (exactly) is the default combiner with COLOROP from
+// colourOp (1 modulate, anything else add); otherwise the alpha preset (bits 0-7), then the
+// colour preset (bits 8-15), so the projected bit alone (0x10000) means presets 0 and 0.
+// Presets outside the tables change nothing. Bit 16 itself is the caller's.
+void applyBindMode(StageState& stage, int mode, int colourOp);
 
 struct FogState
 {
     bool enabled = false;
     int mode = 3;          // FogMode: linear by default
-    bool perVertex = false;
+    bool perVertex = false;    // kind 1: the factor is computed per vertex, else per pixel
     float start = 0.0f;
     float end = 1.0f;
     float density = 1.0f;
@@ -82,7 +83,7 @@ struct FogState
 
 struct DrawState
 {
-    std::array<StageState, 8> stages = defaultStageStates();
+    std::array<StageState, TEXTURE_STAGES> stages = defaultStageStates();
     uint32_t textureFactor = 0xFFFFFFFFu;
     int alphaTestReference = 1;     // 0: off
     FogState fog;

@@ -1,11 +1,13 @@
 #pragma once
-// The device's own GLSL program that stands in for the fixed-function pipeline: transforms, the
-// texture-stage combiners, texture transforms, alpha test, fog and user clip planes. One program
-// draws everything that has no shader program of its own; its uniforms follow DrawState.
+// One of the device's GLSL programs that stand in for the fixed-function pipeline: a program
+// specialised for one ProgramKey, or the general one (see ProgramSource.h for both). It keeps the
+// values it last gave each of its uniforms and sends only the ones that changed.
 #include "Render/GL/DrawState.h"
 #include "math/Matrix4.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace Render {
 
@@ -19,48 +21,51 @@ enum VertexAttribute : unsigned
     ATTRIB_TEXCOORD2 = 4,
 };
 
-// Texture units: the 2-D texture of stage i is on unit i, a volume texture on 4 + i, a cube
-// texture on 8 + i (GLSL forbids samplers of two kinds on one unit).
-constexpr int UNIT_2D = 0;
-constexpr int UNIT_3D = SHADER_STAGES;
-constexpr int UNIT_CUBE = 2 * SHADER_STAGES;
-
 class FixedFunctionProgram
 {
 public:
-    // Compiles and links; false (and the log line written) when the driver refuses.
-    bool create();
+    FixedFunctionProgram() = default;
+    ~FixedFunctionProgram();
+    FixedFunctionProgram(const FixedFunctionProgram&) = delete;
+    FixedFunctionProgram& operator=(const FixedFunctionProgram&) = delete;
+
+    // Compiles and links; false with the driver's text in error when it refuses.
+    bool create(const std::string& vertexSource, const std::string& fragmentSource, std::string& error);
     void destroy();
     bool isValid() const { return program != 0; }
-    void use();
+    unsigned name() const { return program; }
 
-    void setTransforms(const math::Matrix4& world, const math::Matrix4& view,
-                       const math::Matrix4& projection);
+    // Uniforms; each is sent only when its value differs from the one the program holds.
+    void setTransforms(const math::Matrix4& world, const math::Matrix4& view, const math::Matrix4& projection);
     void setTextureMatrices(const std::array<math::Matrix4, 8>& matrices);
-    void setState(const DrawState& state);
+    // perspective: the projection is a perspective one, so per-pixel fog reads eye depth.
+    void setState(const DrawState& state, bool perspective);
+
+    // Uniform sends so far (tests of the change tracking).
+    int uniformUploads() const { return uploads; }
 
 private:
-    int location(const char* name) const;
+    struct Slot
+    {
+        int location = -1;
+        std::vector<float> floats;
+        std::vector<int> ints;
+    };
+    // True (and the value kept) when the slot exists and the value is new to it.
+    static bool changed(Slot& slot, const float* values, std::size_t count);
+    static bool changed(Slot& slot, const int* values, std::size_t count);
+    void setFloats(Slot& slot, const float* values, std::size_t count, int vectorSize);
+    void setMatrices(Slot& slot, const float* values, int count);
+    void setInts(Slot& slot, const int* values, std::size_t count);
+    void setGeneralState(const DrawState& state);
 
     unsigned program = 0;
-    int worldLocation = -1;
-    int viewLocation = -1;
-    int viewProjLocation = -1;
-    int textureMatrixLocation = -1;
-    int texTransformLocation = -1;
-    int stageKindLocation = -1;
-    int colorOpLocation = -1;
-    int colorArg1Location = -1;
-    int colorArg2Location = -1;
-    int alphaOpLocation = -1;
-    int alphaArg1Location = -1;
-    int alphaArg2Location = -1;
-    int textureFactorLocation = -1;
-    int alphaRefLocation = -1;
-    int fogLocation = -1;          // mode (0 off), start, end, density
-    int fogColourLocation = -1;
-    int clipPlanesLocation = -1;
-    int clipCountLocation = -1;
+    int uploads = 0;
+    Slot world, view, viewProj, textureMatrices;
+    Slot textureFactor, alphaRef, fog, fogColour, clipPlanes;
+    // The general program's choices.
+    Slot texTransform, stageKind, colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
+    Slot fogMode, fogPerVertex, clipPlaneCount;
 };
 
 // Packed 0xAARRGGBB as four floats red, green, blue, alpha in 0..1.

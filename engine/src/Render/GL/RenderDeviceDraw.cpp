@@ -98,9 +98,11 @@ GLenum primitiveOf(int primitive)
 
 void RenderDeviceImpl::createDrawObjects()
 {
-    program = std::make_unique<FixedFunctionProgram>();
-    if (!program->create())
+    programs = std::make_unique<ProgramCache>();
+    if (!programs->create())
         showErrorBox("The device's shader programs could not be made; nothing will be drawn.");
+    activeProgram = nullptr;
+    usedProgram = 0;
     stream = std::make_unique<StreamBuffer>();
     stream->create(STREAM_BYTES);
 
@@ -127,23 +129,25 @@ void RenderDeviceImpl::createDrawObjects()
         glSamplerParameteri(samplers[i], GL_TEXTURE_WRAP_T, wrap);
         glSamplerParameteri(samplers[i], GL_TEXTURE_WRAP_R, wrap);
     }
-    // The planes of clip rectangles; unused ones keep everything.
+    // Clip distances are enabled as the draws need them (a program writes only the planes in use).
     for (int i = 0; i < MAX_CLIP_PLANES; ++i)
-        glEnable(GLenum(GL_CLIP_DISTANCE0 + i));
+        glDisable(GLenum(GL_CLIP_DISTANCE0 + i));
+    enabledClipDistances = 0;
 
     batch.reserve(size_t(BATCH_LIMIT) * sizeof(Vertex3UV));
     batchVertexCount = 0;
     draw.dirty = true;
-    transformsDirty = true;
 }
 
 void RenderDeviceImpl::releaseDrawObjects()
 {
     batchVertexCount = 0;
     batch.clear();
-    if (program)
-        program->destroy();
-    program.reset();
+    if (programs)
+        programs->destroy();
+    programs.reset();
+    activeProgram = nullptr;
+    usedProgram = 0;
     if (stream)
         stream->destroy();
     stream.reset();
@@ -181,7 +185,7 @@ void RenderDeviceImpl::transformToWorld(unsigned char* vertices, int count, std:
 
 void RenderDeviceImpl::submitTriangles(const void* vertices, int count, int format)
 {
-    if (!program || !program->isValid() || count <= 0)
+    if (!programs || !programs->isValid() || count <= 0)
         return;
     if (batchVertexCount && batchFormat != format)
         FlushBatch();
@@ -224,26 +228,50 @@ void RenderDeviceImpl::flushBatch(bool worldInShader)
 
 void RenderDeviceImpl::prepareDraw(bool identityWorld)
 {
-    program->use();
-    if (transformsDirty || identityWorld != worldUniformIsIdentity)
+    if (draw.dirty || !activeProgram)
     {
-        program->setTransforms(identityWorld ? math::Matrix4() : transforms.world, transforms.view,
-                               transforms.projection);
-        program->setTextureMatrices(transforms.texture);
-        worldUniformIsIdentity = identityWorld;
-        transformsDirty = false;
-    }
-    if (draw.dirty)
-    {
-        program->setState(draw);
+        activeProgram = programs->programFor(draw);
         draw.dirty = false;
+        const int planes = int(draw.clipPlaneCount);
+        for (int i = enabledClipDistances; i < planes; ++i)
+            glEnable(GLenum(GL_CLIP_DISTANCE0 + i));
+        for (int i = planes; i < enabledClipDistances; ++i)
+            glDisable(GLenum(GL_CLIP_DISTANCE0 + i));
+        enabledClipDistances = planes;
     }
+    if (usedProgram != activeProgram->name())
+    {
+        usedProgram = activeProgram->name();
+        glUseProgram(usedProgram);
+    }
+    activeProgram->setTransforms(identityWorld ? math::Matrix4::IDENTITY : transforms.world, transforms.view,
+                                 transforms.projection);
+    activeProgram->setTextureMatrices(transforms.texture);
+    // A perspective projection has a w that varies with depth.
+    activeProgram->setState(draw, transforms.projection(2, 3) != 0.0f);
+}
+
+void RenderDeviceImpl::SetStageState(int stage, const StageState& state)
+{
+    if (stage < 0 || stage >= TEXTURE_STAGES)
+        return;
+    stateChanging();
+    draw.stages[size_t(stage)] = state;
+    draw.dirty = true;
+}
+
+void RenderDeviceImpl::SetProgramChoice(ProgramCache::Choice choice)
+{
+    stateChanging();
+    if (programs)
+        programs->setChoice(choice);
+    draw.dirty = true;
 }
 
 void RenderDeviceImpl::drawUnbatched(unsigned primitive, const void* vertices, int count, int format)
 {
     FlushBatch();
-    if (!context || !program || !program->isValid() || !vertices || count <= 0)
+    if (!context || !programs || !programs->isValid() || !vertices || count <= 0)
         return;
     const std::size_t stride = STRIDES[format];
     const int first = stream->write(vertices, size_t(count) * stride, stride);
@@ -464,7 +492,7 @@ void RenderDeviceImpl::UploadIndexBuffer(VertexBufferIndexed* buffer)
 
 void RenderDeviceImpl::DrawVertexBuffer(VertexBuffer* buffer, unsigned count)
 {
-    if (!buffer || !context || !program || !program->isValid())
+    if (!buffer || !context || !programs || !programs->isValid())
         return;
     GLBuffer* device = glBufferOf(buffer->deviceBuffer);
     if (!device)
@@ -483,7 +511,7 @@ void RenderDeviceImpl::DrawVertexBuffer(VertexBuffer* buffer, unsigned count)
 
 void RenderDeviceImpl::DrawVertexBufferIndexed(VertexBufferIndexed* buffer)
 {
-    if (!buffer || !context || !program || !program->isValid())
+    if (!buffer || !context || !programs || !programs->isValid())
         return;
     GLBuffer* vertices = glBufferOf(buffer->deviceBuffer);
     GLBuffer* indices = glBufferOf(buffer->deviceIndexBuffer);

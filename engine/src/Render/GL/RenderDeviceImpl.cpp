@@ -22,9 +22,8 @@ namespace {
 // static initialisation.
 RenderDeviceImpl theDevice;
 
-// The fixed-function pipeline of the original platform had at most eight texture stages and
-// eight lights; the emulation keeps those limits.
-constexpr int MAX_TEXTURE_STAGES = 8;
+// The fixed-function pipeline of the original platform had at most eight lights (and eight
+// texture stages, TEXTURE_STAGES); the emulation keeps those limits.
 constexpr int MAX_LIGHTS = 8;
 
 std::string glText(GLenum name)
@@ -466,7 +465,7 @@ int RenderDeviceImpl::GetMaxSimultaneousTextures()
         return 0;
     GLint units = 0;
     glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
-    return std::min(int(units), MAX_TEXTURE_STAGES);
+    return std::min(int(units), TEXTURE_STAGES);
 }
 
 int RenderDeviceImpl::MultisampleSamples() const

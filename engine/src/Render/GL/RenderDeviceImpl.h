@@ -7,6 +7,7 @@
 // come out the same: clears stop at the viewport, viewports are given with y from the top, the
 // 2-D projection needs no half-pixel shift, and clip depth is −1..1.
 #include "Render/GL/DrawState.h"
+#include "Render/GL/ProgramCache.h"
 #include "Render/ScreenLayout.h"
 #include "Render/GL/TransformState.h"
 #include "Render/RenderDeviceInterface.h"
@@ -26,7 +27,6 @@ struct DisplayMode;
 
 namespace Render {
 
-class FixedFunctionProgram;
 class StreamBuffer;
 class GLTexture;
 class FileTexture;
@@ -236,6 +236,12 @@ public:
     void FlushBatch();
     // Texture stage state as the shader programs see it (tests of the combiner presets).
     const StageState& GetStageState(int stage) const { return draw.stages[stage]; }
+    // Sets a stage's combiner state directly, for states no bind mode makes (tests, tools).
+    void SetStageState(int stage, const StageState& state);
+    // Which programs draw: specialised ones (normal), the general one, or refused specialised ones.
+    void SetProgramChoice(ProgramCache::Choice choice);
+    // Specialised programs made so far.
+    int GeneratedProgramCount() const { return programs ? programs->specialisedCount() : 0; }
 
 private:
     ScreenLayout layout() const;
@@ -326,7 +332,10 @@ private:
     // Drawing: the state the shader programs emulate, the program, the streamed vertices.
     DrawState draw;
     uint32_t currentColour = 0xFFFFFFFFu;
-    std::unique_ptr<FixedFunctionProgram> program;
+    std::unique_ptr<ProgramCache> programs;
+    FixedFunctionProgram* activeProgram = nullptr;   // the program for draw, when it is not dirty
+    unsigned usedProgram = 0;                         // the GL program in use
+    int enabledClipDistances = 0;
     std::unique_ptr<StreamBuffer> stream;
     unsigned formatArrays[3] = {0, 0, 0};    // vertex arrays of the three vertex formats
     unsigned retainedArray = 0;              // vertex array of retained buffers
@@ -335,16 +344,14 @@ private:
     int batchVertexCount = 0;
     int batchFormat = 0;
     int drawCalls = 0;
-    bool transformsDirty = true;
-    bool worldUniformIsIdentity = false;
 
     // Textures and what is bound.
     Texture* boundTexture = nullptr;
     VolumeTexture* boundVolumeTexture = nullptr;
     CubeTexture* boundCubeTexture = nullptr;
     int stagesUsed = 0;
-    int stageFilter[8] = {1, 1, 1, 1, 1, 1, 1, 1};
-    int stageAddress[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    int stageFilter[TEXTURE_STAGES] = {1, 1, 1, 1, 1, 1, 1, 1};
+    int stageAddress[TEXTURE_STAGES] = {1, 1, 1, 1, 1, 1, 1, 1};
     // Every texture object made on this context and their memory. The resource loader uploads on
     // its own shared context, so both are guarded.
     std::mutex textureListLock;

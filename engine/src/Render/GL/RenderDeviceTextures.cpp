@@ -415,14 +415,14 @@ void RenderDeviceImpl::ReleaseCubeTexture(CubeTexture* texture)
 
 void RenderDeviceImpl::setStageTexture(int stage, DeviceTexture* texture, int kind)
 {
-    if (stage < 0 || stage >= 8)
+    if (stage < 0 || stage >= TEXTURE_STAGES)
         return;
     GLTexture* gl = asGL(texture);
     StageState& state = draw.stages[size_t(stage)];
     state.texture = gl ? gl->name : 0;
     state.textureKind = kind;
     draw.dirty = true;
-    if (!context || stage >= SHADER_STAGES || !gl || !gl->name)
+    if (!context || !gl || !gl->name)
         return;
     const int unit = kind == STAGE_TEXTURE_3D ? UNIT_3D : (kind == STAGE_TEXTURE_CUBE ? UNIT_CUBE : UNIT_2D);
     glActiveTexture(GLenum(GL_TEXTURE0 + unit + stage));
@@ -431,7 +431,7 @@ void RenderDeviceImpl::setStageTexture(int stage, DeviceTexture* texture, int ki
 
 void RenderDeviceImpl::applySamplerState(int stage, int kind, bool mipLinear)
 {
-    if (!context || stage < 0 || stage >= SHADER_STAGES)
+    if (!context || stage < 0 || stage >= TEXTURE_STAGES)
         return;
     const bool linear = stageFilter[stage] != 0;
     const bool clamp = stageAddress[stage] == 1;
@@ -447,7 +447,7 @@ bool RenderDeviceImpl::hasBoundTexture() const
 
 void RenderDeviceImpl::unbindAllStages()
 {
-    for (int i = 0; i < stagesUsed && i < 8; ++i)
+    for (int i = 0; i < stagesUsed && i < TEXTURE_STAGES; ++i)
     {
         StageState& stage = draw.stages[size_t(i)];
         stage.colorOp = OP_DISABLE;
@@ -473,13 +473,13 @@ void RenderDeviceImpl::attachToStage(int stage, T* texture, int kind, int mode, 
     StageState& state = draw.stages[size_t(stage)];
     state.transformOn = true;
     state.projected = (mode & BIND_PROJECTED) != 0;
-    applyBindMode(state, mode & 0xFFFF, colourOp);
+    applyBindMode(state, mode, colourOp);
     draw.dirty = true;
 }
 
 void RenderDeviceImpl::BindTexture(Texture* texture, int stage, int mode)
 {
-    if (!texture || stage < 0 || stage >= 8)
+    if (!texture || stage < 0 || stage >= TEXTURE_STAGES)
         return;
     if (texture->bound && stage == lastBindStage && mode == lastBindMode)
         return;
@@ -532,7 +532,7 @@ void RenderDeviceImpl::BindTextureAsMask(Texture* texture)
 template <class T>
 void RenderDeviceImpl::bindFileTexture(T* texture, T*& boundOfKind, int stage, int mode, int kind)
 {
-    if (!texture || stage < 0 || stage >= 8)
+    if (!texture || stage < 0 || stage >= TEXTURE_STAGES)
         return;
     const bool cube = kind == STAGE_TEXTURE_CUBE;
     stateChanging();
@@ -567,7 +567,7 @@ void RenderDeviceImpl::BindCubeTexture(CubeTexture* texture, int stage, int mode
 void RenderDeviceImpl::EnableTexturing(bool on)
 {
     stateChanging();
-    for (int i = 0; i < stagesUsed && i < 8; ++i)
+    for (int i = 0; i < stagesUsed && i < TEXTURE_STAGES; ++i)
     {
         draw.stages[size_t(i)].texture = 0;
         draw.stages[size_t(i)].textureKind = STAGE_TEXTURE_NONE;

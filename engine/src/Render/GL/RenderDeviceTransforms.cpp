@@ -122,9 +122,9 @@ int RenderDeviceImpl::GetMatrixMode() { return transforms.mode(); }
 
 void RenderDeviceImpl::transformChanging(bool worldOnly)
 {
+    // Uniforms follow at the next draw; each program sends only what changed.
     if (!worldOnly)
         stateChanging();
-    transformsDirty = true;
 }
 
 namespace {
