@@ -1,0 +1,55 @@
+#include "FuzzSupport.h"
+
+#include "Render/Recording/RecordingDevice.h"
+#include "Render/RenderDeviceInterface.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <unistd.h>
+
+namespace fuzz {
+
+void setUp()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    setenv("QD_NO_MESSAGE_BOXES", "1", 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    char pattern[] = "/tmp/qd-fuzz-XXXXXX";
+    const char* folder = mkdtemp(pattern);
+    if (folder == nullptr || chdir(folder) != 0)
+        std::abort();
+    static Render::RecordingDevice device;
+    Render::device = &device;
+}
+
+void writeFile(const std::string& name, const std::uint8_t* data, std::size_t size)
+{
+    std::FILE* file = std::fopen(name.c_str(), "wb");
+    if (file == nullptr)
+        std::abort();
+    if (size > 0)
+        std::fwrite(data, 1, size, file);
+    std::fclose(file);
+}
+
+void writeFile(const std::string& name, const std::string& text)
+{
+    writeFile(name, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+std::pair<std::string, std::string> splitInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view all(reinterpret_cast<const char*>(data), size);
+    const std::size_t mark = all.find("\n--\n");
+    if (mark == std::string_view::npos)
+        return {std::string(all), std::string()};
+    return {std::string(all.substr(0, mark)), std::string(all.substr(mark + 4))};
+}
+
+} // namespace fuzz
