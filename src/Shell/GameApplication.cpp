@@ -12,7 +12,7 @@
 GameApplication::GameApplication(bool fullScreen) : Core::Application(nullptr, 0, fullScreen, nullptr)
 {
     applicationName = "Quillmere Dunmarrow";
-    windowName = "Quillmere Dunmarrow";
+    windowName = "QuillmereDunmarrowWindowClass";
     settingsRegistryKey = "Quorvel Entertainment\\Quillmere Dunmarrow";
     screenWidth = 800;
     screenHeight = 600;

@@ -10,10 +10,7 @@ class GameApplication : public Core::Application
 public:
     explicit GameApplication(bool fullScreen = false);
 
-    // Kept for the parts of the start-up that arrive later: the window class the single-instance
-    // guard would look for, the full-screen display-mode choice and the splash count.
-    std::string windowClassName;
-    bool forceNativeResolution = false;
+    // How many splash pictures the splash phase shows ("numOfSplashes"; 0 as a screensaver).
     int splashCount = 0;
 
 protected:

@@ -50,14 +50,10 @@ void logTemplateResult(TemplateResult result, const std::string& backup)
     }
 }
 
-// Step 15: the settings read late, as global game variables.
-bool storeSettingsVariables(const SettingsFile& file, GameSettings& settings, IGameInfo& variables)
+} // namespace
+
+void storeSettingsVariables(GameSettings& settings, const std::string& mode, IGameInfo& variables)
 {
-    std::string missing;
-    if (!file.readLate(settings, missing)) {
-        startupError(missingAttributeText(file, missing));
-        return false;
-    }
     variables.setGlobalString("appName", settings.appName);
     variables.setGlobalString("SitePath", settings.sitePath);
     variables.setGlobalBool("kuvo_links", settings.kuvoLinks);
@@ -69,10 +65,16 @@ bool storeSettingsVariables(const SettingsFile& file, GameSettings& settings, IG
     if (settings.showBanner)
         variables.setGlobalString("bannerPath", settings.bannerPath);
     variables.setGlobalBool("showBanner", settings.showBanner);
-    return true;
-}
 
-} // namespace
+    // The particle-editing mode works on single files with the caches on.
+    if (mode == "particles") {
+        settings.loadAtlas = false;
+        settings.saveGfxFileInfo = true;
+    }
+    variables.setGlobalString("screenbrandingPath", screenbrandingPath(settings.locale));
+    variables.setGlobalBool("load_atlas", settings.loadAtlas);
+    variables.setGlobalBool("tvReklama", settings.tvReklama);
+}
 
 std::string screenbrandingPath(const std::string& locale)
 {
@@ -126,16 +128,9 @@ int RunGame(const CommandLine& commandLine, StartupGameState& state)
     Core::LocaleSettings::language = settings.locale;
     state.setPremium(settings.premium);
     state.load(userFolder);
-    if (!storeSettingsVariables(file, settings, variables))
-        return 0;
-
-    if (state.getMode() == "particles") {
-        settings.loadAtlas = false;
-        settings.saveGfxFileInfo = true;
-    }
-    variables.setGlobalString("screenbrandingPath", screenbrandingPath(settings.locale));
-    variables.setGlobalBool("load_atlas", settings.loadAtlas);
-    variables.setGlobalBool("tvReklama", settings.tvReklama);
+    if (!file.readLate(settings, missing))
+        return startupError(missingAttributeText(file, missing));
+    storeSettingsVariables(settings, state.getMode(), variables);
     state.initLoadProgress();
     bool fullScreen = state.isFullScreen();
     Core::LocaleSettings::setCodepage(settings.codepage);
@@ -158,12 +153,13 @@ int RunGame(const CommandLine& commandLine, StartupGameState& state)
     Core::cursorOffset = IPoint(-15, 11);
     GameApplication application(fullScreen);
     application.settingsRegistryKey = kRegistryKey;
-    application.windowName = variables.getGlobalString("appName", settings.appName);
-    application.applicationName = application.windowName;
-    application.windowClassName = kWindowClassName;
+    // The engine's names: applicationName is the window's title, windowName its class.
+    application.applicationName = variables.getGlobalString("appName", settings.appName);
+    application.windowName = kWindowClassName;
     application.screenWidth = 800;
     application.screenHeight = 600;
-    application.forceNativeResolution = settings.forceNativeResolution;
+    // The native-resolution switch: full screen may take a mode of another aspect than the desktop.
+    application.ignoreDesktopAspect = settings.forceNativeResolution;
     application.saveCaches = settings.saveGfxFileInfo;
     application.splashCount = settings.numOfSplashes;
 
@@ -175,31 +171,36 @@ int RunGame(const CommandLine& commandLine, StartupGameState& state)
     return 0;
 }
 
-void ShutDownGame(GameApplication& application, StartupGameState& state)
+void resetRunningQuest(StartupGameState& state)
 {
     IGameInfo& variables = state.variables();
     const std::string quest = variables.getLocalString("QuestName", "");
-    if (!quest.empty()) {
-        struct QuestFlags
-        {
-            const char* quest;
-            const char* history;
-            const char* startedFlag;
-        };
-        static const QuestFlags kQuests[] = {
-            {"Quest1", "FirstQuest", "Quest1IsStarted"},
-            {"Quest2", "SecondQuest", "Quest2IsStarted"},
-            {"Quest3", "ThirdQuest", "Quest3IsStarted"},
-            {"Quest4", "FourthQuest", "Quest4IsStarted"},
-        };
-        for (const QuestFlags& flags : kQuests) {
-            if (quest == flags.quest) {
-                state.setShowHistory(flags.history);
-                variables.setGlobalBool(flags.startedFlag, false);
-            }
+    if (quest.empty())
+        return;
+    struct QuestFlags
+    {
+        const char* quest;
+        const char* history;
+        const char* startedFlag;
+    };
+    static const QuestFlags kQuests[] = {
+        {"Quest1", "FirstQuest", "Quest1IsStarted"},
+        {"Quest2", "SecondQuest", "Quest2IsStarted"},
+        {"Quest3", "ThirdQuest", "Quest3IsStarted"},
+        {"Quest4", "FourthQuest", "Quest4IsStarted"},
+    };
+    for (const QuestFlags& flags : kQuests) {
+        if (quest == flags.quest) {
+            state.setShowHistory(flags.history);
+            variables.setGlobalBool(flags.startedFlag, false);
         }
-        variables.setLocalString("QuestName", "");
     }
+    variables.setLocalString("QuestName", "");
+}
+
+void ShutDownGame(GameApplication& application, StartupGameState& state)
+{
+    resetRunningQuest(state);
     state.save();
     state.goToSite();
     application.Shutdown();

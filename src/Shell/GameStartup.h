@@ -5,6 +5,8 @@
 #include <string>
 
 struct CommandLine;
+struct GameSettings;
+class IGameInfo;
 class GameApplication;
 class StartupGameState;
 
@@ -19,6 +21,14 @@ int RunGame(const CommandLine& commandLine, StartupGameState& state);
 // After the main loop: a running quest's flags are reset, the game is saved, the exit page opened
 // when configured, and the engine shuts down.
 void ShutDownGame(GameApplication& application, StartupGameState& state);
+
+// A quest left running at exit is marked as shown and its started flag cleared, so that the next
+// run does not resume it half-way; "QuestName" is emptied in every case.
+void resetRunningQuest(StartupGameState& state);
+
+// The settings as global game variables, in their order; the mode "particles" first forces the
+// sprite-sheet variant off and the cache switch on.
+void storeSettingsVariables(GameSettings& settings, const std::string& mode, IGameInfo& variables);
 
 // "..\screenbranding" + "Russian" for the locale "Russian" (nothing for any other) + "\".
 std::string screenbrandingPath(const std::string& locale);
