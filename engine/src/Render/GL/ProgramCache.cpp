@@ -96,3 +96,15 @@ int ProgramCache::specialisedCount() const
 }
 
 } // namespace Render
+
+namespace Render {
+
+int ProgramCache::uniformUploads() const
+{
+    int count = general.uniformUploads();
+    for (const auto& entry : programs)
+        count += entry.second ? entry.second->uniformUploads() : 0;
+    return count;
+}
+
+} // namespace Render

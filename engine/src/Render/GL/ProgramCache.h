@@ -34,6 +34,8 @@ public:
     void setChoice(Choice value) { choice = value; }
     // Specialised programs made so far (refused keys not counted).
     int specialisedCount() const;
+    // Uniform values sent by all programs so far.
+    int uniformUploads() const;
 
 private:
     FixedFunctionProgram* specialisedFor(const ProgramKey& key);

@@ -242,6 +242,8 @@ public:
     void SetProgramChoice(ProgramCache::Choice choice);
     // Specialised programs made so far.
     int GeneratedProgramCount() const { return programs ? programs->specialisedCount() : 0; }
+    // Uniform values the programs have sent so far.
+    int UniformUploadCount() const { return programs ? programs->uniformUploads() : 0; }
 
 private:
     ScreenLayout layout() const;

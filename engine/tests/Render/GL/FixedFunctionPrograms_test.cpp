@@ -537,3 +537,22 @@ TEST_F(GLPrograms, AFrameOfManyDrawsNeedsOnlyAHandfulOfPrograms)
     gl->FlushBatch();
     EXPECT_EQ(gl->GeneratedProgramCount(), atStart) << "sprites, glyphs and colour fills reuse the start-up programs";
 }
+
+TEST_F(GLPrograms, UniformsAreSentOnlyWhenTheyChange)
+{
+    Render::Texture& red = solid(RED);
+    red.Bind(0, 0);
+    solidQuad(WHITE);
+    gl->FlushBatch();
+    const int afterFirst = gl->UniformUploadCount();
+    // Vertex colours and world moves travel in the vertices: nothing to send.
+    gl->Translate(Vector3(30, 0, 0));
+    solidQuad(BLUE);
+    gl->FlushBatch();
+    EXPECT_EQ(gl->UniformUploadCount(), afterFirst);
+    // A new alpha reference under the same program: that one value.
+    gl->SetAlphaTest(60);
+    solidQuad(WHITE);
+    gl->FlushBatch();
+    EXPECT_EQ(gl->UniformUploadCount(), afterFirst + 1);
+}
