@@ -51,6 +51,13 @@ imagetest::Bytes ddsBody(int surfaces)
     return body;
 }
 
+// A drawing of a table case.
+struct Case
+{
+    std::string name;
+    std::function<void()> draw;
+};
+
 class GLPrograms : public ::testing::Test
 {
 protected:
@@ -190,6 +197,9 @@ protected:
             gl->SetStageState(stage, stage == 0 ? Render::defaultStageStates()[0] : StageState());
     }
 
+    // Each case drawn with its specialised program and with the general one: the same pixels.
+    void expectSameAsGeneral(const std::vector<Case>& cases);
+
     std::unique_ptr<Platform::NativeWindow> window;
     std::unique_ptr<RenderDeviceImpl> gl;
     std::vector<Render::Texture*> textures;
@@ -217,17 +227,32 @@ void combine(RenderDeviceImpl& gl, int stage, int colorOp, int colorArg1, int co
 
 } // namespace
 
-TEST_F(GLPrograms, SpecialisedProgramsDrawTheSamePixelsAsTheGeneralProgram)
+void GLPrograms::expectSameAsGeneral(const std::vector<Case>& cases)
+{
+    for (const Case& c : cases)
+    {
+        std::vector<uint32_t> drawn[2];
+        for (int general = 0; general < 2; ++general)
+        {
+            freshFrame();
+            gl->SetProgramChoice(general ? Choice::General : Choice::Specialised);
+            gl->Clear(RenderDeviceImpl::CLEAR_TARGET, TEAL, 1.0f, 0);
+            c.draw();
+            drawn[general] = gl->ReadPixels(0, 0, SIDE + 1, SIDE + 1);
+        }
+        gl->SetProgramChoice(Choice::Specialised);
+        EXPECT_EQ(drawn[0], drawn[1]) << c.name;
+        // Something of the case reached the screen.
+        EXPECT_NE(std::count(drawn[0].begin(), drawn[0].end(), TEAL), long(drawn[0].size())) << c.name;
+    }
+}
+
+TEST_F(GLPrograms, EveryOperationAndArgumentModifierMatchesTheGeneralProgram)
 {
     using namespace Render;
-    const int ALPHA_REPLICATE = 32;
     Texture& grad = gradient();
-    struct Case
-    {
-        std::string name;
-        std::function<void()> draw;
-    };
     std::vector<Case> cases;
+    const int ALPHA_REPLICATE = 32;
     const int ops[] = {OP_SELECTARG1, OP_SELECTARG2, OP_MODULATE, OP_MODULATE2X, OP_MODULATE4X, OP_ADD,
                        OP_ADDSIGNED, OP_SUBTRACT, OP_BLENDDIFFUSEALPHA, OP_BLENDTEXTUREALPHA};
     for (int op : ops)
@@ -244,6 +269,14 @@ TEST_F(GLPrograms, SpecialisedProgramsDrawTheSamePixelsAsTheGeneralProgram)
                                  OP_ADD, ARG_TFACTOR | ARG_COMPLEMENT, ARG_CURRENT | ALPHA_REPLICATE);
                          quad();
                      }});
+    expectSameAsGeneral(cases);
+}
+
+TEST_F(GLPrograms, AlphaTestAndEveryFogMatchTheGeneralProgram)
+{
+    using namespace Render;
+    Texture& grad = gradient();
+    std::vector<Case> cases;
     cases.push_back({"alpha test", [&] {
                          grad.Bind(0, 0);
                          gl->SetAlphaTest(140);
@@ -258,6 +291,14 @@ TEST_F(GLPrograms, SpecialisedProgramsDrawTheSamePixelsAsTheGeneralProgram)
                                  gl->EnableFog(true);
                                  quad(-300.0f);
                              }});
+    expectSameAsGeneral(cases);
+}
+
+TEST_F(GLPrograms, OneToSixClipPlanesMatchTheGeneralProgram)
+{
+    using namespace Render;
+    Texture& grad = gradient();
+    std::vector<Case> cases;
     for (int planes = 1; planes <= 6; ++planes)
         cases.push_back({std::to_string(planes) + " clip planes", [&, planes] {
                              grad.Bind(0, 0);
@@ -268,6 +309,14 @@ TEST_F(GLPrograms, SpecialisedProgramsDrawTheSamePixelsAsTheGeneralProgram)
                              gl->Rotate(Vector3(0, 0, 1), -10.0f);
                              quad();
                          }});
+    expectSameAsGeneral(cases);
+}
+
+TEST_F(GLPrograms, TextureKindsCoordinatesAndStagesMatchTheGeneralProgram)
+{
+    using namespace Render;
+    Texture& grad = gradient();
+    std::vector<Case> cases;
     cases.push_back({"volume stage", [&] {
                          volumeTexture().Bind(0, 0);
                          quad();
@@ -317,22 +366,7 @@ TEST_F(GLPrograms, SpecialisedProgramsDrawTheSamePixelsAsTheGeneralProgram)
                          quad();
                      }});
 
-    for (const Case& c : cases)
-    {
-        std::vector<uint32_t> drawn[2];
-        for (int general = 0; general < 2; ++general)
-        {
-            freshFrame();
-            gl->SetProgramChoice(general ? Choice::General : Choice::Specialised);
-            gl->Clear(RenderDeviceImpl::CLEAR_TARGET, TEAL, 1.0f, 0);
-            c.draw();
-            drawn[general] = gl->ReadPixels(0, 0, SIDE + 1, SIDE + 1);
-        }
-        gl->SetProgramChoice(Choice::Specialised);
-        EXPECT_EQ(drawn[0], drawn[1]) << c.name;
-        // Something of the case reached the screen.
-        EXPECT_NE(std::count(drawn[0].begin(), drawn[0].end(), TEAL), long(drawn[0].size())) << c.name;
-    }
+    expectSameAsGeneral(cases);
 }
 
 TEST_F(GLPrograms, ColourAndAlphaPresetsThreeToSevenOnScreen)
