@@ -12,6 +12,8 @@
 #include "Render/Text/Font.h"
 #include "Render/Text/FontDescription.h"
 #include "Render/Images/PixelType.h"
+#include "Render/Animations/Animation.h"
+#include "Render/Animations/StreamingAnimation.h"
 #include "Render/Sheet.h"
 #include "Render/CubeTexture.h"
 #include "Render/PartialTexture.h"
@@ -399,13 +401,16 @@ namespace {
 
 // Kinds that go on the device: uploaded as soon as declared while their group is counted up, and
 // always in the "Common" group.
+// False when the id was taken: the first declaration stays and the caller frees the later object.
 template <class T>
-void addAndUploadWhenCounted(ResourceTable<T>& table, const std::string& id, T* resource, const std::string& path,
+bool addAndUploadWhenCounted(ResourceTable<T>& table, const std::string& id, T* resource, const std::string& path,
                              const std::string& group)
 {
-    table.add(id, resource, path, group);
+    if (!table.add(id, resource, path, group))
+        return false;
     if (table.counter(group) > 0 || group == "Common")
         table.upload(id);
+    return true;
 }
 
 } // namespace
@@ -447,8 +452,10 @@ void ResourceManagerImpl::readDescribedItems(Element* section, const std::string
 void ResourceManagerImpl::readAnimations(Element* section, const std::string& file)
 {
     readDescribedItems(section, file, "animation", [this](Element* item, const std::string& id, const std::string& group) {
+        // The first declaration of an id stays; a later one is freed at once.
         if (Render::Animation* animation = currentResourceFactory().CreateAnimation(item))
-            animations.add(id, animation, "None", group);
+            if (!animations.add(id, animation, "None", group))
+                delete animation;
     });
 }
 
@@ -457,7 +464,8 @@ void ResourceManagerImpl::readStreamingAnimations(Element* section, const std::s
     readDescribedItems(section, file, "animation", [this](Element* item, const std::string& id, const std::string& group) {
         // Declared under the animation's own path, which its "path" attribute names.
         if (Render::StreamingAnimation* animation = currentResourceFactory().CreateStreamingAnimation(item))
-            addAndUploadWhenCounted(streamingAnimations, id, animation, stringAttribute(item, "path", ""), group);
+            if (!addAndUploadWhenCounted(streamingAnimations, id, animation, stringAttribute(item, "path", ""), group))
+                delete animation;
     });
 }
 

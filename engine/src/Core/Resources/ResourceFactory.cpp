@@ -1,5 +1,7 @@
 #include "Core/Resources/ResourceFactory.h"
 
+#include "Render/Animations/Animation.h"
+#include "Render/Animations/StreamingAnimation.h"
 #include "Render/CombinedTexture.h"
 #include "Render/CubeTexture.h"
 #include "Render/Texture.h"
@@ -18,8 +20,7 @@ ResourceFactory& currentResourceFactory()
 
 Render::Animation* ResourceFactory::CreateAnimation(Element* element)
 {
-    // Frame animations are kept as descriptions by the manager until their class is in.
-    return nullptr;
+    return element ? Render::Animation::Create(element) : nullptr;
 }
 
 Render::Texture* ResourceFactory::CreateTexture(const std::string& path)
@@ -48,15 +49,29 @@ Render::CubeTexture* ResourceFactory::CreateCubeTexture(Element* element)
     return element ? Render::CubeTexture::Create(element) : nullptr;
 }
 
-// Streaming and model animations and shader programs are kept as descriptions by the manager
-// until their classes are in; these slots then make them.
-Render::StreamingAnimation* ResourceFactory::CreateStreamingAnimation(Element* element) { return nullptr; }
+Render::StreamingAnimation* ResourceFactory::CreateStreamingAnimation(Element* element)
+{
+    return element ? Render::StreamingAnimation::Create(element) : nullptr;
+}
+
+void ResourceFactory::UploadStreamingAnimation(Render::StreamingAnimation* animation)
+{
+    if (animation)
+        animation->Upload();
+}
+
+void ResourceFactory::ReleaseStreamingAnimation(Render::StreamingAnimation* animation)
+{
+    if (animation)
+        animation->Release();
+}
+
+// Model animations and shader programs are kept as descriptions by the manager until their
+// classes are in; these slots then make them.
 Render::ModelAnimation* ResourceFactory::CreateModelAnimation(Element* element) { return nullptr; }
 Render::ShaderProgram* ResourceFactory::CreateShader(Element* element) { return nullptr; }
 void ResourceFactory::UploadShader(Render::ShaderProgram* shader) {}
-void ResourceFactory::UploadStreamingAnimation(Render::StreamingAnimation* animation) {}
 void ResourceFactory::ReleaseShader(Render::ShaderProgram* shader) {}
-void ResourceFactory::ReleaseStreamingAnimation(Render::StreamingAnimation* animation) {}
 
 void ResourceFactory::UploadCubeTexture(Render::CubeTexture* texture)
 {

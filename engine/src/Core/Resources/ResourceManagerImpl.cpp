@@ -4,6 +4,8 @@
 #include "Core/GameData/IGameInfo.h"
 #include "Core/Util/Log.h"
 #include "Core/Util/StringUtils.h"
+#include "Render/Animations/Animation.h"
+#include "Render/Animations/StreamingAnimation.h"
 #include "Render/CubeTexture.h"
 #include "Render/Images/ImageScratch.h"
 #include "Render/PartialTexture.h"
@@ -95,8 +97,11 @@ ResourceManagerImpl::~ResourceManagerImpl()
         delete entry.resource;
     for (auto& [id, entry] : cubeTextures.allEntries())
         delete entry.resource;
-    // Shaders and animations are freed here once their kinds are made; today the factory makes
-    // none of them.
+    for (auto& [id, entry] : animations.allEntries())
+        delete entry.resource;
+    for (auto& [id, entry] : streamingAnimations.allEntries())
+        delete entry.resource;
+    // Shaders and model animations are freed here once their kinds are made.
 }
 
 ResourceManagerImpl& ResourceManagerImpl::instance()
@@ -336,6 +341,32 @@ void ResourceManagerImpl::releaseParticleTexture(const std::string& name)
 }
 
 // --- Other kinds ---------------------------------------------------------------------------------
+
+std::shared_ptr<Render::Animation> ResourceManagerImpl::getAnimation(const std::string& id)
+{
+    Render::Animation* clone = nullptr;
+    {
+        Lock guard(lock);
+        if (Render::Animation* declared = animations.find(id))
+            clone = declared->Clone();
+    }
+    if (!clone)
+        reportNotFound(id);
+    return std::shared_ptr<Render::Animation>(clone);
+}
+
+std::shared_ptr<Render::StreamingAnimation> ResourceManagerImpl::getStreamingAnimation(const std::string& id)
+{
+    Render::StreamingAnimation* clone = nullptr;
+    {
+        Lock guard(lock);
+        if (Render::StreamingAnimation* declared = streamingAnimations.find(id))
+            clone = declared->Clone();
+    }
+    if (!clone)
+        reportNotFound(id);
+    return std::shared_ptr<Render::StreamingAnimation>(clone);
+}
 
 Render::ShaderProgram* ResourceManagerImpl::getShader(const std::string& id)
 {

@@ -32,7 +32,9 @@ template <class Ch> class xml_node;
 }
 
 namespace Render {
+class Animation;
 class Sheet;
+class StreamingAnimation;
 }
 
 namespace Core {
@@ -114,6 +116,10 @@ public:
     Render::CubeTexture* getCubeTexture(const std::string& id);
 
     // --- Other kinds -----------------------------------------------------------------------------
+    // A new clone of the declared animation, owned by the pointer; empty (with the error box
+    // "Resource not found. id=<id>") for an unknown id.
+    std::shared_ptr<Render::Animation> getAnimation(const std::string& id);
+    std::shared_ptr<Render::StreamingAnimation> getStreamingAnimation(const std::string& id);
     Render::ShaderProgram* getShader(const std::string& id);
     bool hasShader(const std::string& id);
     // The description of an item of "Animations", "StreamingAnimations", "ModelAnimations" or
