@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Checks pixels of a PNG file (8-bit RGB or RGBA, not interlaced) against expected colours.
 
-    check_pixels.py picture.png "x,y=r,g,b[:label]" ...
+    check_pixels.py picture.png "x,y=r,g,b[~tolerance][:label]" ...
 
 x, y count from the top-left corner. A channel may differ by up to 3 from the expected value (the
-picture went through texture filtering and blending). Prints every checked pixel; exit status 1 when
+picture went through texture filtering and blending), or by the tolerance given (pictures that went
+through JPEG). Prints every checked pixel; exit status 1 when
 any differs, 2 when the file cannot be read.
 """
 import struct
@@ -81,6 +82,8 @@ def main(argv):
     for expectation in argv[2:]:
         place, _, rest = expectation.partition("=")
         colour, _, label = rest.partition(":")
+        colour, _, tolerance = colour.partition("~")
+        tolerance = int(tolerance) if tolerance else TOLERANCE
         x, y = (int(v) for v in place.split(","))
         expected = tuple(int(v) for v in colour.split(","))
         if not (0 <= x < width and 0 <= y < height):
@@ -88,7 +91,7 @@ def main(argv):
             failed = True
             continue
         actual = tuple(rows[y][x * channels:x * channels + 3])
-        good = all(abs(a - e) <= TOLERANCE for a, e in zip(actual, expected))
+        good = all(abs(a - e) <= tolerance for a, e in zip(actual, expected))
         print("%-4s %-18s (%3d, %3d): %s, expected %s" % ("ok" if good else "BAD", label, x, y, actual, expected))
         failed = failed or not good
     return 1 if failed else 0

@@ -4,7 +4,8 @@
 #  - the layer file is loaded and its include script runs before the layer exists;
 #  - Screen:pushLayer uploads the layer's resource group, then hands the Lua handler "Init";
 #  - the click reaches the button, whose message reaches the handler (which turns the button green);
-#  - the screenshot shows the background picture and the green button;
+#  - the screenshot shows the background picture, the green button and the streaming animation's
+#    half-transparent shadow (its frames are JPEG pairs: a wider tolerance);
 #  - the game still stops in order on SIGTERM.
 set -u
 GAME=$1
@@ -73,6 +74,7 @@ if [ -e "$QD_SCREENSHOT" ]; then
         "796,596=230,190,80:frame" \
         "400,467=92,150,24:green button" \
         "302,440=50,130,70:button corner" \
+        "668,530=37,83,48~10:ball shadow" \
         || FAILED=1
 else
     fail "no screenshot was written"

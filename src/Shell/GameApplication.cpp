@@ -3,6 +3,7 @@
 #include "Core/App/Window.h"
 #include "Core/Files/FileUtils.h"
 #include "Core/Util/Log.h"
+#include "Demo/DemoAnimation.h"
 #include "Demo/DemoButton.h"
 #include "GUI/WidgetFactory.h"
 #include "Lua/Binding.h"
@@ -28,6 +29,7 @@ void GameApplication::RegisterLuaApi()
 void GameApplication::RegisterWidgetTypes()
 {
     GUI::WidgetFactory::RegisterWidgetType("DemoButton", GUI::WidgetFactory::creatorOf<Demo::DemoButton>());
+    GUI::WidgetFactory::RegisterWidgetType("DemoAnimation", GUI::WidgetFactory::creatorOf<Demo::DemoAnimation>());
     Core::Application::RegisterWidgetTypes();
 }
 
