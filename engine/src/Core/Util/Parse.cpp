@@ -66,6 +66,20 @@ bool ReadXmlStringAttribute(const TiXmlElement* element, const char* name, std::
     return true;
 }
 
+bool ReadXmlIntAttribute(const TiXmlElement* element, const char* name, int& out) {
+    std::string text;
+    if (!ReadXmlStringAttribute(element, name, text)) return false;
+    out = ParseInt(text.c_str());
+    return true;
+}
+
+bool ReadXmlFloatAttribute(const TiXmlElement* element, const char* name, float& out) {
+    std::string text;
+    if (!ReadXmlStringAttribute(element, name, text)) return false;
+    out = ParseFloat(text.c_str());
+    return true;
+}
+
 std::string IntToString(int value) {
     // std::to_string of an int never uses locale grouping or separators.
     return std::to_string(value);

@@ -23,6 +23,10 @@ bool StrEqual(const char* a, const char* b);
 
 // Copies the attribute's value and returns true; false, leaving out untouched, when absent.
 bool ReadXmlStringAttribute(const TiXmlElement* element, const char* name, std::string& out);
+// Optional numeric attributes: false and out untouched when absent; else the text read as "%d"
+// (or "%f") in the "C" locale, 0 when it does not parse, and true. Callers preset their defaults.
+bool ReadXmlIntAttribute(const TiXmlElement* element, const char* name, int& out);
+bool ReadXmlFloatAttribute(const TiXmlElement* element, const char* name, float& out);
 
 std::string IntToString(int value);
 std::string UIntToString(unsigned int value);
