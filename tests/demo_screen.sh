@@ -20,12 +20,13 @@ fi
 # rectangle is x 300..499, y 100..163 counted from the bottom of the 800x600 screen).
 export QD_TEST_CLICK=400,467
 export QD_SCREENSHOT="$WORK/screen.png"
+export QD_SCREENSHOT2="$WORK/screen2.png"
 
 start_game
 
 # The screenshot comes after the click's frames; up to 60 s for a slow (sanitizer) start.
 for _ in $(seq 1 600); do
-    [ -e "$QD_SCREENSHOT" ] && break
+    [ -e "$QD_SCREENSHOT" ] && [ -e "$QD_SCREENSHOT2" ] && break
     kill -0 "$PID" 2>/dev/null || break
     sleep 0.1
 done
@@ -76,6 +77,8 @@ if [ -e "$QD_SCREENSHOT" ]; then
         "302,440=50,130,70:button corner" \
         "668,530=37,83,48~10:ball shadow" \
         || FAILED=1
+    # The fire (a particle system at 140,150 from the bottom-left) moves between the two shots.
+    python3 "$ROOT/tests/region_changed.py" "$QD_SCREENSHOT" "$QD_SCREENSHOT2" 100,330,180,450 "fire" || FAILED=1
 else
     fail "no screenshot was written"
 fi

@@ -25,6 +25,8 @@ TestHooks::TestHooks()
     }
     if (const char* path = std::getenv("QD_SCREENSHOT"))
         screenshotPath = path;
+    if (const char* path = std::getenv("QD_SCREENSHOT2"))
+        secondScreenshotPath = path;
 }
 
 void TestHooks::OnFrameUpdate()
@@ -40,11 +42,17 @@ void TestHooks::OnFrameUpdate()
 
 void TestHooks::OnFrameDrawn()
 {
-    // Once: a window repaint may draw the same frame again.
-    if (screenshotPath.empty() || screenshotTaken || frame < screenshotFrame)
-        return;
-    screenshotTaken = true;
-    saveScreenshot(screenshotPath);
+    // Once each: a window repaint may draw the same frame again.
+    if (!screenshotPath.empty() && !screenshotTaken && frame >= screenshotFrame)
+    {
+        screenshotTaken = true;
+        saveScreenshot(screenshotPath);
+    }
+    if (!secondScreenshotPath.empty() && !secondScreenshotTaken && frame >= secondScreenshotFrame)
+    {
+        secondScreenshotTaken = true;
+        saveScreenshot(secondScreenshotPath);
+    }
 }
 
 } // namespace Demo

@@ -4,6 +4,7 @@
 //   QD_TEST_CLICK=x,y   a left click (press and release) at window pixel x, y (origin top-left),
 //                       given to the event queue after the third frame
 //   QD_SCREENSHOT=path  the screen as a PNG file after the tenth frame has been drawn
+//   QD_SCREENSHOT2=path another one after the thirtieth (what moves differs between the two)
 // Counting frames rather than time keeps the runs alike on slow (sanitizer) builds.
 #include "math/IPoint.h"
 
@@ -23,6 +24,7 @@ public:
 
     static constexpr int clickFrame = 3;
     static constexpr int screenshotFrame = 10;
+    static constexpr int secondScreenshotFrame = 30;
 
 private:
     int frame = 0;
@@ -30,6 +32,8 @@ private:
     IPoint clickPoint;
     std::string screenshotPath;
     bool screenshotTaken = false;
+    std::string secondScreenshotPath;
+    bool secondScreenshotTaken = false;
 };
 
 } // namespace Demo

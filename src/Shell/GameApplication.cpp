@@ -5,6 +5,7 @@
 #include "Core/Util/Log.h"
 #include "Demo/DemoAnimation.h"
 #include "Demo/DemoButton.h"
+#include "Demo/DemoParticles.h"
 #include "GUI/WidgetFactory.h"
 #include "Lua/Binding.h"
 #include "Lua/LuaHost.h"
@@ -30,6 +31,7 @@ void GameApplication::RegisterWidgetTypes()
 {
     GUI::WidgetFactory::RegisterWidgetType("DemoButton", GUI::WidgetFactory::creatorOf<Demo::DemoButton>());
     GUI::WidgetFactory::RegisterWidgetType("DemoAnimation", GUI::WidgetFactory::creatorOf<Demo::DemoAnimation>());
+    GUI::WidgetFactory::RegisterWidgetType("DemoParticles", GUI::WidgetFactory::creatorOf<Demo::DemoParticles>());
     Core::Application::RegisterWidgetTypes();
 }
 
