@@ -89,8 +89,6 @@ GLContext::~GLContext()
 
 void* GLContext::surface() const
 {
-    if (windowless)
-        return nullptr;
     if (ownSurface)
         return ownSurface;
     return sdlWindowOf(window);
@@ -101,31 +99,29 @@ std::unique_ptr<GLContext> GLContext::createShared()
     // SDL shares with the context current on this thread, and makes the new one current.
     if (!makeCurrent())
         return nullptr;
-    SDL_GLContext sharedContext = SDL_GL_CreateContext(sdlWindowOf(window));
+    SDL_Window* hidden = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext sharedContext = hidden ? SDL_GL_CreateContext(hidden) : nullptr;
+    const std::string reason = sharedContext ? "" : SDL_GetError();
+    makeCurrent();
     if (!sharedContext)
     {
-        makeCurrent();
+        if (hidden)
+            SDL_DestroyWindow(hidden);
+        SDL_SetError("%s", reason.c_str());
         return nullptr;
     }
     std::unique_ptr<GLContext> shared(new GLContext(window, sharedContext));
-    shared->windowless = true;
-    if (!shared->makeCurrent())
-    {
-        shared->windowless = false;
-        shared->ownSurface = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!shared->ownSurface || !shared->makeCurrent())
-            shared.reset();
-    }
-    const std::string reason = shared ? "" : SDL_GetError();
-    makeCurrent();
-    if (!shared)
-        SDL_SetError("%s", reason.c_str());
+    shared->ownSurface = hidden;
     return shared;
 }
 
 bool GLContext::makeCurrent()
 {
-    return SDL_GL_MakeCurrent(static_cast<SDL_Window*>(surface()), static_cast<SDL_GLContext>(context)) == 0;
+    if (SDL_GL_MakeCurrent(static_cast<SDL_Window*>(surface()), static_cast<SDL_GLContext>(context)) != 0)
+        return false;
+    // Only SDL's record: a driver can still have made nothing current (the render device checks
+    // that a GL object can be made).
+    return SDL_GL_GetCurrentContext() == context;
 }
 
 void GLContext::releaseCurrent()

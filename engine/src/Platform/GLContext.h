@@ -30,12 +30,15 @@ public:
     GLContext& operator=(const GLContext&) = delete;
 
     // A context sharing objects with this one, for a worker thread; it is current on no thread yet.
-    // Call it on the main thread; this context stays current there. Null on failure. A window's surface can be
-    // current on one thread only, so the worker context draws into no surface where the driver
-    // allows it, else into a hidden window of its own: it is for creating objects, not for drawing.
+    // Call it on the main thread (it makes a window); this context stays current there. Null on
+    // failure. It draws into a hidden 1 × 1 window of its own: a context made current without a
+    // surface is not really current on every driver (SDL's offscreen driver reports success and
+    // leaves nothing current), and a window's surface can be current on one thread only. It is for
+    // creating objects, not for drawing.
     std::unique_ptr<GLContext> createShared();
 
-    bool makeCurrent();          // on the calling thread
+    // On the calling thread; true only when the context really is current afterwards.
+    bool makeCurrent();
     static void releaseCurrent();
     void swapBuffers();
     // 0 presents immediately, 1 waits for the vertical retrace. False when the driver refused.
@@ -49,8 +52,7 @@ private:
 
     NativeWindow* window;
     void* context;
-    bool windowless = false;       // a worker context current without a surface
-    void* ownSurface = nullptr;    // a worker context's hidden window, when surfaceless is refused
+    void* ownSurface = nullptr;    // a worker context's hidden window
 };
 
 } // namespace Platform

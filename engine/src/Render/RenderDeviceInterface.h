@@ -407,6 +407,10 @@ public:
 
     // Draw calls sent to the driver since BeginFrame (batched quads count once).
     virtual int GetDrawCallCount() { return 0; }
+
+    // Main thread, before starting a thread that uploads textures: makes sure such a thread finds
+    // what it needs to upload (see the OpenGL device's rule for worker threads).
+    virtual void PrepareWorkerContext() {}
 };
 
 // The device of the process: the OpenGL device, from static initialisation to process exit.

@@ -10,6 +10,7 @@
 #include <rapidxml.hpp>
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 using texturetest::GLTextureTest;
@@ -30,6 +31,50 @@ void readDescription(Render::Texture& texture, const std::string& elementText)
 }
 
 } // namespace
+
+// A texture uploaded on a worker thread (as the resource loader does) draws its own pixels on the
+// main thread: through the worker's shared context when the main thread prepared one, else by the
+// main thread's upload at first bind. Either way the main thread's context stays current.
+TEST_F(GLTextureTest, TextureUploadedOnAWorkerThreadDrawsItsPixelsOnTheMainThread)
+{
+    auto expected = [](int x, int y) {
+        const bool inside = x >= 7 && x < 107 && y >= 5 && y < 65;
+        return inside ? gradient(x - 7, y - 5) : 0u;
+    };
+    for (bool prepared : {true, false})
+    {
+        SCOPED_TRACE(prepared ? "worker context prepared" : "no worker context");
+        open(false);
+        Render::clearImageInfoCache();
+        writePicture("pic.png", 100, 60, gradient);
+        if (prepared)
+            gl->PrepareWorkerContext();
+        Render::Texture texture("pic.png");
+        texture.setFilter(0);
+        bool uploadedThere = false;
+        std::thread worker([&] {
+            texture.Upload(true);
+            uploadedThere = texture.deviceTexture != nullptr;
+        });
+        worker.join();
+        EXPECT_EQ(uploadedThere, prepared);
+
+        beginFrame();
+        texture.Draw(7, 5);
+        EXPECT_EQ(countWrong(5, 3, 104, 64, expected), 0);
+
+        // A later worker finds a context again (the first one's went back when it ended), and may
+        // release a texture: the main thread deletes the GL object at its next frame.
+        std::thread([&] {
+            texture.Release();
+            texture.Upload(true);
+        }).join();
+        beginFrame();
+        texture.Draw(7, 5);
+        EXPECT_EQ(countWrong(5, 3, 104, 64, expected), 0);
+        texture.Release();
+    }
+}
 
 // Every draw form that places the picture at its logical size covers exactly its logical pixels
 // with the picture's exact colours under point filtering, padded to powers of two or not.

@@ -191,7 +191,12 @@ void Application::Start(bool useLoaderThread)
     AfterInit();
 
     if (useLoaderThread)
+    {
+        // The loader thread uploads textures through a context that only this thread can make.
+        if (Render::device)
+            Render::device->PrepareWorkerContext();
         std::thread(ThreadResourceLoader, this).detach();
+    }
     else
     {
         LoadResources();

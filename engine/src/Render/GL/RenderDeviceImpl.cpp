@@ -101,6 +101,7 @@ bool RenderDeviceImpl::InitOnNativeWindow(Platform::NativeWindow& native, bool w
 {
     if (context)
         Release();
+    mainThread = std::this_thread::get_id();
     nativeWindow = &native;
     windowed = windowedMode;
     deviceWidth = width;
@@ -139,8 +140,9 @@ void RenderDeviceImpl::Release()
 {
     if (context)
     {
-        context->makeCurrent();
+        releaseWorkerContexts();
         dropFrameFences();
+        deleteTexturesReleasedByWorkers();
         releaseDrawObjects();
         forgetDeviceTextures();
         if (vertexArray)
@@ -228,6 +230,8 @@ bool RenderDeviceImpl::IsDeviceLost()
 
 void RenderDeviceImpl::BeginFrame()
 {
+    if (context)
+        startFrameOnMainThread();
     inScene = true;
     FlushBatch();
     drawCalls = 0;

@@ -3,6 +3,23 @@
 // current on the main thread, holds everything; a window-mode switch keeps the context and all its
 // objects, so ResetDevice only re-reads the back buffer and re-applies the default states.
 //
+// Threads. The main thread (the one that initialised the device) makes every call, except that
+// worker threads (the resource loader, preload scripts, a loading transition) upload, refresh and
+// release textures: 2-D, cube and volume textures, nothing else (buffers, programs and render
+// targets are main-thread only). The rule for those worker uploads:
+// - A worker thread uploads through a GL context of its own that shares objects with the main
+//   one. The main thread makes such contexts ahead of time (PrepareWorkerContext; each needs a
+//   hidden 1 × 1 window, which only the main thread may make); the application makes one before
+//   it starts the loader thread, and once a worker has taken the spare one, the main thread makes
+//   the next at the start of its next frame. A worker takes a free context at its first upload,
+//   checks that it can really make objects there, and keeps it until the thread ends.
+// - Every upload on a worker ends with glFinish, so a texture is complete before its handle can
+//   reach the main thread. Textures a worker releases are deleted by the main thread at the start
+//   of its next frame, so no name in use there is deleted or reused under it.
+// - A worker that finds no working context uploads nothing and logs it once: the texture stays not
+//   uploaded and the main thread uploads it at its first bind.
+// - No worker ever waits for the main thread (it may hold the Lua lock meanwhile).
+//
 // What OpenGL does not do the way the original platform did is bridged here so that the pixels
 // come out the same: clears stop at the viewport, viewports are given with y from the top, the
 // 2-D projection needs no half-pixel shift, and clip depth is −1..1.
@@ -17,6 +34,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace Platform {
@@ -230,6 +248,9 @@ public:
     unsigned CompressionFormat() const { return compressionFormat; }
     // The context, to make shared contexts for worker threads.
     Platform::GLContext* Context() const { return context.get(); }
+    // Main thread: makes sure a worker context is free for the next worker thread that uploads.
+    void PrepareWorkerContext() override;
+    bool OnMainThread() const;
 
     // Sends the quads collected so far. Every change of what they are drawn with does it first;
     // callers outside the device need it only before reading pixels by other means.
@@ -274,6 +295,8 @@ private:
     void applySamplerState(int stage, int kind, bool mipLinear);
     GLTexture* makeTexture(unsigned target);
     void destroyTexture(DeviceTexture* texture);
+    GLTexture* uploadTexture(Texture* texture);
+    void refreshTexture(Texture* texture);
     bool uploadCompressed(Texture* texture, GLTexture* made);
     bool uploadPlain(Texture* texture, GLTexture* made);
     DeviceTexture* loadFileTexture(const std::string& path, bool cube);
@@ -291,6 +314,13 @@ private:
     void probeTextureCompression();
     void applySwapInterval();
     void limitFramesInFlight();
+    // Worker threads (RenderDeviceThreads.cpp). beginUpload: false when this thread may not use GL
+    // now (no device, or a worker without a working context); endUpload finishes a worker's work.
+    bool beginUpload();
+    void endUpload();
+    void startFrameOnMainThread();
+    void deleteTexturesReleasedByWorkers();
+    void releaseWorkerContexts();
     void dropFrameFences();
     void createVertexLayout();
     void buildDisplayModes();
@@ -358,6 +388,7 @@ private:
     // its own shared context, so both are guarded.
     std::mutex textureListLock;
     std::set<GLTexture*> liveTextures;
+    std::vector<unsigned> texturesToDelete;   // released on worker threads, deleted by the main one
     bool compressAllTextures = false;
     std::set<Texture*> dynamicTextures;
     long long textureBytes = 0;
@@ -371,6 +402,12 @@ private:
     IRect capturedViewport;
     float capturedMinZ = 0.0f, capturedMaxZ = 1.0f;
     std::vector<math::Matrix4> worldMatrices;   // vertex blending palette
+
+    // Worker threads' contexts.
+    std::thread::id mainThread;
+    std::mutex workerLock;
+    std::vector<std::shared_ptr<struct WorkerContextSlot>> workerSlots;
+    bool workerContextsWanted = false;   // main thread only
 
     bool displayModesBuilt = false;
     int desktopWidth = 0;

@@ -154,7 +154,13 @@ void RenderDeviceImpl::destroyTexture(DeviceTexture* texture)
             if (wasLive)
                 textureBytes -= gl->byteSize;
         }
-        if (wasLive && context && gl->name)
+        if (wasLive && context && gl->name && !OnMainThread())
+        {
+            // The main thread may have it on a stage or in its batch: it deletes it at its next frame.
+            std::lock_guard<std::mutex> guard(textureListLock);
+            texturesToDelete.push_back(gl->name);
+        }
+        else if (wasLive && context && gl->name)
         {
             stateChanging();
             for (StageState& stage : draw.stages)
@@ -187,8 +193,20 @@ void RenderDeviceImpl::forgetDeviceTextures()
 
 void RenderDeviceImpl::Upload(Texture* texture)
 {
-    if (!texture || texture->deviceTexture || !context)
+    if (!texture || texture->deviceTexture || !beginUpload())
         return;
+    GLTexture* made = uploadTexture(texture);
+    endUpload();
+    // Only finished work is handed out (a worker's upload is seen by the main thread from here on).
+    if (made)
+    {
+        texture->deviceTexture = made;
+        texture->uploaded = true;
+    }
+}
+
+GLTexture* RenderDeviceImpl::uploadTexture(Texture* texture)
+{
     const ImageBuffer& image = texture->image;
     const bool blockCompressed = dxtBlockBytes(image.fourCC) != 0 && !texture->dynamic;
     const char* context3 = "RenderDeviceImpl::Upload, 3";
@@ -196,7 +214,7 @@ void RenderDeviceImpl::Upload(Texture* texture)
     {
         // Nothing to make: the texture stays without a device texture and draws as nothing.
         reportDeviceError(blockCompressed ? "RenderDeviceImpl::Upload, 2" : context3, GL_INVALID_VALUE);
-        return;
+        return nullptr;
     }
 
     clearGLErrors();
@@ -216,14 +234,13 @@ void RenderDeviceImpl::Upload(Texture* texture)
         }
         made->byteSize = 0;   // never counted
         destroyTexture(made);
-        return;
+        return nullptr;
     }
     {
         std::lock_guard<std::mutex> guard(textureListLock);
         textureBytes += made->byteSize;
     }
-    texture->deviceTexture = made;
-    texture->uploaded = true;
+    return made;
 }
 
 bool RenderDeviceImpl::uploadCompressed(Texture* texture, GLTexture* made)
@@ -333,8 +350,14 @@ bool RenderDeviceImpl::uploadPlain(Texture* texture, GLTexture* made)
 
 void RenderDeviceImpl::RefreshTexture(Texture* texture)
 {
-    if (!texture || !context)
+    if (!texture || !beginUpload())
         return;
+    refreshTexture(texture);
+    endUpload();
+}
+
+void RenderDeviceImpl::refreshTexture(Texture* texture)
+{
     GLTexture* gl = asGL(texture->deviceTexture);
     const ImageBuffer& image = texture->image;
     if (!gl || !gl->name || gl->compressed || int(image.width) != gl->width || int(image.height) != gl->height)
@@ -342,7 +365,8 @@ void RenderDeviceImpl::RefreshTexture(Texture* texture)
     const std::size_t bytes = std::size_t(gl->width) * std::size_t(gl->height) * std::size_t(gl->bytesPerPixel);
     if (!image.data() || bytes > availableImageBytes(image))
         return;
-    stateChanging();
+    if (OnMainThread())
+        stateChanging();
     glActiveTexture(UPLOAD_UNIT);
     glBindTexture(GL_TEXTURE_2D, gl->name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -364,14 +388,16 @@ void RenderDeviceImpl::LockTexture(Texture* texture, void** bits)
 void RenderDeviceImpl::UnlockTexture(Texture* texture)
 {
     GLTexture* gl = texture ? asGL(texture->deviceTexture) : nullptr;
-    if (!gl || !gl->name || gl->lockedPixels.empty() || !context)
+    if (!gl || !gl->name || gl->lockedPixels.empty() || !beginUpload())
         return;
-    stateChanging();
+    if (OnMainThread())
+        stateChanging();
     glActiveTexture(UPLOAD_UNIT);
     glBindTexture(GL_TEXTURE_2D, gl->name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, gl->width, gl->height, gl->format, gl->type,
                     gl->lockedPixels.data());
+    endUpload();
     gl->lockedPixels.clear();
     gl->lockedPixels.shrink_to_fit();
 }
@@ -778,8 +804,12 @@ void RenderDeviceImpl::UploadVolumeTexture(VolumeTexture* texture)
 
 void RenderDeviceImpl::uploadFileTexture(FileTexture& texture, bool cube)
 {
-    texture.deviceTexture = loadFileTexture(texture.path, cube);
-    texture.uploaded = texture.deviceTexture != nullptr;
+    if (!beginUpload())
+        return;
+    DeviceTexture* made = loadFileTexture(texture.path, cube);
+    endUpload();
+    texture.deviceTexture = made;
+    texture.uploaded = made != nullptr;
 }
 
 } // namespace Render
