@@ -24,6 +24,7 @@
 #include "Platform/Events.h"
 #include "Platform/Folders.h"
 #include "Platform/SystemCursor.h"
+#include "Platform/SystemInfo.h"
 #include "Render/Draw2D.h"
 #include "Render/Images/GfxFileInfo.h"
 #include "Render/Images/ImageScratch.h"
@@ -33,9 +34,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <sys/sysinfo.h>
 #include <thread>
 
 namespace Core {
@@ -49,34 +47,6 @@ constexpr float maxFrameTime = 0.1f;
 // The image decoders' two shared pixel areas, for the life of the process.
 alignas(16) std::uint8_t scratchImageArea[Render::kImageScratchSize];
 alignas(16) std::uint8_t scratchSecondArea[Render::kImageScratchSize];
-
-// Total and available physical memory in KiB: /proc/meminfo, else sysinfo.
-void readMemory(unsigned long long& totalKiB, unsigned long long& freeKiB)
-{
-    totalKiB = freeKiB = 0;
-    std::ifstream meminfo("/proc/meminfo");
-    std::string line;
-    while (std::getline(meminfo, line))
-    {
-        std::istringstream fields(line);
-        fields.imbue(std::locale::classic());
-        std::string name;
-        unsigned long long value = 0;
-        fields >> name >> value;
-        if (name == "MemTotal:")
-            totalKiB = value;
-        else if (name == "MemAvailable:")
-            freeKiB = value;
-    }
-    if (totalKiB != 0)
-        return;
-    struct sysinfo info = {};
-    if (sysinfo(&info) == 0)
-    {
-        totalKiB = (static_cast<unsigned long long>(info.totalram) * info.mem_unit) >> 10;
-        freeKiB = (static_cast<unsigned long long>(info.freeram) * info.mem_unit) >> 10;
-    }
-}
 
 } // namespace
 
@@ -218,9 +188,9 @@ void Application::logSystemInformation()
     Log& log = Log::instance();
     log.write("System information", "Blue");
     log.writePlain("OS: " + Platform::operatingSystemDescription());
-    unsigned long long totalKiB = 0, freeKiB = 0;
-    readMemory(totalKiB, freeKiB);
-    log.writePlain("Memory: " + std::to_string(totalKiB) + "K total, " + std::to_string(freeKiB) + "K free");
+    const Platform::MemoryStatus memory = Platform::physicalMemory();
+    log.writePlain("Memory: " + std::to_string(memory.totalKiB) + "K total, " + std::to_string(memory.availableKiB) +
+                   "K free");
     if (Render::device && window && window->isValid())
         Render::device->LogDriverInfo();
 }

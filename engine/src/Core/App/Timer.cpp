@@ -1,9 +1,9 @@
 #include "Core/App/Timer.h"
 
+#include "Platform/Threads.h"
 #include "math/Random.h"
 
 #include <chrono>
-#include <sched.h>
 #include <thread>
 
 namespace Core {
@@ -26,31 +26,6 @@ public:
             std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     }
 };
-
-// Keeps the calling thread on one of the processors the process may use, picked at random, so that
-// later readings come from one processor's counter.
-void pinThreadToOneProcessor()
-{
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
-        return;
-    const int count = CPU_COUNT(&allowed);
-    if (count <= 1)
-        return;
-    const int wanted = math::rand() % count + 1;
-    int seen = 0;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-    {
-        if (!CPU_ISSET(cpu, &allowed) || ++seen != wanted)
-            continue;
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(cpu, &one);
-        sched_setaffinity(0, sizeof one, &one);
-        return;
-    }
-}
 
 } // namespace
 
@@ -87,7 +62,10 @@ float Timer::elapsed()
     const float seconds = static_cast<float>(clock->nowTicks() - pausedTicks - start) * secondsPerTick;
     if (seconds > 0.0f)
         return seconds;
-    pinThreadToOneProcessor();
+    // Later readings then come from one processor's counter: one of the usable ones, at random.
+    const int processors = Platform::usableProcessorCount();
+    if (processors > 1)
+        Platform::pinCurrentThreadToProcessor(math::rand() % processors + 1);
     return 0.01f;
 }
 
