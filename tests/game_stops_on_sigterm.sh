@@ -9,6 +9,9 @@ ROOT=$2
 
 start_game
 wait_for_log_line "Application start!"
+# The time to stop is measured from a running loop: the render device is made (its programs
+# compiled, slow in a sanitizer build on a busy machine) before the system information is logged.
+wait_for_log_line "System information"
 sleep 1
 if ! kill -0 "$PID" 2>/dev/null; then
     echo "the game ended before it was asked to stop:"
