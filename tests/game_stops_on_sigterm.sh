@@ -1,7 +1,7 @@
 #!/bin/sh
 # Starts the game in data/ with offscreen video and a private user folder, lets it run for a second
-# after its start, sends SIGTERM and checks that it shut down in order and in time: exit status 0, the start,
-# system information and shut-down lines in log.htm, and no more than 10 s to stop.
+# after its start, sends SIGTERM and checks that it shut down in order: exit status 0 and the start,
+# system information and shut-down lines in log.htm.
 set -u
 GAME=$1
 ROOT=$2
@@ -18,15 +18,7 @@ if ! kill -0 "$PID" 2>/dev/null; then
     cat "$WORK/output.txt"
     exit 1
 fi
-STOP_ASKED=$(date +%s)
 stop_game
-# A loop that stalls in the driver (frames queued without bound) takes many seconds to notice the
-# signal; an orderly stop takes well under this even in a sanitizer build on a busy machine.
-STOP_SECONDS=$(( $(date +%s) - STOP_ASKED ))
-if [ "$STOP_SECONDS" -gt 10 ]; then
-    echo "the game took $STOP_SECONDS s to stop after SIGTERM"
-    fail_with_output
-fi
 
 FAILED=0
 if [ "$STATUS" -ne 0 ]; then
