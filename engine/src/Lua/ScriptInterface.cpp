@@ -8,6 +8,7 @@
 #include "Core/App/VariableSet.h"
 #include "Core/App/Window.h"
 #include "Lua/Binding.h"
+#include "Lua/ControllerBindings.h"
 #include "Lua/LuaThread.h"
 #include "Lua/ScreenBindings.h"
 #include "math/Color.h"
@@ -200,10 +201,9 @@ void switchWindowMode(int windowed)
 }
 
 // "LoadText"/"ReloadText": the OpenDocument table first, the Excel one when that read nothing.
-void loadTextTable(const std::string& file, bool reload)
+bool loadTextTable(const std::string& file, bool reload)
 {
-    if (!resources().LoadTextOds(file, reload))
-        resources().LoadTextXml(file, reload);
+    return resources().LoadTextOds(file, reload) || resources().LoadTextXml(file, reload);
 }
 
 float getPeriod(float a, float b)
@@ -242,8 +242,8 @@ Scope freeFunctions()
         def("ReleaseResource", [](const std::string& id) { resources().ReleaseResource(id); }),
         def("UploadResourceGroup", [](const std::string& group) { resources().UploadResourceGroup(group); }),
         def("ReleaseResourceGroup", [](const std::string& group) { resources().ReleaseResourceGroup(group); }),
-        def("LoadText", [](const std::string& file) { loadTextTable(file, false); }),
-        def("ReloadText", [](const std::string& file) { loadTextTable(file, true); }),
+        def("LoadText", [](const std::string& file) { return loadTextTable(file, false); }),
+        def("ReloadText", [](const std::string& file) { return loadTextTable(file, true); }),
         def("ClearTexts", [] { resources().ClearTexts(); }),
         def("IsTextExist", [](const std::string& id) { return resources().hasText(id); }),
         def("DebugMode", [] { return false; }));
@@ -258,21 +258,21 @@ void setGlobals(lua_State* L)
     lua_setglobal(L, "timeMachine");
     pushReference(L, LuaThreadManager::Global());
     lua_setglobal(L, "luaThreadManager");
-    // Still to join: "GUI", "Screen", "Sound", "controlFactory", "kernel".
+    // "Sound" joins with the sound manager.
 }
 
 } // namespace
 
 void RegisterEngineApi(lua_State* L)
 {
-    // The order scripts rely on: value types and messages first; the screen, layer registry, layers,
-    // widgets, effects, controllers and sound ("ScreenImpl", "GUIManager", "Layer", "Widget",
-    // "Effect", "ControllerManager", "TControllerFactory", "IController", "SoundSystem") are bound
-    // between "VariableSet" and "MessageManager" as those subsystems land, each in a Scope function
-    // like the ones above.
-    module(L)[(valueTypes(), messages(), screenClasses(), vectors(), scriptThreads(), freeFunctions())];
+    // Value types and messages first, then the screen, layer registry, layers and widgets, then the
+    // controllers. Still to join as their subsystems land: "Effect" after "Widget", "SoundSystem"
+    // after "IController", each in a Scope function like the ones above.
+    module(L)[(valueTypes(), messages(), screenClasses(), controllerClasses(), vectors(), scriptThreads(),
+               freeFunctions())];
     setGlobals(L);
     setScreenGlobals(L);
+    setControllerGlobals(L);
 }
 
 } // namespace Lua

@@ -1,9 +1,12 @@
 #pragma once
 // Something that wants an update every frame until it says it is done: screen transitions, jingles,
 // list scrolling, the effect observer. The controller manager owns it from addController on.
+// Scripts hold controllers by weak link: one the manager has deleted is a script error, not a crash.
+#include "Lua/Binding.h"
+
 #include <string>
 
-class IController
+class IController : public Lua::WeakLinked
 {
 public:
     IController() : name("noname") {}
