@@ -1,5 +1,17 @@
 #include "GUI/WidgetFactory.h"
 
+#include "GUI/Buttons/Button.h"
+#include "GUI/Buttons/CheckButton.h"
+#include "GUI/Buttons/SmoothButton.h"
+#include "GUI/Controls/ProgressBar.h"
+#include "GUI/Controls/Slider.h"
+#include "GUI/Controls/TimeFactorWidget.h"
+#include "GUI/Lists/TextList.h"
+#include "GUI/Panels/Panel.h"
+#include "GUI/Panels/SolidRect.h"
+#include "GUI/Panels/StretchBoxPanel.h"
+#include "GUI/Text/EditBox.h"
+#include "GUI/Text/StaticText.h"
 #include "GUI/Widget.h"
 #include "Xml/Attributes.h"
 #include "Xml/TinyXml.h"
@@ -37,10 +49,22 @@ void WidgetFactory::clear() { creators().clear(); }
 
 void RegisterEngineWidgetTypes()
 {
-    // In this order: "Button", "OldButton", "EditBox", "ListBox", "CheckBox", "Panel", "Slider",
-    // "Text", "LayeredAnimation", "RoundButton", "SolidRect", "VideoWidget", "MoviePlayerWidget",
-    // "TimeFactorWidget", "ProgressBar", "DelegateWidget", "StretchBoxPanel". Each is registered
-    // here with WidgetFactory::creatorOf<Class>() as its class lands.
+    // The fixed order of the engine's types. Still to join, in their places, as their classes land:
+    // "LayeredAnimation" after "Text"; "RoundButton" after it; "VideoWidget" and
+    // "MoviePlayerWidget" after "SolidRect"; "DelegateWidget" after "ProgressBar".
+    using F = WidgetFactory;
+    F::RegisterWidgetType("Button", F::creatorOf<SmoothButton>());
+    F::RegisterWidgetType("OldButton", F::creatorOf<Button>());
+    F::RegisterWidgetType("EditBox", F::creatorOf<EditBox>());
+    F::RegisterWidgetType("ListBox", F::creatorOf<TextList>());
+    F::RegisterWidgetType("CheckBox", F::creatorOf<CheckButton>());
+    F::RegisterWidgetType("Panel", F::creatorOf<Panel>());
+    F::RegisterWidgetType("Slider", F::creatorOf<Slider>());
+    F::RegisterWidgetType("Text", F::creatorOf<StaticText>());
+    F::RegisterWidgetType("SolidRect", F::creatorOf<SolidRect>());
+    F::RegisterWidgetType("TimeFactorWidget", F::creatorOf<TimeFactorWidget>());
+    F::RegisterWidgetType("ProgressBar", F::creatorOf<ProgressBar>());
+    F::RegisterWidgetType("StretchBoxPanel", F::creatorOf<StretchBoxPanel>());
 }
 
 } // namespace GUI

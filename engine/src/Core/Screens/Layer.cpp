@@ -2,6 +2,7 @@
 
 #include "Core/Resources/ResourceManagerImpl.h"
 #include "Core/Util/InputLimits.h"
+#include "Core/Util/Log.h"
 #include "GUI/Widget.h"
 #include "GUI/WidgetFactory.h"
 #include "Lua/MessageFunc.h"
@@ -110,7 +111,11 @@ void Layer::loadControls(const TiXmlElement* controls, const std::string& parent
     {
         GUI::Widget* widget = GUI::WidgetFactory::Create(element);
         if (!widget)
-            continue; // an unknown widget type: the rest of the layer still loads
+        {
+            // An unknown widget type: the rest of the layer still loads.
+            logMessage("Unknown widget type " + element->ValueStr() + " in layer " + name + ": skipped");
+            continue;
+        }
         widget->setParentName(parentName);
         if (parentWidget)
             parentWidget->AddChild(widget);
