@@ -282,6 +282,14 @@ bool isShiftHeld() { return ensureVideo() && (SDL_GetModState() & KMOD_SHIFT); }
 
 bool isControlHeld() { return ensureVideo() && (SDL_GetModState() & KMOD_CTRL); }
 
+void setControlHeld(bool held)
+{
+    if (!ensureVideo())
+        return;
+    const SDL_Keymod others = static_cast<SDL_Keymod>(SDL_GetModState() & ~KMOD_CTRL);
+    SDL_SetModState(held ? static_cast<SDL_Keymod>(others | KMOD_LCTRL) : others);
+}
+
 void setTypedCharacterCodePage(int codePage) { typedCodePage = codePage; }
 
 void pushKeyEvent(const char* keyName, bool down, bool repeat, bool altHeld)
