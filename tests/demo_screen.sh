@@ -47,6 +47,7 @@ for line in \
     "Automatic upload group: Demo" \
     "demo: handler got Layer Init" \
     "Test click at 400,467" \
+    "demo: handler got play down" \
     "demo: handler got play press" \
     "Screenshot saved: $QD_SCREENSHOT" \
     "Application shutdown!"; do
@@ -59,8 +60,8 @@ for line in \
         PREVIOUS=$AT
     fi
 done
-# One click, one message: the handler saw exactly one press and no other widget message.
-[ "$(grep -oF "demo: handler got play" "$LOG" 2>/dev/null | wc -l)" = 1 ] || fail "the handler did not get exactly one message from the button"
+# One click, two messages: the handler saw the button go down and be pressed, nothing more.
+[ "$(grep -oF "demo: handler got play" "$LOG" 2>/dev/null | wc -l)" = 2 ] || fail "the handler did not get exactly two messages from the button"
 grep -qF "ERROR" "$LOG" 2>/dev/null && fail "log.htm has error lines"
 
 if [ -e "$QD_SCREENSHOT" ]; then

@@ -1,4 +1,4 @@
--- The demo screen's script: run by the layer file before its layers are made.
+-- The demo screens' script: run by the layer file before its layers are made.
 
 -- One line to the terminal and to the game's log (the whole-program test reads the log).
 function DemoLog(text)
@@ -21,5 +21,24 @@ function DemoScreenHandler(message)
         else
             button:setColor(Color(255, 255, 255))
         end
+    elseif message:is("widgets", "press") then
+        Screen:pushLayer("WidgetScreen")
+    end
+end
+
+-- The widget screen: its widgets' events, and a few commands to them at the start.
+function WidgetScreenHandler(message)
+    DemoLog("widgets got " .. message:getPublisher() .. " " .. message:getData()
+            .. " " .. message:getIntegerParam())
+    local layer = GUI:getLayer("WidgetScreen")
+    if message:is("Layer", "Init") then
+        layer:getWidget("slider"):AcceptMessage(Message("SetPos", "50"))
+        layer:getWidget("name"):AcceptMessage(Message("Set", "Player 1"))
+        layer:getWidget("list"):AcceptMessage(Message("Set", "Pear"))
+    elseif message:is("back", "press") then
+        Screen:popLayer()
+    elseif message:is("check", "On") or message:is("check", "Off") then
+        local state = layer:getWidget("check"):QueryState(Message("GetState"))
+        DemoLog("check box is " .. state:getData())
     end
 end

@@ -4,24 +4,32 @@
 #include "Demo/Screenshot.h"
 #include "Platform/Events.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 
 namespace Demo {
 
 TestHooks::TestHooks()
 {
-    if (const char* click = std::getenv("QD_TEST_CLICK"))
+    if (const char* list = std::getenv("QD_TEST_CLICK"))
     {
-        int x = 0, y = 0;
-        char extra = 0;
-        if (std::sscanf(click, "%d,%d%c", &x, &y, &extra) == 2)
+        std::stringstream items(list);
+        std::string item;
+        while (std::getline(items, item, ';'))
         {
-            clickWanted = true;
-            clickPoint = IPoint(x, y);
+            int x = 0, y = 0;
+            char extra = 0;
+            if (std::sscanf(item.c_str(), "%d,%d%c", &x, &y, &extra) == 2)
+                clicks.emplace_back(x, y);
+            else
+            {
+                logError("QD_TEST_CLICK", std::string("expected x,y[;x,y...], got: ") + list);
+                clicks.clear();
+                break;
+            }
         }
-        else
-            logError("QD_TEST_CLICK", std::string("expected x,y, got: ") + click);
     }
     if (const char* path = std::getenv("QD_SCREENSHOT"))
         screenshotPath = path;
@@ -32,18 +40,20 @@ TestHooks::TestHooks()
 void TestHooks::OnFrameUpdate()
 {
     ++frame;
-    if (clickWanted && frame == clickFrame)
-    {
-        Core::Log::instance().write("Test click at " + std::to_string(clickPoint.x) + "," + std::to_string(clickPoint.y));
-        Platform::pushMouseButtonEvent(true, true, 1, clickPoint.x, clickPoint.y);
-        Platform::pushMouseButtonEvent(true, false, 1, clickPoint.x, clickPoint.y);
-    }
+    const int index = frame / clickFrame - 1;
+    if (frame % clickFrame != 0 || index < 0 || index >= static_cast<int>(clicks.size()))
+        return;
+    const IPoint at = clicks[static_cast<std::size_t>(index)];
+    Core::Log::instance().write("Test click at " + std::to_string(at.x) + "," + std::to_string(at.y));
+    Platform::pushMouseButtonEvent(true, true, 1, at.x, at.y);
+    Platform::pushMouseButtonEvent(true, false, 1, at.x, at.y);
 }
 
 void TestHooks::OnFrameDrawn()
 {
+    const int lastClickFrame = clickFrame * static_cast<int>(clicks.size());
     // Once each: a window repaint may draw the same frame again.
-    if (!screenshotPath.empty() && !screenshotTaken && frame >= screenshotFrame)
+    if (!screenshotPath.empty() && !screenshotTaken && frame >= std::max(screenshotFrame, lastClickFrame + 7))
     {
         screenshotTaken = true;
         saveScreenshot(screenshotPath);

@@ -1,14 +1,16 @@
 #pragma once
 // Opt-in hooks for automated runs of the whole game, read from the environment once. With neither
 // variable set they do nothing.
-//   QD_TEST_CLICK=x,y   a left click (press and release) at window pixel x, y (origin top-left),
-//                       given to the event queue after the third frame
-//   QD_SCREENSHOT=path  the screen as a PNG file after the tenth frame has been drawn
-//   QD_SCREENSHOT2=path another one after the thirtieth (what moves differs between the two)
+//   QD_TEST_CLICK=x,y[;x,y...]  left clicks (press and release) at window pixels (origin top-left),
+//                               given to the event queue after frames 3, 6, 9 ... (one per frame)
+//   QD_SCREENSHOT=path          the screen as a PNG file after the tenth frame, or seven frames
+//                               after the last click when that is later
+//   QD_SCREENSHOT2=path         another one after the thirtieth (what moves differs between the two)
 // Counting frames rather than time keeps the runs alike on slow (sanitizer) builds.
 #include "math/IPoint.h"
 
 #include <string>
+#include <vector>
 
 namespace Demo {
 
@@ -22,14 +24,13 @@ public:
     // Once per frame, after the screen has been drawn.
     void OnFrameDrawn();
 
-    static constexpr int clickFrame = 3;
+    static constexpr int clickFrame = 3;      // the first click; each further one 3 frames later
     static constexpr int screenshotFrame = 10;
     static constexpr int secondScreenshotFrame = 30;
 
 private:
     int frame = 0;
-    bool clickWanted = false;
-    IPoint clickPoint;
+    std::vector<IPoint> clicks;
     std::string screenshotPath;
     bool screenshotTaken = false;
     std::string secondScreenshotPath;

@@ -4,7 +4,6 @@
 #include "Core/Files/FileUtils.h"
 #include "Core/Util/Log.h"
 #include "Demo/DemoAnimation.h"
-#include "Demo/DemoButton.h"
 #include "Demo/DemoParticles.h"
 #include "GUI/WidgetFactory.h"
 #include "Lua/Binding.h"
@@ -29,7 +28,6 @@ void GameApplication::RegisterLuaApi()
 
 void GameApplication::RegisterWidgetTypes()
 {
-    GUI::WidgetFactory::RegisterWidgetType("DemoButton", GUI::WidgetFactory::creatorOf<Demo::DemoButton>());
     GUI::WidgetFactory::RegisterWidgetType("DemoAnimation", GUI::WidgetFactory::creatorOf<Demo::DemoAnimation>());
     GUI::WidgetFactory::RegisterWidgetType("DemoParticles", GUI::WidgetFactory::creatorOf<Demo::DemoParticles>());
     Core::Application::RegisterWidgetTypes();
