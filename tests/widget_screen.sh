@@ -26,8 +26,8 @@ export QD_SCREENSHOT="$WORK/screen.png"
 
 start_game
 
-# The screenshot comes after the click's frames; up to 60 s for a slow (sanitizer) start.
-for _ in $(seq 1 600); do
+# The screenshot comes after the clicks' frames; up to 120 s for a slow (sanitizer) start on a loaded machine.
+for _ in $(seq 1 1200); do
     [ -e "$QD_SCREENSHOT" ] && break
     kill -0 "$PID" 2>/dev/null || break
     sleep 0.1
