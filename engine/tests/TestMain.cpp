@@ -1,4 +1,6 @@
 // Test entry: every engine test runs headless, whoever starts it (ctest, a debugger, by hand).
+#include "Support/SoundTestSupport.h"
+
 #include <gtest/gtest.h>
 #include <cstdlib>
 
@@ -6,7 +8,8 @@ int main(int argc, char** argv)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("QD_NO_MESSAGE_BOXES", "1", 1);
-    setenv("ALSOFT_DRIVERS", "null", 0);
+    // OpenAL plays into a WAV file that the sound tests read back.
+    soundtest::installWaveOutput();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

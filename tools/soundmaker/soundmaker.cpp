@@ -1,0 +1,103 @@
+// soundmaker: writes the demo's sounds as small Ogg Vorbis files into a folder (default
+// data/sounds): the widgets' click and hover samples, a music loop and an ambience loop.
+//
+//     build/bin/soundmaker [folder]
+#include "OggEncode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 22050;
+
+std::int16_t toSample(double value)
+{
+    return static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0, 1.0) * 32767.0));
+}
+
+// A tone that starts at once and dies away: the feel of a click.
+std::vector<std::int16_t> click(double frequency, double seconds, double amplitude, double decay)
+{
+    const int frames = static_cast<int>(seconds * kRate);
+    std::vector<std::int16_t> pcm(frames);
+    for (int i = 0; i < frames; ++i)
+    {
+        const double t = static_cast<double>(i) / kRate;
+        const double envelope = std::exp(-t * decay) * std::min(1.0, t * 2000.0);
+        pcm[i] = toSample(amplitude * envelope * (std::sin(2 * M_PI * frequency * t) + 0.3 * std::sin(4 * M_PI * frequency * t)));
+    }
+    return pcm;
+}
+
+// Four bars of a soft arpeggio; the loop is seamless because every note ends at silence.
+std::vector<std::int16_t> musicLoop()
+{
+    const double notes[] = {261.63, 329.63, 392.00, 523.25, 392.00, 329.63, 293.66, 349.23,
+                            440.00, 587.33, 440.00, 349.23, 246.94, 293.66, 392.00, 493.88};
+    const double noteLength = 0.25;
+    std::vector<std::int16_t> pcm;
+    for (double note : notes)
+    {
+        const int frames = static_cast<int>(noteLength * kRate);
+        for (int i = 0; i < frames; ++i)
+        {
+            const double t = static_cast<double>(i) / kRate;
+            const double envelope = std::min(1.0, t * 200.0) * std::exp(-t * 6.0) * (1.0 - t / noteLength);
+            pcm.push_back(toSample(0.35 * envelope * std::sin(2 * M_PI * note * t)));
+        }
+    }
+    return pcm;
+}
+
+// Wind: low-passed noise whose loudness swells; faded at both ends so that the loop joins.
+std::vector<std::int16_t> ambienceLoop()
+{
+    const double seconds = 4.0;
+    const int frames = static_cast<int>(seconds * kRate);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> noise(-1.0, 1.0);
+    std::vector<std::int16_t> pcm(frames);
+    double low = 0.0;
+    for (int i = 0; i < frames; ++i)
+    {
+        const double t = static_cast<double>(i) / kRate;
+        low += 0.02 * (noise(random) - low);
+        const double swell = 0.6 + 0.4 * std::sin(2 * M_PI * t / seconds);
+        const double edge = std::min(1.0, std::min(t, seconds - t) * 8.0);
+        pcm[i] = toSample(2.5 * low * swell * edge);
+    }
+    return pcm;
+}
+
+bool write(const std::filesystem::path& file, const std::vector<std::int16_t>& pcm, float quality)
+{
+    const std::vector<unsigned char> bytes = oggencode::encodeVorbis(pcm, 1, kRate, quality);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::printf("%s: %zu bytes\n", file.string().c_str(), bytes.size());
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::filesystem::path folder = argc > 1 ? argv[1] : "data/sounds";
+    std::filesystem::create_directories(folder);
+    bool ok = true;
+    ok &= write(folder / "button_click.ogg", click(880.0, 0.12, 0.6, 40.0), 0.0f);
+    ok &= write(folder / "button_hover.ogg", click(1760.0, 0.06, 0.25, 80.0), 0.0f);
+    ok &= write(folder / "round_click.ogg", click(660.0, 0.15, 0.6, 30.0), 0.0f);
+    ok &= write(folder / "round_hover.ogg", click(1320.0, 0.06, 0.25, 80.0), 0.0f);
+    ok &= write(folder / "music_loop.ogg", musicLoop(), -0.1f);
+    ok &= write(folder / "ambience_loop.ogg", ambienceLoop(), -0.1f);
+    return ok ? 0 : 1;
+}
