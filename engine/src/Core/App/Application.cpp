@@ -1,5 +1,7 @@
 #include "Core/App/Application.h"
 
+#include "Auvo/Manager.h"
+#include "Auvo/ResourceHooks.h"
 #include "Core/App/ControllerManager.h"
 #include "Core/Screens/Cursor.h"
 #include "Core/App/EffectObserver.h"
@@ -120,7 +122,7 @@ LayerObject* Application::CreateLayerObject(TiXmlElement* element)
 void Application::SetPaused(bool value)
 {
     paused = value;
-    // Pausable sounds pause and resume here once the sound manager exists.
+    Auvo::Manager::Instance().SetPause(value);
     if (!value)
         timer.restart(); // the inactive period is no frame time
 }
@@ -132,7 +134,8 @@ void Application::OnLoadingFinished() { loading = false; }
 void Application::Start(bool useLoaderThread)
 {
     Log::instance().write("Application start!", "Green");
-    // The sound manager's update thread starts here once it exists.
+    Auvo::Manager::Instance().StartUpdateThread();
+    Auvo::connectResourceHooks(Auvo::Manager::Instance());
     loadingSteps = 0;
     RegisterWidgetTypes();
     Lua::Init(); // also gives the TimeMachine its chunk runner
@@ -453,6 +456,9 @@ void Application::Shutdown()
     Log::instance().write("Application shutdown!", "DarkBlue");
     Platform::showSystemCursor(true);
     GUIManager::clear();
+    // The sound thread is joined here, not left running into the static objects' destruction.
+    Auvo::Manager::Instance().Stop();
+    Auvo::Manager::Instance().ReleaseAll();
 }
 
 } // namespace Core
