@@ -3,4 +3,10 @@
 LoadResource("resources/demo.xml")
 GUI:LoadLayers("layers/demo.xml")
 Screen:pushLayer("DemoScreen")
+-- The music loop and, quieter, the wind.
+Sound:SetAmbienceVolume(40)
+if Sound:PlayTrack("DemoMusic", true, 0.6) then
+    WriteLog("demo: music started")
+end
+Sound:PlaySample("DemoAmbience", true)
 SetCustomCursor(true)

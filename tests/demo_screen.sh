@@ -63,6 +63,8 @@ done
 # One click, two messages: the handler saw the button go down and be pressed, nothing more.
 [ "$(grep -oF "demo: handler got play" "$LOG" 2>/dev/null | wc -l)" = 2 ] || fail "the handler did not get exactly two messages from the button"
 grep -qF "ERROR" "$LOG" 2>/dev/null && fail "log.htm has error lines"
+# The start script reached the sound manager ("Sound"): the music track plays.
+grep -qF "demo: music started" "$LOG" 2>/dev/null || fail "log.htm lacks: demo: music started"
 
 if [ -e "$QD_SCREENSHOT" ]; then
     # Colours of data/textures/background.png (tools/demo/make-demo-pictures) and of the button

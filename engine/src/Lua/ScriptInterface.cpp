@@ -11,6 +11,7 @@
 #include "Lua/ControllerBindings.h"
 #include "Lua/LuaThread.h"
 #include "Lua/ScreenBindings.h"
+#include "Auvo/ManagerBindings.h"
 #include "math/Color.h"
 #include "math/FPoint.h"
 #include "math/IPoint.h"
@@ -258,7 +259,6 @@ void setGlobals(lua_State* L)
     lua_setglobal(L, "timeMachine");
     pushReference(L, LuaThreadManager::Global());
     lua_setglobal(L, "luaThreadManager");
-    // "Sound" joins with the sound manager.
 }
 
 } // namespace
@@ -266,13 +266,14 @@ void setGlobals(lua_State* L)
 void RegisterEngineApi(lua_State* L)
 {
     // Value types and messages first, then the screen, layer registry, layers and widgets, then the
-    // controllers. Still to join as their subsystems land: "Effect" after "Widget", "SoundSystem"
-    // after "IController", each in a Scope function like the ones above.
-    module(L)[(valueTypes(), messages(), screenClasses(), controllerClasses(), vectors(), scriptThreads(),
-               freeFunctions())];
+    // controllers and the sound manager. Still to join as its subsystem lands: "Effect" after
+    // "Widget", in a Scope function like the ones above.
+    module(L)[(valueTypes(), messages(), screenClasses(), controllerClasses(), Auvo::soundClasses(), vectors(),
+               scriptThreads(), freeFunctions())];
     setGlobals(L);
     setScreenGlobals(L);
     setControllerGlobals(L);
+    Auvo::setSoundGlobals(L);
 }
 
 } // namespace Lua

@@ -23,6 +23,7 @@
 #include "GUI/TimeFactor.h"
 #include "GUI/Widget.h"
 #include "GUI/WidgetFactory.h"
+#include "GUI/WidgetSound.h"
 #include "Platform/Events.h"
 #include "Platform/Folders.h"
 #include "Platform/SystemCursor.h"
@@ -136,6 +137,7 @@ void Application::Start(bool useLoaderThread)
     Log::instance().write("Application start!", "Green");
     Auvo::Manager::Instance().StartUpdateThread();
     Auvo::connectResourceHooks(Auvo::Manager::Instance());
+    GUI::setSamplePlayer([](const std::string& id) { Auvo::Manager::Instance().PlaySample(id, false); });
     loadingSteps = 0;
     RegisterWidgetTypes();
     Lua::Init(); // also gives the TimeMachine its chunk runner
