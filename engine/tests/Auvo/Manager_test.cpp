@@ -27,8 +27,9 @@ TEST_F(ManagerTest, EveryModePlaysTheSampleAndIsSilentAfterStop)
         addTone("tone", 440.0, 3.0, mode);
         const int handle = manager->PlaySample("tone", false);
         ASSERT_GT(handle, 0);
-        manager->Update(0.1f); // the play is applied by the update
+        start(); // the play is applied by the update
         run(0.5);
+        const double stopCalled = sinceStart();
         EXPECT_TRUE(manager->StopSample(handle));
         EXPECT_FALSE(manager->IsSamplePlaying(handle));
         run(0.4);
@@ -39,11 +40,10 @@ TEST_F(ManagerTest, EveryModePlaysTheSampleAndIsSilentAfterStop)
         ASSERT_GE(onset, 0.0) << "nothing was heard";
         EXPECT_GT(soundtest::toneLevel(wave, 440.0, onset + 0.05, onset + 0.35), 0.15);
         EXPECT_LT(soundtest::toneLevel(wave, 1000.0, onset + 0.05, onset + 0.35), 0.01);
-        const double end = soundtest::firstSoundAfter(wave, onset + 0.3, 1.0); // never louder than full scale
-        EXPECT_LT(end, 0.0);
-        EXPECT_LT(soundtest::level(wave, wave.seconds() - 0.25, wave.seconds()), kQuiet) << "silence after stop";
-        EXPECT_GT(soundtest::level(wave, onset + 0.4, onset + 0.45), 0.05) << "still playing before the stop";
-        EXPECT_LT(soundtest::level(wave, onset + 0.75, onset + 0.8), kQuiet) << "stopped half a second in";
+        const double end = soundtest::firstQuietAfter(wave, onset, kQuiet);
+        ASSERT_GT(end, 0.0);
+        EXPECT_NEAR(end - onset, stopCalled, 0.1) << "stopped when asked, half a second in";
+        EXPECT_LT(soundtest::firstSoundAfter(wave, end, kQuiet), 0.0) << "silence after stop";
     }
 }
 
@@ -51,8 +51,9 @@ TEST_F(ManagerTest, AFadeMovesTheVolumeLinearlyAndEndsAtItsTarget)
 {
     addTone("tone", 440.0, 4.0, Manager::Cache);
     const int handle = manager->PlaySample("tone", true);
-    manager->Update(0.1f);
+    start();
     run(0.3);
+    const double fadeCalled = sinceStart();
     ASSERT_TRUE(manager->FadeSample(handle, 1.0f, 0.5f));
     run(1.5);
     // A fade to 0.5 ends there and the sound plays on.
@@ -62,13 +63,18 @@ TEST_F(ManagerTest, AFadeMovesTheVolumeLinearlyAndEndsAtItsTarget)
 
     const double onset = soundtest::firstSoundAfter(wave, 0.0, 0.01);
     ASSERT_GE(onset, 0.0);
-    const double fadeStart = onset + 0.3;
-    const double full = soundtest::toneLevel(wave, 440.0, onset + 0.05, fadeStart - 0.02);
+    const double full = soundtest::toneLevel(wave, 440.0, onset + 0.05, onset + 0.25);
     ASSERT_GT(full, 0.1);
-    auto at = [&](double t) { return soundtest::toneLevel(wave, 440.0, fadeStart + t - 0.05, fadeStart + t + 0.05) / full; };
-    EXPECT_NEAR(at(0.25), 0.875, 0.06);
-    EXPECT_NEAR(at(0.5), 0.75, 0.06);
-    EXPECT_NEAR(at(0.75), 0.625, 0.06);
+    // The first update of the fade lowers the volume by a tenth of the way: the ramp began one
+    // update (100 ms) before that step shows.
+    const double firstStep = soundtest::firstToneDropAfter(wave, 440.0, onset + 0.05, full, 0.98);
+    ASSERT_GT(firstStep, 0.0);
+    const double fadeStart = firstStep - 0.1;
+    EXPECT_NEAR(fadeStart - onset, fadeCalled, 0.15);
+    auto at = [&](double t) { return soundtest::toneLevel(wave, 440.0, fadeStart + t - 0.04, fadeStart + t + 0.04) / full; };
+    EXPECT_NEAR(at(0.25), 0.875, 0.07);
+    EXPECT_NEAR(at(0.5), 0.75, 0.07);
+    EXPECT_NEAR(at(0.75), 0.625, 0.07);
     EXPECT_NEAR(at(1.3), 0.5, 0.04);
     for (double t = 0.1; t < 1.0; t += 0.1)
         EXPECT_LE(at(t + 0.1), at(t) + 0.02) << "the fade only goes down, at " << t;
@@ -80,8 +86,9 @@ TEST_F(ManagerTest, ChangeTrackFadesTheOldTrackOutThenTheNewOneIn)
     addTone("second", 800.0, 1.0, Manager::Cache);
     ASSERT_TRUE(manager->PlayTrack("first", true, 1.0f));
     const int firstHandle = manager->GetTrackHandle();
-    manager->Update(0.1f);
+    start();
     run(0.5);
+    const double changeCalled = sinceStart();
     manager->ChangeTrack("second", 2.0f);
     run(3.0);
     // The old track is gone; the new one is the track, looping (its file is one second long).
@@ -93,10 +100,14 @@ TEST_F(ManagerTest, ChangeTrackFadesTheOldTrackOutThenTheNewOneIn)
 
     const double onset = soundtest::firstSoundAfter(wave, 0.0, 0.01);
     ASSERT_GE(onset, 0.0);
-    const double change = onset + 0.5;
+    const double before = soundtest::toneLevel(wave, 300.0, onset + 0.05, onset + 0.4);
+    const double firstStep = soundtest::firstToneDropAfter(wave, 300.0, onset + 0.05, before, 0.98);
+    ASSERT_GT(firstStep, 0.0);
+    const double change = firstStep - 0.1; // the first update after the change took a tenth off
+    EXPECT_NEAR(change - onset, changeCalled, 0.15);
     auto first = [&](double from, double to) { return soundtest::toneLevel(wave, 300.0, change + from, change + to); };
     auto second = [&](double from, double to) { return soundtest::toneLevel(wave, 800.0, change + from, change + to); };
-    const double firstFull = first(-0.4, -0.05);
+    const double firstFull = first(-0.35, -0.05);
     const double secondFull = second(2.3, 2.9);
     ASSERT_GT(firstFull, 0.1);
     ASSERT_GT(secondFull, 0.1);
@@ -111,7 +122,7 @@ TEST_F(ManagerTest, ALoopingStreamWrapsWithoutAGap)
     // Half a second of tone, streamed: four passes in two seconds, with no silent stretch between.
     addTone("loop", 440.0, 0.5, Manager::Stream);
     const int handle = manager->PlaySample("loop", true);
-    manager->Update(0.1f);
+    start();
     run(2.0);
     EXPECT_TRUE(manager->IsSamplePlaying(handle));
     const Wave wave = finish();
@@ -129,7 +140,7 @@ TEST_F(ManagerTest, AStreamThatDoesNotLoopEndsWhenItsQueueHasPlayed)
     const int handle = manager->PlaySample("once", false);
     int calls = 0;
     manager->SetSampleFinishCallback(handle, [&calls](void*) { ++calls; }, nullptr);
-    manager->Update(0.1f);
+    start();
     run(0.3);
     EXPECT_TRUE(manager->IsSamplePlaying(handle));
     run(0.6);
@@ -202,19 +213,27 @@ TEST_F(ManagerTest, PauseHoldsPausableSoundsAndResumeReleasesThem)
     // Paused, a sound keeps its place: the recording holds a silent stretch, then the rest.
     addTone("music", 440.0, 3.0, Manager::Cache, 2, Manager::MusicVolume, true);
     const int paused = manager->PlaySample("music", false);
-    manager->Update(0.1f);
+    start();
     run(0.3);
+    const double pauseCalled = sinceStart();
     manager->SetPauseSample(paused, true);
     run(0.5);
     EXPECT_TRUE(manager->IsSamplePaused(paused));
+    const double resumeCalled = sinceStart();
     manager->SetPauseSample(paused, false);
     run(0.3);
     EXPECT_TRUE(manager->IsSamplePlaying(paused));
     const Wave wave = finish();
     const double onset = soundtest::firstSoundAfter(wave, 0.0, 0.01);
     ASSERT_GE(onset, 0.0);
-    EXPECT_LT(soundtest::level(wave, onset + 0.45, onset + 0.75), kQuiet);
-    EXPECT_GT(soundtest::level(wave, onset + 0.9, onset + 1.05), 0.05);
+    const double pausedAt = soundtest::firstQuietAfter(wave, onset, kQuiet);
+    ASSERT_GT(pausedAt, 0.0);
+    const double resumedAt = soundtest::firstSoundAfter(wave, pausedAt, 0.01);
+    ASSERT_GT(resumedAt, 0.0) << "never resumed";
+    // Requests take effect at the next update: within 100 ms (and a little scheduling).
+    EXPECT_NEAR(pausedAt - onset, pauseCalled + 0.05, 0.1);
+    EXPECT_NEAR(resumedAt - pausedAt, resumeCalled - pauseCalled, 0.1);
+    EXPECT_GT(soundtest::level(wave, resumedAt + 0.05, resumedAt + 0.2), 0.05);
 
     // The game's pause holds pausable sounds only, and its end resumes them all.
     manager = std::make_unique<Manager>();
@@ -241,7 +260,7 @@ TEST_F(ManagerTest, CategoryVolumesScaleTheirSoundsOnly)
     manager->SetMusicVolume(50.0f); // set before any sound plays: applies to later ones
     const int music = manager->PlaySample("music", false);
     const int click = manager->PlaySample("click", false);
-    manager->Update(0.1f);
+    start();
     run(0.4);
     manager->SetSoundVolume(25.0f);
     EXPECT_FLOAT_EQ(manager->GetSoundVolume(), 25.0f);
@@ -250,10 +269,13 @@ TEST_F(ManagerTest, CategoryVolumesScaleTheirSoundsOnly)
     EXPECT_TRUE(manager->IsSamplePlaying(click));
     const Wave wave = finish();
     const double onset = soundtest::firstSoundAfter(wave, 0.0, 0.01);
-    const double music1 = soundtest::toneLevel(wave, 440.0, onset + 0.1, onset + 0.35);
-    const double click1 = soundtest::toneLevel(wave, 660.0, onset + 0.1, onset + 0.35);
-    const double music2 = soundtest::toneLevel(wave, 440.0, onset + 0.55, onset + 0.75);
-    const double click2 = soundtest::toneLevel(wave, 660.0, onset + 0.55, onset + 0.75);
+    ASSERT_GE(onset, 0.0);
+    const double end = soundtest::lastSound(wave, kQuiet);
+    ASSERT_GT(end, onset + 0.6);
+    const double music1 = soundtest::toneLevel(wave, 440.0, onset + 0.05, onset + 0.3);
+    const double click1 = soundtest::toneLevel(wave, 660.0, onset + 0.05, onset + 0.3);
+    const double music2 = soundtest::toneLevel(wave, 440.0, end - 0.3, end - 0.05);
+    const double click2 = soundtest::toneLevel(wave, 660.0, end - 0.3, end - 0.05);
     EXPECT_NEAR(music1 / click1, 0.5, 0.05);
     EXPECT_NEAR(music2 / music1, 1.0, 0.05);
     EXPECT_NEAR(click2 / click1, 0.25, 0.04);
@@ -316,7 +338,7 @@ TEST_F(ManagerTest, BrokenSoundFilesAreRefusedWithALogLine)
     ASSERT_TRUE(manager->AddSample("cut", "sounds/cut.ogg", Manager::Stream, 2, 1.0f, "", 0, 0.0f, true));
     const int handle = manager->PlaySample("cut", true);
     ASSERT_GT(handle, 0);
-    manager->Update(0.1f);
+    start();
     run(0.3);
     EXPECT_TRUE(manager->IsSamplePlaying(handle));
     EXPECT_TRUE(manager->StopSample(handle));

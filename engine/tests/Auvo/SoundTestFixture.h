@@ -28,14 +28,30 @@ protected:
         ASSERT_TRUE(manager->AddSample(id, path, mode, mix, 1.0f, "", volumeMode, 0.0f, pausable));
     }
 
-    // Plays on, as the sound thread does: an update every 100 ms.
+    // Plays on, as the sound thread does: an update every 100 ms. Each update is given the real
+    // time since the last one, so that a busy machine stretches no fade against the recording.
     void run(double seconds)
     {
-        for (int i = 0; i < static_cast<int>(seconds * 10 + 0.5); ++i)
+        using Clock = std::chrono::steady_clock;
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < end)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            manager->Update(0.1f);
+            const auto now = Clock::now();
+            manager->Update(std::chrono::duration<float>(now - lastUpdate).count());
+            lastUpdate = now;
         }
+    }
+    // The first update after a play applies it.
+    void start()
+    {
+        manager->Update(0.1f);
+        lastUpdate = started = std::chrono::steady_clock::now();
+    }
+    // Seconds since start(): where the recording should be now, give or take an update.
+    double sinceStart() const
+    {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     }
 
     // Stops the sounds, closes the device and reads what was played.
@@ -49,6 +65,8 @@ protected:
     filetest::TempWorkingFolder folder;
     filetest::LogCapture log;
     std::unique_ptr<Auvo::Manager> manager;
+    std::chrono::steady_clock::time_point lastUpdate = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point started = lastUpdate;
 };
 
 } // namespace soundtest

@@ -145,6 +145,34 @@ inline double firstSoundAfter(const Wave& wave, double from, double threshold)
     return -1.0;
 }
 
+// The first time after from at which a 10 ms window is at most the threshold; -1 when never.
+inline double firstQuietAfter(const Wave& wave, double from, double threshold)
+{
+    for (double t = from; t + 0.01 <= wave.seconds(); t += 0.005)
+        if (level(wave, t, t + 0.01) <= threshold)
+            return t;
+    return -1.0;
+}
+
+// About when the level of one frequency first falls below the fraction of its reference level
+// after from (a step down shows once it fills a fifth of the 50 ms window); -1 when never.
+inline double firstToneDropAfter(const Wave& wave, double frequency, double from, double reference, double fraction)
+{
+    for (double t = from; t + 0.05 <= wave.seconds(); t += 0.005)
+        if (toneLevel(wave, frequency, t, t + 0.05) < fraction * reference)
+            return t + 0.04;
+    return -1.0;
+}
+
+// The end of the last 10 ms window whose level exceeds the threshold; -1 when none does.
+inline double lastSound(const Wave& wave, double threshold)
+{
+    for (double t = wave.seconds() - 0.01; t >= 0.0; t -= 0.005)
+        if (level(wave, t, t + 0.01) > threshold)
+            return t + 0.01;
+    return -1.0;
+}
+
 inline void writeBytes(const std::filesystem::path& file, const std::vector<unsigned char>& bytes)
 {
     if (file.has_parent_path())
