@@ -187,29 +187,30 @@ void AnimDataProvider::decodeLocked(int index)
     decodedFrame = index;
 }
 
-void AnimDataProvider::ensureDecoded(int index)
+const AnimDataProvider::Frame& AnimDataProvider::ensureDecoded(int index)
 {
     const Frame* frame = frameAt(frames, index);
-    const std::size_t expected = frame ? std::size_t(frame->width) * std::size_t(frame->height) * 4 : 0;
+    if (frame == nullptr)
+        throw std::runtime_error(kDecodeFailed);
+    const std::size_t expected = std::size_t(frame->width) * std::size_t(frame->height) * 4;
     if (decodedFrame != index || decodedPixels.size() != expected)
         decodeLocked(index);
+    return *frame;
 }
 
 void AnimDataProvider::CopyFrameTo(int index)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
-    ensureDecoded(index);
+    const Frame& frame = ensureDecoded(index);
     if (!clearFrameArea())
         return;
-    const Frame& frame = frames[std::size_t(index)];
     placeFrame(frame, decodedPixels.data(), std::size_t(frame.width) * 4, 4);
 }
 
 bool AnimDataProvider::isOpaqueAt(int index, int x, int y)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
-    ensureDecoded(index);
-    const Frame& frame = frames[std::size_t(index)];
+    const Frame& frame = ensureDecoded(index);
     int pictureX = 0, pictureY = 0;
     if (!insideFrame(frame, x, y, pictureX, pictureY))
         return false;

@@ -40,8 +40,9 @@ private:
     void readIndex();
     bool readIndexText(std::vector<char>& text);
     void loadLocked();
-    // Decodes the frame unless it is the one decoded last and its pixels are complete.
-    void ensureDecoded(int frame);
+    // Decodes the frame unless it is the one decoded last and its pixels are complete. Throws like
+    // DecodeFrame for a frame number the archive does not have.
+    const Frame& ensureDecoded(int frame);
     void decodeLocked(int frame);
 
     std::vector<Frame> frames;

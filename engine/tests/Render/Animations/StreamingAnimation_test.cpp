@@ -235,6 +235,13 @@ TEST_F(StreamingAnimationTest, TrimmedFramesLandAtTheirPlaceInTheFrameTexture)
     EXPECT_TRUE(provider.isOpaqueAt(0, 5, 3));
     EXPECT_FALSE(provider.isOpaqueAt(0, 4, 3));
     EXPECT_EQ(provider.decodeCount(), 1); // the hit test reused the decoded frame
+
+    // Frame numbers the archive does not have are refused, never read.
+    for (int frame : {-1, 2, 1000})
+    {
+        EXPECT_THROW(provider.CopyFrameTo(frame), std::runtime_error) << frame;
+        EXPECT_THROW(provider.isOpaqueAt(frame, 0, 0), std::runtime_error) << frame;
+    }
 }
 
 TEST_F(StreamingAnimationTest, MirroredDrawPlacesTheTextureFromTheRight)
