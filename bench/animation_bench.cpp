@@ -8,6 +8,7 @@
 // (copy into the frame texture, upload, draw).
 //
 // Each drawn frame ends with a one-pixel read-back, so the GPU's (llvmpipe's) work is inside it.
+#include "../engine/tests/Support/ImageTestSupport.h"
 #include "Core/Files/FileUtils.h"
 #include "Platform/NativeWindow.h"
 #include "Render/Animations/AnimDataProvider.h"
@@ -15,10 +16,6 @@
 #include "Render/GL/RenderDeviceImpl.h"
 #include "Render/Images/Loaders/JpegLoader.h"
 
-#include <cstddef>
-#include <cstdio>
-
-#include <jpeglib.h>
 #include <rapidxml.hpp>
 
 #include <benchmark/benchmark.h>
@@ -55,33 +52,10 @@ public:
 
 std::string jpegOf(int width, int height, int components, unsigned seed)
 {
-    std::vector<unsigned char> pixels(std::size_t(width) * height * components);
+    imagetest::Bytes pixels(std::size_t(width) * height * components);
     for (std::size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = static_cast<unsigned char>((i * 7 + (i / (std::size_t(width) * components)) * 3 + seed * 31) & 0xFF);
-    jpeg_compress_struct encoder;
-    jpeg_error_mgr errors;
-    encoder.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&encoder);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&encoder, &buffer, &size);
-    encoder.image_width = JDIMENSION(width);
-    encoder.image_height = JDIMENSION(height);
-    encoder.input_components = components;
-    encoder.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&encoder);
-    jpeg_set_quality(&encoder, 85, TRUE);
-    jpeg_start_compress(&encoder, TRUE);
-    while (encoder.next_scanline < encoder.image_height)
-    {
-        JSAMPROW row = pixels.data() + std::size_t(encoder.next_scanline) * width * components;
-        jpeg_write_scanlines(&encoder, &row, 1);
-    }
-    jpeg_finish_compress(&encoder);
-    jpeg_destroy_compress(&encoder);
-    std::string bytes(reinterpret_cast<char*>(buffer), size);
-    std::free(buffer);
-    return bytes;
+    return imagetest::asString(imagetest::makeJpeg(width, height, components, pixels, 85));
 }
 
 void writeFile(const std::filesystem::path& path, const std::string& bytes)

@@ -1,4 +1,5 @@
 #include "Render/Animations/Animation.h"
+#include "Render/Animations/PlaybackRange.h"
 
 #include "Core/Files/FileUtils.h"
 #include "Core/Files/ListFiles.h"
@@ -409,32 +410,13 @@ void Animation::Update(float dt)
         elapsed -= frameDuration;
         if (!playing)
             continue; // a stop still consumes the surplus time
-        const int step = current + direction;
-        if (step > last)
+        switch (playbackRangeEnd(unsigned(playback), current + direction, first, last))
         {
-            switch (playback)
-            {
-            case 0:
-            case 3: playing = false; break;
-            case 2:
-            case 6:
-            case 7: direction = -direction; looped = true; break;
-            case 4: looped = true; break;
-            default: break;
-            }
-        }
-        else if (step < first)
-        {
-            switch (playback)
-            {
-            case 1:
-            case 2: current = first; playing = false; break;
-            case 3:
-            case 6:
-            case 7: direction = -direction; looped = true; break;
-            case 5: looped = true; break;
-            default: break;
-            }
+        case RangeEnd::Stop: playing = false; break;
+        case RangeEnd::StopAtFirst: current = first; playing = false; break;
+        case RangeEnd::TurnRound: direction = -direction; looped = true; break;
+        case RangeEnd::Wrap: looped = true; break;
+        case RangeEnd::Inside: break;
         }
         if (playing)
             setFrame(current + direction);

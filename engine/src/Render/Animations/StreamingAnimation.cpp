@@ -4,6 +4,7 @@
 #include "Core/Util/Log.h"
 #include "Core/Util/Parse.h"
 #include "Render/Animations/AnimDataProvider.h"
+#include "Render/Animations/PlaybackRange.h"
 #include "Render/Animations/SheetDataProvider.h"
 #include "Render/Draw2D.h"
 #include "Render/Images/ImageScratch.h"
@@ -267,32 +268,13 @@ void StreamingAnimation::Update(float dt)
     while (frameDuration <= elapsed)
     {
         elapsed -= frameDuration;
-        const int next = currentFrame + step;
-        if (next > lastFrame)
+        switch (playbackRangeEnd(playbackFlags, currentFrame + step, firstFrame, lastFrame))
         {
-            switch (playbackFlags)
-            {
-            case 0:
-            case 3: playing = false; break;
-            case 2:
-            case 6:
-            case 7: step = -step; bounced = true; break;
-            case 4: bounced = true; break;
-            default: break;
-            }
-        }
-        else if (next < firstFrame)
-        {
-            switch (playbackFlags)
-            {
-            case 1:
-            case 2: currentFrame = firstFrame; playing = false; break;
-            case 3:
-            case 6:
-            case 7: step = -step; bounced = true; break;
-            case 5: bounced = true; break;
-            default: break;
-            }
+        case RangeEnd::Stop: playing = false; break;
+        case RangeEnd::StopAtFirst: currentFrame = firstFrame; playing = false; break;
+        case RangeEnd::TurnRound: step = -step; bounced = true; break;
+        case RangeEnd::Wrap: bounced = true; break;
+        case RangeEnd::Inside: break;
         }
         if (playing)
             setFrame(currentFrame + step);
