@@ -174,22 +174,49 @@ bool ProtectedCall(lua_State* L, int argumentCount, int resultCount)
     return status == 0;
 }
 
-void ReportError(lua_State* L, const std::string& message)
-{
-    std::lock_guard<std::recursive_mutex> lock(scriptLock);
-    if (!message.empty())
-        Print(message);
-    ErrorHandler(L);
-}
+namespace {
 
-int ErrorHandler(lua_State* L)
+// Set while a report is being written. Writing the stack dump looks for the running script thread,
+// which calls into Lua and may fail and report again (a script that removed "getfenv", a "_thread"
+// that is not a thread): those nested failures are dropped, so one failure gives one report.
+thread_local bool reporting = false;
+
+struct ReportGuard
 {
-    std::lock_guard<std::recursive_mutex> lock(scriptLock);
+    const bool nested = reporting;
+    ReportGuard() { reporting = true; }
+    ~ReportGuard() { reporting = nested; }
+};
+
+void writeErrorAndStack(lua_State* L)
+{
     std::string text;
     if (lua_gettop(L) > 0)
         text = lua_isstring(L, -1) ? lua_tostring(L, -1) : ValueToString(L, -1);
     Print(prefixEveryLine(text, "  "));
     PrintStackTrace(L);
+}
+
+} // namespace
+
+void ReportError(lua_State* L, const std::string& message)
+{
+    std::lock_guard<std::recursive_mutex> lock(scriptLock);
+    if (reporting)
+        return;
+    ReportGuard guard;
+    if (!message.empty())
+        Print(message);
+    writeErrorAndStack(L);
+}
+
+int ErrorHandler(lua_State* L)
+{
+    std::lock_guard<std::recursive_mutex> lock(scriptLock);
+    if (reporting)
+        return 1;
+    ReportGuard guard;
+    writeErrorAndStack(L);
     return 1;
 }
 

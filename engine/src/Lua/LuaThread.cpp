@@ -36,6 +36,22 @@ std::shared_ptr<LuaThread> threadFromValue(lua_State* L)
     return Lua::toShared<LuaThread>(L, -1); // empty when the thread object is already gone
 }
 
+int collectGarbage(lua_State* L)
+{
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    return 0;
+}
+
+// A full collection runs the scripts' "__gc" metamethods, which may raise errors: run it protected
+// and report them, so no Lua error leaves a release (and so never a destructor).
+void collectProtected(lua_State* M)
+{
+    if (lua_cpcall(M, &collectGarbage, nullptr) != 0) {
+        Lua::ReportError(M, "LUA: Error in garbage collection");
+        lua_pop(M, 1);
+    }
+}
+
 } // namespace
 
 LuaThread::LuaThread(Private) {}
@@ -302,7 +318,7 @@ void LuaThread::ReleaseCoroutine()
     }
     if (coroutineRef != LUA_NOREF && Lua::mainState) {
         if (!Lua::inFinalizer()) // Lua can't start a collection from inside a finalizer
-            lua_gc(Lua::mainState, LUA_GCCOLLECT, 0);
+            collectProtected(Lua::mainState);
         luaL_unref(Lua::mainState, LUA_REGISTRYINDEX, coroutineRef);
     }
     coroutineRef = LUA_NOREF;

@@ -215,4 +215,42 @@ TEST_F(LuaThreads, SetWaitFromOutsideAndDescription)
     EXPECT_NE(text.find("\n local = "), std::string::npos) << text;
 }
 
+size_t occurrences(const std::string& text, const std::string& what)
+{
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++count;
+    return count;
+}
+
+// Finding the running thread calls into Lua; its failures are reported once each, even though the
+// report's own stack dump looks for the running thread again.
+TEST_F(LuaThreads, ThreadFailuresGiveOneReportEach)
+{
+    run("local saved = getfenv; getfenv = nil; ok, found = pcall(Thread); getfenv = saved\n"
+        "assert(ok and found == nil)");
+    EXPECT_EQ(occurrences(log(), "LUA: Error in call getfenv"), 1u) << log();
+
+    run("SpawnLuaThread(function() getfenv(0)._thread = 5; castFound = Thread(); castDone = true end)");
+    updates(1, 0);
+    run("assert(castDone and castFound == nil)");
+    EXPECT_EQ(occurrences(log(), "LUA: Cast error"), 1u) << log();
+}
+
+// A "__gc" metamethod that raises: the collection of a coroutine release reports it, whether the
+// release comes from the main loop (no protected call around it) or from inside a script.
+TEST_F(LuaThreads, FailingFinalizerDuringReleaseIsReported)
+{
+    // RunLuaThread hands no reference to the script, so the list holds the only one.
+    const char* garbage = "do local p = newproxy(true); getmetatable(p).__gc = function() error('gc failure') end end\n";
+    run(std::string(garbage) + "RunLuaThread(function() end)");
+    updates(1, 0); // the finished thread leaves the list and is released
+    EXPECT_EQ(occurrences(log(), "LUA: Error in garbage collection"), 1u) << log();
+
+    run("parent = SpawnLuaThread(function() RunLuaThread(function() end); coroutine.yield() end)");
+    updates(1, 0); // the parent runs and holds a finished child
+    run(std::string(garbage) + "parent:Update(0); parent = nil"); // the child goes inside this chunk
+    EXPECT_EQ(occurrences(log(), "LUA: Error in garbage collection"), 2u) << log();
+}
+
 } // namespace
