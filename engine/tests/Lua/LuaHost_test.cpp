@@ -6,6 +6,7 @@
 #include "Core/Files/PackManager.h"
 #include "Core/App/TimeMachine.h"
 #include "Core/App/VariableSet.h"
+#include "GUI/Widget.h"
 #include "Lua/Binding.h"
 #include "Lua/CallLuaFunction.h"
 #include "Lua/LuaHost.h"
@@ -300,6 +301,19 @@ TEST_F(LuaHost, ScriptInterfaceValueTypes)
     // A type mismatch in a VariableSet is a script error, not a crash.
     Lua::DoString("local v = VariableSet() v:setInt('a', 1) v:getString('a')");
     EXPECT_NE(log().find("LUA: DoString call error"), std::string::npos);
+}
+
+// A set kept by a script may outlive the widget it names: the widget then reads as nil.
+TEST_F(LuaHost, VariableSetWidgetThatIsGoneReadsAsNil)
+{
+    auto widget = std::make_unique<GUI::Widget>("kept");
+    Lua::pushReference(Lua::mainState, *widget);
+    lua_setglobal(Lua::mainState, "widget");
+    run("vars = VariableSet(); vars:setWidget('w', widget); widget = nil; before = vars:getWidget('w') ~= nil");
+    widget.reset();
+    run("after = vars:getWidget('w'); vars = nil");
+    EXPECT_EQ(global("before"), "true");
+    EXPECT_EQ(global("after"), "nil");
 }
 
 using LuaHostDeathTest = LuaHost;

@@ -1,5 +1,7 @@
 #include "Core/App/VariableSet.h"
 
+#include "GUI/Widget.h"
+
 bool VariableSet::findName(const std::string& name) const
 {
     return entries.find(name) != entries.end();
@@ -31,7 +33,11 @@ std::string VariableSet::getString(const std::string& name) { return get<std::st
 Color VariableSet::getColor(const std::string& name) { return get<Color>(name, Color()); }
 IPoint VariableSet::getPoint(const std::string& name) { return get<IPoint>(name, IPoint()); }
 math::Vector3 VariableSet::getVector3(const std::string& name) { return get<math::Vector3>(name, math::Vector3()); }
-GUI::Widget* VariableSet::getWidget(const std::string& name) { return get<GUI::Widget*>(name, nullptr); }
+GUI::Widget* VariableSet::getWidget(const std::string& name)
+{
+    const WidgetLink link = get<WidgetLink>(name, WidgetLink());
+    return link.life.expired() ? nullptr : link.widget;
+}
 
 void VariableSet::setBool(const std::string& name, bool value) { entries[name] = value; }
 void VariableSet::setInt(const std::string& name, int value) { entries[name] = value; }
@@ -41,4 +47,7 @@ void VariableSet::setColor(const std::string& name, const Color& value) { entrie
 void VariableSet::setPoint(const std::string& name, const IPoint& value) { entries[name] = value; }
 void VariableSet::setFPoint(const std::string& name, const FPoint& value) { entries[name] = value; }
 void VariableSet::setVector3(const std::string& name, const math::Vector3& value) { entries[name] = value; }
-void VariableSet::setWidget(const std::string& name, GUI::Widget* value) { entries[name] = value; }
+void VariableSet::setWidget(const std::string& name, GUI::Widget* value)
+{
+    entries[name] = value ? WidgetLink {value, value->lifeLink()} : WidgetLink();
+}

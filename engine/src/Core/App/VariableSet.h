@@ -10,6 +10,7 @@
 #include <boost/variant.hpp>
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace GUI {
@@ -19,8 +20,16 @@ class Widget;
 class VariableSet
 {
 public:
+    // A widget is held weakly: layers own their widgets, and a set kept by a script may outlive
+    // one. A widget that is gone reads as null.
+    struct WidgetLink
+    {
+        GUI::Widget* widget = nullptr;
+        std::weak_ptr<void> life;
+    };
+
     // The kinds in their fixed order (the order is the kind's index); the default is the bool false.
-    using Value = boost::variant<bool, int, float, std::string, Color, IPoint, FPoint, math::Vector3, GUI::Widget*>;
+    using Value = boost::variant<bool, int, float, std::string, Color, IPoint, FPoint, math::Vector3, WidgetLink>;
     using Map = std::map<std::string, Value>;
 
     bool findName(const std::string& name) const;
