@@ -174,7 +174,8 @@ void ScreenImpl::eliminateLayers(int count, const std::string& chunk, int flags)
         stack.pop_back();
         MessageManagerImpl::clearImmediate();
     }
-    transitions.push_back(std::move(fade));
+    if (!fade.layers.empty()) // nothing taken: nothing to fade out, and the chunk does not run
+        transitions.push_back(std::move(fade));
 }
 
 void ScreenImpl::eliminateLayer(const std::string& chunk, int flags) { eliminateLayers(1, chunk, flags); }

@@ -212,9 +212,12 @@ TEST_F(ScreenTest, EliminateByNameAndFromAnEmptyStack)
     screen.Update(0.01f);
     EXPECT_EQ(journal().front(), "B got Layer Deinit");
     screen.Clear();
-    screen.eliminateLayers(3, "", 0);
-    screen.Update(0.01f);
+    // Nothing to take: no transition (which would block presses) and no chunk.
+    runLua("emptyChunk = nil");
+    screen.eliminateLayers(3, "emptyChunk = 'ran'", ScreenFade::kAlpha);
     EXPECT_FALSE(screen.isFading());
+    screen.Update(1.0f);
+    EXPECT_EQ(globalString("emptyChunk"), "");
 }
 
 TEST_F(ScreenTest, SlideFromTheRightStartsAFullWidthAway)
@@ -512,29 +515,45 @@ TEST_F(ScreenTest, AScriptOnAnotherThreadHoldingTheLuaLockDoesNotHoldUpTheFrame)
     EXPECT_EQ(globalString("transitionDone"), "1");
 }
 
+// A loading script changes the stack on its own thread while the main thread updates, draws and
+// routes input: the main thread only ever sees whole stacks, and every change lands exactly once.
 TEST_F(ScreenTest, StackChangesFromAnotherThreadWhileTheMainThreadDraws)
 {
+    constexpr int kRounds = 200;
     std::atomic<bool> done {false};
     std::thread loader([&] {
-        for (int i = 0; i < 300; ++i)
+        for (int i = 0; i < kRounds; ++i)
         {
             // As a loading script would: under the Lua lock.
             std::lock_guard<std::recursive_mutex> lock(Lua::scriptLock);
             screen.pushLayer(a.get());
-            screen.appendLayer(b.get(), "", 0);
-            screen.eliminateLayer("", 0);
-            screen.popLayer();
+            screen.pushLayer(b.get());
+            screen.eliminateLayer("", 0); // B fades out at the main thread's next update
+            screen.popLayer();            // A goes at once
         }
         done = true;
     });
+    const std::vector<std::vector<std::string>> wholeStacks {{}, {"A"}, {"A", "B"}};
+    int torn = 0;
     while (!done)
     {
         screen.Update(0.01f);
         screen.Draw();
         screen.MouseMove(IPoint(5, 5));
         screen.isLayerOnScreen("A");
+        if (std::find(wholeStacks.begin(), wholeStacks.end(), stackNames()) == wholeStacks.end())
+            ++torn;
     }
     loader.join();
+    for (int i = 0; i < 10 && screen.isFading(); ++i)
+        screen.Update(0.01f);
+    EXPECT_EQ(torn, 0);
+    EXPECT_TRUE(stackNames().empty());
+    EXPECT_FALSE(screen.isFading());
+    const auto count = [](const std::string& entry) { return std::count(journal().begin(), journal().end(), entry); };
+    EXPECT_EQ(count("A got Layer Init"), kRounds);
+    EXPECT_EQ(count("A got Layer Deinit"), kRounds);
+    EXPECT_EQ(count("B got Layer Init"), kRounds);
 }
 
 } // namespace
