@@ -55,6 +55,13 @@ TEST(LuaResourceFunctions, ScriptsLoadDescriptionsAndTextTables)
     Lua::DoString("ClearTexts()");
     EXPECT_FALSE(scriptSays("IsTextExist('scriptText')"));
 
-    // Groups by name, and the window functions without a window, do nothing harmful.
-    Lua::DoString("UploadResourceGroup('Demo') ReleaseResourceGroup('Demo') SetWindowedMode()");
+    // Groups by name reach the manager: an explicit upload holds the group, a release lets it go.
+    Core::ResourceManagerImpl& manager = Core::ResourceManagerImpl::instance();
+    Lua::DoString("UploadResourceGroup('Demo')");
+    EXPECT_EQ(manager.groupCounter(Core::ResourceKind::Textures2D, "Demo"), 1);
+    Lua::DoString("ReleaseResourceGroup('Demo')");
+    EXPECT_EQ(manager.groupCounter(Core::ResourceKind::Textures2D, "Demo"), 0);
+
+    // Without a window the mode switches are no script errors.
+    EXPECT_TRUE(scriptSays("pcall(SetWindowedMode) and pcall(SetFullscreenMode)"));
 }

@@ -119,11 +119,19 @@ TEST(ControllerManager, ControllerAddedDuringUpdateWaitsForTheFlush)
     EXPECT_EQ(journal, (std::vector<std::string>{"child update 0", "child update 10"}));
 }
 
-TEST(EffectObserver, NeverFinishes)
+// The observer is lent to the main loop's manager: it stays through every frame and is handed
+// back, never deleted (deleting the static would be a fault the sanitizers see).
+TEST(EffectObserver, StaysInTheManagerAndIsHandedBackNotDeleted)
 {
-    EXPECT_FALSE(Core::effectObserver.IsFinished());
-    Core::effectObserver.Update(0.1f);
-    EXPECT_FALSE(Core::effectObserver.IsFinished());
+    Core::ControllerManager manager;
+    manager.addController(&Core::effectObserver);
+    manager.flushPending();
+    for (int frame = 0; frame < 3; ++frame)
+        manager.Update(0.1f);
+    EXPECT_EQ(manager.activeCount(), 1u);
+    EXPECT_TRUE(manager.release(&Core::effectObserver));
+    EXPECT_EQ(manager.activeCount(), 0u);
+    EXPECT_FALSE(manager.release(&Core::effectObserver));
 }
 
 } // namespace
