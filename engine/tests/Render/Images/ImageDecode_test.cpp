@@ -7,11 +7,14 @@
 #include "Render/Images/ImageFile.h"
 #include "Render/Images/Loaders/DdsLoader.h"
 #include "Render/Images/ImageScratch.h"
+#include "Render/Recording/RecordingDevice.h"
+#include "Render/Texture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <utility>
 
@@ -235,25 +238,45 @@ TEST_F(ImageDecodeTest, MissingPictureIsLoggedAndLeavesTheRecord)
     EXPECT_EQ(log.count("ERROR : </B></Font><Font Size = 1 Color = Black Face = Verdana>Image not found ui/none.*"), 1u);
 }
 
-TEST_F(ImageDecodeTest, DecodeAndUseUnderTheScratchLockDoNotInterleave)
+// Checks at each upload that the picture handed over is the texture's own, not pixels another
+// thread decoded into the shared area meanwhile. Thread-safe: it records nothing else.
+class UploadChecker : public Render::RecordingDevice
+{
+public:
+    void Upload(Render::Texture* texture) override
+    {
+        const std::uint8_t expected = texture->path == "one.png" ? 1 : 2;
+        // A slow upload, as a real one is: the other thread gets the time to decode meanwhile.
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        const std::uint8_t* p = texture->image.data();
+        if (texture->image.width != 64 || !p || std::any_of(p, p + 64 * 64 * 4, [&](std::uint8_t b) { return b != expected; }))
+            ++mismatches;
+        ++uploads;
+    }
+    std::atomic<int> mismatches {0};
+    std::atomic<int> uploads {0};
+};
+
+// The engine's own decode-to-upload step is exclusive: a loader thread and the main thread load
+// different pictures through the shared area at once, and every upload sees its own pixels.
+TEST_F(ImageDecodeTest, ConcurrentLoadsUploadTheirOwnPixels)
 {
     writeFile("one.png", asString(makePng(64, 64, PNG_COLOR_TYPE_RGBA, Bytes(64 * 64 * 4, 1))));
     writeFile("two.tga", asString(makeTga(2, 64, 64, 32, Bytes(64 * 64 * 4, 2))));
-    std::atomic<int> mismatches{0};
-    auto worker = [&mismatches](const char* path, std::uint8_t value) {
-        for (int i = 0; i < 50; ++i) {
-            Render::ImageScratchLock lock = Render::lockImageScratch(); // decode + use as one step
-            ImageBuffer image;
-            image.Load(path);
-            const std::uint8_t* p = Render::scratchImage();
-            if (image.width != 64 || std::any_of(p, p + 64 * 64 * 4, [value](std::uint8_t b) { return b != value; }))
-                ++mismatches;
-        }
+    UploadChecker checker;
+    Render::RenderDeviceInterface* saved = Render::device;
+    Render::device = &checker;
+    auto worker = [](const char* path) {
+        Render::Texture texture(path);
+        for (int i = 0; i < 50; ++i)
+            texture.loadAndUpload();
     };
-    std::thread loader(worker, "one", 1);
-    worker("two", 2);
+    std::thread loader(worker, "one.png");
+    worker("two.tga");
     loader.join();
-    EXPECT_EQ(mismatches.load(), 0);
+    Render::device = saved;
+    EXPECT_EQ(checker.uploads.load(), 100);
+    EXPECT_EQ(checker.mismatches.load(), 0);
 }
 
 struct BadFile
