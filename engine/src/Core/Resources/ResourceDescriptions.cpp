@@ -373,6 +373,8 @@ void ResourceManagerImpl::readOwnedTextureItems(Element* section, const std::str
             Lock guard(lock);
             if (T* texture = create(item))
             {
+                texture->id = id;
+                texture->group = group;
                 table.counter(group) = 0;
                 declareOwned(table, id, texture, path, group);
                 if (boolAttribute(item, "upload", sectionUpload))

@@ -127,32 +127,33 @@ void ResourceManagerImpl::reportNotFound(const std::string& id)
 
 // --- Textures ------------------------------------------------------------------------------------
 
-Render::Texture* ResourceManagerImpl::findDeclaredTexture(const std::string& id, bool bilinear, bool& found)
+Render::Texture* ResourceManagerImpl::findDeclaredTexture(const std::string& id, bool bilinear, std::string& resolved)
 {
-    std::string current = id;
+    resolved = id;
     for (int depth = 0; depth <= kMaxAliasDepth; ++depth)
     {
-        if (auto* entry = textures.findEntry(current); entry && entry->resource)
+        if (auto* entry = textures.findEntry(resolved); entry && entry->resource)
         {
-            found = true;
             applyBilinear(entry->resource, bilinear);
             return entry->resource;
         }
-        auto alias = aliases.find(current);
+        auto alias = aliases.find(resolved);
         if (alias == aliases.end())
-            return nullptr;
-        current = alias->second;
+            return nullptr; // resolved: the id the rest of the lookup goes on with
+        resolved = alias->second;
     }
     logError("Texture alias chain deeper than " + intToString(kMaxAliasDepth) + " (a cycle?): " + id);
+    resolved = id;
     return nullptr;
 }
 
 Render::Texture* ResourceManagerImpl::getTexture(const std::string& idWithHash, bool bilinear)
 {
-    const std::string id = withoutHash(idWithHash);
     Lock guard(lock);
-    bool found = false;
-    if (Render::Texture* declared = findDeclaredTexture(id, bilinear, found))
+    // An alias whose target nobody declared stands for the target: its on-demand texture, made
+    // from the target's path.
+    std::string id;
+    if (Render::Texture* declared = findDeclaredTexture(withoutHash(idWithHash), bilinear, id))
         return declared;
     if (auto onDemand = onDemandTextures.find(id); onDemand != onDemandTextures.end())
         return onDemand->second;
@@ -181,8 +182,8 @@ Render::Texture* ResourceManagerImpl::makeOnDemandTexture(const std::string& id,
 bool ResourceManagerImpl::hasTexture(const std::string& id)
 {
     Lock guard(lock);
-    bool found = false;
-    return findDeclaredTexture(withoutHash(id), false, found) != nullptr;
+    std::string resolved;
+    return findDeclaredTexture(withoutHash(id), false, resolved) != nullptr;
 }
 
 void ResourceManagerImpl::declareTexture(const std::string& id, Render::Texture* texture,

@@ -175,7 +175,8 @@ private:
     using Lock = std::lock_guard<std::recursive_mutex>;
 
     // Under the lock.
-    Render::Texture* findDeclaredTexture(const std::string& id, bool bilinear, bool& found);
+    // Follows aliases; resolved is the id where the chain ended (the id itself after a cycle).
+    Render::Texture* findDeclaredTexture(const std::string& id, bool bilinear, std::string& resolved);
     Render::Texture* makeOnDemandTexture(const std::string& id, bool bilinear);
     Render::Texture* findSheetFrameLocked(const std::string& frameName, const std::string& group);
     void declareTexture(const std::string& id, Render::Texture* texture, const std::string& path,

@@ -98,7 +98,7 @@ const char* const kEverySection = R"(<Resources>
     <texture id="withoutPath"/>
   </Textures>
   <Textures2D upload="false"><texture2D id="button" path="ui/button.png" alphaLimit="5"/></Textures2D>
-  <Textures3D upload="false"><texture3D id="fog" path="volume/fog.dds"/></Textures3D>
+  <Textures3D upload="false" group="Weather"><texture3D id="fog" path="volume/fog.dds"/></Textures3D>
   <TexturesCube upload="false" basePath="cube/"><textureCube id="sky" path="sky.dds"/></TexturesCube>
   <Animations group="Hall"><animation id="walk" texture="#bg" fps="12"/></Animations>
   <StreamingAnimations><animation id="intro" path="video/intro"/></StreamingAnimations>
@@ -148,13 +148,13 @@ TEST_F(ResourceManagerTest, DescriptionWithEverySectionDeclaresItsItems)
         {"second root read", [&] { return manager->hasTexture("second"); }},
         {"item without id skipped", [&] { return !manager->hasTexture("pics/withoutId.png"); }},
         {"item without path skipped", [&] { return !manager->hasTexture("withoutPath"); }},
-        {"volume texture", [&] {
+        {"volume texture with its id and group", [&] {
              Render::VolumeTexture* fog = manager->getVolumeTexture("fog");
-             return fog && fog->path == "volume/fog.dds";
+             return fog && fog->path == "volume/fog.dds" && fog->id == "fog" && fog->group == "Weather";
          }},
-        {"cube texture under its base path", [&] {
+        {"cube texture under its base path, with its id and group", [&] {
              Render::CubeTexture* sky = manager->getCubeTexture("sky");
-             return sky && sky->path == "cube/sky.dds";
+             return sky && sky->path == "cube/sky.dds" && sky->id == "sky" && sky->group == "Common";
          }},
         {"animation kept with its group and element", [&] {
              Core::StoredDescription walk;
@@ -453,6 +453,20 @@ TEST_F(ResourceOnDemandTest, UndeclaredPathIsLoadedOnceAndKept)
     manager.deleteAllTextures(); // on-demand textures are not among the declared ones
     EXPECT_EQ(manager.getTexture("pics/loose.png", false), first);
     first->Release(); // while the device lives
+}
+
+// An alias whose target nobody declared stands for the target's own on-demand texture.
+TEST_F(ResourceOnDemandTest, AliasOfAnUndeclaredPathLoadsTheTarget)
+{
+    texturetest::writeSolidPicture("pics/loose.png", 8, 4, 0x00FF00);
+    filetest::writeFile(folder.path() / "resources.xml",
+                        "<Resources><Textures><texture id=\"al\" aliasOf=\"pics/loose.png\"/></Textures></Resources>");
+    manager.LoadResource("resources.xml");
+    Render::Texture* viaAlias = manager.getTexture("al", false);
+    EXPECT_EQ(viaAlias->width, 8);
+    EXPECT_EQ(manager.getTexture("pics/loose.png", false), viaAlias);
+    EXPECT_EQ(log.count("Image not found"), 0u);
+    viaAlias->Release();
 }
 
 } // namespace
