@@ -87,7 +87,10 @@ void TWord::ReplaceStyle(const TextStyle& from, const TextStyle& to)
 
 void TWord::Draw(float x, float y)
 {
-    if (!glyphs)
+    // Without a font that can draw (none named and no default, or an unknown name) a word draws
+    // nothing, rather than in whatever font the word before it bound.
+    const Render::Font* font = style.getFont();
+    if (!glyphs || !font || !font->texture)
         return;
     Render::bindStyleFont(style);
     Render::RenderDeviceInterface& device = *Render::device;

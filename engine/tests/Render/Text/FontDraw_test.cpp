@@ -229,6 +229,33 @@ TEST_F(FontDrawTest, RichTextDrawsInItsStyleColourFadedByTheColourStack)
     EXPECT_TRUE(std::any_of(tinted.begin(), tinted.end(), [](std::uint32_t p) { return ((p >> 16) & 0xFF) > 0x80; }));
 }
 
+// With no default font, a word without a font that can draw adds no ink to what the word drawn
+// before it (in a real font) left.
+TEST_F(FontDrawTest, WordWithoutAFontDrawsNothing)
+{
+    loadDemoFont("demo");
+    TText first("Hi", "font=demo align=left", nullptr);
+    beginTextFrame();
+    first.Draw(10, 100);
+    const int firstInk = inkEverywhere().count;
+    ASSERT_GT(firstInk, 0);
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        const char* style;
+    };
+    for (const Case& c : {Case {"no font named", "there", "align=left"},
+                          Case {"unknown font", "there", "font=nosuch align=left"}}) {
+        SCOPED_TRACE(c.name);
+        TText second(c.text, c.style, nullptr);
+        beginTextFrame();
+        first.Draw(10, 100);
+        second.Draw(10, 60);
+        EXPECT_EQ(inkEverywhere().count, firstInk);
+    }
+}
+
 TEST_F(FontDrawTest, TextBlocksAlignToTheirPoint)
 {
     loadDemoFont();
