@@ -191,6 +191,7 @@ void Texture::loadPicture(const std::string& p)
     // the device would otherwise upload that many bytes of whatever the scratch area holds.
     image.clearPicture();
     image.Load(p);
+    pictureMissing = image.width == 0 || image.height == 0;
     setLogicalSize(static_cast<int>(image.width), static_cast<int>(image.height));
     if (hitMaskEnabled)
         loadOrBuildHitMask(image, p, image.isCompressed());

@@ -116,6 +116,10 @@ public:
     bool boundOnce = false;     // set by the device on a stage-0 bind
     bool bound = false;         // the device's marker of the texture bound at stage 0
     bool uploaded = false;
+    // The last load found no picture at the path. A bind then does not search the disk again
+    // (a missing background would be looked for, and logged, on every frame); an explicit load
+    // (a group upload) still does.
+    bool pictureMissing = false;
     DeviceTexture* deviceTexture = nullptr;   // made by the device's upload
     int deviceBytes = 0;        // extra device memory (a combined texture's alpha texture)
     int filter = 1;             // 1 bilinear, 0 nearest

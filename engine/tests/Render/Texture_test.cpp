@@ -349,6 +349,13 @@ TEST_F(GLTextureTest, MissingOrEmptyPicturesDrawNothingAndFailNothing)
         missing.DrawTurned(IPoint(0, 0), 2);
         EXPECT_EQ(countWrong(0, 0, 16, 16, [](int, int) { return 0u; }), 0);
         EXPECT_TRUE(missing.isTransparentAt(1, 1));
+        // Drawn frame after frame (a layer's missing background): the disk is not searched again.
+        for (int frame = 0; frame < 3; ++frame) {
+            beginFrame();
+            missing.Draw(0, 0);
+        }
+        EXPECT_EQ(log.count("Image not found nothing.*"), 1u);
+        EXPECT_EQ(log.count("Upload has not called"), 0u);
         missing.Release();
     }
     {

@@ -519,7 +519,7 @@ void RenderDeviceImpl::BindTexture(Texture* texture, int stage, int mode)
         texture->bound = true;
         boundTexture = texture;
     }
-    if (!texture->deviceTexture)
+    if (!texture->deviceTexture && !texture->pictureMissing)
     {
         logError("Bind Error", "Upload has not called for texture #" + texture->id);
         texture->loadAndUpload();
@@ -537,7 +537,7 @@ void RenderDeviceImpl::BindTextureAsMask(Texture* texture)
     texture->boundOnce = true;
     texture->bound = true;
     boundTexture = texture;
-    if (!texture->deviceTexture)
+    if (!texture->deviceTexture && !texture->pictureMissing)
     {
         logError("Bind Error", "Upload has not called for texture #" + texture->id);
         texture->loadAndUpload();
