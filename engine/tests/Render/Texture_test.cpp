@@ -2,6 +2,7 @@
 // and prescaled pictures, hit tests, and pictures that are missing or empty.
 #include "Support/TextureTestSupport.h"
 
+#include "Core/Resources/ResourceManagerImpl.h"
 #include "Render/CombinedTexture.h"
 #include "Render/CubeTexture.h"
 #include "Render/VolumeTexture.h"
@@ -331,6 +332,21 @@ TEST_F(GLTextureTest, HitTestsFollowTheMaskInsideAndAreTransparentOutside)
             EXPECT_EQ(texture.hitTest(IPoint(p.x, p.y)), !p.transparent) << p.x << ", " << p.y;
         }
     }
+}
+
+// The device reports what each upload takes and each release frees to the resource manager, whose
+// count the developer display shows.
+TEST_F(GLTextureTest, UploadsAndReleasesAreCountedAsTextureMemory)
+{
+    open(false);
+    writePicture("counted.png", 64, 32, gradient);
+    Core::ResourceManagerImpl& manager = Core::ResourceManagerImpl::instance();
+    const std::int64_t before = manager.getTextureMemoryBytes();
+    Render::Texture texture("counted.png");
+    texture.Upload(true);
+    EXPECT_EQ(manager.getTextureMemoryBytes() - before, 64 * 32 * 4);
+    texture.Release();
+    EXPECT_EQ(manager.getTextureMemoryBytes(), before);
 }
 
 TEST_F(GLTextureTest, MissingOrEmptyPicturesDrawNothingAndFailNothing)

@@ -392,6 +392,7 @@ private:
     bool compressAllTextures = false;
     std::set<Texture*> dynamicTextures;
     long long textureBytes = 0;
+    void countTextureBytes(long long delta);
 
     // Clipping: active plane count and the counts saved by each push.
     unsigned clipPlaneCount = 0;

@@ -2,6 +2,8 @@
 // sampler and combiner presets, release, locks and saving as PNG; cube and volume textures.
 #include "Render/BoundTextures.h"
 #include "Render/GL/RenderDeviceImpl.h"
+
+#include "Core/Resources/ResourceManagerImpl.h"
 #include "Render/Images/PngWriter.h"
 
 #include "Core/Files/DiskPath.h"
@@ -141,6 +143,13 @@ GLTexture* RenderDeviceImpl::makeTexture(unsigned target)
     return made;
 }
 
+// Under textureListLock. The resource manager keeps the count the developer display shows.
+void RenderDeviceImpl::countTextureBytes(long long delta)
+{
+    textureBytes += delta;
+    Core::ResourceManagerImpl::instance().noteTextureMemory(delta);
+}
+
 void RenderDeviceImpl::destroyTexture(DeviceTexture* texture)
 {
     if (!texture)
@@ -152,7 +161,7 @@ void RenderDeviceImpl::destroyTexture(DeviceTexture* texture)
             std::lock_guard<std::mutex> guard(textureListLock);
             wasLive = liveTextures.erase(gl) > 0;
             if (wasLive)
-                textureBytes -= gl->byteSize;
+                countTextureBytes(-gl->byteSize);
         }
         if (wasLive && context && gl->name && !OnMainThread())
         {
@@ -183,7 +192,7 @@ void RenderDeviceImpl::forgetDeviceTextures()
     for (GLTexture* texture : liveTextures)
         texture->name = 0;
     liveTextures.clear();
-    textureBytes = 0;
+    countTextureBytes(-textureBytes);
     for (StageState& stage : draw.stages)
         stage.texture = 0;
 }
@@ -238,7 +247,7 @@ GLTexture* RenderDeviceImpl::uploadTexture(Texture* texture)
     }
     {
         std::lock_guard<std::mutex> guard(textureListLock);
-        textureBytes += made->byteSize;
+        countTextureBytes(made->byteSize);
     }
     return made;
 }
@@ -785,7 +794,7 @@ DeviceTexture* RenderDeviceImpl::loadFileTexture(const std::string& path, bool c
     }
     {
         std::lock_guard<std::mutex> guard(textureListLock);
-        textureBytes += made->byteSize;
+        countTextureBytes(made->byteSize);
     }
     return made;
 }
