@@ -17,6 +17,7 @@
 #include "math/IRect.h"
 #include "math/Vector3.h"
 
+#include <atomic>
 #include <string>
 
 class TiXmlElement;
@@ -122,8 +123,10 @@ public:
     bool pictureMissing = false;
     DeviceTexture* deviceTexture = nullptr;   // made by the device's upload
     int deviceBytes = 0;        // extra device memory (a combined texture's alpha texture)
-    int filter = 1;             // 1 bilinear, 0 nearest
-    bool filterSet = true;
+    // 1 bilinear, 0 nearest. Atomic: a lookup on the loader thread may ask for bilinear while the
+    // main thread draws the texture.
+    std::atomic<int> filter {1};
+    std::atomic<bool> filterSet {true};
     int addressMode = 1;        // 1 clamp, anything else wrap
     bool addressModeSet = true;
     int colourOp = 1;           // mode-0 combiner: 1 texture × vertex colour, else texture + vertex colour

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <thread>
 
 class LayerObject;
 class TiXmlElement;
@@ -74,6 +75,8 @@ public:
     // The frame timer reads this clock (tests give their own; it also serves the limiter's sleep).
     void setClock(Clock& clock);
     Timer& getTimer() { return timer; }
+    // The thread that made the application: the one that runs the main loop and owns its timer.
+    bool isMainThread() const { return std::this_thread::get_id() == mainThread; }
 
     Window* getWindow() const { return window; }
     Cursor* getCursor() const { return cursor; }
@@ -114,6 +117,7 @@ public:
     bool ignoreDesktopAspect = false;
 
 private:
+    const std::thread::id mainThread = std::this_thread::get_id();
     void logSystemInformation();
     void runFrame(float& fpsAccumulator, int& frameCounter);
     float measureFrameTime();

@@ -29,22 +29,26 @@ const std::string kParticlesGroup = "Particles";
 const std::string kCommonGroup = "Common";
 const std::string kNoLoadGroup = "NoLoadGroup";
 
-// Keeps upload time out of the frame time.
+// Keeps upload time out of the frame time. Only on the main thread: the timer belongs to the main
+// loop, which keeps running (and reading it) while the loader thread uploads.
 class FrameTimerPause
 {
 public:
-    FrameTimerPause()
+    FrameTimerPause() : paused(application && application->isMainThread())
     {
-        if (application)
+        if (paused)
             application->getTimer().pause();
     }
     ~FrameTimerPause()
     {
-        if (application)
+        if (paused && application)
             application->getTimer().resume();
     }
     FrameTimerPause(const FrameTimerPause&) = delete;
     FrameTimerPause& operator=(const FrameTimerPause&) = delete;
+
+private:
+    const bool paused;
 };
 
 std::string withoutHash(const std::string& id)

@@ -391,6 +391,47 @@ TEST_F(ResourceManagerTest, DeclarationsAndLookupsFromTwoThreadsStayConsistent)
     EXPECT_EQ(factory.reloaded.size(), factory.released.size());
 }
 
+// A clock that notes which threads read it.
+class ThreadNotingClock : public Core::Clock
+{
+public:
+    std::int64_t nowTicks() override
+    {
+        (std::this_thread::get_id() == owner ? mainReads : otherReads)++;
+        return 0;
+    }
+    std::int64_t ticksPerSecond() override { return 1000; }
+    void sleepSeconds(double) override {}
+    const std::thread::id owner = std::this_thread::get_id();
+    std::atomic<int> mainReads {0};
+    std::atomic<int> otherReads {0};
+};
+
+// Group and single-resource operations keep upload time out of the frame time by pausing the frame
+// timer, but only on the main thread: the loader thread leaves the main loop's timer alone.
+TEST_F(ResourceManagerTest, OnlyTheMainThreadPausesTheFrameTimer)
+{
+    ThreadNotingClock clock;
+    resourceFactory = nullptr; // the application installs a factory of its own: keep the counting one
+    StepCountingApplication application;
+    delete resourceFactory;
+    resourceFactory = &factory;
+    application.setClock(clock);
+    manager->addTexture("pics/t.png", "t", "G", false, false);
+    std::thread loader([&] {
+        manager->UploadResourceGroup("G");
+        manager->ReleaseResourceGroup("G");
+        manager->UploadResource("t");
+        manager->ReleaseResource("t");
+    });
+    loader.join();
+    EXPECT_EQ(clock.otherReads.load(), 0);
+    const int before = clock.mainReads.load();
+    manager->UploadResourceGroup("G");
+    EXPECT_GT(clock.mainReads.load(), before);
+    application.setClock(Core::steadyClock());
+}
+
 // Lookups that reach the device: on-demand textures are loaded and uploaded at once.
 class ResourceOnDemandTest : public texturetest::GLTextureTest
 {
