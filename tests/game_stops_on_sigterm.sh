@@ -1,12 +1,14 @@
 #!/bin/sh
-# Starts the game in data/ with offscreen video and a private user folder, lets it run for a second
-# after its start, sends SIGTERM and checks that it shut down in order: exit status 0 and the start,
-# system information and shut-down lines in log.htm.
+# Starts the game in a copy of data/ with offscreen video and a private user folder, lets it run for
+# a second after its start, sends SIGTERM and checks that it shut down in order: exit status 0 and
+# the start, system information and shut-down lines in log.htm, and that nothing was written into
+# the repository's data/ (the game wrote its caches into the temporary copy it ran in).
 set -u
 GAME=$1
 ROOT=$2
 . "$ROOT/tests/game_test_lib.sh"
 
+touch "$WORK/start-mark"
 start_game
 wait_for_log_line "Application start!"
 # The time to stop is measured from a running loop: the render device is made (its programs
@@ -34,4 +36,13 @@ for line in \
         FAILED=1
     fi
 done
+WRITTEN=$(find "$ROOT/data" -newer "$WORK/start-mark")
+if [ -n "$WRITTEN" ]; then
+    echo "the run wrote into the repository's data/: $WRITTEN"
+    FAILED=1
+fi
+if [ ! -e "$DATA/GfxFileInfo.xml" ]; then
+    echo "the game did not write its image-size cache into the folder it ran in"
+    FAILED=1
+fi
 [ "$FAILED" -eq 0 ] || fail_with_output

@@ -1,5 +1,6 @@
 # Shared steps of the whole-program tests (sourced): a private headless environment, starting the
-# game in data/, and stopping it with SIGTERM. Expects GAME and ROOT to be set.
+# game in a temporary copy of data/ (the game writes its caches into its data folder: a test never
+# writes into the repository), and stopping it with SIGTERM. Expects GAME and ROOT to be set.
 
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
@@ -16,13 +17,11 @@ export LIBGL_ALWAYS_SOFTWARE=1
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0}"
 
 LOG="$XDG_DATA_HOME/Quorvel Entertainment/Quillmere Dunmarrow/log.htm"
-DATA="$ROOT/data"
+DATA="$WORK/gamedata"
+cp -R "$ROOT/data" "$DATA" || exit 1
 
-# Starts the game in its data folder, in the background; PID names it.
+# Starts the game in the copy of its data folder, in the background; PID names it.
 start_game() {
-    # The game writes its image-size cache into its data folder at exit; leave the tree as it was.
-    CACHE_EXISTED=0
-    [ -e "$DATA/GfxFileInfo.xml" ] && CACHE_EXISTED=1
     cd "$DATA" || exit 1
     "$GAME" >"$WORK/output.txt" 2>&1 &
     PID=$!
@@ -41,7 +40,6 @@ stop_game() {
         fi
         sleep 0.1
     done
-    [ "$CACHE_EXISTED" = 0 ] && rm -f "$DATA/GfxFileInfo.xml"
     if [ -z "$STATUS" ]; then
         echo "the game did not stop after SIGTERM"
         kill -KILL "$PID"
