@@ -4,7 +4,9 @@
 #  - the layer file is loaded and its include script runs before the layer exists;
 #  - Screen:pushLayer uploads the layer's resource group, then hands the Lua handler "Init";
 #  - the click reaches the button, whose message reaches the handler (which turns the button green);
-#  - the screenshot shows the background picture, the green button and the streaming animation's
+#  - the handler sets the caption's variable, and the caption shows "Presses: 1" after the click;
+#  - the screenshot shows the background picture, the green button, the caption's yellow text (its
+#    words and, on their right, the variable's value) and the streaming animation's
 #    half-transparent shadow (its frames are JPEG pairs: a wider tolerance);
 #  - the game still stops in order on SIGTERM.
 set -u
@@ -46,9 +48,11 @@ for line in \
     "demo: include script ran" \
     "Automatic upload group: Demo" \
     "demo: handler got Layer Init" \
+    "demo: caption shows Presses: 0" \
     "Test click at 400,467" \
     "demo: handler got play down" \
     "demo: handler got play press" \
+    "demo: caption shows Presses: 1" \
     "Screenshot saved: $QD_SCREENSHOT" \
     "Application shutdown!"; do
     AT=$(grep -obF "$line" "$LOG" 2>/dev/null | head -n 1 | cut -d: -f1)
@@ -79,6 +83,8 @@ if [ -e "$QD_SCREENSHOT" ]; then
         "400,467=92,150,24:green button" \
         "302,440=50,130,70:button corner" \
         "668,530=37,83,48~10:ball shadow" \
+        "520,345,650,390=225,235,45:caption words" \
+        "660,345,690,390=225,235,45:caption value" \
         || FAILED=1
     # The fire (a particle system at 140,150 from the bottom-left) moves between the two shots.
     python3 "$ROOT/tests/region_changed.py" "$QD_SCREENSHOT" "$QD_SCREENSHOT2" 100,330,180,450 "fire" || FAILED=1

@@ -12,9 +12,17 @@ DemoLog("include script ran")
 -- The handler of the layer "DemoScreen": every message the screen hands the layer.
 function DemoScreenHandler(message)
     DemoLog("handler got " .. message:getPublisher() .. " " .. message:getData())
+    if message:is("Layer", "Init") or message:is("play", "press") then
+        if message:is("play", "press") then
+            DemoPresses = (DemoPresses or 0) + 1
+        end
+        -- The caption shows the count through its variable "presses".
+        local caption = GUI:getLayer("DemoScreen"):getWidget("caption")
+        caption:AcceptMessage(Message("presses", tostring(DemoPresses or 0)))
+        DemoLog("caption shows " .. caption:QueryState(Message("text")):getData())
+    end
     if message:is("play", "press") then
         -- Each press turns the button green, or back.
-        DemoPresses = (DemoPresses or 0) + 1
         local button = GUI:getLayer("DemoScreen"):getWidget("play")
         if DemoPresses % 2 == 1 then
             button:setColor(Color(100, 255, 100))

@@ -5,6 +5,7 @@
 #include "Core/Util/Log.h"
 #include "Demo/DemoAnimation.h"
 #include "Demo/DemoParticles.h"
+#include "Demo/DemoText.h"
 #include "GUI/WidgetFactory.h"
 #include "Lua/Binding.h"
 #include "Lua/LuaHost.h"
@@ -30,6 +31,7 @@ void GameApplication::RegisterWidgetTypes()
 {
     GUI::WidgetFactory::RegisterWidgetType("DemoAnimation", GUI::WidgetFactory::creatorOf<Demo::DemoAnimation>());
     GUI::WidgetFactory::RegisterWidgetType("DemoParticles", GUI::WidgetFactory::creatorOf<Demo::DemoParticles>());
+    GUI::WidgetFactory::RegisterWidgetType("DemoText", GUI::WidgetFactory::creatorOf<Demo::DemoText>());
     Core::Application::RegisterWidgetTypes();
 }
 
