@@ -1,46 +1,37 @@
 #include "Shell/StartupGameState.h"
 
-#include "Shell/CommandLine.h"
-
-#include <map>
+#include "Shell/GameState/GameInfo.h"
 
 namespace {
 
-// Stands in for the game state until it arrives: variables in memory, nothing loaded or saved.
-class StandInGameState final : public StartupGameState, public IGameInfo
+// The start-up's and shut-down's view of the one game state.
+class GameInfoStartupState final : public StartupGameState
 {
 public:
-    IGameInfo& variables() override { return *this; }
+    IGameInfo& variables() override { return gameInfo; }
 
-    std::string getLocalString(const std::string& name, const std::string& defaultValue) override
+    void setModeFromArgument(const std::string& commandLine) override { gameInfo.SetModeFromArgument(commandLine); }
+    std::string getMode() const override { return gameInfo.GetMode(); }
+    void setPremium(bool premium) override { gameInfo.SetPremiumMode(premium); }
+    void setTextSpeed(float speed) override { gameInfo.SetTextSpeed(speed); }
+    void setMoreGames(bool shown) override { gameInfo.SetMoreGames(shown); }
+    void setScreenSaverMode(bool on) override { gameInfo.SetScreenSaverMode(on); }
+    void load(const std::string& userFolder) override
     {
-        const auto found = locals.find(name);
-        return found == locals.end() ? defaultValue : found->second;
+        gameInfo.setSaveFolder(userFolder);
+        gameInfo.Load();
     }
-    void setLocalString(const std::string& name, const std::string& value) override { locals[name] = value; }
-
-    void setModeFromArgument(const std::string& commandLine) override { mode = commandLineMode(commandLine); }
-    std::string getMode() const override { return mode; }
-    void setPremium(bool) override {}
-    void setTextSpeed(float) override {}
-    void setMoreGames(bool) override {}
-    void setScreenSaverMode(bool) override {}
-    void load(const std::string&) override {}
-    void initLoadProgress() override {}
-    bool isFullScreen() override { return getGlobalBool("FullScreen", false); }
-    void setShowHistory(const std::string&) override {}
-    void save() override {}
-    void goToSite() override {}
-
-private:
-    std::string mode;
-    std::map<std::string, std::string> locals;
+    void initLoadProgress() override { gameInfo.InitLoadProgress(); }
+    bool isFullScreen() override { return gameInfo.isFullScreen(); }
+    void setShowHistory(const std::string& name) override { gameInfo.SetShowHistory(name); }
+    void save() override { gameInfo.Save(); }
+    void goToSite() override { gameInfo.GoToSite(); }
 };
 
 } // namespace
 
 StartupGameState& startupGameState()
 {
-    static StandInGameState state;
+    static GameInfoStartupState state;
     return state;
 }

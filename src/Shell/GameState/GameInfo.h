@@ -1,0 +1,207 @@
+#pragma once
+// The game's persistent state: the player profiles and the active player, the game-wide variables of
+// the engine's store, start-up flags, the game time, options, the level choice and the shuffle bags.
+// One object lives for the whole process (`gameInfo`); it is filled from the saved game at start-up
+// and written back at exit. Every profile is a shared record, and the active record is never null:
+// without profiles it is an anonymous record outside the list, so variables can be used at any time.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "Core/App/VariableSet.h"
+#include "Core/GameData/IGameInfo.h"
+#include "Shell/GameState/GameLinks.h"
+#include "Shell/GameState/PlayerInfo.h"
+#include "Shell/GameState/RandomBag.h"
+
+class TiXmlDocument;
+class TiXmlElement;
+
+class GameInfo : public IGameInfo
+{
+public:
+    using PlayerInfo = ::PlayerInfo;
+    using PlayerPtr = std::shared_ptr<PlayerInfo>;
+
+    // The temporary name RestartGame builds the fresh profile under; never saved.
+    static constexpr const char* kRestartName = "~NewPlayer";
+    static constexpr const char* kSaveFileName = "GameInfo.xml";
+
+    GameInfo();
+    ~GameInfo() override;
+
+    // --- Profiles ---------------------------------------------------------------------------------
+    bool AddNewPlayer(const std::string& name);   // false, nothing changed, when the name exists
+    void DeletePlayer(const std::string& name);   // the active record stays alive as it is
+    // Refused (logged) onto a name another profile has; nothing for an empty, equal or unknown name.
+    void RenamePlayer(const std::string& newName, const std::string& oldName);
+    void setActivePlayer(const std::string& name);
+    void RestartGame();
+    void ContinueSavedGame();
+    bool NoPlayers() const { return players.empty(); }
+    int getNumberOfPlayers() const { return static_cast<int>(players.size()); }
+    bool isPlayerExist(const std::string& name) const { return players.count(name) != 0; }
+    std::string getPlayerName(int index) const;   // in byte order of the names; "" out of range
+    const std::string& getName() const { return activePlayerName; }
+    std::string getUniqueName() const;
+    int NextUniqueId();
+
+    PlayerInfo& activePlayer() { return *activeRecord; }
+    const PlayerInfo& activePlayer() const { return *activeRecord; }
+    // The active record's script store, sharing ownership of the record: it stays valid whatever
+    // happens to the profile list later.
+    std::shared_ptr<MyDataStore> activeScriptStore() const;
+    const std::map<std::string, PlayerPtr>& getPlayers() const { return players; }
+
+    // --- The active player's variables ------------------------------------------------------------
+    int getLocalInt(const std::string& key, int defaultValue) const;
+    void setLocalInt(const std::string& key, int value);
+    bool getLocalBool(const std::string& key, bool defaultValue) const;
+    void setLocalBool(const std::string& key, bool value);
+    float getLocalFloat(const std::string& key, float defaultValue) const;
+    void setLocalFloat(const std::string& key, float value);
+    std::string getLocalString(const std::string& key, const std::string& defaultValue) override;
+    void setLocalString(const std::string& key, const std::string& value) override;
+    std::string GetDogName() const;
+    void SetDogName(const std::string& name);
+
+    // --- Hints and purchases ----------------------------------------------------------------------
+    void ShowHint(const std::string& name);
+    void HintClear(const std::string& name);
+    bool HintWasShowed(const std::string& name) const;
+    void ClearShowedHints();
+    void SetPurchaseLevel(const std::string& id);            // the first purchase's level is kept
+    int GetLevelAfterPurchase(const std::string& id) const;  // -1 without a record
+    void SetNewPurchaseProgress(const std::string& name, const PlayerInfo::ProgressList& list);
+    PlayerInfo::ProgressList GetNewPurchaseProgress(const std::string& name) const;
+
+    // --- Purchase-progress string ("GardenProgress") ----------------------------------------------
+    std::string GetGardenProgress() const;
+    void SetGardenProgress(const std::string& text);
+    int GetFirstNotBuy() const;
+    int StartGardenMusic() const { return GetFirstNotBuy(); }
+    int GetNumberOfPurchase() const;
+    int getGardenIter() const;
+    std::string NormaliseGardenProgress(const std::string& text) const;
+
+    // --- Levels and time --------------------------------------------------------------------------
+    void SetFirstInNewIter(bool first);
+    void LoadISpyParameters();
+    VariableSet& getISpyParameters() { return iSpyParameters; }
+    void AddTime(float seconds);
+    float getGameTime() const { return gameTime / 60.0f; }
+    float GetTotalTime() const { return activeRecord->totalTime; }
+
+    // --- Flags ------------------------------------------------------------------------------------
+    bool IsScreenSaver() const { return screenSaver; }
+    void SetScreenSaverMode(bool on);
+    bool PremiumMode() const { return premium; }
+    void SetPremiumMode(bool on) { premium = on; }
+    bool IsMoreGames() const { return moreGames; }
+    void SetMoreGames(bool on) { moreGames = on; }
+    float GetTextSpeed() const { return textSpeed; }
+    void SetTextSpeed(float speed) { textSpeed = speed; }
+
+    // --- The saved game ---------------------------------------------------------------------------
+    // The folder that holds the saved game (ending in "/"); the user's data folder unless set.
+    void setSaveFolder(const std::string& folder) { saveFolder = folder; }
+    std::string getSavePath() const;
+    // Writes the saved game (never in screensaver mode); false, logged, when the write failed.
+    bool Save();
+    // Reads the saved game. A file that does not parse is kept aside and the state starts fresh.
+    void Load();
+
+    // --- Level choice, scenes, story history, shuffle bags ----------------------------------------
+    int getRandom(const std::string& bag, int min, int max);
+    void AddShowLevel(const std::string& level, int flag) { activeRecord->AddShowLevel(level, flag); }
+    int GetCostLevel(const std::string& level) const;
+    bool MakeShowCollector(const std::string& level) const { return activeRecord->IsNotRecentLevel(level); }
+    std::string ChooseNextLevel() const { return activeRecord->ChooseNextLevel(); }
+    void AddSceneInfo(const std::string& scene, const std::string& group);
+    void DeleteSceneInfo(const std::string& scene);
+    void DeleteSceneGroup(const std::string& group);
+    std::string GetRandomScene(const std::string& group) const { return activeRecord->GetRandomScene(group); }
+    void SetShowHistory(const std::string& name);
+    void KillSomeHistory(const std::string& name);
+    bool HistoryWasShow(const std::string& name) const;
+    bool HistoryWasNotShow(const std::string& name) const { return !HistoryWasShow(name); }
+
+    // --- Options ----------------------------------------------------------------------------------
+    int getMusicVolume() const { return getGlobalInt("MusicVolume", 0); }
+    void setMusicVolume(int value) { setGlobalInt("MusicVolume", value); }
+    int getSoundVolume() const { return getGlobalInt("SoundVolume", 0); }
+    void setSoundVolume(int value) { setGlobalInt("SoundVolume", value); }
+    int getEnvVolume() const { return getGlobalInt("SoundEnvironment", 75); }
+    void setEnvVolume(int value) { setGlobalInt("SoundEnvironment", value); }
+    int getSpeedText() const { return getGlobalInt("SpeedText", 0); }
+    void setSpeedText(int value) { setGlobalInt("SpeedText", value); }
+    bool isFullScreen() const { return getGlobalBool("FullScreen", false); }
+    void setFullScreen(bool on);
+    bool isISpyHint() const { return getGlobalBool("ISpyHint", false); }
+    void setISpyHint(bool on) { setGlobalBool("ISpyHint", on); }
+    bool isHintsEnabled() const { return getLocalBool("HintsEnabled", false); }
+    void setHintsEnabled(bool on) { setLocalBool("HintsEnabled", on); }
+    bool isCustomCursor() const;
+    void setCustomCursor(bool on);
+    bool isRelaxMode() const;
+    void setRelaxMode(bool on) { setLocalBool("RelaxMode", on); }
+
+    // Game-wide variables as scripts see them.
+    bool getBool(const std::string& key) const { return getGlobalBool(key, false); }
+    void setBool(const std::string& key, bool value) { setGlobalBool(key, value); }
+    int getInt(const std::string& key) const { return getGlobalInt(key, 0); }
+    float getFloat(const std::string& key) const { return getGlobalFloat(key, 0.0f); }
+    std::string GetGlobalStringOrEmpty(const std::string& key) const { return getGlobalString(key, ""); }
+
+    // Developer switches.
+    void ToggleSoundsScreen();
+    void ShowDebagScreen();
+    void ChangeResolution();
+
+    // Command-line mode: the rest of a command line that begins with "--mode=".
+    void SetModeFromArgument(const std::string& commandLine);
+    const std::string& GetMode() const { return mode; }
+
+    // How many load steps the last load of this kind took, under a key per kind of run.
+    std::string GetLoadScreenKey() const;
+    void InitLoadProgress();
+    void CountLoadStep();
+    int GetExpectedLoadSteps() const { return expectedLoadSteps; }
+
+    // Opens the maker's site at exit when the settings ask for it (never in screensaver mode).
+    void GoToSite();
+
+    // --- Links to later subsystems (not owned; null until they register) -------------------------
+    void setHall(IHallLink* hall) { hallLink = hall; }
+    void setStatistics(IStatisticsLink* statistics) { statisticsLink = statistics; }
+
+private:
+    // Makes the named profile the active record; an unknown name gets a fresh anonymous record.
+    void ActivateByName(const std::string& name);
+    void applyCustomCursor() const;
+    void publishActivePlayer();
+    void buildSaveDocument(TiXmlDocument& document);
+    void readSaveDocument(const TiXmlElement* root);
+    void keepCorruptSaveAside(const std::string& path, const std::string& reason) const;
+
+    std::string mode;
+    float gameTime = 0.0f;  // seconds, all players
+    int version = 0;
+    int expectedLoadSteps = 0;
+    std::string loadScreenKey;
+    std::string activePlayerName;
+    std::map<std::string, PlayerPtr> players;
+    bool screenSaver = false;
+    bool premium = false;
+    bool moreGames = true;
+    std::map<std::string, RandomBag> bags;
+    float textSpeed = 1.0f;
+    VariableSet iSpyParameters;
+    PlayerPtr activeRecord;
+    std::string saveFolder;
+    IHallLink* hallLink = nullptr;
+    IStatisticsLink* statisticsLink = nullptr;
+};
+
+// The process's one game state.
+extern GameInfo gameInfo;
