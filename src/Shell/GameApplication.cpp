@@ -10,6 +10,8 @@
 #include "Lua/Binding.h"
 #include "Lua/LuaHost.h"
 #include "Platform/WindowUtilities.h"
+#include "Shell/GameState/GameInfo.h"
+#include "Shell/GameState/GameStateBindings.h"
 
 GameApplication::GameApplication(bool fullScreen) : Core::Application(nullptr, 0, fullScreen, nullptr)
 {
@@ -24,7 +26,9 @@ void GameApplication::RegisterLuaApi()
 {
     // The game's own script functions first, then the engine's.
     Lua::module(Lua::mainState)[Lua::def("WriteLog", [](const std::string& text) { Core::Log::instance().write(text); })];
+    GameState::RegisterClasses(Lua::mainState);
     Core::Application::RegisterLuaApi();
+    GameState::SetGlobals(Lua::mainState, gameInfo);
 }
 
 void GameApplication::RegisterWidgetTypes()
