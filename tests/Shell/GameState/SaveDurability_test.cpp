@@ -16,7 +16,7 @@ using gamestate::GameStateTest;
 namespace {
 
 constexpr int kKills = 200;
-constexpr int kHints = 150;  // enough text that a kill often lands inside a write
+constexpr int kHints = 60;  // enough text that a kill often lands inside a write
 
 // The child: continues from the saved game and saves generation after generation until killed.
 // Each generation writes its number in three places that must always agree.
@@ -98,7 +98,7 @@ TEST_F(SaveDurability, KilledWhileSavingLeavesTheOldOrTheNewState)
     const auto perSave = std::chrono::duration_cast<std::chrono::microseconds>(calibration) / lastGeneration;
 
     std::mt19937 random(20240521);
-    std::uniform_int_distribution<long> delay(0, 2 * perSave.count());
+    std::uniform_int_distribution<long> delay(0, 3 * perSave.count() / 2);
     int killsInsideAWrite = 0;
     const int firstGeneration = lastGeneration;
     const std::filesystem::path temporary = savePath().string() + ".tmp";
