@@ -1,7 +1,7 @@
 #pragma once
 // What the start-up and the shut-down ask of the game state: its variables, the switches the
-// settings and the command line set, loading and saving. The game state object answers through
-// this interface; until it exists, a stand-in keeps the variables in memory and saves nothing.
+// settings and the command line set, loading and saving. The game state object (`gameInfo`) answers
+// through this interface.
 #include "Core/GameData/IGameInfo.h"
 
 #include <string>

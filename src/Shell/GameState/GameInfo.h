@@ -110,6 +110,8 @@ public:
     bool Save();
     // Reads the saved game. A file that does not parse is kept aside and the state starts fresh.
     void Load();
+    // Reads a saved game's text; false, with the reason, when it does not parse (nothing changes).
+    bool LoadFromText(const std::string& text, std::string& reason);
 
     // --- Level choice, scenes, story history, shuffle bags ----------------------------------------
     int getRandom(const std::string& bag, int min, int max);

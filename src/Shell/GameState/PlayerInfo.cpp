@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "Core/Util/Log.h"
+#include "Core/Util/AssertionReport.h"
 #include "math/Random.h"
 
 namespace {
@@ -77,7 +77,8 @@ std::string PlayerInfo::GetRandomScene(const std::string& group) const
         if (group.empty() || sceneGroup == group)
             scenes.push_back(&scene);
     if (scenes.empty()) {
-        logError("Assertion failed", "No any name scene in GetRandomScene with group = " + group);
+        ReportAssertionFailure("Assertion failed", "No any name scene in GetRandomScene with group = " + group,
+                               __FILE__, __LINE__);
         return "";
     }
     return *scenes[drawIndex(scenes.size())];

@@ -223,17 +223,23 @@ void GameInfo::Load()
     content << file.rdbuf();
     file.close();
 
+    std::string reason;
+    if (!LoadFromText(content.str(), reason))
+        keepCorruptSaveAside(path, reason);
+}
+
+bool GameInfo::LoadFromText(const std::string& text, std::string& reason)
+{
     TiXmlDocument document;
-    document.Parse(content.str().c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
     const TiXmlElement* root = document.RootElement();
     if (document.Error() || !root || root->ValueStr() != "root") {
-        const std::string reason = document.Error()
-                                       ? std::string(document.ErrorDesc()) + " at line " + std::to_string(document.ErrorRow())
-                                       : std::string("no \"root\" element");
-        keepCorruptSaveAside(path, reason);
-        return;
+        reason = document.Error() ? std::string(document.ErrorDesc()) + " at line " + std::to_string(document.ErrorRow())
+                                  : std::string("no \"root\" element");
+        return false;
     }
     readSaveDocument(root);
+    return true;
 }
 
 void GameInfo::readSaveDocument(const TiXmlElement* root)

@@ -87,7 +87,9 @@ protected:
     }
 };
 
-TEST_F(SaveDurability, KilledWhileSavingLeavesTheOldOrTheNewState)
+// Run by its own CTest entry (tests/CMakeLists.txt) with a longer time limit: forking a sanitized
+// process 200 times is slow on a loaded machine.
+TEST_F(SaveDurability, DISABLED_KilledWhileSavingLeavesTheOldOrTheNewState)
 {
     // How long one save takes here (sanitizers and machine load change it a lot): kills then fall
     // anywhere within the first few saves of each child.
