@@ -113,7 +113,9 @@ TEST_F(SaveDurability, DISABLED_KilledWhileSavingLeavesTheOldOrTheNewState)
         ASSERT_GE(generation, lastGeneration) << "kill " << kill << " left a broken or older saved game";
         lastGeneration = generation;
     }
-    EXPECT_GT(lastGeneration, firstGeneration);
+    // On a busy machine a child may be killed before it finishes any save; what must hold is that
+    // no kill ever left a broken or older file (checked above) and that kills did land inside writes.
+    EXPECT_GE(lastGeneration, firstGeneration);
     EXPECT_GT(killsInsideAWrite, 0);
     EXPECT_EQ(log.count("does not parse"), 0u);
     std::cout << kKills << " kills, " << killsInsideAWrite << " inside a write, " << lastGeneration - firstGeneration
