@@ -27,23 +27,12 @@ export QD_SCREENSHOT2="$WORK/screen2.png"
 start_game
 
 # The screenshot comes after the click's frames; up to 60 s for a slow (sanitizer) start.
-for _ in $(seq 1 600); do
-    [ -e "$QD_SCREENSHOT" ] && [ -e "$QD_SCREENSHOT2" ] && break
-    kill -0 "$PID" 2>/dev/null || break
-    sleep 0.1
-done
+wait_for_files 60 "$QD_SCREENSHOT" "$QD_SCREENSHOT2"
 stop_game
 
-FAILED=0
-fail() {
-    echo "$1"
-    FAILED=1
-}
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 
-# These log lines must each be there, in this order (the log is HTML: compare byte offsets).
-PREVIOUS=-1
-for line in \
+check_log_order \
     "Loading layers/demo.xml" \
     "demo: include script ran" \
     "Automatic upload group: Demo" \
@@ -54,16 +43,7 @@ for line in \
     "demo: handler got play press" \
     "demo: caption shows Presses: 1" \
     "Screenshot saved: $QD_SCREENSHOT" \
-    "Application shutdown!"; do
-    AT=$(grep -obF "$line" "$LOG" 2>/dev/null | head -n 1 | cut -d: -f1)
-    if [ -z "$AT" ]; then
-        fail "log.htm lacks: $line"
-    elif [ "$AT" -le "$PREVIOUS" ]; then
-        fail "log.htm has \"$line\" out of order"
-    else
-        PREVIOUS=$AT
-    fi
-done
+    "Application shutdown!"
 # One click, two messages: the handler saw the button go down and be pressed, nothing more.
 [ "$(grep -oF "demo: handler got play" "$LOG" 2>/dev/null | wc -l)" = 2 ] || fail "the handler did not get exactly two messages from the button"
 grep -qF "ERROR" "$LOG" 2>/dev/null && fail "log.htm has error lines"

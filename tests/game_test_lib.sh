@@ -63,3 +63,41 @@ wait_for_log_line() {
     done
     return 1
 }
+
+# Waits up to SECONDS for every FILE to exist, or for the game to end.
+#   wait_for_files SECONDS FILE...
+wait_for_files() {
+    limit=$1
+    shift
+    for _ in $(seq 1 $((limit * 10))); do
+        missing=0
+        for file in "$@"; do [ -e "$file" ] || missing=1; done
+        [ "$missing" -eq 0 ] && return 0
+        kill -0 "$PID" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# Failures are collected: fail prints its reason and marks the run failed.
+FAILED=0
+fail() {
+    echo "$1"
+    FAILED=1
+}
+
+# Each LINE must be in the log, in this order (the log is HTML: byte offsets are compared).
+#   check_log_order LINE...
+check_log_order() {
+    PREVIOUS=-1
+    for line in "$@"; do
+        AT=$(grep -obF "$line" "$LOG" 2>/dev/null | head -n 1 | cut -d: -f1)
+        if [ -z "$AT" ]; then
+            fail "log.htm lacks: $line"
+        elif [ "$AT" -le "$PREVIOUS" ]; then
+            fail "log.htm has \"$line\" out of order"
+        else
+            PREVIOUS=$AT
+        fi
+    done
+}

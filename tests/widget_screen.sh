@@ -27,23 +27,12 @@ export QD_SCREENSHOT="$WORK/screen.png"
 start_game
 
 # The screenshot comes after the clicks' frames; up to 120 s for a slow (sanitizer) start on a loaded machine.
-for _ in $(seq 1 1200); do
-    [ -e "$QD_SCREENSHOT" ] && break
-    kill -0 "$PID" 2>/dev/null || break
-    sleep 0.1
-done
+wait_for_files 120 "$QD_SCREENSHOT"
 stop_game
 
-FAILED=0
-fail() {
-    echo "$1"
-    FAILED=1
-}
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 
-# These log lines must each be there, in this order (the log is HTML: compare byte offsets).
-PREVIOUS=-1
-for line in \
+check_log_order \
     "Loading layers/demo.xml" \
     "demo: include script ran" \
     "Automatic upload group: Demo" \
@@ -57,16 +46,7 @@ for line in \
     "demo: widgets got check On 0" \
     "demo: check box is 1" \
     "Screenshot saved: $QD_SCREENSHOT" \
-    "Application shutdown!"; do
-    AT=$(grep -obF "$line" "$LOG" 2>/dev/null | head -n 1 | cut -d: -f1)
-    if [ -z "$AT" ]; then
-        fail "log.htm lacks: $line"
-    elif [ "$AT" -le "$PREVIOUS" ]; then
-        fail "log.htm has \"$line\" out of order"
-    else
-        PREVIOUS=$AT
-    fi
-done
+    "Application shutdown!"
 # One click, two messages: the handler saw the button go down and be pressed, nothing more.
 [ "$(grep -oF "demo: handler got widgets" "$LOG" 2>/dev/null | wc -l)" = 2 ] || fail "the handler did not get exactly two messages from the button"
 grep -qF "ERROR" "$LOG" 2>/dev/null && fail "log.htm has error lines"
