@@ -7,16 +7,11 @@ x, y count from the top-left corner; the region includes x0..x1-1 and y0..y1-1. 
 at least one pixel differs by more than 8 in some channel, 1 when the region is the same, 2 when a
 file cannot be read.
 """
-import os
 import sys
 import zlib
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import importlib.util  # noqa: E402
-
-spec = importlib.util.spec_from_file_location("check_pixels", os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_pixels.py"))
-check_pixels = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_pixels)
+# The PNG reader of the pixel checker beside this script (its folder is on the import path).
+from check_pixels import read_png
 
 
 def main(argv):
@@ -24,8 +19,8 @@ def main(argv):
         print(__doc__)
         return 2
     try:
-        a = check_pixels.read_png(argv[1])
-        b = check_pixels.read_png(argv[2])
+        a = read_png(argv[1])
+        b = read_png(argv[2])
     except (OSError, ValueError, zlib.error) as error:
         print("cannot read: %s" % error)
         return 2
