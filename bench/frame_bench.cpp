@@ -51,7 +51,7 @@ constexpr int kTextLines = 100;
 constexpr int kLineLength = 40;
 constexpr int kWithText = 0;   // the argument of the third case: 64 × 64 sprites and text
 
-const std::filesystem::path dataFolder = std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+const std::filesystem::path dataFolder = QD_BENCH_DATA_DIR;
 
 struct Sprite
 {

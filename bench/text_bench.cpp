@@ -19,7 +19,7 @@
 
 namespace {
 
-const std::filesystem::path dataFolder = std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+const std::filesystem::path dataFolder = QD_BENCH_DATA_DIR;
 
 std::string readText(const std::filesystem::path& path)
 {
