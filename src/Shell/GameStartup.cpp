@@ -7,7 +7,7 @@
 #include "Platform/CrashHandler.h"
 #include "Platform/WindowUtilities.h"
 #include "Shell/CommandLine.h"
-#include "Shell/GameApplication.h"
+#include "Shell/MyApplication.h"
 #include "Shell/GraphicsCheck.h"
 #include "Shell/SavedGameTemplate.h"
 #include "Shell/Settings.h"
@@ -151,7 +151,7 @@ int RunGame(const CommandLine& commandLine, StartupGameState& state)
         return 0;
 
     Core::cursorOffset = IPoint(-15, 11);
-    GameApplication application(fullScreen);
+    MyApplication application(fullScreen);
     application.settingsRegistryKey = kRegistryKey;
     // The engine's names: applicationName is the window's title, windowName its class.
     application.applicationName = variables.getGlobalString("appName", settings.appName);
@@ -198,7 +198,7 @@ void resetRunningQuest(StartupGameState& state)
     variables.setLocalString("QuestName", "");
 }
 
-void ShutDownGame(GameApplication& application, StartupGameState& state)
+void ShutDownGame(MyApplication& application, StartupGameState& state)
 {
     resetRunningQuest(state);
     state.save();

@@ -7,7 +7,7 @@
 struct CommandLine;
 struct GameSettings;
 class IGameInfo;
-class GameApplication;
+class MyApplication;
 class StartupGameState;
 
 // Names the sequence fixes.
@@ -20,7 +20,7 @@ int RunGame(const CommandLine& commandLine, StartupGameState& state);
 
 // After the main loop: a running quest's flags are reset, the game is saved, the exit page opened
 // when configured, and the engine shuts down.
-void ShutDownGame(GameApplication& application, StartupGameState& state);
+void ShutDownGame(MyApplication& application, StartupGameState& state);
 
 // A quest left running at exit is marked as shown and its started flag cleared, so that the next
 // run does not resume it half-way; "QuestName" is emptied in every case.

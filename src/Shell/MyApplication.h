@@ -5,17 +5,19 @@
 
 #include <string>
 
-class GameApplication : public Core::Application
+class MyApplication : public Core::Application
 {
 public:
-    explicit GameApplication(bool fullScreen = false);
+    explicit MyApplication(bool fullScreen = false);
 
     // How many splash pictures the splash phase shows ("numOfSplashes"; 0 as a screensaver).
     int splashCount = 0;
 
 protected:
     void RegisterLuaApi() override;
-    void RegisterWidgetTypes() override;
+    // The game's widget and controller types, then the engine's (see Shell/GameTypes.h).
+    void RegisterWidgetTypes() override { RegisterTypes(); }
+    void RegisterTypes();
     void LoadResources() override;
     void Update(float dt) override;
     void PostDraw() override;

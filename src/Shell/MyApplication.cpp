@@ -1,19 +1,16 @@
-#include "Shell/GameApplication.h"
+#include "Shell/MyApplication.h"
 
 #include "Core/App/Window.h"
 #include "Core/Files/FileUtils.h"
 #include "Core/Util/Log.h"
-#include "Demo/DemoAnimation.h"
-#include "Demo/DemoParticles.h"
-#include "Demo/DemoText.h"
-#include "GUI/WidgetFactory.h"
 #include "Lua/Binding.h"
 #include "Lua/LuaHost.h"
 #include "Platform/WindowUtilities.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/GameState/GameStateBindings.h"
+#include "Shell/GameTypes.h"
 
-GameApplication::GameApplication(bool fullScreen) : Core::Application(nullptr, 0, fullScreen, nullptr)
+MyApplication::MyApplication(bool fullScreen) : Core::Application(nullptr, 0, fullScreen, nullptr)
 {
     applicationName = "Quillmere Dunmarrow";
     windowName = "QuillmereDunmarrowWindowClass";
@@ -22,7 +19,7 @@ GameApplication::GameApplication(bool fullScreen) : Core::Application(nullptr, 0
     screenHeight = 600;
 }
 
-void GameApplication::RegisterLuaApi()
+void MyApplication::RegisterLuaApi()
 {
     // The game's own script functions first, then the engine's.
     Lua::module(Lua::mainState)[Lua::def("WriteLog", [](const std::string& text) { Core::Log::instance().write(text); })];
@@ -31,22 +28,16 @@ void GameApplication::RegisterLuaApi()
     GameState::SetGlobals(Lua::mainState, gameInfo);
 }
 
-void GameApplication::RegisterWidgetTypes()
-{
-    GUI::WidgetFactory::RegisterWidgetType("DemoAnimation", GUI::WidgetFactory::creatorOf<Demo::DemoAnimation>());
-    GUI::WidgetFactory::RegisterWidgetType("DemoParticles", GUI::WidgetFactory::creatorOf<Demo::DemoParticles>());
-    GUI::WidgetFactory::RegisterWidgetType("DemoText", GUI::WidgetFactory::creatorOf<Demo::DemoText>());
-    Core::Application::RegisterWidgetTypes();
-}
+void MyApplication::RegisterTypes() { RegisterGameTypes(); }
 
-void GameApplication::LoadResources()
+void MyApplication::LoadResources()
 {
     // Until the game's own start-up scripts exist, the data folder's "start.lua" is the whole game.
     if (Core::fileExists("start.lua"))
         Lua::DoFile("start.lua");
 }
 
-void GameApplication::Update(float dt)
+void MyApplication::Update(float dt)
 {
     // A second start of the game knocks instead of opening a window of its own.
     if (Platform::takeRaiseRequest()) {
@@ -57,4 +48,4 @@ void GameApplication::Update(float dt)
     testHooks.OnFrameUpdate();
 }
 
-void GameApplication::PostDraw() { testHooks.OnFrameDrawn(); }
+void MyApplication::PostDraw() { testHooks.OnFrameDrawn(); }

@@ -1,0 +1,42 @@
+#include "Shell/GameTypes.h"
+
+#include "Demo/DemoAnimation.h"
+#include "Demo/DemoParticles.h"
+#include "Demo/DemoText.h"
+
+const std::vector<GameControllerType>& gameControllerTypes()
+{
+    // Still to come, in this order, as the screen transitions land: "Fader", "Flyer", "CrossFade",
+    // "HouseCrossFade", "FadeBlock", "TarnelCrossFade".
+    static const std::vector<GameControllerType> types = {};
+    return types;
+}
+
+const std::vector<GameWidgetType>& gameWidgetTypes()
+{
+    using F = GUI::WidgetFactory;
+    // The order is fixed; each type not yet built keeps its place in a comment until it lands:
+    //  1 "SolidRect"  2 "CheckBoxGrendow"  3 "ListBoxGrendow"  4 "Slider"  5 "SplashesWidget"
+    //  6 "LoadScreenWidget"  7 "Garden"  8 "Hall"  9 "Shop"  10 "DialogWindow"  11 "Credits"
+    //  12 "HelpWindow"  13 "MenuInGamePanel"  14 "PlayersButtons"  15 "RandomTexture"  16 "TestLayer"
+    //  17 "ISpyWidget"  18 "GroupEditorWidget"  19 "Combobox"  20 "ComboboxEditable"
+    //  21 "LocalEditorWidget"  22 "LoadScreen" (the class of 6)  23 "MoviePlayerWidget" (the game's
+    //  film screen)  24 "EndMoviePlayerWidget"  25 "MyFader"  26 "MoreQuorvelGamesWidget"
+    //  27 "ExtrasWidget"  28 "ConceptArt"  29 "SmoothTextureIconWidget"  30 "HouseFade"  31 "CheckList"
+    static const std::vector<GameWidgetType> types = {
+        // The demo's stand-ins, after the game's own types.
+        {"DemoAnimation", F::creatorOf<Demo::DemoAnimation>()},
+        {"DemoParticles", F::creatorOf<Demo::DemoParticles>()},
+        {"DemoText", F::creatorOf<Demo::DemoText>()},
+    };
+    return types;
+}
+
+void RegisterGameTypes()
+{
+    for (const GameControllerType& type : gameControllerTypes())
+        Core::controllerFactory().Register(type.name, type.create);
+    for (const GameWidgetType& type : gameWidgetTypes())
+        GUI::WidgetFactory::RegisterWidgetType(type.name, type.create);
+    GUI::RegisterEngineWidgetTypes();
+}
