@@ -1,5 +1,7 @@
 #include "Render/RenderDeviceInterface.h"
 
+#include "Render/Target.h"
+
 namespace Render {
 
 namespace {
@@ -12,6 +14,12 @@ bool ignoreAspect = false;
 } // namespace
 
 RenderDeviceInterface::~RenderDeviceInterface() = default;
+
+void RenderDeviceInterface::DestroyTarget(Target*& target)
+{
+    delete target;
+    target = nullptr;
+}
 
 void setLogicalScreenSize(int width, int height)
 {

@@ -12,6 +12,7 @@
 #include "math/Color.h"
 #include "math/FPoint.h"
 #include "math/FRect.h"
+#include "math/IPoint.h"
 #include "math/IRect.h"
 #include "math/Matrix4.h"
 #include "math/Vector3.h"
@@ -38,6 +39,8 @@ namespace Render {
 class Texture;
 class VolumeTexture;
 class CubeTexture;
+class Target;
+class ShaderProgram;
 
 // A texture object made on the device by an upload and freed by the matching release. The
 // engine's texture objects hold it by pointer and only test it against null; the backend that
@@ -380,7 +383,35 @@ public:
     virtual void PushClipRect(const IRect& r, bool left, bool top, bool right, bool bottom) = 0;
     virtual void PopClipRect() = 0;
 
-    // (Render targets and picking: CreateTarget ... GetPickingTarget come here.)
+    // --- Render targets and colour picking (Target.h) ------------------------------------------------
+    // A target of width × height pixels (A8R8G8B8 with alpha, else X8R8G8B8), with a depth buffer
+    // when asked; null (logged) when the device cannot make one of that size.
+    virtual Target* CreateTarget(int width, int height, bool alpha, bool multisample, bool depth)
+    {
+        return nullptr;
+    }
+    // Forgets it as the bound target, deletes it and empties the caller's pointer.
+    virtual void DestroyTarget(Target*& target);
+    // Draws into the target from now on, cleared to the colour, with a 2-D projection of its size.
+    virtual void BeginRenderToTarget(Target* target, Color clear) {}
+    // Back to the back buffer, with the projection and viewport drawing had before.
+    virtual void EndRenderToTarget() {}
+    virtual void BindTarget(Target* target, int stage, int mode) {}
+    // Stage 0 only, colour from the vertex.
+    virtual void BindTargetSimple(Target* target) {}
+    // The target's pixels into the texture's image (power-of-two size) and device texture; false
+    // when anything fails, among them a device texture smaller than that image.
+    virtual bool CopyTargetToTexture(Target* target, Texture* texture) { return false; }
+    // Draws into a screen-sized picking target cleared to white; ReadPickPixel ends it and answers
+    // the colour drawn at a point of the logical screen as 0x00RRGGBB (0xFFFFFF when nothing can
+    // be read).
+    virtual void BeginPicking() {}
+    virtual unsigned ReadPickPixel(const IPoint& point) { return 0xFFFFFFu; }
+    virtual bool IsPicking() { return false; }
+    virtual Target* GetPickingTarget() { return nullptr; }
+    // For Target: frees a target's device objects; removes a target deleted by its owner.
+    virtual void ReleaseTargetObjects(Target* target) {}
+    virtual void ForgetTarget(Target* target) {}
 
     // Stage 0 takes the current colour as its first argument instead of the vertex colour.
     virtual void UseColorAsTextureFactor() = 0;

@@ -142,6 +142,7 @@ void RenderDeviceImpl::Release()
     {
         releaseWorkerContexts();
         dropFrameFences();
+        releaseAllTargets();
         deleteTexturesReleasedByWorkers();
         releaseDrawObjects();
         forgetDeviceTextures();
@@ -298,7 +299,7 @@ void RenderDeviceImpl::dropFrameFences()
 
 void RenderDeviceImpl::ResetDevice(bool windowedMode, int width, int height)
 {
-    // (Render targets and shader programs keep their objects: the context survives a mode switch.)
+    // Render targets and shader programs keep their objects: the context survives a mode switch.
     if (!context)
         return;
     windowed = windowedMode;
@@ -344,8 +345,7 @@ void RenderDeviceImpl::Clear(unsigned flags, uint32_t argb, float depth, int ste
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
     glEnable(GL_SCISSOR_TEST);
-    const int surfaceHeight = deviceHeight;
-    glScissor(viewport.x, surfaceHeight - viewport.y - viewport.height, viewport.width, viewport.height);
+    glScissor(viewport.x, surfaceHeight() - viewport.y - viewport.height, viewport.width, viewport.height);
     glClear(mask);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(depthWrites);

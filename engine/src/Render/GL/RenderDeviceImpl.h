@@ -219,6 +219,21 @@ public:
     void SetFog(float start, float end, float density, int mode, int kind, Color colour) override;
     void EnableVertexBlending(bool on) override;
 
+    // --- Render targets and colour picking (RenderDeviceTargets.cpp)
+    Target* CreateTarget(int width, int height, bool alpha, bool multisample, bool depth) override;
+    void DestroyTarget(Target*& target) override;
+    void BeginRenderToTarget(Target* target, Color clear) override;
+    void EndRenderToTarget() override;
+    void BindTarget(Target* target, int stage, int mode) override;
+    void BindTargetSimple(Target* target) override;
+    bool CopyTargetToTexture(Target* target, Texture* texture) override;
+    void BeginPicking() override;
+    unsigned ReadPickPixel(const IPoint& point) override;
+    bool IsPicking() override { return picking; }
+    Target* GetPickingTarget() override { return pickingTarget; }
+    void ReleaseTargetObjects(Target* target) override;
+    void ForgetTarget(Target* target) override;
+
     // --- Device settings and capabilities
     void SetMultisampleLevel(int level) override { multisampleLevel = level; }
     void SetVSync(bool on) override { vsync = on; }
@@ -238,6 +253,15 @@ public:
     // Reads a rectangle of the back buffer (x, y from its bottom-left corner) as packed
     // 0xAARRGGBB pixels, bottom row first. For tests and screenshots; empty without a device.
     std::vector<uint32_t> ReadPixels(int x, int y, int width, int height);
+
+    // A rectangle of a target's pixels (x, y from its bottom-left), as ReadPixels; for tests.
+    std::vector<uint32_t> ReadTargetPixels(Target* target, int x, int y, int width, int height);
+    // What a lost device would do to the targets, which GL never loses: every target loses its
+    // objects (SimulateTargetLoss), then gets them back empty and marked lost (RestoreTargets).
+    // For tests of the owners that redraw their targets.
+    void SimulateTargetLoss();
+    void RestoreTargets();
+    bool IsRenderingToTarget() const { return renderingToTarget; }
 
     bool IsInitialised() const { return context != nullptr; }
     bool IsWindowed() const { return windowed; }
@@ -324,6 +348,10 @@ private:
     void dropFrameFences();
     void createVertexLayout();
     void buildDisplayModes();
+    // Render targets (RenderDeviceTargets.cpp)
+    bool makeTargetObjects(Target& target, bool multisample, bool withTexture);
+    void releaseAllTargets();
+    int surfaceHeight() const;
 
     Core::Window* window = nullptr;
     Platform::NativeWindow* nativeWindow = nullptr;
@@ -409,6 +437,17 @@ private:
     std::mutex workerLock;
     std::vector<std::shared_ptr<struct WorkerContextSlot>> workerSlots;
     bool workerContextsWanted = false;   // main thread only
+
+    // Render targets: every one made (for re-creation), the one drawn into, the bound one.
+    std::vector<Target*> targets;
+    Target* currentTarget = nullptr;
+    Target* boundTarget = nullptr;
+    Target* pickingTarget = nullptr;
+    bool picking = false;
+    // What drawing into a target replaces and its end puts back.
+    IRect savedViewport;
+    math::Matrix4 savedProjection;
+    float savedNear = 0.0f, savedFar = 0.0f;
 
     bool displayModesBuilt = false;
     int desktopWidth = 0;

@@ -16,6 +16,7 @@
 #include "Render/Images/ImageFile.h"
 #include "Render/Images/ImageScratch.h"
 #include "Render/Images/PixelType.h"
+#include "Render/Target.h"
 #include "Render/Texture.h"
 #include "Render/VolumeTexture.h"
 
@@ -608,7 +609,7 @@ void RenderDeviceImpl::EnableTexturing(bool on)
         draw.stages[size_t(i)].textureKind = STAGE_TEXTURE_NONE;
     }
     draw.dirty = true;
-    // (A bound render target takes the bound texture's place here once targets exist.)
+    // A bound render target takes the bound texture's place.
     if (on)
     {
         stagesUsed = 1;
@@ -617,18 +618,31 @@ void RenderDeviceImpl::EnableTexturing(bool on)
             boundTexture->bound = true;
             setStageTexture(0, boundTexture->deviceTexture, STAGE_TEXTURE_2D);
         }
+        else if (boundTarget)
+        {
+            boundTarget->bound = true;
+            setStageTexture(0, boundTarget->texture, STAGE_TEXTURE_2D);
+        }
     }
     else
     {
         stagesUsed = 0;
         if (boundTexture)
             boundTexture->bound = false;
+        if (boundTarget)
+            boundTarget->bound = false;
     }
 }
 
 void RenderDeviceImpl::UnbindCurrentTexture()
 {
-    // (A bound render target comes second, once targets exist.)
+    // A bound render target comes second.
+    if (!boundTexture && boundTarget)
+    {
+        boundTarget->bound = false;
+        boundTarget = nullptr;
+        return;
+    }
     unbindCurrentTexture(boundTexture, boundVolumeTexture, boundCubeTexture);
 }
 

@@ -1,6 +1,8 @@
 // The render device's viewport, projections, matrix stacks and the 2-D frame.
 #include "Render/GL/RenderDeviceImpl.h"
 
+#include "Render/Target.h"
+
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -14,7 +16,14 @@ namespace Render {
 ScreenLayout RenderDeviceImpl::layout() const
 {
     ScreenLayout result;
-    // (While drawing into a render target, the target's size is the screen and nothing is boxed.)
+    if (renderingToTarget && currentTarget)
+    {
+        // While drawing into a render target, the target's size is the screen and nothing is boxed.
+        result.screenWidth = result.deviceWidth = currentTarget->allocWidth;
+        result.screenHeight = result.deviceHeight = currentTarget->allocHeight;
+        result.windowed = true;
+        return result;
+    }
     result.screenWidth = logicalScreenWidth();
     result.screenHeight = logicalScreenHeight();
     result.deviceWidth = deviceWidth;
@@ -23,8 +32,15 @@ ScreenLayout RenderDeviceImpl::layout() const
     return result;
 }
 
-int RenderDeviceImpl::GetScreenWidth() { return logicalScreenWidth(); }
-int RenderDeviceImpl::GetScreenHeight() { return logicalScreenHeight(); }
+int RenderDeviceImpl::GetScreenWidth()
+{
+    return (renderingToTarget && currentTarget) ? currentTarget->allocWidth : logicalScreenWidth();
+}
+
+int RenderDeviceImpl::GetScreenHeight()
+{
+    return (renderingToTarget && currentTarget) ? currentTarget->allocHeight : logicalScreenHeight();
+}
 
 bool RenderDeviceImpl::IsScreenWiderThanDevice() { return layout().isScreenWider(); }
 bool RenderDeviceImpl::IsScreenNarrowerThanDevice() { return layout().isScreenNarrower(); }
@@ -58,8 +74,7 @@ void RenderDeviceImpl::applyViewport()
         return;
     stateChanging();
     // Kept with y from the top; OpenGL counts from the bottom of the surface.
-    const int surfaceHeight = deviceHeight;
-    glViewport(viewport.x, surfaceHeight - viewport.y - viewport.height, std::max(viewport.width, 0),
+    glViewport(viewport.x, surfaceHeight() - viewport.y - viewport.height, std::max(viewport.width, 0),
                std::max(viewport.height, 0));
     glDepthRange(viewportMinZ, viewportMaxZ);
 }
