@@ -1,5 +1,6 @@
 #include "GUI/WidgetFactory.h"
 
+#include "Anim/MoviePlayerWidget.h"
 #include "GUI/Buttons/Button.h"
 #include "GUI/Buttons/CheckButton.h"
 #include "GUI/Buttons/SmoothButton.h"
@@ -50,8 +51,7 @@ void WidgetFactory::clear() { creators().clear(); }
 void RegisterEngineWidgetTypes()
 {
     // The fixed order of the engine's types. Still to join, in their places, as their classes land:
-    // "LayeredAnimation" after "Text"; "RoundButton" after it; "VideoWidget" and
-    // "MoviePlayerWidget" after "SolidRect"; "DelegateWidget" after "ProgressBar".
+    // "LayeredAnimation" after "Text"; "RoundButton" after it; "VideoWidget" after "SolidRect"; "DelegateWidget" after "ProgressBar".
     using F = WidgetFactory;
     F::RegisterWidgetType("Button", F::creatorOf<SmoothButton>());
     F::RegisterWidgetType("OldButton", F::creatorOf<Button>());
@@ -62,6 +62,7 @@ void RegisterEngineWidgetTypes()
     F::RegisterWidgetType("Slider", F::creatorOf<Slider>());
     F::RegisterWidgetType("Text", F::creatorOf<StaticText>());
     F::RegisterWidgetType("SolidRect", F::creatorOf<SolidRect>());
+    F::RegisterWidgetType("MoviePlayerWidget", F::creatorOf<MoviePlayerWidget>());
     F::RegisterWidgetType("TimeFactorWidget", F::creatorOf<TimeFactorWidget>());
     F::RegisterWidgetType("ProgressBar", F::creatorOf<ProgressBar>());
     F::RegisterWidgetType("StretchBoxPanel", F::creatorOf<StretchBoxPanel>());
