@@ -1,7 +1,10 @@
 -- The demo's start script, run once at the loading step: declares the demo's resources, loads the
 -- layers and shows the first screen.
 LoadResource("resources/demo.xml")
+LoadResource("resources/movie.xml")
+LoadText("texts/movie.xml")
 GUI:LoadLayers("layers/demo.xml")
+GUI:LoadLayers("layers/movie.xml")
 Screen:pushLayer("DemoScreen")
 -- The music loop and, quieter, the wind.
 Sound:SetAmbienceVolume(40)

@@ -31,6 +31,8 @@ function DemoScreenHandler(message)
         end
     elseif message:is("widgets", "press") then
         Screen:pushLayer("WidgetScreen")
+    elseif message:is("movie", "press") then
+        Screen:pushLayer("MovieScreen")
     end
 end
 

@@ -1,6 +1,7 @@
 #include "Shell/GameTypes.h"
 
 #include "Demo/DemoAnimation.h"
+#include "Demo/DemoMovie.h"
 #include "Demo/DemoParticles.h"
 #include "Demo/DemoText.h"
 
@@ -28,6 +29,7 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
         {"DemoAnimation", F::creatorOf<Demo::DemoAnimation>()},
         {"DemoParticles", F::creatorOf<Demo::DemoParticles>()},
         {"DemoText", F::creatorOf<Demo::DemoText>()},
+        {"DemoMovie", Demo::demoMovieCreator()},
     };
     return types;
 }

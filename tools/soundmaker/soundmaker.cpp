@@ -1,5 +1,6 @@
 // soundmaker: writes the demo's sounds as small Ogg Vorbis files into a folder (default
-// data/sounds): the widgets' click and hover samples, a music loop and an ambience loop.
+// data/sounds): the widgets' click and hover samples, a music loop, an ambience loop, and the demo
+// movie's voice and music.
 //
 //     build/bin/soundmaker [folder]
 #include "OggEncode.h"
@@ -77,6 +78,47 @@ std::vector<std::int16_t> ambienceLoop()
     return pcm;
 }
 
+// The movie's voice: three "syllables" on a 415 Hz voice with its octave, each swelling and
+// fading. Nothing else in the demo sounds at 415 Hz: a test finds the voice in the output by it.
+std::vector<std::int16_t> movieVoice()
+{
+    const double seconds = 1.8;
+    const double syllable = 0.6;
+    const int frames = static_cast<int>(seconds * kRate);
+    std::vector<std::int16_t> pcm(frames);
+    for (int i = 0; i < frames; ++i)
+    {
+        const double t = static_cast<double>(i) / kRate;
+        const double within = std::fmod(t, syllable) / syllable;
+        const double envelope = std::sin(M_PI * within);
+        const double voice = std::sin(2 * M_PI * 415.0 * t) + 0.4 * std::sin(2 * M_PI * 830.0 * t);
+        pcm[i] = toSample(0.45 * envelope * voice);
+    }
+    return pcm;
+}
+
+// The movie's music: slow low chords under the scenes, eight seconds, fading out at its end.
+std::vector<std::int16_t> movieMusic()
+{
+    const double chords[][3] = {{110.0, 164.81, 220.0}, {98.0, 146.83, 196.0}, {87.31, 130.81, 174.61}, {98.0, 146.83, 196.0}};
+    const double chordLength = 2.0;
+    std::vector<std::int16_t> pcm;
+    for (const auto& chord : chords)
+    {
+        const int frames = static_cast<int>(chordLength * kRate);
+        for (int i = 0; i < frames; ++i)
+        {
+            const double t = static_cast<double>(i) / kRate;
+            const double envelope = std::min(1.0, t * 4.0) * std::min(1.0, (chordLength - t) * 4.0);
+            double sum = 0.0;
+            for (double note : chord)
+                sum += std::sin(2 * M_PI * note * t);
+            pcm.push_back(toSample(0.15 * envelope * sum));
+        }
+    }
+    return pcm;
+}
+
 bool write(const std::filesystem::path& file, const std::vector<std::int16_t>& pcm, float quality)
 {
     const std::vector<unsigned char> bytes = oggencode::encodeVorbis(pcm, 1, kRate, quality);
@@ -99,5 +141,7 @@ int main(int argc, char** argv)
     ok &= write(folder / "round_hover.ogg", click(1320.0, 0.06, 0.25, 80.0), 0.0f);
     ok &= write(folder / "music_loop.ogg", musicLoop(), -0.1f);
     ok &= write(folder / "ambience_loop.ogg", ambienceLoop(), -0.1f);
+    ok &= write(folder / "movie_voice.ogg", movieVoice(), -0.1f);
+    ok &= write(folder / "movie_music.ogg", movieMusic(), -0.1f);
     return ok ? 0 : 1;
 }

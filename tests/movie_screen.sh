@@ -1,0 +1,80 @@
+#!/bin/sh
+# Starts the game on the demo data with offscreen video, a private user folder and OpenAL's wave
+# output, clicks "Movie" on the first screen and lets the demo clip play to its end, then checks:
+#  - the movie screen opens, uploads its group and starts the clip "demo" (clips/demo.xml);
+#  - the clip's messages reach the layer's handler in order: scene 1, scene 2, the end, and the end
+#    of the closing photo;
+#  - the screen shows the first scene (the hill, the subtitle, the "Back" button) and its frames
+#    change over time (the bird flies between the two screenshots);
+#  - the first subtitle's voice (a 415 Hz voice, tools/soundmaker) reaches the wave output;
+#  - the game still stops in order on SIGTERM, without error lines.
+set -u
+GAME=$1
+ROOT=$2
+if ! command -v python3 >/dev/null 2>&1; then
+    echo "python3 is missing: the screenshots and the recording cannot be checked"
+    exit 77
+fi
+
+. "$ROOT/tests/game_test_lib.sh"
+# The game's sound goes to a WAV file instead of the null output.
+WAVE="$WORK/output.wav"
+cat > "$WORK/alsoft.conf" <<CONF
+[general]
+drivers = wave
+channels = stereo
+sample-type = int16
+frequency = 44100
+[wave]
+file = $WAVE
+CONF
+export ALSOFT_CONF="$WORK/alsoft.conf" ALSOFT_DRIVERS=wave
+# The "Movie" button's centre in window pixels (its rectangle is x 300..499, y 300..363 counted
+# from the bottom of the 800x600 screen).
+export QD_TEST_CLICK=400,268
+export QD_SCREENSHOT="$WORK/screen.png"
+export QD_SCREENSHOT2="$WORK/screen2.png"
+
+start_game
+
+# The clip takes 9 s and its photo 6 s more; a slow (sanitizer) run on a busy machine gets longer.
+wait_for_files 120 "$QD_SCREENSHOT" "$QD_SCREENSHOT2"
+wait_for_log_line "demo: movie Finished" || fail "the clip did not finish in time"
+wait_for_log_line "demo: movie EndSkipMult" || fail "the closing photo did not end in time"
+stop_game
+
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+
+check_log_order \
+    "Loading layers/movie.xml" \
+    "Test click at 400,268" \
+    "demo: handler got movie press" \
+    "Automatic upload group: Movie" \
+    "demo: movie started" \
+    "demo: movie scene 1" \
+    "demo: movie scene 2" \
+    "demo: movie Finished" \
+    "demo: movie EndSkipMult" \
+    "Application shutdown!"
+grep -qF "ERROR" "$LOG" 2>/dev/null && fail "log.htm has error lines"
+
+if [ -e "$QD_SCREENSHOT2" ]; then
+    # Colours of tools/demo/make-demo-movie's hill and of the demo button; the subtitle's white
+    # letters lie in the band at the bottom.
+    python3 "$ROOT/tests/check_pixels.py" "$QD_SCREENSHOT2" \
+        "100,520=40,90,50:hill" \
+        "700,580=40,90,50:hill, right" \
+        "600,50=235,150,60:back button" \
+        || FAILED=1
+    python3 "$ROOT/tests/region_changed.py" "$QD_SCREENSHOT" "$QD_SCREENSHOT2" 0,100,500,230 "bird" || FAILED=1
+else
+    fail "no screenshot was written"
+fi
+
+if [ -e "$WAVE" ]; then
+    python3 "$ROOT/tests/wave_tone.py" "$WAVE" 415 0.3 || fail "the movie's voice did not reach the wave output"
+else
+    fail "no wave output was written"
+fi
+
+[ "$FAILED" -eq 0 ] || fail_with_output

@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""Checks that a tone reached a WAV file (OpenAL Soft's wave output, 16-bit PCM):
+
+    wave_tone.py FILE FREQUENCY MIN_SHARE
+
+Splits the recording into windows of 0.1 s and, in each, measures the share of the window's power
+that lies at FREQUENCY (a Goertzel filter over the channels' mean). Succeeds when some window
+reaches MIN_SHARE (0..1); prints the best window either way. A recording whose header was never
+finished (the program ended before closing its device) is read to its end.
+"""
+import math
+import struct
+import sys
+
+
+def read_wave(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:4] != b"RIFF" or data[8:12] != b"WAVE":
+        raise ValueError("not a WAV file")
+    at = 12
+    channels = rate = bits = None
+    while at + 8 <= len(data):
+        kind, size = data[at:at + 4], struct.unpack("<I", data[at + 4:at + 8])[0]
+        body = at + 8
+        if kind == b"fmt ":
+            channels, rate = struct.unpack("<HI", data[body + 2:body + 8])
+            bits = struct.unpack("<H", data[body + 14:body + 16])[0]
+        elif kind == b"data":
+            end = len(data) if size == 0 or body + size > len(data) else body + size
+            if bits != 16:
+                raise ValueError("only 16-bit recordings are read")
+            count = (end - body) // 2
+            samples = struct.unpack("<%dh" % count, data[body:body + count * 2])
+            mono = [sum(samples[i:i + channels]) / channels for i in range(0, count - channels + 1, channels)]
+            return rate, mono
+        at = body + size + (size & 1)
+    raise ValueError("no data chunk")
+
+
+def tone_share(window, rate, frequency):
+    n = len(window)
+    coefficient = 2 * math.cos(2 * math.pi * frequency / rate)
+    s1 = s2 = 0.0
+    for x in window:
+        s1, s2 = x + coefficient * s1 - s2, s1
+    tone = (s1 * s1 + s2 * s2 - coefficient * s1 * s2) * 2 / n
+    total = sum(x * x for x in window)
+    return tone / total if total > 0 else 0.0
+
+
+def main():
+    path, frequency, minimum = sys.argv[1], float(sys.argv[2]), float(sys.argv[3])
+    rate, mono = read_wave(path)
+    size = rate // 10
+    best, best_at = 0.0, 0.0
+    for start in range(0, len(mono) - size + 1, size):
+        share = tone_share(mono[start:start + size], rate, frequency)
+        if share > best:
+            best, best_at = share, start / rate
+    print("%s: %.0f Hz takes %.2f of the power at %.1f s (of %.1f s)" % (path, frequency, best, best_at, len(mono) / rate))
+    return 0 if best >= minimum else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
