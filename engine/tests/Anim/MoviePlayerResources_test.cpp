@@ -135,8 +135,20 @@ TEST_F(MoviePlayerResourceManagerTest, DeclaresPicturesSheetsAndSequencesOnce)
     EXPECT_EQ(manager.GetAnimation("big")->size(), 2);
     EXPECT_EQ(log.count("are not all in the picture"), 1u);
 
+    // Frames live while an animation still shows them, and leave the device with the last holder.
+    std::shared_ptr<MoviePlayerAnimationResource> held = manager.GetAnimation("wave");
+    device.clearCalls();
     manager.Release();
     EXPECT_EQ(manager.GetTexture("sky"), nullptr);
+    auto released = [this] {
+        int count = 0;
+        for (const Render::RecordedCall& call : device.calls())
+            count += call.name == "ReleaseTexture" ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(released(), 1 + 6 + 2);   // the picture and the frames nobody holds ("bird", "big")
+    held.reset();
+    EXPECT_EQ(released(), 9 + 3);       // then the sequence's three frames
 }
 
 } // namespace

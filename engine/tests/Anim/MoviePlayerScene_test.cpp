@@ -176,6 +176,8 @@ TEST_F(MoviePlayerSceneTest, BrokenScriptsAndFilesLeaveAQuietScene)
         {"syntax error", sceneFile(1.0f, "", "", "bindedLua='function ('"), true, false, 1.0f},
         {"no Init", sceneFile(1.0f, "", "", "bindedLua='x = 1'"), true, false, 1.0f},
         {"Init fails", sceneFile(1.0f, "", "", "bindedLua='function Init() error(1) end'"), true, false, 1.0f},
+        // A precompiled chunk is refused before Lua sees it.
+        {"precompiled", sceneFile(1.0f, "", "", "bindedLua='&#27;Lua&#81;'"), true, false, 1.0f},
         {"other root", "<film duration='3'/>", true, false, 0.0f},
         {"not XML", "<movie duration='3'", false, false, 0.0f},
     };
@@ -186,6 +188,7 @@ TEST_F(MoviePlayerSceneTest, BrokenScriptsAndFilesLeaveAQuietScene)
         EXPECT_EQ(made->getDuration(), c.duration) << c.name;
         made->Update(0.1f);
     }
+    EXPECT_EQ(log.count("precompiled"), 1u);
 }
 
 } // namespace
