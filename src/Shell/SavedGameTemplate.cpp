@@ -3,8 +3,7 @@
 #include "Core/Files/FileUtils.h"
 #include "Core/Util/Log.h"
 #include "Core/Util/Parse.h"
-
-#include <tinyxml.h>
+#include "Xml/TinyXml.h"
 
 #include <filesystem>
 
@@ -36,11 +35,12 @@ bool copyReplacing(const std::string& from, const std::string& to)
 SavedGameVersion readSavedGameVersion(const std::string& path)
 {
     SavedGameVersion result;
-    const std::unique_ptr<char[]> text = Core::readWholeFile(path, nullptr, 1);
+    std::size_t size = 0;
+    const std::unique_ptr<char[]> text = Core::readWholeFile(path, &size, 1);
     if (!text)
         return result;
-    TiXmlDocument document;
-    document.Parse(text.get());
+    Xml::TiXmlDocument document;
+    document.ParseText(std::string(text.get(), size));
     const TiXmlElement* root = document.RootElement();
     if (document.Error() || !root)
         return result;

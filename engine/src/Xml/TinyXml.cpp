@@ -84,13 +84,22 @@ bool TiXmlDocument::LoadFile(const char* name, TiXmlEncoding encoding)
         SetError(TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         return false;
     }
-    text = unifyLineEnds(text);
-    Parse(text.c_str(), nullptr, encoding);
+    ParseText(unifyLineEnds(text), encoding);
     if (Error()) {
         showErrorBox("XML", fileName + ": Error while parsing XML-file");
         return false;
     }
     return true;
+}
+
+void TiXmlDocument::ParseText(const std::string& text, TiXmlEncoding encoding)
+{
+    // The longest step TinyXML takes is four bytes; padding wider than that always ends on a zero.
+    constexpr std::size_t kPadding = 8;
+    std::string padded;
+    padded.reserve(text.size() + kPadding);
+    padded.append(text).append(kPadding, '\0');
+    Parse(padded.c_str(), nullptr, encoding);
 }
 
 bool TiXmlDocument::LoadFile(TiXmlEncoding encoding)

@@ -43,6 +43,11 @@ public:
     bool SaveFile(const std::string& name) const { return SaveFile(name.c_str()); }
     bool SaveFile() const;
 
+    // Parses text held in memory. TinyXML steps over a multi-byte character by its lead byte
+    // alone, so a truncated one at the end would carry it past the terminating zero: the text is
+    // parsed from a copy padded with zeros.
+    void ParseText(const std::string& text, TiXmlEncoding encoding = TIXML_ENCODING_UNKNOWN);
+
 private:
     bool readText(const std::string& name, std::string& text, bool& missing);
 };

@@ -230,8 +230,8 @@ void GameInfo::Load()
 
 bool GameInfo::LoadFromText(const std::string& text, std::string& reason)
 {
-    TiXmlDocument document;
-    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+    Xml::TiXmlDocument document;
+    document.ParseText(text);
     const TiXmlElement* root = document.RootElement();
     if (document.Error() || !root || root->ValueStr() != "root") {
         reason = document.Error() ? std::string(document.ErrorDesc()) + " at line " + std::to_string(document.ErrorRow())
