@@ -3,6 +3,8 @@
 #include "Demo/DemoAnimation.h"
 #include "Demo/DemoParticles.h"
 #include "Demo/DemoText.h"
+#include "Shell/Splash/SplashesWidget.h"
+#include "Shell/Widgets/SmoothTextureIconWidget.h"
 
 const std::vector<GameControllerType>& gameControllerTypes()
 {
@@ -24,6 +26,8 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
     //  film screen)  24 "EndMoviePlayerWidget"  25 "MyFader"  26 "MoreQuorvelGamesWidget"
     //  27 "ExtrasWidget"  28 "ConceptArt"  29 "SmoothTextureIconWidget"  30 "HouseFade"  31 "CheckList"
     static const std::vector<GameWidgetType> types = {
+        {"SplashesWidget", F::creatorOf<SplashesWidget>()},
+        {"SmoothTextureIconWidget", F::creatorOf<SmoothTextureIconWidget>()},
         // The demo's stand-ins, after the game's own types.
         {"DemoAnimation", F::creatorOf<Demo::DemoAnimation>()},
         {"DemoParticles", F::creatorOf<Demo::DemoParticles>()},
