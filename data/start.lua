@@ -1,10 +1,11 @@
 -- The demo's start script, the last of the loading scripts: declares the demo's resources, loads
--- the menu and the demo screens, and ends the loading on the menu.
+-- the menu and the demo screens, and tells the loading screen that loading has finished.
 LoadResource("resources/demo.xml")
 GUI:LoadLayers("layers/demo.xml")
 GUI:LoadLayers("layers/menu.xml")
-Screen:RemoveLayer("LoadScreen")
-Screen:pushLayer("MainMenu")
+local finished = Message("LoadingFinished")
+finished:setTargetLayer("LoadScreen")
+messageManager:putMessage(finished)
 -- The music loop and, quieter, the wind.
 Sound:SetAmbienceVolume(40)
 if Sound:PlayTrack("DemoMusic", true, 0.6) then

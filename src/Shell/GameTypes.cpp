@@ -1,8 +1,10 @@
 #include "Shell/GameTypes.h"
 
 #include "Demo/DemoAnimation.h"
+#include "Demo/DemoHandButtons.h"
 #include "Demo/DemoParticles.h"
 #include "Demo/DemoText.h"
+#include "Shell/LoadScreen/LoadScreenWidget.h"
 #include "Shell/Splash/SplashesWidget.h"
 #include "Shell/Widgets/SmoothTextureIconWidget.h"
 
@@ -27,11 +29,14 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
     //  27 "ExtrasWidget"  28 "ConceptArt"  29 "SmoothTextureIconWidget"  30 "HouseFade"  31 "CheckList"
     static const std::vector<GameWidgetType> types = {
         {"SplashesWidget", F::creatorOf<SplashesWidget>()},
+        {"LoadScreenWidget", F::creatorOf<LoadScreenWidget>()},
+        {"LoadScreen", F::creatorOf<LoadScreenWidget>()},
         {"SmoothTextureIconWidget", F::creatorOf<SmoothTextureIconWidget>()},
         // The demo's stand-ins, after the game's own types.
         {"DemoAnimation", F::creatorOf<Demo::DemoAnimation>()},
         {"DemoParticles", F::creatorOf<Demo::DemoParticles>()},
         {"DemoText", F::creatorOf<Demo::DemoText>()},
+        {"DemoHandButtons", F::creatorOf<Demo::DemoHandButtons>()},
     };
     return types;
 }

@@ -19,6 +19,7 @@
 #include "Render/RenderDeviceInterface.h"
 #include "Render/Text/Font.h"
 #include "Render/Text/FontText.h"
+#include "Shell/Cursor/MyCursor.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/GameState/GameStateBindings.h"
 #include "Shell/GameTypes.h"
@@ -58,7 +59,7 @@ MyApplication::MyApplication(bool fullScreen) : Core::Application(nullptr, 0, fu
     settingsRegistryKey = "Quorvel Entertainment\\Quillmere Dunmarrow";
     screenWidth = 800;
     screenHeight = 600;
-    // The game's cursor takes the engine's place once it exists.
+    setCursor(new MyCursor);
     delete resourceFactory;
     resourceFactory = new TarnelResourceFactory;
     gameInfo.setString("local:ActivePlayer", gameInfo.getName());
