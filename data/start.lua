@@ -1,11 +1,14 @@
--- The demo's start script, run once at the loading step: declares the demo's resources, loads the
--- layers and shows the first screen.
+-- The demo's start script, the last of the loading scripts: declares the demo's resources, loads
+-- the menu and the demo screens, and tells the loading screen that loading has finished.
 LoadResource("resources/demo.xml")
 LoadResource("resources/movie.xml")
 LoadText("texts/movie.xml")
 GUI:LoadLayers("layers/demo.xml")
 GUI:LoadLayers("layers/movie.xml")
-Screen:pushLayer("DemoScreen")
+GUI:LoadLayers("layers/menu.xml")
+local finished = Message("LoadingFinished")
+finished:setTargetLayer("LoadScreen")
+messageManager:putMessage(finished)
 -- The music loop and, quieter, the wind.
 Sound:SetAmbienceVolume(40)
 if Sound:PlayTrack("DemoMusic", true, 0.6) then

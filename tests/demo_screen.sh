@@ -1,6 +1,8 @@
 #!/bin/sh
 # Starts the game on the demo data with offscreen video and a private user folder, a test click on
-# the demo button and a screenshot, then checks the whole road of a screen:
+# the menu's button to the demo screens, one on the demo button and a screenshot, then checks the
+# whole road of a screen:
+#  - a click on the loading screen leads to the menu, whose button opens the demo screen;
 #  - the layer file is loaded and its include script runs before the layer exists;
 #  - Screen:pushLayer uploads the layer's resource group, then hands the Lua handler "Init";
 #  - the click reaches the button, whose message reaches the handler (which turns the button green);
@@ -18,9 +20,11 @@ if ! command -v python3 >/dev/null 2>&1; then
 fi
 
 . "$ROOT/tests/game_test_lib.sh"
-# The demo button's centre, in window pixels from the top-left corner (the button's layer-file
-# rectangle is x 300..499, y 100..163 counted from the bottom of the 800x600 screen).
-export QD_TEST_CLICK=400,467
+# A click on the loading screen once loading has finished, the menu button's centre (its
+# layer-file rectangle is x 300..499, y 250..313), then the demo
+# button's (x 300..499, y 100..163), in window pixels from the top-left corner (layer files count y
+# from the bottom of the 800x600 screen).
+export QD_TEST_CLICK="400,300;400,318;400,467"
 export QD_SCREENSHOT="$WORK/screen.png"
 export QD_SCREENSHOT2="$WORK/screen2.png"
 
@@ -36,6 +40,9 @@ check_log_order \
     "Loading layers/demo.xml" \
     "demo: include script ran" \
     "Automatic upload group: Demo" \
+    "menu: handler got Layer Init" \
+    "Test click at 400,318" \
+    "menu: handler got demo press" \
     "demo: handler got Layer Init" \
     "demo: caption shows Presses: 0" \
     "Test click at 400,467" \

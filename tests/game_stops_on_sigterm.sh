@@ -12,8 +12,11 @@ touch "$WORK/start-mark"
 start_game
 wait_for_log_line "Application start!"
 # The time to stop is measured from a running loop: the render device is made (its programs
-# compiled, slow in a sanitizer build on a busy machine) before the system information is logged.
+# compiled, slow in a sanitizer build on a busy machine) before the system information is logged,
+# and the loading, during which a stop request ends the process at once, ends before the first
+# frame of the main loop.
 wait_for_log_line "System information"
+wait_for_log_line "First frame drawn"
 sleep 1
 if ! kill -0 "$PID" 2>/dev/null; then
     echo "the game ended before it was asked to stop:"

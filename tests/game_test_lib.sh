@@ -19,6 +19,8 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$ROOT/scripts/lsan.supp:print_
 LOG="$XDG_DATA_HOME/Quorvel Entertainment/Quillmere Dunmarrow/log.htm"
 DATA="$WORK/gamedata"
 cp -R "$ROOT/data" "$DATA" || exit 1
+# The branding pictures sit beside the data folder ("..\screenbranding\" from it).
+cp -R "$ROOT/screenbranding" "$WORK/screenbranding" || exit 1
 
 # Starts the game in the copy of its data folder, in the background; PID names it.
 start_game() {

@@ -29,9 +29,10 @@ frequency = 44100
 file = $WAVE
 CONF
 export ALSOFT_CONF="$WORK/alsoft.conf" ALSOFT_DRIVERS=wave
-# The "Movie" button's centre in window pixels (its rectangle is x 300..499, y 300..363 counted
-# from the bottom of the 800x600 screen).
-export QD_TEST_CLICK=400,268
+# A click on the loading screen once loading has finished, the menu button to the demo screens
+# (x 300..499, y 250..313), then the "Movie" button's centre (x 300..499, y 300..363), in window
+# pixels from the top-left corner (layer files count y from the bottom of the 800x600 screen).
+export QD_TEST_CLICK="400,300;400,318;400,268"
 export QD_SCREENSHOT="$WORK/screen.png"
 export QD_SCREENSHOT2="$WORK/screen2.png"
 

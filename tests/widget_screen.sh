@@ -18,10 +18,11 @@ if ! command -v python3 >/dev/null 2>&1; then
 fi
 
 . "$ROOT/tests/game_test_lib.sh"
-# The "Widgets" button's centre, in window pixels from the top-left corner (the button's
+# The loading screen (a click once loading has finished), the menu's button to the demo screens (x 300..499, y 250..313), then the "Widgets" button's
+# centre, in window pixels from the top-left corner (the button's
 # layer-file rectangle is x 300..499, y 200..263 counted from the bottom of the 800x600 screen),
 # then the widget screen's check box (x 20..59, y 440..479).
-export QD_TEST_CLICK="400,368;40,140"
+export QD_TEST_CLICK="400,300;400,318;400,368;40,140"
 export QD_SCREENSHOT="$WORK/screen.png"
 
 start_game
@@ -36,6 +37,7 @@ check_log_order \
     "Loading layers/demo.xml" \
     "demo: include script ran" \
     "Automatic upload group: Demo" \
+    "menu: handler got demo press" \
     "demo: handler got Layer Init" \
     "Test click at 400,368" \
     "demo: handler got widgets down" \

@@ -1,8 +1,10 @@
 #include "Demo/TestHooks.h"
 
+#include "Core/Screens/ScreenImpl.h"
 #include "Core/Util/Log.h"
 #include "Demo/Screenshot.h"
 #include "Platform/Events.h"
+#include "Platform/SystemInfo.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -51,6 +53,15 @@ void TestHooks::OnFrameUpdate()
 
 void TestHooks::OnFrameDrawn()
 {
+    if (frame == 1 && !firstFrameLogged)
+    {
+        // The start-up's length as the player sees it, for measurements of whole runs.
+        firstFrameLogged = true;
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.3f", Platform::secondsSinceProcessStart());
+        const std::string top = Core::screen ? Core::screen->getMainLayerName() : std::string();
+        Core::Log::instance().write(std::string("First frame drawn ") + seconds + " s after the process started (top layer " + top + ")");
+    }
     const int lastClickFrame = clickFrame * static_cast<int>(clicks.size());
     // Once each: a window repaint may draw the same frame again.
     if (!screenshotPath.empty() && !screenshotTaken && frame >= std::max(screenshotFrame, lastClickFrame + 7))

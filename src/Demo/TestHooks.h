@@ -6,6 +6,7 @@
 //   QD_SCREENSHOT=path          the screen as a PNG file after the tenth frame, or seven frames
 //                               after the last click when that is later
 //   QD_SCREENSHOT2=path         another one after the thirtieth (what moves differs between the two)
+// The first frame of the main loop is logged in every run with the process's age and the top layer.
 // Counting frames rather than time keeps the runs alike on slow (sanitizer) builds.
 #include "math/IPoint.h"
 
@@ -35,6 +36,7 @@ private:
     bool screenshotTaken = false;
     std::string secondScreenshotPath;
     bool secondScreenshotTaken = false;
+    bool firstFrameLogged = false;
 };
 
 } // namespace Demo

@@ -10,6 +10,7 @@
 #include "Shell/MyApplication.h"
 #include "Shell/GraphicsCheck.h"
 #include "Shell/SavedGameTemplate.h"
+#include "Shell/Splash/SplashesWidget.h"
 #include "Shell/Settings.h"
 #include "Shell/StartupGameState.h"
 #include "Shell/UserFolder.h"
@@ -161,7 +162,7 @@ int RunGame(const CommandLine& commandLine, StartupGameState& state)
     // The native-resolution switch: full screen may take a mode of another aspect than the desktop.
     application.ignoreDesktopAspect = settings.forceNativeResolution;
     application.saveCaches = settings.saveGfxFileInfo;
-    application.splashCount = settings.numOfSplashes;
+    SplashesWidget::splashCount = settings.numOfSplashes;
 
     application.Start(settings.loadStream);
     application.showDebugInfo = true;
@@ -200,6 +201,7 @@ void resetRunningQuest(StartupGameState& state)
 
 void ShutDownGame(MyApplication& application, StartupGameState& state)
 {
+    application.OnExit();
     resetRunningQuest(state);
     state.save();
     state.goToSite();

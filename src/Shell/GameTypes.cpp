@@ -1,9 +1,13 @@
 #include "Shell/GameTypes.h"
 
 #include "Demo/DemoAnimation.h"
+#include "Demo/DemoHandButtons.h"
 #include "Demo/DemoMovie.h"
 #include "Demo/DemoParticles.h"
 #include "Demo/DemoText.h"
+#include "Shell/LoadScreen/LoadScreenWidget.h"
+#include "Shell/Splash/SplashesWidget.h"
+#include "Shell/Widgets/SmoothTextureIconWidget.h"
 
 const std::vector<GameControllerType>& gameControllerTypes()
 {
@@ -25,11 +29,16 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
     //  film screen)  24 "EndMoviePlayerWidget"  25 "MyFader"  26 "MoreQuorvelGamesWidget"
     //  27 "ExtrasWidget"  28 "ConceptArt"  29 "SmoothTextureIconWidget"  30 "HouseFade"  31 "CheckList"
     static const std::vector<GameWidgetType> types = {
+        {"SplashesWidget", F::creatorOf<SplashesWidget>()},
+        {"LoadScreenWidget", F::creatorOf<LoadScreenWidget>()},
+        {"LoadScreen", F::creatorOf<LoadScreenWidget>()},
+        {"SmoothTextureIconWidget", F::creatorOf<SmoothTextureIconWidget>()},
         // The demo's stand-ins, after the game's own types.
         {"DemoAnimation", F::creatorOf<Demo::DemoAnimation>()},
         {"DemoParticles", F::creatorOf<Demo::DemoParticles>()},
         {"DemoText", F::creatorOf<Demo::DemoText>()},
         {"DemoMovie", Demo::demoMovieCreator()},
+        {"DemoHandButtons", F::creatorOf<Demo::DemoHandButtons>()},
     };
     return types;
 }

@@ -1,14 +1,56 @@
 #include "Shell/MyApplication.h"
 
+#include "Core/App/ControllerManager.h"
+#include "Core/App/MessageManagerImpl.h"
 #include "Core/App/Window.h"
-#include "Core/Files/FileUtils.h"
+#include "Core/Resources/ResourceFactory.h"
+#include "Core/Resources/ResourceManagerImpl.h"
+#include "Core/Screens/Cursor.h"
+#include "Core/Screens/GUIManager.h"
+#include "Core/Screens/Layer.h"
+#include "Core/Screens/ScreenImpl.h"
 #include "Core/Util/Log.h"
+#include "GUI/Widget.h"
 #include "Lua/Binding.h"
 #include "Lua/LuaHost.h"
+#include "Platform/Events.h"
 #include "Platform/WindowUtilities.h"
+#include "Render/Draw2D.h"
+#include "Render/RenderDeviceInterface.h"
+#include "Render/Text/Font.h"
+#include "Render/Text/FontText.h"
+#include "Shell/Cursor/MyCursor.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/GameState/GameStateBindings.h"
 #include "Shell/GameTypes.h"
+#include "Shell/Splash/NoTreadLoadSreen.h"
+#include "Shell/TarnelResourceFactory.h"
+
+#include <thread>
+
+namespace {
+
+constexpr float kLongestSplashFrame = 0.1f;
+
+// Sends a command to a widget of a layer, when both exist.
+void sendToWidget(const std::string& layerName, const std::string& widgetName, const Message& message)
+{
+    if (!Core::GUIManager::hasLayer(layerName))
+        return;
+    Layer* layer = Core::GUIManager::getLayer(layerName);
+    if (GUI::Widget* widget = layer ? layer->getWidget(widgetName) : nullptr)
+        widget->AcceptMessage(message);
+}
+
+// Runs one script file inside a protected call (the host's file runner leaves a runtime error to
+// the enclosing protected call; without one the process would end).
+int runFileProtected(lua_State* L)
+{
+    Lua::DoFile(lua_tostring(L, 1));
+    return 0;
+}
+
+} // namespace
 
 MyApplication::MyApplication(bool fullScreen) : Core::Application(nullptr, 0, fullScreen, nullptr)
 {
@@ -17,6 +59,34 @@ MyApplication::MyApplication(bool fullScreen) : Core::Application(nullptr, 0, fu
     settingsRegistryKey = "Quorvel Entertainment\\Quillmere Dunmarrow";
     screenWidth = 800;
     screenHeight = 600;
+    setCursor(new MyCursor);
+    delete resourceFactory;
+    resourceFactory = new TarnelResourceFactory;
+    gameInfo.setString("local:ActivePlayer", gameInfo.getName());
+    gameInfo.setString("local:DogName", gameInfo.GetDogName());
+    gameInfo.setString("local:NoSuchText", "");
+    Render::setDigitGroupSeparator(" ");
+    Core::ResourceManagerImpl::instance().UpdateTexts();
+}
+
+MyApplication::~MyApplication()
+{
+    delete mainThreadLoadScreen;
+    mainThreadLoadScreen = nullptr;
+}
+
+void MyApplication::Start(bool streamingOn)
+{
+    streaming = streamingOn;
+    Core::Application::Start(streamingOn);
+    customCursorEnabled = gameInfo.isCustomCursor();
+}
+
+void MyApplication::OnExit()
+{
+    delete mainThreadLoadScreen;
+    mainThreadLoadScreen = nullptr;
+    loadScreen = nullptr;
 }
 
 void MyApplication::RegisterLuaApi()
@@ -30,15 +100,161 @@ void MyApplication::RegisterLuaApi()
 
 void MyApplication::RegisterTypes() { RegisterGameTypes(); }
 
-void MyApplication::LoadResources()
+// --- Splash phase ---------------------------------------------------------------------------------
+
+void MyApplication::ThreadPreloadLoader::operator()()
 {
-    // Until the game's own start-up scripts exist, the data folder's "start.lua" is the whole game.
-    if (Core::fileExists("start.lua"))
-        Lua::DoFile("start.lua");
+    runScripts({"Preload_Start.lua"});
+    done->store(true);
+    done = nullptr;
 }
+
+void MyApplication::RunSplashes()
+{
+    Core::GUIManager::LoadLayers("Splashes.xml");
+    if (Core::GUIManager::hasLayer("Splashes"))
+        Core::screen->pushLayer("Splashes");
+    runScripts({"gui.lua"});
+    getTimer().restart();
+    if (streaming) {
+        preloadDone.store(false);
+        // The preload may upload textures: a worker context must be ready before the thread starts.
+        if (Render::device)
+            Render::device->PrepareWorkerContext();
+        std::thread(ThreadPreloadLoader {&preloadDone}).detach();
+    } else {
+        ThreadPreloadLoader {&preloadDone}();
+        mainThreadLoadScreen = new NoTreadLoadSreen;
+        loadScreen = mainThreadLoadScreen;
+        mainThreadLoadScreen->Begin();
+        mainThreadLoadScreen->Step();
+    }
+    bool firstPass = true;
+    while (firstPass || !preloadDone.load())
+        pumpSplashFrame(firstPass);
+    Core::screen->Clear();
+    sendToWidget("Splashes", "Splashes", Message("Release"));
+}
+
+void MyApplication::pumpSplashFrame(bool& firstPass)
+{
+    firstPass = initialising;
+    Platform::WindowEvent event;
+    if (Platform::pollWindowEvent(event)) {
+        if (Core::Cursor* cursor = getCursor())
+            cursor->SetNormal();
+        if (event.type == Platform::WindowEventType::Quit) {
+            running = false;
+            firstPass = false;
+        } else if (Core::Window* window = getWindow()) {
+            window->handleEvent(event);
+        }
+        return;
+    }
+    if (Render::device && Render::device->IsDeviceLost())
+        return;
+    Core::Window* window = getWindow();
+    if (window && window->isSwitchRequested()) {
+        const bool toFullScreen = window->isWindowed();
+        OnWindowModeChanged(toFullScreen);
+        window->setWindowed(toFullScreen ? 0 : 1);
+        window->clearSwitchRequest();
+    }
+    if (Core::controllerManager.hasPendingControllers())
+        Core::controllerManager.flushPending();
+    float dt = getTimer().elapsed();
+    if (dt > kLongestSplashFrame)
+        dt = kLongestSplashFrame;
+    getTimer().restart();
+    Core::screen->Update(dt);
+    drawSplashFrame();
+    if (Core::controllerManager.hasPendingControllers())
+        Core::controllerManager.flushPending();
+}
+
+void MyApplication::drawSplashFrame()
+{
+    Render::RenderDeviceInterface* device = Render::device;
+    if (!device) {
+        Core::screen->Draw();
+        return;
+    }
+    device->BeginFrame();
+    device->SetFullViewport();
+    device->Begin2D();
+    if (device->IsScreenNarrowerThanDevice()) {
+        // The logical screen centred between two side bars, which the splashes draw into.
+        const FRect area = device->GetDeviceRectInLogical();
+        device->SetOrthoProjection(area.xStart + area.xEnd, static_cast<float>(screenHeight), -1000.0f, 1000.0f);
+        device->Translate(math::Vector3(area.xStart, 0.0f, 0.0f));
+        device->ResetViewportToDevice();
+    }
+    Core::screen->Draw();
+    device->End2D();
+    device->EndFrame();
+    device->Present();
+}
+
+// --- Loading --------------------------------------------------------------------------------------
+
+void MyApplication::PushLoadScreen()
+{
+    if (Layer* layer = Core::GUIManager::getLayer("LoadScreen"))
+        Core::screen->pushLayer(layer);
+}
+
+std::vector<std::string> MyApplication::gameScriptOrder(bool screensaver, const std::string& screensaverMode)
+{
+    std::vector<std::string> files = {
+        "history.lua",        "Dialog_Logic.lua",        "Velmer.lua",        "Person_Logic.lua",
+        "TalkAbsent.lua",     "TalkAppear.lua",          "TalkGood.lua",      "Velmer_ActiveTalk.lua",
+        "SkeletalAnimation.lua", "GameQuestLuaApi.lua",  "GameQuests.lua",    "GameQuest1.lua",
+        "GameQuest2.lua",     "GameQuest3.lua",          "GameQuest4.lua",
+    };
+    if (!screensaver)
+        files.push_back("start.lua");
+    else if (screensaverMode == "hall")
+        files.push_back("start_ss_hall.lua");
+    else if (screensaverMode == "garden")
+        files.push_back("start_ss_garden.lua");
+    return files;
+}
+
+void MyApplication::runScripts(const std::vector<std::string>& files)
+{
+    for (const std::string& file : files) {
+        std::lock_guard<std::recursive_mutex> lock(Lua::scriptLock);
+        lua_State* L = Lua::currentState;
+        lua_pushcfunction(L, &runFileProtected);
+        lua_pushstring(L, file.c_str());
+        if (!Lua::ProtectedCall(L, 1, 0)) {
+            lua_pop(L, 1);
+            logError("LUA", "Script " + file + " failed; loading goes on");
+        }
+    }
+}
+
+void MyApplication::RunGameScripts()
+{
+    runScripts(gameScriptOrder(gameInfo.IsScreenSaver(), gameInfo.getGlobalString("ScreensaverMode", "")));
+}
+
+void MyApplication::OnLoadingFinished()
+{
+    Core::Application::OnLoadingFinished();
+    // Only the main thread ever made one (no streaming): the loader thread never gets here with one.
+    if (mainThreadLoadScreen) {
+        loadScreen = nullptr;
+        delete mainThreadLoadScreen;
+        mainThreadLoadScreen = nullptr;
+    }
+}
+
+// --- Frame hooks ----------------------------------------------------------------------------------
 
 void MyApplication::Update(float dt)
 {
+    gameInfo.AddTime(dt);
     // A second start of the game knocks instead of opening a window of its own.
     if (Platform::takeRaiseRequest()) {
         Core::Log::instance().write("A second start asked for the window", "Blue");
@@ -49,3 +265,49 @@ void MyApplication::Update(float dt)
 }
 
 void MyApplication::PostDraw() { testHooks.OnFrameDrawn(); }
+
+void MyApplication::OnWindowModeChanged(bool toFullScreen)
+{
+    if (gameInfo.IsScreenSaver() && !gameInfo.getGlobalBool("ScreensaverFromGame", false)) {
+        // A screensaver started by the system ends on a key instead of changing its mode.
+        logError("ERROR", "alt+enter");
+        Core::MessageManagerImpl::putMessage(Message("CloseWindow"));
+        return;
+    }
+    gameInfo.setGlobalBool("FullScreen", toFullScreen);
+    if (Core::GUIManager::hasLayer("Shop"))
+        sendToWidget("Options", "Fullscreen", Message("SetState", toFullScreen ? "1" : "0"));
+}
+
+void MyApplication::SetPaused(bool value)
+{
+    Core::Application::SetPaused(value);
+    sendToWidget("MoviePlayer", "MoviePlayerWidget", Message(value ? "Pause" : "Unpause"));
+}
+
+void MyApplication::DrawPauseOverlay()
+{
+    if (pauseText.getSource().empty())
+        if (TText* text = Core::ResourceManagerImpl::instance().getText("PAUSED"))
+            pauseText = *text;
+    Render::RenderDeviceInterface* device = Render::device;
+    if (!device)
+        return;
+    device->EnableTexturing(false);
+    device->SetColor(Color(0, 0, 0, 175));
+    Render::DrawRect(IRect(0, 0, screenWidth, screenHeight));
+    device->SetColor(Color(255, 255, 255, 255));
+    device->EnableTexturing(true);
+    Render::BindFont("BigMoney");
+    Render::PrintStringF(screenWidth / 2.0f, screenHeight / 2.0f, pauseText.getText(), 1.0f, 2, false, true);
+}
+
+void MyApplication::DrawDebugInfo()
+{
+    if (!gameInfo.getGlobalBool("DevMode", false))
+        return;
+    Render::BindFont("arial");
+    Render::PrintStringF(780.0f, 580.0f, "fps " + std::to_string(getFps()), 1.0f, 1, false, true);
+    const unsigned memory = Render::device ? Render::device->GetUsedTextureMemoryMB() : 0;
+    Render::PrintStringF(780.0f, 555.0f, "mem " + std::to_string(memory), 1.0f, 1, false, true);
+}

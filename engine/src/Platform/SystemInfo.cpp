@@ -1,10 +1,12 @@
 #include "Platform/SystemInfo.h"
 
 #include <fstream>
+#include <iterator>
 #include <locale>
 #include <sstream>
 #include <string>
 #include <sys/sysinfo.h>
+#include <unistd.h>
 
 namespace Platform {
 
@@ -35,6 +37,30 @@ MemoryStatus physicalMemory()
         status.availableKiB = (static_cast<std::uint64_t>(info.freeram) * info.mem_unit) >> 10;
     }
     return status;
+}
+
+double secondsSinceProcessStart()
+{
+    // Field 22 of /proc/self/stat is the start in clock ticks after boot; /proc/uptime is now. The
+    // command name (field 2) may hold blanks, so the fields are counted after its closing ")".
+    std::ifstream statFile("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+    const std::size_t nameEnd = stat.rfind(')');
+    std::ifstream uptimeFile("/proc/uptime");
+    double uptime = -1.0;
+    uptimeFile.imbue(std::locale::classic());
+    if (nameEnd == std::string::npos || !(uptimeFile >> uptime))
+        return -1.0;
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    fields.imbue(std::locale::classic());
+    std::string field;
+    for (int index = 3; index < 22 && fields >> field; ++index) {
+    }
+    unsigned long long startTicks = 0;
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    if (!(fields >> startTicks) || ticksPerSecond <= 0)
+        return -1.0;
+    return uptime - static_cast<double>(startTicks) / static_cast<double>(ticksPerSecond);
 }
 
 } // namespace Platform

@@ -1,5 +1,5 @@
 #pragma once
-// What the start-up log tells about the machine: physical memory.
+// What the start-up log tells about the machine and the process: physical memory, the process's age.
 #include <cstdint>
 
 namespace Platform {
@@ -12,5 +12,9 @@ struct MemoryStatus
 
 // Zeros when the system does not tell.
 MemoryStatus physicalMemory();
+
+// Seconds since the process was started (to the system clock's tick, 10 ms); -1 when the system
+// does not tell.
+double secondsSinceProcessStart();
 
 } // namespace Platform

@@ -32,6 +32,9 @@ public:
     T getGradient(int segment, float t) const;
     // t from 0 to 1 over the whole list, every segment getting an equal share.
     T getGlobalFrame(float t) const;
+    // The derivative, in its segment's own parameter, at t (0 to 1) over the whole list: the last
+    // key's gradient at the end and past it, the first key's below 0 (or for NaN), T() without keys.
+    T getGlobalGradient(float t) const;
 
     const std::vector<Key>& getKeys() const { return keys; }
 
@@ -107,4 +110,19 @@ T SplinePath<T>::getGlobalFrame(float t) const
         return keys.back().value;
     const int segment = static_cast<int>(position);
     return getFrame(segment, (t - length * static_cast<float>(segment)) / length);
+}
+
+template <class T>
+T SplinePath<T>::getGlobalGradient(float t) const
+{
+    if (keys.empty())
+        return T();
+    if (keys.size() == 1 || !(t >= 0)) // one key, or t negative or NaN
+        return keys.front().gradient; // also the derivative at the very start
+    const float sectors = static_cast<float>(keys.size() - 1);
+    const float position = t * sectors;
+    if (position >= sectors)
+        return keys.back().gradient;
+    const int segment = static_cast<int>(position);
+    return getGradient(segment, (t - static_cast<float>(segment) / sectors) * sectors);
 }

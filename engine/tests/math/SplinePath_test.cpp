@@ -111,4 +111,28 @@ TEST(SplinePath, VectorAndPointSplinesWorkPerComponent)
     EXPECT_EQ(points.getSectors(), -1);
 }
 
+TEST(SplinePath, GlobalGradientIsTheSegmentsDerivativeWithTheLastKeysGradientAtTheEnd)
+{
+    SplinePath<float> s;
+    s.addKey(0);
+    s.addKey(10);
+    s.addKey(40);
+    s.CalculateGradient(false); // gradients 10, 20, 30
+    EXPECT_FLOAT_EQ(s.getGlobalGradient(0.0f), 10);
+    // Segment 0 at s = 0.5: 1.5 × 10 − 0.25 × 10 − 0.25 × 20.
+    EXPECT_FLOAT_EQ(s.getGlobalGradient(0.25f), 7.5f);
+    EXPECT_FLOAT_EQ(s.getGlobalGradient(0.25f), s.getGradient(0, 0.5f));
+    EXPECT_FLOAT_EQ(s.getGlobalGradient(0.5f), 20);
+    EXPECT_FLOAT_EQ(s.getGlobalGradient(1.0f), 30);
+    EXPECT_FLOAT_EQ(s.getGlobalGradient(7.0f), 30);
+    EXPECT_FLOAT_EQ(s.getGlobalGradient(-1.0f), 10);
+    EXPECT_FLOAT_EQ(s.getGlobalGradient(std::nanf("")), 10);
+
+    SplinePath<float> one;
+    one.addKey(5);
+    one.CalculateGradient(false);
+    EXPECT_FLOAT_EQ(one.getGlobalGradient(0.3f), one.getKeys()[0].gradient);
+    EXPECT_FLOAT_EQ(SplinePath<float>().getGlobalGradient(0.5f), 0);
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "Core/App/Timer.h"
 
 #include <array>
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -99,7 +100,9 @@ public:
     bool fullScreen = false;       // kept equal to the window's mode
     bool customCursorShown = false;
     int fps = 0;
-    int loadingSteps = 0;
+    // Counted by whichever thread loads (the loader thread when streaming), read by the main thread
+    // for the loading screen's progress.
+    std::atomic<int> loadingSteps {0};
     bool running = false;
     std::array<std::string, keyScriptCount> keyScripts;
     LoadScreen* loadScreen = nullptr; // not owned

@@ -1,0 +1,13 @@
+-- The first menu's script: run by its layer file before the layer is made.
+
+function MenuLog(text)
+    WriteLog("menu: " .. text)
+end
+
+-- The handler of the layer "MainMenu".
+function MainMenuHandler(message)
+    MenuLog("handler got " .. message:getPublisher() .. " " .. message:getData())
+    if message:is("demo", "press") then
+        Screen:pushLayer("DemoScreen")
+    end
+end
