@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Checks that a tone reached a WAV file (OpenAL Soft's wave output, 16-bit PCM):
 
-    wave_tone.py FILE FREQUENCY MIN_SHARE
+    wave_tone.py FILE FREQUENCY[,FREQUENCY...] MIN_SHARE
 
 Splits the recording into windows of 0.1 s and, in each, measures the share of the window's power
-that lies at FREQUENCY (a Goertzel filter over the channels' mean). Succeeds when some window
-reaches MIN_SHARE (0..1); prints the best window either way. A recording whose header was never
+that lies at the frequencies (Goertzel filters over the channels' mean; a chord's tones add up).
+Succeeds when some window reaches MIN_SHARE (0..1); prints the best window either way. A recording whose header was never
 finished (the program ended before closing its device) is read to its end.
 """
 import math
@@ -50,15 +50,17 @@ def tone_share(window, rate, frequency):
 
 
 def main():
-    path, frequency, minimum = sys.argv[1], float(sys.argv[2]), float(sys.argv[3])
+    path, minimum = sys.argv[1], float(sys.argv[3])
+    frequencies = [float(f) for f in sys.argv[2].split(",")]
     rate, mono = read_wave(path)
     size = rate // 10
     best, best_at = 0.0, 0.0
     for start in range(0, len(mono) - size + 1, size):
-        share = tone_share(mono[start:start + size], rate, frequency)
+        window = mono[start:start + size]
+        share = sum(tone_share(window, rate, f) for f in frequencies)
         if share > best:
             best, best_at = share, start / rate
-    print("%s: %.0f Hz takes %.2f of the power at %.1f s (of %.1f s)" % (path, frequency, best, best_at, len(mono) / rate))
+    print("%s: %s Hz take %.2f of the power at %.1f s (of %.1f s)" % (path, sys.argv[2], best, best_at, len(mono) / rate))
     return 0 if best >= minimum else 1
 
 

@@ -45,7 +45,12 @@ function WidgetScreenHandler(message)
         layer:getWidget("slider"):AcceptMessage(Message("SetPos", "50"))
         layer:getWidget("name"):AcceptMessage(Message("Set", "Player 1"))
         layer:getWidget("list"):AcceptMessage(Message("Set", "Pear"))
+        -- The film from its start; the circular button's gold core half filled.
+        layer:getWidget("video"):AcceptMessage(Message("Play"))
+        DemoLog("video plays")
+        layer:getWidget("round"):AcceptMessage(Message("BlendFactor", 128))
     elseif message:is("back", "press") then
+        layer:getWidget("video"):AcceptMessage(Message("Pause"))
         Screen:popLayer()
     elseif message:is("check", "On") or message:is("check", "Off") then
         local state = layer:getWidget("check"):QueryState(Message("GetState"))

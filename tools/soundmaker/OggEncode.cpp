@@ -166,4 +166,172 @@ std::vector<unsigned char> encodeTheora(const TheoraVideo& video)
     return out;
 }
 
+namespace {
+
+// A page of one stream with the time its last finished packet ends at.
+struct TimedPage
+{
+    double time;
+    std::vector<unsigned char> bytes;
+};
+
+TimedPage timedPage(const ogg_page& page, double time)
+{
+    TimedPage timed{time, {}};
+    append(timed.bytes, page);
+    return timed;
+}
+
+} // namespace
+
+std::vector<unsigned char> encodeMovie(const MovieContent& movie)
+{
+    th_info info;
+    th_info_init(&info);
+    info.frame_width = movie.frameWidth;
+    info.frame_height = movie.frameHeight;
+    info.pic_width = movie.pictureWidth;
+    info.pic_height = movie.pictureHeight;
+    info.fps_numerator = movie.fpsNumerator;
+    info.fps_denominator = movie.fpsDenominator;
+    info.aspect_numerator = info.aspect_denominator = 1;
+    info.colorspace = TH_CS_UNSPECIFIED;
+    info.pixel_fmt = TH_PF_420;
+    info.quality = movie.quality;
+    th_enc_ctx* encoder = th_encode_alloc(&info);
+    if (!encoder)
+        throw std::runtime_error("th_encode_alloc failed");
+    th_comment comment;
+    th_comment_init(&comment);
+    ogg_stream_state video;
+    ogg_stream_init(&video, 0x7eb);
+    const bool withSound = !movie.pcm.empty();
+
+    // Headers: each stream's first page (which begins it) before any other page, then the rest.
+    std::vector<unsigned char> out, otherHeaders;
+    ogg_packet packet;
+    ogg_page page;
+    bool first = true;
+    while (th_encode_flushheader(encoder, &comment, &packet) > 0)
+    {
+        ogg_stream_packetin(&video, &packet);
+        if (first)
+            while (ogg_stream_flush(&video, &page) != 0)
+                append(out, page);
+        first = false;
+    }
+    while (ogg_stream_flush(&video, &page) != 0)
+        append(otherHeaders, page);
+
+    vorbis_info vinfo;
+    vorbis_comment vcomment;
+    vorbis_dsp_state dsp;
+    vorbis_block block;
+    ogg_stream_state sound;
+    if (withSound)
+    {
+        vorbis_info_init(&vinfo);
+        if (vorbis_encode_init_vbr(&vinfo, movie.channels, movie.sampleRate, movie.soundQuality) != 0)
+            throw std::runtime_error("vorbis_encode_init_vbr failed");
+        vorbis_comment_init(&vcomment);
+        vorbis_analysis_init(&dsp, &vinfo);
+        vorbis_block_init(&dsp, &block);
+        ogg_stream_init(&sound, 0x5158);
+        ogg_packet header, commentHeader, codeHeader;
+        vorbis_analysis_headerout(&dsp, &vcomment, &header, &commentHeader, &codeHeader);
+        ogg_stream_packetin(&sound, &header);
+        while (ogg_stream_flush(&sound, &page) != 0)
+            append(out, page);
+        ogg_stream_packetin(&sound, &commentHeader);
+        ogg_stream_packetin(&sound, &codeHeader);
+        while (ogg_stream_flush(&sound, &page) != 0)
+            append(otherHeaders, page);
+    }
+    out.insert(out.end(), otherHeaders.begin(), otherHeaders.end());
+
+    // Data pages of each stream with their times.
+    std::vector<TimedPage> videoPages, soundPages;
+    double lastVideoTime = 0.0;
+    for (int n = 0; n < movie.frameCount; ++n)
+    {
+        YuvPicture picture = movie.picture(n);
+        th_ycbcr_buffer buffer;
+        buffer[0] = {movie.frameWidth, movie.frameHeight, movie.frameWidth, picture.y.data()};
+        buffer[1] = {movie.frameWidth / 2, movie.frameHeight / 2, movie.frameWidth / 2, picture.cb.data()};
+        buffer[2] = {movie.frameWidth / 2, movie.frameHeight / 2, movie.frameWidth / 2, picture.cr.data()};
+        th_encode_ycbcr_in(encoder, buffer);
+        while (th_encode_packetout(encoder, n + 1 == movie.frameCount, &packet) > 0)
+        {
+            ogg_stream_packetin(&video, &packet);
+            while (ogg_stream_flush(&video, &page) != 0)
+            {
+                const ogg_int64_t granule = ogg_page_granulepos(&page);
+                if (granule >= 0)
+                    lastVideoTime = th_granule_time(encoder, granule);
+                videoPages.push_back(timedPage(page, lastVideoTime));
+            }
+        }
+    }
+    if (withSound)
+    {
+        double lastSoundTime = 0.0;
+        const std::size_t frames = movie.pcm.size() / std::size_t(movie.channels);
+        constexpr std::size_t kChunk = 1024;
+        for (std::size_t start = 0;; start += kChunk)
+        {
+            const std::size_t count = start < frames ? std::min(kChunk, frames - start) : 0;
+            if (count > 0)
+            {
+                float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
+                for (std::size_t i = 0; i < count; ++i)
+                    for (int c = 0; c < movie.channels; ++c)
+                        buffer[c][i] = movie.pcm[(start + i) * std::size_t(movie.channels) + std::size_t(c)] / 32768.0f;
+            }
+            vorbis_analysis_wrote(&dsp, static_cast<int>(count));
+            while (vorbis_analysis_blockout(&dsp, &block) == 1)
+            {
+                vorbis_analysis(&block, nullptr);
+                vorbis_bitrate_addblock(&block);
+                while (vorbis_bitrate_flushpacket(&dsp, &packet))
+                {
+                    ogg_stream_packetin(&sound, &packet);
+                    while (ogg_stream_pageout(&sound, &page) != 0)
+                    {
+                        const ogg_int64_t granule = ogg_page_granulepos(&page);
+                        if (granule >= 0)
+                            lastSoundTime = vorbis_granule_time(&dsp, granule);
+                        soundPages.push_back(timedPage(page, lastSoundTime));
+                    }
+                }
+            }
+            if (count == 0)
+                break;
+        }
+        while (ogg_stream_flush(&sound, &page) != 0)
+            soundPages.push_back(timedPage(page, lastSoundTime));
+    }
+    // Interleaved by time, so that a reader finds the sound and the pictures of a moment together.
+    std::size_t v = 0, s = 0;
+    while (v < videoPages.size() || s < soundPages.size())
+    {
+        const bool takeVideo = s == soundPages.size() || (v < videoPages.size() && videoPages[v].time <= soundPages[s].time);
+        const TimedPage& next = takeVideo ? videoPages[v++] : soundPages[s++];
+        out.insert(out.end(), next.bytes.begin(), next.bytes.end());
+    }
+
+    if (withSound)
+    {
+        ogg_stream_clear(&sound);
+        vorbis_block_clear(&block);
+        vorbis_dsp_clear(&dsp);
+        vorbis_comment_clear(&vcomment);
+        vorbis_info_clear(&vinfo);
+    }
+    ogg_stream_clear(&video);
+    th_comment_clear(&comment);
+    th_encode_free(encoder);
+    th_info_clear(&info);
+    return out;
+}
+
 } // namespace oggencode

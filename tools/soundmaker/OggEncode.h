@@ -32,4 +32,33 @@ struct TheoraVideo
 // A 4:2:0 Theora video without sound as an Ogg file.
 std::vector<unsigned char> encodeTheora(const TheoraVideo& video);
 
+// One 4:2:0 picture of a coded frame: luma frameWidth × frameHeight, chroma half that in both
+// directions, rows top first.
+struct YuvPicture
+{
+    std::vector<unsigned char> y, cb, cr;
+};
+
+struct MovieContent
+{
+    int frameWidth = 64;   // multiples of 16
+    int frameHeight = 48;
+    int pictureWidth = 64;
+    int pictureHeight = 48;
+    int fpsNumerator = 10;
+    int fpsDenominator = 1;
+    int frameCount = 10;
+    int quality = 32;      // Theora quality 0..63
+    // Frame n's picture.
+    std::function<YuvPicture(int frame)> picture;
+    // The sound track (16-bit interleaved); none when empty.
+    std::vector<std::int16_t> pcm;
+    int channels = 1;
+    int sampleRate = 22050;
+    float soundQuality = 0.0f;
+};
+
+// A Theora video with a Vorbis track as one Ogg file, pages of the two streams interleaved by time.
+std::vector<unsigned char> encodeMovie(const MovieContent& movie);
+
 } // namespace oggencode

@@ -3,16 +3,19 @@
 #include "Anim/MoviePlayerWidget.h"
 #include "GUI/Buttons/Button.h"
 #include "GUI/Buttons/CheckButton.h"
+#include "GUI/Buttons/RoundButton.h"
 #include "GUI/Buttons/SmoothButton.h"
 #include "GUI/Controls/ProgressBar.h"
 #include "GUI/Controls/Slider.h"
 #include "GUI/Controls/TimeFactorWidget.h"
 #include "GUI/Lists/TextList.h"
+#include "GUI/Panels/DelegateWidget.h"
 #include "GUI/Panels/Panel.h"
 #include "GUI/Panels/SolidRect.h"
 #include "GUI/Panels/StretchBoxPanel.h"
 #include "GUI/Text/EditBox.h"
 #include "GUI/Text/StaticText.h"
+#include "GUI/Video/VideoWidget.h"
 #include "GUI/Widget.h"
 #include "Xml/Attributes.h"
 #include "Xml/TinyXml.h"
@@ -61,10 +64,13 @@ void RegisterEngineWidgetTypes()
     F::RegisterWidgetType("Panel", F::creatorOf<Panel>());
     F::RegisterWidgetType("Slider", F::creatorOf<Slider>());
     F::RegisterWidgetType("Text", F::creatorOf<StaticText>());
+    F::RegisterWidgetType("RoundButton", F::creatorOf<RoundButton>());
     F::RegisterWidgetType("SolidRect", F::creatorOf<SolidRect>());
     F::RegisterWidgetType("MoviePlayerWidget", F::creatorOf<MoviePlayerWidget>());
+    F::RegisterWidgetType("VideoWidget", F::creatorOf<VideoWidget>());
     F::RegisterWidgetType("TimeFactorWidget", F::creatorOf<TimeFactorWidget>());
     F::RegisterWidgetType("ProgressBar", F::creatorOf<ProgressBar>());
+    F::RegisterWidgetType("DelegateWidget", F::creatorOf<DelegateWidget>());
     F::RegisterWidgetType("StretchBoxPanel", F::creatorOf<StretchBoxPanel>());
 }
 

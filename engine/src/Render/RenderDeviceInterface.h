@@ -41,6 +41,7 @@ class VolumeTexture;
 class CubeTexture;
 class Target;
 class ShaderProgram;
+class ShaderProgramGLSL;
 
 // A texture object made on the device by an upload and freed by the matching release. The
 // engine's texture objects hold it by pointer and only test it against null; the backend that
@@ -181,7 +182,9 @@ public:
     // Frees every object of the device; the window is about to go.
     virtual void Release() = 0;
 
-    // (Shader programs: DestroyShaderProgram comes here.)
+    // --- Shader programs (ShaderProgram.h) ------------------------------------------------------------
+    // Frees the program's device objects; the current program becomes none when it was this one.
+    virtual void DestroyShaderProgram(ShaderProgram* program) {}
 
     virtual void ReleaseCubeTexture(CubeTexture* texture) = 0;
     virtual void ReleaseVolumeTexture(VolumeTexture* texture) = 0;
@@ -196,7 +199,9 @@ public:
     virtual void LockTexture(Texture* texture, void** bits) = 0;
     virtual void UnlockTexture(Texture* texture) = 0;
 
-    // (Shader programs: SetShaderProgram comes here.)
+    // Draws with the program from now on (null: the device's own drawing); a program that cannot be
+    // made is skipped.
+    virtual void SetShaderProgram(ShaderProgram* program) {}
 
     // --- Binding ------------------------------------------------------------------------------------
     virtual void BindCubeTexture(CubeTexture* texture, int stage, int mode) = 0;
@@ -232,7 +237,11 @@ public:
     virtual void CreateVertexBuffer(VertexBuffer* buffer, int count) = 0;
     virtual void CreateIndexBuffer(VertexBufferIndexed* buffer, int count) = 0;
 
-    // (Shader programs: CreateShaderProgram comes here.)
+    // Makes the program's device objects (on the main thread; elsewhere at its first use).
+    virtual void CreateShaderProgram(ShaderProgram* program) {}
+    // Compiles the program's sources now where this thread can, false with the compiler's text;
+    // true when it cannot compile here (the first use does).
+    virtual bool CheckShaderProgram(ShaderProgramGLSL* program, std::string& error) { return true; }
 
     // --- Textures on the device ---------------------------------------------------------------------
     // Loaded from the texture's path; nothing when already uploaded or unsupported.
@@ -248,8 +257,12 @@ public:
     virtual void UploadVertexBuffer(VertexBuffer* buffer, int count) = 0;
     virtual void UploadIndexBuffer(VertexBufferIndexed* buffer) = 0;
 
-    // (Shader programs: GetShaderProgram, SetPixelShaderConstants, SetVertexShaderConstants,
-    //  SupportsGpuSkinning come here.)
+    virtual ShaderProgram* GetShaderProgram() { return nullptr; }
+    // Constant registers of four floats: floatCount / 4 whole registers from reg on.
+    virtual void SetPixelShaderConstants(int reg, const float* data, int floatCount) {}
+    virtual void SetVertexShaderConstants(int reg, const float* data, int floatCount) {}
+    // At most 83 bones, and the resources declare the shader "SkinningDefault".
+    virtual bool SupportsGpuSkinning(int boneCount) { return false; }
 
     // --- Transforms --------------------------------------------------------------------------------
     // A right-handed off-centre perspective projection; nearPlane / farPlane = the planes.

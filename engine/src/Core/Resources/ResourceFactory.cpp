@@ -4,10 +4,13 @@
 #include "Render/Animations/StreamingAnimation.h"
 #include "Render/CombinedTexture.h"
 #include "Render/CubeTexture.h"
+#include "Render/ShaderProgramGLSL.h"
 #include "Render/Texture.h"
 #include "Render/VolumeTexture.h"
 
 #include <rapidxml.hpp>
+
+#include <memory>
 
 ResourceFactory* resourceFactory = nullptr;
 
@@ -66,12 +69,30 @@ void ResourceFactory::ReleaseStreamingAnimation(Render::StreamingAnimation* anim
         animation->Release();
 }
 
-// Model animations and shader programs are kept as descriptions by the manager until their
-// classes are in; these slots then make them.
+// Model animations are kept as descriptions by the manager until their class is in.
 Render::ModelAnimation* ResourceFactory::CreateModelAnimation(Element* element) { return nullptr; }
-Render::ShaderProgram* ResourceFactory::CreateShader(Element* element) { return nullptr; }
-void ResourceFactory::UploadShader(Render::ShaderProgram* shader) {}
-void ResourceFactory::ReleaseShader(Render::ShaderProgram* shader) {}
+Render::ShaderProgram* ResourceFactory::CreateShader(Element* element)
+{
+    // Kept only when its shaders compile (or, read on another thread, can be read).
+    auto program = std::make_unique<Render::ShaderProgramGLSL>(element);
+    const auto* vs = element ? element->first_attribute("vs") : nullptr;
+    const auto* ps = element ? element->first_attribute("ps") : nullptr;
+    if (!program->Compile(vs ? vs->value() : "", ps ? ps->value() : ""))
+        return nullptr;
+    return program.release();
+}
+
+void ResourceFactory::UploadShader(Render::ShaderProgram* shader)
+{
+    if (shader)
+        shader->Create();
+}
+
+void ResourceFactory::ReleaseShader(Render::ShaderProgram* shader)
+{
+    if (shader)
+        shader->Destroy();
+}
 
 void ResourceFactory::UploadCubeTexture(Render::CubeTexture* texture)
 {

@@ -195,9 +195,10 @@ void RenderDeviceImpl::submitTriangles(const void* vertices, int count, int form
     std::memcpy(batch.data() + start, vertices, size_t(count) * stride);
     batchFormat = format;
     batchVertexCount += count;
-    if (!worldIsAffine())
+    if (!worldIsAffine() || currentShader)
     {
-        // A projective world matrix cannot be applied ahead: the GPU applies it to this draw.
+        // A projective world matrix cannot be applied ahead: the GPU applies it to this draw. A
+        // content program gets the vertices as given, as its own constants place them.
         flushBatch(true);
         return;
     }
@@ -228,6 +229,8 @@ void RenderDeviceImpl::flushBatch(bool worldInShader)
 
 void RenderDeviceImpl::prepareDraw(bool identityWorld)
 {
+    if (currentShader && useContentProgram())
+        return;
     if (draw.dirty || !activeProgram)
     {
         activeProgram = programs->programFor(draw);

@@ -143,6 +143,7 @@ void RenderDeviceImpl::Release()
         releaseWorkerContexts();
         dropFrameFences();
         releaseAllTargets();
+        releaseShaderPrograms();
         deleteTexturesReleasedByWorkers();
         releaseDrawObjects();
         forgetDeviceTextures();

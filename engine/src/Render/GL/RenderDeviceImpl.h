@@ -34,6 +34,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -234,6 +235,16 @@ public:
     void ReleaseTargetObjects(Target* target) override;
     void ForgetTarget(Target* target) override;
 
+    // --- Shader programs (RenderDeviceShaders.cpp)
+    void CreateShaderProgram(ShaderProgram* program) override;
+    bool CheckShaderProgram(ShaderProgramGLSL* program, std::string& error) override;
+    void DestroyShaderProgram(ShaderProgram* program) override;
+    void SetShaderProgram(ShaderProgram* program) override;
+    ShaderProgram* GetShaderProgram() override;
+    void SetPixelShaderConstants(int reg, const float* data, int floatCount) override;
+    void SetVertexShaderConstants(int reg, const float* data, int floatCount) override;
+    bool SupportsGpuSkinning(int boneCount) override;
+
     // --- Device settings and capabilities
     void SetMultisampleLevel(int level) override { multisampleLevel = level; }
     void SetVSync(bool on) override { vsync = on; }
@@ -352,6 +363,13 @@ private:
     bool makeTargetObjects(Target& target, bool multisample, bool withTexture);
     void releaseAllTargets();
     int surfaceHeight() const;
+    // Shader programs (RenderDeviceShaders.cpp)
+    bool linkShaderProgram(ShaderProgramGLSL* program, std::string& error);
+    void freeShaderProgram(ShaderProgramGLSL* program);
+    void releaseShaderPrograms();
+    void setConstants(std::vector<float>& file, int reg, const float* data, int floatCount);
+    // Draws with the current content program (true), or leaves it to the device's own (false).
+    bool useContentProgram();
 
     Core::Window* window = nullptr;
     Platform::NativeWindow* nativeWindow = nullptr;
@@ -448,6 +466,12 @@ private:
     IRect savedViewport;
     math::Matrix4 savedProjection;
     float savedNear = 0.0f, savedFar = 0.0f;
+
+    // Content shader programs: those made on this context, the current one, the constant registers.
+    std::set<ShaderProgramGLSL*> shaderPrograms;
+    ShaderProgramGLSL* currentShader = nullptr;
+    std::vector<float> vertexRegisters = std::vector<float>(256 * 4, 0.0f);
+    std::vector<float> pixelRegisters = std::vector<float>(224 * 4, 0.0f);
 
     bool displayModesBuilt = false;
     int desktopWidth = 0;

@@ -1,0 +1,67 @@
+#!/bin/sh
+# Starts the game on the demo data with offscreen video, OpenAL writing a wave file and a click on
+# "Widgets", then checks that the widget screen's video plays in the running program:
+#  - the video widget's film is opened and its frames change over time (two screenshots differ in
+#    the video's rectangle);
+#  - its sound (tones above the music's) reaches the wave output;
+#  - the circular button is drawn;
+#  - the game still stops in order on SIGTERM.
+set -u
+GAME=$1
+ROOT=$2
+if ! command -v python3 >/dev/null 2>&1; then
+    echo "python3 is missing: the screenshots cannot be checked"
+    exit 77
+fi
+
+. "$ROOT/tests/game_test_lib.sh"
+WAVE="$WORK/output.wav"
+cat > "$WORK/alsoft.conf" <<CONF
+[general]
+drivers = wave
+channels = stereo
+sample-type = int16
+frequency = 44100
+[wave]
+file = $WAVE
+CONF
+export ALSOFT_CONF="$WORK/alsoft.conf" ALSOFT_DRIVERS=wave
+# A click on the loading screen once loading has finished, the menu button to the demo screens
+# (x 300..499, y 250..313), then the demo screen's "Widgets" button (x 300..499, y 200..263), in
+# window pixels from the top-left corner (layer files count y from the bottom of the 800x600 screen).
+export QD_TEST_CLICK="400,300;400,318;400,368"
+export QD_SCREENSHOT="$WORK/screen.png"
+export QD_SCREENSHOT2="$WORK/screen2.png"
+
+start_game
+wait_for_files 120 "$QD_SCREENSHOT" "$QD_SCREENSHOT2"
+# Some more seconds of the film's sound.
+sleep 3
+stop_game
+
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+check_log_order \
+    "demo: widgets got Layer Init 0" \
+    "demo: video plays" \
+    "Screenshot saved: $QD_SCREENSHOT" \
+    "Application shutdown!"
+grep -qF "ERROR" "$LOG" 2>/dev/null && fail "log.htm has error lines"
+
+if [ -e "$QD_SCREENSHOT" ] && [ -e "$QD_SCREENSHOT2" ]; then
+    # The video widget's rectangle: x 340..467, y 260..355 from the bottom (top-left rows 244..339).
+    python3 "$ROOT/tests/region_changed.py" "$QD_SCREENSHOT" "$QD_SCREENSHOT2" 340,245,468,340 "video" \
+        || fail "the video's picture did not change between the screenshots"
+    # The circular button (its corner at 360, 100 from the bottom): the script's "BlendFactor" 128
+    # fills the lower half of its disc with the gold second core; above the label, the blue core.
+    python3 "$ROOT/tests/check_pixels.py" "$QD_SCREENSHOT2" "392,487=230,190,60:round button, filled half" \
+        "392,455=60,140,200:round button, core" || FAILED=1
+else
+    fail "the screenshots were not written"
+fi
+if [ -e "$WAVE" ]; then
+    python3 "$ROOT/tests/wave_tone.py" "$WAVE" 880,987.77,1174.66 0.3 || FAILED=1
+else
+    fail "OpenAL wrote no wave file"
+fi
+
+[ "$FAILED" -eq 0 ] || fail_with_output

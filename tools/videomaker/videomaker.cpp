@@ -1,0 +1,107 @@
+// videomaker: writes the demo's video, a short Ogg Theora film with a Vorbis sound track: a ball
+// crossing a background whose colours drift, over a little tune. Small on purpose (128 × 96,
+// 10 frames per second, 3 seconds).
+//
+//     build/bin/videomaker [file]      (default data/video/demo.ogv)
+#include "OggEncode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr int kWidth = 128;
+constexpr int kHeight = 96;
+constexpr int kFps = 10;
+constexpr int kFrames = 30;
+constexpr int kRate = 22050;
+
+unsigned char byte(double value)
+{
+    return static_cast<unsigned char>(std::clamp(std::lround(value), 0L, 255L));
+}
+
+oggencode::YuvPicture picture(int frame)
+{
+    oggencode::YuvPicture p;
+    p.y.resize(std::size_t(kWidth) * kHeight);
+    p.cb.resize(p.y.size() / 4);
+    p.cr.resize(p.y.size() / 4);
+    const double t = double(frame) / kFrames;
+    // The ball crosses from left to right and bounces once.
+    const double ballX = 16 + t * (kWidth - 32);
+    const double ballY = kHeight * 0.5 + 24 * std::sin(t * 2 * M_PI);
+    for (int row = 0; row < kHeight; ++row)
+        for (int col = 0; col < kWidth; ++col)
+        {
+            const double d = std::hypot(col - ballX, row - ballY);
+            const bool inBall = d < 12;
+            p.y[std::size_t(row) * kWidth + col] = inBall ? byte(235 - d * 4) : byte(60 + row * 0.6 + 20 * std::sin(t * 6 + col * 0.05));
+        }
+    for (int row = 0; row < kHeight / 2; ++row)
+        for (int col = 0; col < kWidth / 2; ++col)
+        {
+            const double d = std::hypot(col * 2 - ballX, row * 2 - ballY);
+            const std::size_t i = std::size_t(row) * (kWidth / 2) + col;
+            if (d < 12)
+            {
+                p.cb[i] = 90;    // a warm yellow ball
+                p.cr[i] = 170;
+            }
+            else
+            {
+                p.cb[i] = byte(128 + 50 * std::cos(t * 2 * M_PI + col * 0.04));
+                p.cr[i] = byte(128 + 40 * std::sin(t * 2 * M_PI + row * 0.06));
+            }
+        }
+    return p;
+}
+
+// A three-second tune: one soft note per ball bounce-quarter.
+std::vector<std::int16_t> tune()
+{
+    // Notes above the music loop's, so that a test can tell the film's sound from the music.
+    const double notes[] = {880.0, 987.77, 1174.66, 987.77, 880.0, 1174.66};
+    const double noteLength = 0.5;
+    std::vector<std::int16_t> pcm;
+    for (double note : notes)
+        for (int i = 0; i < int(noteLength * kRate); ++i)
+        {
+            const double t = double(i) / kRate;
+            const double envelope = std::min(1.0, t * 100.0) * std::exp(-t * 4.0);
+            pcm.push_back(static_cast<std::int16_t>(std::lround(0.4 * envelope * std::sin(2 * M_PI * note * t) * 32767.0)));
+        }
+    return pcm;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::filesystem::path file = argc > 1 ? argv[1] : "data/video/demo.ogv";
+    oggencode::MovieContent movie;
+    movie.frameWidth = movie.pictureWidth = kWidth;
+    movie.frameHeight = movie.pictureHeight = kHeight;
+    movie.fpsNumerator = kFps;
+    movie.frameCount = kFrames;
+    movie.quality = 24;
+    movie.picture = picture;
+    movie.pcm = tune();
+    movie.sampleRate = kRate;
+    const std::vector<unsigned char> bytes = oggencode::encodeMovie(movie);
+    if (file.has_parent_path())
+        std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out)
+    {
+        std::fprintf(stderr, "videomaker: cannot write %s\n", file.c_str());
+        return 1;
+    }
+    std::printf("videomaker: %s (%zu bytes)\n", file.c_str(), bytes.size());
+    return 0;
+}
