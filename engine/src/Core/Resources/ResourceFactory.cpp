@@ -1,5 +1,7 @@
 #include "Core/Resources/ResourceFactory.h"
 
+#include "Render/ModelAnimation.h"
+
 #include "Render/Animations/Animation.h"
 #include "Render/Animations/StreamingAnimation.h"
 #include "Render/CombinedTexture.h"
@@ -66,9 +68,13 @@ void ResourceFactory::ReleaseStreamingAnimation(Render::StreamingAnimation* anim
         animation->Release();
 }
 
-// Model animations and shader programs are kept as descriptions by the manager until their
-// classes are in; these slots then make them.
-Render::ModelAnimation* ResourceFactory::CreateModelAnimation(Element* element) { return nullptr; }
+Render::ModelAnimation* ResourceFactory::CreateModelAnimation(Element* element)
+{
+    return element ? Render::ModelAnimation::Create(element) : nullptr;
+}
+
+// Shader programs are kept as descriptions by the manager until their class is in; this slot then
+// makes them.
 Render::ShaderProgram* ResourceFactory::CreateShader(Element* element) { return nullptr; }
 void ResourceFactory::UploadShader(Render::ShaderProgram* shader) {}
 void ResourceFactory::ReleaseShader(Render::ShaderProgram* shader) {}

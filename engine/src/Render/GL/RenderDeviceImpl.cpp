@@ -145,6 +145,7 @@ void RenderDeviceImpl::Release()
         releaseAllTargets();
         deleteTexturesReleasedByWorkers();
         releaseDrawObjects();
+        meshRenderer->releaseObjects();
         forgetDeviceTextures();
         if (vertexArray)
             glDeleteVertexArrays(1, &vertexArray);
@@ -239,6 +240,7 @@ void RenderDeviceImpl::BeginFrame()
     Clear(CLEAR_TARGET | CLEAR_DEPTH, 0xFF000000u, 1.0f, 0);
     // Lights last one frame.
     lightsUsed = 0;
+    meshRenderer->clearLights();
 }
 
 void RenderDeviceImpl::ClearAndPresent()
