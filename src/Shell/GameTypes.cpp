@@ -1,6 +1,7 @@
 #include "Shell/GameTypes.h"
 
 #include "Demo/DemoAnimation.h"
+#include "Demo/DemoModel.h"
 #include "Demo/DemoMovie.h"
 #include "Demo/DemoParticles.h"
 #include "Demo/DemoText.h"
@@ -30,6 +31,7 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
         {"DemoParticles", F::creatorOf<Demo::DemoParticles>()},
         {"DemoText", F::creatorOf<Demo::DemoText>()},
         {"DemoMovie", Demo::demoMovieCreator()},
+        {"DemoModel", F::creatorOf<Demo::DemoModel>()},
     };
     return types;
 }
