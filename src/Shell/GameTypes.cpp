@@ -2,6 +2,7 @@
 
 #include "Demo/DemoAnimation.h"
 #include "Demo/DemoHandButtons.h"
+#include "Demo/DemoModel.h"
 #include "Demo/DemoMovie.h"
 #include "Demo/DemoParticles.h"
 #include "Demo/DemoText.h"
@@ -39,6 +40,7 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
         {"DemoText", F::creatorOf<Demo::DemoText>()},
         {"DemoMovie", Demo::demoMovieCreator()},
         {"DemoHandButtons", F::creatorOf<Demo::DemoHandButtons>()},
+        {"DemoModel", F::creatorOf<Demo::DemoModel>()},
     };
     return types;
 }

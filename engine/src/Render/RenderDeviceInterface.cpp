@@ -1,6 +1,7 @@
 #include "Render/RenderDeviceInterface.h"
 
 #include "Render/Target.h"
+#include "SceneGraph/DeviceBuffer.h"
 
 namespace Render {
 
@@ -19,6 +20,17 @@ void RenderDeviceInterface::DestroyTarget(Target*& target)
 {
     delete target;
     target = nullptr;
+}
+
+std::shared_ptr<SceneGraph::MeshVertexBuffer> RenderDeviceInterface::CreateMeshVertexBuffer(int format, int vertexSize,
+                                                                                            int count)
+{
+    return std::make_shared<SceneGraph::MeshVertexBuffer>(format, vertexSize, count);
+}
+
+std::shared_ptr<SceneGraph::MeshIndexBuffer> RenderDeviceInterface::CreateMeshIndexBuffer(bool wide, int count)
+{
+    return std::make_shared<SceneGraph::MeshIndexBuffer>(wide, count);
 }
 
 void setLogicalScreenSize(int width, int height)

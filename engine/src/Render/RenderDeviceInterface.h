@@ -28,6 +28,9 @@ class Window;
 
 namespace SceneGraph {
 class Light;
+class Material;
+class MeshVertexBuffer;
+class MeshIndexBuffer;
 }
 
 class ImageBuffer;
@@ -261,8 +264,6 @@ public:
     // Constant registers of four floats: floatCount / 4 whole registers from reg on.
     virtual void SetPixelShaderConstants(int reg, const float* data, int floatCount) {}
     virtual void SetVertexShaderConstants(int reg, const float* data, int floatCount) {}
-    // At most 83 bones, and the resources declare the shader "SkinningDefault".
-    virtual bool SupportsGpuSkinning(int boneCount) { return false; }
 
     // --- Transforms --------------------------------------------------------------------------------
     // A right-handed off-centre perspective projection; nearPlane / farPlane = the planes.
@@ -431,7 +432,23 @@ public:
     // mode: FogMode; kind 1 per vertex, else per pixel; the colour's alpha is ignored.
     virtual void SetFog(float start, float end, float density, int mode, int kind, Color colour) {}
 
-    // (Scene-graph buffers and material: CreateMeshVertexBuffer ... SetMaterial come here.)
+    // --- Scene-graph buffers, material, skinning (3-D models)
+    // Buffers for meshes (SceneGraph::MeshVertexFormat; 16- or 32-bit indices). This base makes
+    // buffers that stay in memory and draw nothing.
+    virtual std::shared_ptr<SceneGraph::MeshVertexBuffer> CreateMeshVertexBuffer(int format, int vertexSize, int count);
+    virtual std::shared_ptr<SceneGraph::MeshIndexBuffer> CreateMeshIndexBuffer(bool wide, int count);
+    // Primitive kinds 0 points, 1 lines, 2 line strip, 3 triangles, 4 triangle strip; the count
+    // follows from the indices. Lit by the added lights when lighting is on; textured by stage 0.
+    virtual void DrawMeshBufferIndexed(int primitive, SceneGraph::MeshVertexBuffer* vertices,
+                                       SceneGraph::MeshIndexBuffer* indices) {}
+    // The material's colours for lighting; its texture (direct, else shared) is bound at stage 0.
+    virtual void SetMaterial(const SceneGraph::Material& material) {}
+    // Bones of the next format-2 draws: three rows (the first three columns of the bone matrix)
+    // per bone, at most MAX_GPU_BONES.
+    virtual void SetBoneRows(const float* rows, int boneCount) {}
+    // The device's skinning program can blend a mesh of that many bones.
+    virtual bool SupportsGpuSkinning(int boneCount) { return false; }
+    static constexpr int MAX_GPU_BONES = 83;
 
     virtual void EnableVertexBlending(bool on) = 0;
 

@@ -14,6 +14,7 @@
 #include "Render/Images/PixelType.h"
 #include "Render/Animations/Animation.h"
 #include "Render/Animations/StreamingAnimation.h"
+#include "Render/ModelAnimation.h"
 #include "Render/Sheet.h"
 #include "Render/CubeTexture.h"
 #include "Render/PartialTexture.h"
@@ -475,7 +476,8 @@ void ResourceManagerImpl::readModelAnimations(Element* section, const std::strin
 {
     readDescribedItems(section, file, "animation", [this](Element* item, const std::string& id, const std::string& group) {
         if (Render::ModelAnimation* animation = currentResourceFactory().CreateModelAnimation(item))
-            addAndUploadWhenCounted(modelAnimations, id, animation, "None", group);
+            if (!addAndUploadWhenCounted(modelAnimations, id, animation, "None", group))
+                delete animation;
     });
 }
 

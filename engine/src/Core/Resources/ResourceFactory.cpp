@@ -1,5 +1,7 @@
 #include "Core/Resources/ResourceFactory.h"
 
+#include "Render/ModelAnimation.h"
+
 #include "Render/Animations/Animation.h"
 #include "Render/Animations/StreamingAnimation.h"
 #include "Render/CombinedTexture.h"
@@ -69,8 +71,11 @@ void ResourceFactory::ReleaseStreamingAnimation(Render::StreamingAnimation* anim
         animation->Release();
 }
 
-// Model animations are kept as descriptions by the manager until their class is in.
-Render::ModelAnimation* ResourceFactory::CreateModelAnimation(Element* element) { return nullptr; }
+Render::ModelAnimation* ResourceFactory::CreateModelAnimation(Element* element)
+{
+    return element ? Render::ModelAnimation::Create(element) : nullptr;
+}
+
 Render::ShaderProgram* ResourceFactory::CreateShader(Element* element)
 {
     // Kept only when its shaders compile (or, read on another thread, can be read).

@@ -8,6 +8,7 @@
 #include "Render/Animations/StreamingAnimation.h"
 #include "Render/CubeTexture.h"
 #include "Render/Images/ImageScratch.h"
+#include "Render/ModelAnimation.h"
 #include "Render/PartialTexture.h"
 #include "Render/Sheet.h"
 #include "Render/Texture.h"
@@ -105,7 +106,9 @@ ResourceManagerImpl::~ResourceManagerImpl()
         delete entry.resource;
     for (auto& [id, entry] : streamingAnimations.allEntries())
         delete entry.resource;
-    // Shaders and model animations are freed here once their kinds are made.
+    for (auto& [id, entry] : modelAnimations.allEntries())
+        delete entry.resource;
+    // Shaders are freed here once their kind is made.
 }
 
 ResourceManagerImpl& ResourceManagerImpl::instance()
@@ -371,6 +374,19 @@ std::shared_ptr<Render::StreamingAnimation> ResourceManagerImpl::getStreamingAni
     if (!clone)
         reportNotFound(id);
     return std::shared_ptr<Render::StreamingAnimation>(clone);
+}
+
+std::shared_ptr<Render::ModelAnimation> ResourceManagerImpl::getModelAnimation(const std::string& id)
+{
+    Render::ModelAnimation* clone = nullptr;
+    {
+        Lock guard(lock);
+        if (Render::ModelAnimation* declared = modelAnimations.find(id))
+            clone = declared->clone();
+    }
+    if (!clone)
+        reportNotFound(id);
+    return std::shared_ptr<Render::ModelAnimation>(clone);
 }
 
 Render::ShaderProgram* ResourceManagerImpl::getShader(const std::string& id)

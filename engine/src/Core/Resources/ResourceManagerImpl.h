@@ -120,6 +120,9 @@ public:
     // "Resource not found. id=<id>") for an unknown id.
     std::shared_ptr<Render::Animation> getAnimation(const std::string& id);
     std::shared_ptr<Render::StreamingAnimation> getStreamingAnimation(const std::string& id);
+    // A clone of the declared model resource (its own nodes and animations), empty with the
+    // error box for an unknown id.
+    std::shared_ptr<Render::ModelAnimation> getModelAnimation(const std::string& id);
     Render::ShaderProgram* getShader(const std::string& id);
     bool hasShader(const std::string& id);
     // The description of an item of "Animations", "StreamingAnimations", "ModelAnimations" or

@@ -146,6 +146,7 @@ void RenderDeviceImpl::Release()
         releaseShaderPrograms();
         deleteTexturesReleasedByWorkers();
         releaseDrawObjects();
+        meshRenderer->releaseObjects();
         forgetDeviceTextures();
         if (vertexArray)
             glDeleteVertexArrays(1, &vertexArray);
@@ -240,6 +241,7 @@ void RenderDeviceImpl::BeginFrame()
     Clear(CLEAR_TARGET | CLEAR_DEPTH, 0xFF000000u, 1.0f, 0);
     // Lights last one frame.
     lightsUsed = 0;
+    meshRenderer->clearLights();
 }
 
 void RenderDeviceImpl::ClearAndPresent()

@@ -24,6 +24,7 @@
 // come out the same: clears stop at the viewport, viewports are given with y from the top, the
 // 2-D projection needs no half-pixel shift, and clip depth is −1..1.
 #include "Render/GL/DrawState.h"
+#include "Render/GL/MeshRenderer.h"
 #include "Render/GL/ProgramCache.h"
 #include "Render/ScreenLayout.h"
 #include "Render/GL/TransformState.h"
@@ -243,7 +244,17 @@ public:
     ShaderProgram* GetShaderProgram() override;
     void SetPixelShaderConstants(int reg, const float* data, int floatCount) override;
     void SetVertexShaderConstants(int reg, const float* data, int floatCount) override;
+    // --- Scene-graph buffers, material, skinning (RenderDeviceMeshes.cpp)
+    std::shared_ptr<SceneGraph::MeshVertexBuffer> CreateMeshVertexBuffer(int format, int vertexSize, int count) override;
+    std::shared_ptr<SceneGraph::MeshIndexBuffer> CreateMeshIndexBuffer(bool wide, int count) override;
+    void DrawMeshBufferIndexed(int primitive, SceneGraph::MeshVertexBuffer* vertices,
+                               SceneGraph::MeshIndexBuffer* indices) override;
+    void SetMaterial(const SceneGraph::Material& material) override;
+    void SetBoneRows(const float* rows, int boneCount) override;
     bool SupportsGpuSkinning(int boneCount) override;
+    // Off: SupportsGpuSkinning says no, so models loaded meanwhile skin on the CPU (comparisons,
+    // benchmarks).
+    void SetGpuSkinningAllowed(bool allowed) { gpuSkinningAllowed = allowed; }
 
     // --- Device settings and capabilities
     void SetMultisampleLevel(int level) override { multisampleLevel = level; }
@@ -411,6 +422,8 @@ private:
     DrawState draw;
     uint32_t currentColour = 0xFFFFFFFFu;
     std::unique_ptr<ProgramCache> programs;
+    std::unique_ptr<MeshRenderer> meshRenderer = std::make_unique<MeshRenderer>();
+    bool gpuSkinningAllowed = true;
     FixedFunctionProgram* activeProgram = nullptr;   // the program for draw, when it is not dirty
     unsigned usedProgram = 0;                         // the GL program in use
     int enabledClipDistances = 0;

@@ -331,12 +331,6 @@ void RenderDeviceImpl::SetPixelShaderConstants(int reg, const float* data, int f
     setConstants(pixelRegisters, reg, data, floatCount);
 }
 
-bool RenderDeviceImpl::SupportsGpuSkinning(int boneCount)
-{
-    return SupportsVertexShader(2, 0) && boneCount <= 83 &&
-           Core::ResourceManagerImpl::instance().hasShader("SkinningDefault");
-}
-
 bool RenderDeviceImpl::useContentProgram()
 {
     GLProgram* gl = glProgramOf(currentShader);

@@ -3,6 +3,7 @@
 #include "Render/GL/RenderDeviceImpl.h"
 
 #include "Core/Util/Log.h"
+#include "SceneGraph/Light.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -58,9 +59,9 @@ void RenderDeviceImpl::SetFog(float start, float end, float density, int mode, i
 
 void RenderDeviceImpl::AddLight(std::shared_ptr<SceneGraph::Light> light)
 {
-    // Lit meshes arrive with the scene graph: its light record is then turned into the program's
-    // light uniforms at index lightsUsed, and lightsUsed counts up. Until then lights are ignored.
-    (void)light;
+    // Lights reach the mesh programs only (2-D drawing is never lit).
+    if (light && meshRenderer->addLight(*light))
+        lightsUsed = meshRenderer->lightsInUse();
 }
 
 void RenderDeviceImpl::EnableVertexBlending(bool on)

@@ -1,0 +1,542 @@
+#include "Render/GL/MeshRenderer.h"
+
+#include "Core/Util/Log.h"
+#include "Render/GL/FixedFunctionProgram.h"   // unpackColour
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Render {
+
+namespace {
+
+constexpr int MAX_BONES = 83;
+
+const char* const vertexSource = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aWeights;
+layout(location = 4) in vec4 aBoneIndices;
+uniform mat4 uViewProj;
+#ifdef SKINNED
+// Three rows a bone: the first three columns of its matrix, world transform included.
+uniform vec4 mBonesArray[249];
+// 1: three weights, the fourth is what they leave of 1; 2: four weights, v stored flipped.
+uniform int uBlendMode;
+#else
+uniform mat4 uWorld;
+#endif
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec2 vUV;
+
+void main()
+{
+    // Model files give v from the top of the picture; textures are stored bottom row first.
+    vec2 uv = vec2(aUV.x, 1.0 - aUV.y);
+#ifdef SKINNED
+    vec4 weights = aWeights;
+    if (uBlendMode == 1)
+        weights.w = 1.0 - weights.x - weights.y - weights.z;
+    else
+        uv.y = aUV.y;
+    vec4 position = vec4(aPosition, 1.0);
+    vec3 blended = vec3(0.0);
+    vec3 normal = vec3(0.0);
+    float used = 0.0;
+    for (int i = 0; i < 4; ++i)
+    {
+        float w = weights[i];
+        if (w == 0.0)
+            continue;
+        int row = min(int(aBoneIndices[i] + 0.5), 82) * 3;
+        vec4 c0 = mBonesArray[row], c1 = mBonesArray[row + 1], c2 = mBonesArray[row + 2];
+        blended += w * vec3(dot(position, c0), dot(position, c1), dot(position, c2));
+        normal += w * vec3(dot(aNormal, c0.xyz), dot(aNormal, c1.xyz), dot(aNormal, c2.xyz));
+        used += abs(w);
+    }
+    // A vertex no bone moves keeps its rest position.
+    if (used == 0.0)
+    {
+        blended = aPosition;
+        normal = aNormal;
+    }
+    vWorldPosition = blended;
+    vNormal = normal;
+    gl_Position = uViewProj * vec4(blended, 1.0);
+#else
+    vec4 world = uWorld * vec4(aPosition, 1.0);
+    vWorldPosition = world.xyz;
+    vNormal = (uWorld * vec4(aNormal, 0.0)).xyz;
+    gl_Position = uViewProj * world;
+#endif
+    vUV = uv;
+}
+)";
+
+const char* const fragmentSource = R"(
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec2 vUV;
+uniform vec4 uColour;
+uniform int uTextured;
+uniform sampler2D uTexture;
+uniform int uLighting;
+uniform int uAlphaRef;
+uniform vec4 uMatDiffuse;
+uniform vec4 uMatAmbient;
+uniform vec4 uMatEmissive;
+uniform int uLightCount;
+uniform int uLightType[8];          // 0 point, 1 spot, 2 directional
+uniform vec3 uLightPosition[8];
+uniform vec3 uLightDirection[8];
+uniform vec4 uLightDiffuse[8];
+uniform vec4 uLightAmbient[8];
+uniform vec4 uLightAttenuation[8];  // range, constant, linear, quadratic
+uniform vec4 uLightSpot[8];         // cos(inner / 2), cos(outer / 2), falloff
+out vec4 fragColour;
+
+vec3 lightAt(int i, vec3 normal)
+{
+    vec3 toLight;
+    float attenuation = 1.0;
+    if (uLightType[i] == 2)
+        toLight = normalize(-uLightDirection[i]);
+    else
+    {
+        vec3 offset = uLightPosition[i] - vWorldPosition;
+        float d = length(offset);
+        if (d > uLightAttenuation[i].x)
+            return vec3(0.0);
+        toLight = d > 0.0 ? offset / d : vec3(0.0, 0.0, 1.0);
+        vec4 a = uLightAttenuation[i];
+        float divisor = a.y + a.z * d + a.w * d * d;
+        attenuation = divisor > 0.0 ? 1.0 / divisor : 1.0;
+        if (uLightType[i] == 1)
+        {
+            float rho = dot(normalize(-uLightDirection[i]), toLight);
+            vec4 s = uLightSpot[i];
+            if (rho <= s.y)
+                attenuation = 0.0;
+            else if (rho < s.x)
+                attenuation *= pow((rho - s.y) / max(s.x - s.y, 1e-6), s.z);
+        }
+    }
+    float diffuse = max(dot(normal, toLight), 0.0);
+    return attenuation * (uLightAmbient[i].rgb * uMatAmbient.rgb + uLightDiffuse[i].rgb * uMatDiffuse.rgb * diffuse);
+}
+
+void main()
+{
+    vec4 colour = vec4(1.0);
+    if (uLighting != 0)
+    {
+        float length2 = dot(vNormal, vNormal);
+        vec3 normal = length2 > 0.0 ? vNormal * inversesqrt(length2) : vec3(0.0);
+        vec3 lit = uMatEmissive.rgb;
+        for (int i = 0; i < uLightCount; ++i)
+            lit += lightAt(i, normal);
+        colour = vec4(clamp(lit, 0.0, 1.0), uMatDiffuse.a);
+    }
+    if (uTextured != 0)
+        colour *= texture(uTexture, vUV);
+    colour *= uColour;
+    if (uAlphaRef > 0 && colour.a * 255.0 < float(uAlphaRef))
+        discard;
+    fragColour = colour;
+}
+)";
+
+unsigned compileShader(GLenum kind, const std::string& source, std::string& error)
+{
+    const GLuint shader = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok)
+        return shader;
+    char log[4096] = {};
+    glGetShaderInfoLog(shader, sizeof log - 1, nullptr, log);
+    error = log;
+    glDeleteShader(shader);
+    return 0;
+}
+
+// 0 with the driver's text in error when it refuses.
+unsigned linkProgram(const std::string& vertex, const std::string& fragment, std::string& error)
+{
+    const GLuint v = compileShader(GL_VERTEX_SHADER, vertex, error);
+    const GLuint f = v ? compileShader(GL_FRAGMENT_SHADER, fragment, error) : 0;
+    if (!v || !f)
+    {
+        glDeleteShader(v);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, v);
+    glAttachShader(program, f);
+    glLinkProgram(program);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok)
+        return program;
+    char log[4096] = {};
+    glGetProgramInfoLog(program, sizeof log - 1, nullptr, log);
+    error = log;
+    glDeleteProgram(program);
+    return 0;
+}
+
+} // namespace
+
+// --- Buffers ---------------------------------------------------------------------------------------
+
+namespace {
+
+unsigned largestIndexOf(const SceneGraph::MeshIndexBuffer& buffer)
+{
+    unsigned largest = 0;
+    const auto& bytes = buffer.bytes();
+    for (std::size_t at = 0; at + std::size_t(buffer.getElementSize()) <= bytes.size(); at += std::size_t(buffer.getElementSize()))
+    {
+        unsigned value = unsigned(bytes[at]) | (unsigned(bytes[at + 1]) << 8);
+        if (buffer.isWide())
+            value |= (unsigned(bytes[at + 2]) << 16) | (unsigned(bytes[at + 3]) << 24);
+        largest = std::max(largest, value);
+    }
+    return largest;
+}
+
+void bury(const std::shared_ptr<MeshBufferGraveyard>& graveyard, unsigned name)
+{
+    if (!name || !graveyard)
+        return;
+    std::lock_guard<std::mutex> guard(graveyard->lock);
+    if (graveyard->open)
+        graveyard->names.push_back(name);
+}
+
+} // namespace
+
+GLMeshVertexBuffer::GLMeshVertexBuffer(int format, int vertexSize, int count,
+                                       std::shared_ptr<MeshBufferGraveyard> graveyard)
+    : SceneGraph::MeshVertexBuffer(format, vertexSize, count), graveyard(std::move(graveyard))
+{
+}
+
+GLMeshVertexBuffer::~GLMeshVertexBuffer() { bury(graveyard, name); }
+
+GLMeshIndexBuffer::GLMeshIndexBuffer(bool wide, int count, std::shared_ptr<MeshBufferGraveyard> graveyard)
+    : SceneGraph::MeshIndexBuffer(wide, count), graveyard(std::move(graveyard))
+{
+}
+
+GLMeshIndexBuffer::~GLMeshIndexBuffer() { bury(graveyard, name); }
+
+MeshRenderer::MeshRenderer() : graveyard(std::make_shared<MeshBufferGraveyard>()) {}
+
+MeshRenderer::~MeshRenderer()
+{
+    std::lock_guard<std::mutex> guard(graveyard->lock);
+    graveyard->open = false;
+}
+
+std::shared_ptr<SceneGraph::MeshVertexBuffer> MeshRenderer::createVertexBuffer(int format, int vertexSize, int count)
+{
+    return std::make_shared<GLMeshVertexBuffer>(format, vertexSize, count, graveyard);
+}
+
+std::shared_ptr<SceneGraph::MeshIndexBuffer> MeshRenderer::createIndexBuffer(bool wide, int count)
+{
+    return std::make_shared<GLMeshIndexBuffer>(wide, count, graveyard);
+}
+
+void MeshRenderer::buryOwnGraveyard()
+{
+    std::vector<unsigned> names;
+    {
+        std::lock_guard<std::mutex> guard(graveyard->lock);
+        names.swap(graveyard->names);
+    }
+    if (!names.empty())
+        glDeleteBuffers(GLsizei(names.size()), names.data());
+}
+
+void MeshRenderer::releaseObjects()
+{
+    buryOwnGraveyard();
+    for (Program* program : {&plain, &skinned})
+    {
+        if (program->name)
+            glDeleteProgram(program->name);
+        *program = Program();
+    }
+    glDeleteVertexArrays(3, vertexArrays);
+    std::fill(std::begin(vertexArrays), std::end(vertexArrays), 0u);
+    programsTried = programsOk = false;
+    usedProgram = 0;
+    // Buffers made for this context keep names that mean nothing to the next one: a new graveyard
+    // tells them apart, and the old one takes no more names.
+    {
+        std::lock_guard<std::mutex> guard(graveyard->lock);
+        graveyard->open = false;
+        graveyard->names.clear();
+    }
+    graveyard = std::make_shared<MeshBufferGraveyard>();
+}
+
+// --- Programs --------------------------------------------------------------------------------------
+
+bool MeshRenderer::buildProgram(Program& program, bool skinnedProgram)
+{
+    const std::string header = std::string("#version 330 core\n") + (skinnedProgram ? "#define SKINNED\n" : "");
+    std::string error;
+    const unsigned p = linkProgram(header + vertexSource, header + fragmentSource, error);
+    if (!p)
+    {
+        logError("Render device", std::string("The ") + (skinnedProgram ? "SkinningDefault" : "mesh") +
+                                      " program was refused: " + error);
+        return false;
+    }
+    program.name = p;
+    auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
+    program.world = at("uWorld");
+    program.viewProj = at("uViewProj");
+    program.bones = at("mBonesArray");
+    program.blendMode = at("uBlendMode");
+    program.colour = at("uColour");
+    program.textured = at("uTextured");
+    program.texture = at("uTexture");
+    program.lighting = at("uLighting");
+    program.alphaRef = at("uAlphaRef");
+    program.lightCount = at("uLightCount");
+    program.matDiffuse = at("uMatDiffuse");
+    program.matAmbient = at("uMatAmbient");
+    program.matEmissive = at("uMatEmissive");
+    program.lightType = at("uLightType");
+    program.lightPosition = at("uLightPosition");
+    program.lightDirection = at("uLightDirection");
+    program.lightDiffuse = at("uLightDiffuse");
+    program.lightAmbient = at("uLightAmbient");
+    program.lightAttenuation = at("uLightAttenuation");
+    program.lightSpot = at("uLightSpot");
+    glUseProgram(p);
+    glUniform1i(program.texture, 0);   // stage 0's 2-D unit
+    return true;
+}
+
+bool MeshRenderer::ensurePrograms()
+{
+    if (!programsTried)
+    {
+        programsTried = true;
+        programsOk = buildProgram(plain, false) && buildProgram(skinned, true);
+        glGenVertexArrays(3, vertexArrays);
+    }
+    return programsOk;
+}
+
+// --- Drawing -------------------------------------------------------------------------------------------
+
+void MeshRenderer::setBoneRows(const float* rows, int count)
+{
+    boneCount = std::clamp(count, 0, MAX_BONES);
+    boneRows.assign(rows, rows + std::size_t(boneCount) * 12);
+}
+
+bool MeshRenderer::addLight(const SceneGraph::Light& light)
+{
+    if (!light.isEnabled())
+        return true;
+    if (lightCount >= MAX_LIGHTS)
+        return false;
+    const std::size_t i = std::size_t(lightCount++);
+    lightType[i] = std::clamp(light.getType(), 0, 2);
+    const math::Vector3 p = light.getPosition(), d = light.getDirection();
+    lightPosition[i * 3] = p.x, lightPosition[i * 3 + 1] = p.y, lightPosition[i * 3 + 2] = p.z;
+    lightDirection[i * 3] = d.x, lightDirection[i * 3 + 1] = d.y, lightDirection[i * 3 + 2] = d.z;
+    std::copy(light.getDiffuse().begin(), light.getDiffuse().end(), &lightDiffuse[i * 4]);
+    std::copy(light.getAmbient().begin(), light.getAmbient().end(), &lightAmbient[i * 4]);
+    const bool positioned = lightType[i] != SceneGraph::Light::DIRECTIONAL;
+    lightAttenuation[i * 4] = positioned ? light.getRange() : 0.0f;
+    lightAttenuation[i * 4 + 1] = positioned ? light.getAttenuation0() : 1.0f;
+    lightAttenuation[i * 4 + 2] = positioned ? light.getAttenuation1() : 0.0f;
+    lightAttenuation[i * 4 + 3] = positioned ? light.getAttenuation2() : 0.0f;
+    const bool spot = lightType[i] == SceneGraph::Light::SPOT;
+    lightSpot[i * 4] = spot ? std::cos(light.getTheta() / 2) : -2.0f;
+    lightSpot[i * 4 + 1] = spot ? std::cos(light.getPhi() / 2) : -2.0f;
+    lightSpot[i * 4 + 2] = spot ? light.getFalloff() : 1.0f;
+    return true;
+}
+
+void MeshRenderer::sendBuffers(SceneGraph::MeshVertexBuffer* vertices, SceneGraph::MeshIndexBuffer* indices)
+{
+    auto send = [](auto* buffer, GLenum target) {
+        if (!buffer->name)
+            glGenBuffers(1, &buffer->name);
+        glBindBuffer(target, buffer->name);
+        if (buffer->sentVersion != buffer->getVersion())
+        {
+            glBufferData(target, GLsizeiptr(buffer->bytes().size()), buffer->bytes().data(), GL_STATIC_DRAW);
+            buffer->sentVersion = buffer->getVersion();
+        }
+    };
+    auto* glVertices = static_cast<GLMeshVertexBuffer*>(vertices);
+    auto* glIndices = static_cast<GLMeshIndexBuffer*>(indices);
+    // A buffer made for an earlier context has a name this one does not know.
+    if (glVertices->graveyard != graveyard)
+    {
+        glVertices->graveyard = graveyard;
+        glVertices->name = 0;
+        glVertices->sentVersion = ~0u;
+    }
+    if (glIndices->graveyard != graveyard)
+    {
+        glIndices->graveyard = graveyard;
+        glIndices->name = 0;
+        glIndices->sentVersion = ~0u;
+    }
+    send(glVertices, GL_ARRAY_BUFFER);
+    if (glIndices->sentVersion != glIndices->getVersion())
+        glIndices->largestIndex = largestIndexOf(*glIndices);
+    send(glIndices, GL_ELEMENT_ARRAY_BUFFER);
+}
+
+void MeshRenderer::describeVertices(int format, int stride)
+{
+    auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+    const GLsizei s = GLsizei(stride);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, s, at(0));
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    switch (format)
+    {
+    case SceneGraph::VERTEX_BLEND3:
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, s, at(12));
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_FALSE, s, at(24));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, s, at(28));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, s, at(40));
+        break;
+    case SceneGraph::VERTEX_BLEND4:
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, s, at(12));
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_FALSE, s, at(28));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, s, at(32));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, s, at(44));
+        break;
+    default:
+        glDisableVertexAttribArray(3);
+        glDisableVertexAttribArray(4);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, s, at(12));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, s, at(24));
+        break;
+    }
+}
+
+void MeshRenderer::setUniforms(const Program& program, const MeshDrawState& state, int format)
+{
+    if (format == SceneGraph::VERTEX_PLAIN)
+        glUniformMatrix4fv(program.world, 1, GL_FALSE, state.world.m);
+    glUniformMatrix4fv(program.viewProj, 1, GL_FALSE, state.viewProjection.m);
+    if (format == SceneGraph::VERTEX_BLEND4)
+    {
+        glUniform1i(program.blendMode, 2);
+        if (boneCount > 0)
+            glUniform4fv(program.bones, boneCount * 3, boneRows.data());
+    }
+    else if (format == SceneGraph::VERTEX_BLEND3)
+    {
+        // Fixed-function blending reads the world-matrix palette; the world transform is in it.
+        glUniform1i(program.blendMode, 1);
+        std::vector<float> rows;
+        const std::size_t count = state.palette ? std::min<std::size_t>(state.palette->size(), MAX_BONES) : 0;
+        for (std::size_t b = 0; b < count; ++b)
+            for (int column = 0; column < 3; ++column)
+                for (int r = 0; r < 4; ++r)
+                    rows.push_back((*state.palette)[b](r, column));
+        if (!rows.empty())
+            glUniform4fv(program.bones, GLsizei(count * 3), rows.data());
+    }
+    const auto colour = unpackColour(state.colour);
+    glUniform4fv(program.colour, 1, colour.data());
+    glUniform1i(program.textured, state.textured ? 1 : 0);
+    glUniform1i(program.lighting, state.lighting ? 1 : 0);
+    glUniform1i(program.alphaRef, state.alphaReference);
+    glUniform4fv(program.matDiffuse, 1, material.getDiffuse().data());
+    glUniform4fv(program.matAmbient, 1, material.getAmbient().data());
+    glUniform4fv(program.matEmissive, 1, material.getEmissive().data());
+    glUniform1i(program.lightCount, lightCount);
+    if (lightCount > 0)
+    {
+        glUniform1iv(program.lightType, lightCount, lightType.data());
+        glUniform3fv(program.lightPosition, lightCount, lightPosition.data());
+        glUniform3fv(program.lightDirection, lightCount, lightDirection.data());
+        glUniform4fv(program.lightDiffuse, lightCount, lightDiffuse.data());
+        glUniform4fv(program.lightAmbient, lightCount, lightAmbient.data());
+        glUniform4fv(program.lightAttenuation, lightCount, lightAttenuation.data());
+        glUniform4fv(program.lightSpot, lightCount, lightSpot.data());
+    }
+}
+
+namespace {
+
+GLenum primitiveOf(int kind)
+{
+    switch (kind)
+    {
+    case 0: return GL_POINTS;
+    case 1: return GL_LINES;
+    case 2: return GL_LINE_STRIP;
+    case 4: return GL_TRIANGLE_STRIP;
+    default: return GL_TRIANGLES;
+    }
+}
+
+} // namespace
+
+void MeshRenderer::draw(int primitive, SceneGraph::MeshVertexBuffer* vertices, SceneGraph::MeshIndexBuffer* indices,
+                        const MeshDrawState& state)
+{
+    if (!vertices || !indices || vertices->getCount() <= 0 || indices->getCount() <= 0)
+        return;
+    // Buffers of another kind (made without this device) cannot be sent.
+    if (!dynamic_cast<GLMeshVertexBuffer*>(vertices) || !dynamic_cast<GLMeshIndexBuffer*>(indices))
+        return;
+    buryOwnGraveyard();
+    if (!ensurePrograms())
+        return;
+    const int format = std::clamp(vertices->getVertexFormat(), 0, 2);
+    if (format == SceneGraph::VERTEX_BLEND3 && !state.vertexBlending)
+        return;   // blended vertices without blending on have nothing to place them
+    const Program& program = format == SceneGraph::VERTEX_PLAIN ? plain : skinned;
+    glBindVertexArray(vertexArrays[format]);
+    sendBuffers(vertices, indices);
+    describeVertices(format, vertices->getElementSize());
+    // An index past the vertices would make the card read outside the buffer.
+    if (static_cast<GLMeshIndexBuffer*>(indices)->largestIndex >= unsigned(vertices->getCount()))
+    {
+        if (!static_cast<GLMeshIndexBuffer*>(indices)->refusalLogged)
+            logError("Render device", "A mesh names a vertex it does not have; it is not drawn");
+        static_cast<GLMeshIndexBuffer*>(indices)->refusalLogged = true;
+        return;
+    }
+    glUseProgram(program.name);
+    usedProgram = program.name;
+    setUniforms(program, state, format);
+    glDrawElements(primitiveOf(primitive), indices->getCount(), indices->isWide() ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                   nullptr);
+}
+
+} // namespace Render

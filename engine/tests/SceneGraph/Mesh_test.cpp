@@ -1,0 +1,197 @@
+// Meshes and materials: uploads into the device's buffers, clones, and what the OpenGL device draws
+// of them (lighting by each kind of light, the material's texture, indices past the vertices).
+#include "Core/Util/Log.h"
+#include "Render/GL/RenderDeviceImpl.h"
+#include "Render/Texture.h"
+#include "SceneGraph/Light.h"
+#include "SceneGraph/Mesh.h"
+#include "SceneGraph/MeshNode.h"
+#include "Support/FileTestSupport.h"
+#include "Support/GLTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+using namespace SceneGraph;
+using math::Matrix4;
+using math::Vector3;
+
+namespace {
+
+// A w × h rectangle from (0, 0) facing the viewer (normal (0, 0, -1)).
+std::shared_ptr<Mesh> square(float w, float h, const std::vector<int>& indices = {0, 1, 2, 2, 1, 3})
+{
+    auto data = std::make_shared<MeshData>(4, int(indices.size()));
+    data->addVertex(Vector3(0, 0, 0), Vector3(0, 0, -1), 0, 1);
+    data->addVertex(Vector3(w, 0, 0), Vector3(0, 0, -1), 1, 1);
+    data->addVertex(Vector3(0, h, 0), Vector3(0, 0, -1), 0, 0);
+    data->addVertex(Vector3(w, h, 0), Vector3(0, 0, -1), 1, 0);
+    for (int i : indices)
+        data->addIndex(i);
+    auto mesh = Mesh::create(4, int(indices.size()) / 3);
+    mesh->setMeshData(data);
+    mesh->upload();
+    return mesh;
+}
+
+} // namespace
+
+TEST(SceneGraphMesh, UploadsAndClones)
+{
+    auto mesh = square(1, 1);
+    EXPECT_EQ(mesh->getVertexBuffer()->getByteSize(), 4 * 32);
+    EXPECT_EQ(std::memcmp(mesh->getVertexBuffer()->bytes().data(), mesh->getMeshData()->getVertices().data(), 128), 0);
+    uint16_t indices[6];
+    std::memcpy(indices, mesh->getIndexBuffer()->bytes().data(), sizeof indices);
+    EXPECT_EQ(std::vector<uint16_t>(indices, indices + 6), (std::vector<uint16_t>{0, 1, 2, 2, 1, 3}));
+
+    auto material = std::make_shared<Material>();
+    EXPECT_EQ(material->getAmbient(), (Material::Colour{0.2f, 0.2f, 0.2f, 1}));
+    EXPECT_EQ(material->getDiffuse(), (Material::Colour{1, 1, 1, 1}));
+    EXPECT_EQ(material->getSpecular(), (Material::Colour{0, 0, 0, 1}));
+    EXPECT_EQ(material->getPower(), 0.0f);
+    Render::Texture texture;   // owned here, as the resource manager owns the real ones
+    material->setSharedTexture(std::shared_ptr<Render::Texture>(&texture, null_deleter()));
+    mesh->setMaterial(material);
+
+    auto copy = mesh->clone();
+    auto copyOfCopy = copy->clone();
+    copy->getMaterial()->setDiffuse(1, 0, 0, 1);
+    EXPECT_EQ(mesh->getMaterial()->getDiffuse()[1], 1.0f);
+    EXPECT_EQ(copy->getMaterial()->getSharedTexture(), mesh->getMaterial()->getSharedTexture());
+    EXPECT_EQ(copy->getMeshData(), mesh->getMeshData());
+    EXPECT_NE(copy->getVertexBuffer(), mesh->getVertexBuffer());
+    EXPECT_EQ(copyOfCopy->getVertexCount(), 4);
+    EXPECT_EQ(copyOfCopy->getFaceCount(), 2);
+    EXPECT_EQ(copyOfCopy->getVertexSize(), 32);
+
+    // Zero faces: an empty index buffer, and a node's bounds from its meshes.
+    auto empty = square(1, 1, {});
+    EXPECT_EQ(empty->getIndexBuffer()->getCount(), 0);
+    MeshNode node("n", {});
+    node.addMesh(empty);
+    node.addMesh(nullptr);
+    EXPECT_EQ(node.getMeshes().size(), 1u);
+    EXPECT_EQ(node.getBoundingBox().max, Vector3(1, 1, 0));
+}
+
+class GLMesh : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        savedWidth = Render::logicalScreenWidth();
+        savedHeight = Render::logicalScreenHeight();
+        Render::setLogicalScreenSize(200, 200);
+        gltest::openDevice(window, gl, "mesh test", 200, 200, true);
+        if (HasFatalFailure())
+            return;
+        savedDevice = Render::device;
+        Render::device = gl.get();
+        gltest::beginFrame(*gl);
+        gl->Begin2D();
+        gl->SetCulling(false);
+    }
+    void TearDown() override
+    {
+        if (gl)
+            Render::device = savedDevice;
+        gl.reset();
+        window.reset();
+        Render::setLogicalScreenSize(savedWidth, savedHeight);
+    }
+    // The square drawn 100 × 100 at (50, 50) and the pixel at its centre.
+    uint32_t drawCentre(Mesh& mesh)
+    {
+        MeshNode node("n", {});
+        node.setLocalTransform(Matrix4::translation(50, 50, 0));
+        node.updateWorldMatrix();
+        node.addMesh(std::shared_ptr<Mesh>(&mesh, null_deleter()));
+        node.draw();
+        gl->FlushBatch();
+        return gl->ReadPixels(100, 100, 1, 1).at(0);
+    }
+
+    std::unique_ptr<Platform::NativeWindow> window;
+    std::unique_ptr<Render::RenderDeviceImpl> gl;
+    Render::RenderDeviceInterface* savedDevice = nullptr;
+    int savedWidth = 0, savedHeight = 0;
+};
+
+TEST_F(GLMesh, LightsOfEachKind)
+{
+    auto mesh = square(100, 100);
+    auto material = std::make_shared<Material>();
+    material->setDiffuse(1, 0.5f, 0.25f, 1);
+    material->setAmbient(1, 1, 1, 1);
+    material->setEmissive(0, 0, 0.25f, 1);
+    mesh->setMaterial(material);
+
+    struct Case
+    {
+        const char* what;
+        std::shared_ptr<Light> light;
+        uint32_t expected;
+    };
+    auto light = [](int type, Vector3 position, Vector3 direction) {
+        auto made = std::make_shared<Light>(type);
+        made->position = position;
+        made->direction = direction;
+        return made;
+    };
+    auto disabled = light(Light::DIRECTIONAL, {}, Vector3(0, 0, 1));
+    disabled->enabled = false;
+    auto dim = light(Light::POINT, Vector3(100, 100, -10), {});
+    dim->attenuation0 = 2.0f;   // half strength
+    auto outOfRange = light(Light::POINT, Vector3(100, 100, -10), {});
+    outOfRange->range = 5.0f;
+    auto spot = light(Light::SPOT, Vector3(100, 100, -10), Vector3(0, 0, 1));
+    spot->theta = 0.2f;
+    spot->phi = 0.4f;
+    auto missingSpot = light(Light::SPOT, Vector3(100, 100, -10), Vector3(1, 0, 0));
+    missingSpot->theta = 0.2f;
+    missingSpot->phi = 0.4f;
+    auto ambient = light(Light::DIRECTIONAL, {}, Vector3(0, 0, -1));   // from behind: no diffuse
+    ambient->ambient = {0.5f, 0.5f, 0.5f, 1};
+
+    const Case cases[] = {
+        {"straight on: diffuse plus emissive", light(Light::DIRECTIONAL, {}, Vector3(0, 0, 1)), 0xFFFF8080u},
+        {"at 60 degrees: half the diffuse", light(Light::DIRECTIONAL, {}, Vector3(std::sin(1.0471976f), 0, std::cos(1.0471976f))), 0xFF804060u},
+        {"disabled: only emissive", disabled, 0xFF000040u},
+        {"point light with attenuation 2", dim, 0xFF804060u},
+        {"point light out of range", outOfRange, 0xFF000040u},
+        {"spot light inside its cone", spot, 0xFFFF8080u},
+        {"spot light pointing away", missingSpot, 0xFF000040u},
+        {"ambient of a light from behind", ambient, 0xFF8080C0u},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        gltest::beginFrame(*gl);
+        gl->EnableLighting(true);
+        gl->AddLight(c.light);
+        const uint32_t pixel = drawCentre(*mesh);
+        for (int shift : {0, 8, 16})
+            EXPECT_NEAR(int((pixel >> shift) & 0xFF), int((c.expected >> shift) & 0xFF), 2) << std::hex << pixel;
+    }
+
+    // Unlit: white times the current colour; the material changes nothing.
+    gltest::beginFrame(*gl);
+    gl->EnableLighting(false);
+    gl->SetColor(Color(0, 255, 0, 255));
+    EXPECT_EQ(drawCentre(*mesh), 0xFF00FF00u);
+}
+
+TEST_F(GLMesh, IndicesPastTheVerticesAreNotDrawn)
+{
+    filetest::TempWorkingFolder folder;
+    filetest::LogCapture log{folder.path() / "log.html"};
+    auto bad = square(100, 100, {0, 1, 2, 2, 1, 9});
+    gl->SetColor(Color(255, 255, 255, 255));
+    EXPECT_EQ(drawCentre(*bad), 0xFF000000u);
+    EXPECT_EQ(drawCentre(*bad), 0xFF000000u);
+    EXPECT_EQ(log.count("A mesh names a vertex it does not have"), 1u);
+    EXPECT_EQ(drawCentre(*square(100, 100)), 0xFFFFFFFFu);
+}
