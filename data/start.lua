@@ -1,8 +1,12 @@
--- The demo's start script, run once at the loading step: declares the demo's resources, loads the
--- layers and shows the first screen.
+-- The demo's start script, run once at the loading step: declares the demo's resources and effects,
+-- loads the layers and shows the first screen.
 LoadResource("resources/demo.xml")
 LoadResource("resources/movie.xml")
 LoadText("texts/movie.xml")
+-- Effect files: XML of version 2 and 1, and one read from its binary twin (burst.pbi).
+LoadEffects("effects/demo.xml")
+LoadEffects("effects/bubbles.xml")
+LoadEffectsGroup("effects/burst.xml", "Demo")
 GUI:LoadLayers("layers/demo.xml")
 GUI:LoadLayers("layers/movie.xml")
 Screen:pushLayer("DemoScreen")
