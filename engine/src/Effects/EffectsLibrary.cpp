@@ -10,6 +10,7 @@
 #include "Effects/ParticleEffect.h"
 #include "Effects/ParticleSystemVer1.h"
 #include "Effects/ParticleSystemVer2.h"
+#include "Effects/ParticleSystemVer3.h"
 #include "Xml/TinyXml.h"
 
 #include <algorithm>
@@ -285,6 +286,9 @@ AbstractParticleSystem* CreateParticleSystem(unsigned char version)
         break;
     case 2:
         system = new ParticleSystemVer2;
+        break;
+    case 3:
+        system = new ParticleSystemVer3;
         break;
     default:
         return nullptr;
