@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
@@ -209,6 +211,41 @@ TEST_F(EffectsLibraryTest, TheBinaryTwinWrittenByTheLibraryReadsBackTheSame)
     ASSERT_TRUE(EffectsLibrary::LoadXmlFile("old.xml", "Common"));
     EXPECT_FALSE(EffectsLibrary::SaveBinaryFile("old.pbi", 1));
     EXPECT_FALSE(std::filesystem::exists("old.pbi"));
+}
+
+// The loader thread appends while the main thread looks effects up and copies them: the list has
+// its own lock, so a lookup never sees it half-grown.
+TEST_F(EffectsLibraryTest, LookupsWhileAnotherThreadLoads)
+{
+    constexpr int kFiles = 40;
+    for (int i = 0; i < kFiles; ++i)
+    {
+        std::vector<std::pair<std::string, int>> effects;
+        for (int j = 0; j < 8; ++j)
+            effects.emplace_back("E" + std::to_string(i) + "_" + std::to_string(j), 1 + j);
+        filetest::writeFile("f" + std::to_string(i) + ".xml", xmlEffects("version=\"2\"", effects));
+    }
+    filetest::writeFile("first.xml", xmlEffects("version=\"2\"", {{"First", 3}}));
+    ASSERT_TRUE(EffectsLibrary::Load("first.xml", "Common"));
+    std::atomic<bool> done{false};
+    std::thread loader([&] {
+        for (int i = 0; i < kFiles; ++i)
+            EffectsLibrary::Load("f" + std::to_string(i) + ".xml", "Common");
+        done = true;
+    });
+    int copies = 0;
+    while (!done)
+    {
+        const ParticleEffect* first = EffectsLibrary::Find("First");
+        ASSERT_NE(first, nullptr);
+        ParticleEffect copy(*first);
+        copies += int(copy.getSystems().size());
+        EffectsLibrary::Find("E39_7");
+    }
+    loader.join();
+    EXPECT_GT(copies, 0);
+    EXPECT_EQ(EffectsLibrary::size(), std::size_t(kFiles * 8 + 1));
+    EXPECT_EQ(particlesOf("E39_7"), 8);
 }
 
 TEST_F(EffectsLibraryTest, ScriptsLoadEffectsAndAFailedLoadIsTheirError)
