@@ -82,6 +82,31 @@ TEST_F(ParticleSystemVer3Test, EveryParticleCarriesItsOwnNestedSystems)
     EXPECT_EQ(copy->getState(), ParticleSystemVer3::Waiting);
 }
 
+// A particle's colour reaches the inner systems as the unit of their colour blocks; set at every
+// step, never multiplied in again (which would fade them towards black within a few frames).
+TEST_F(ParticleSystemVer3Test, TheParticleColourReachesTheNestedSystemsOnce)
+{
+    const std::string flat = "<Param><Key time=\"0\"/><Key time=\"1\"/></Param>";
+    std::string params;
+    for (int i = 0; i < 6; ++i)
+        params += flat;
+    params += "<Param><Key time=\"0\" valueLower=\"128\" valueUpper=\"128\"/>"
+              "<Key time=\"1\" valueLower=\"128\" valueUpper=\"128\"/></Param>";
+    auto system = fromXml("<ParticleSystem numOfParticles=\"1\" lifeInitial=\"10\">" + params + kInner +
+                          "<ParticleSystem linkedParticles=\"1\"/></ParticleSystem>");
+    system->Reset();
+    for (int i = 0; i < 20; ++i)
+        system->Update(0.05f);
+    const auto& nested = system->particles()[0].nested;
+    ASSERT_EQ(nested.size(), 2u);
+    auto* plain = static_cast<ParticleSystemVer3*>(nested[0].get());
+    EXPECT_NEAR(plain->blocks[ParticleSystemVer3::Red].unit, 128.0f / 255.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(plain->blocks[ParticleSystemVer3::Green].unit, 1.0f);
+    // A linked inner system takes the colour as its colour factor instead; its blocks keep unit 1.
+    auto* linked = static_cast<ParticleSystemVer3*>(nested[1].get());
+    EXPECT_FLOAT_EQ(linked->blocks[ParticleSystemVer3::Red].unit, 1.0f);
+}
+
 TEST_F(ParticleSystemVer3Test, BlocksAreTakenByPositionAndDefaultsDiffer)
 {
     auto system = fromXml("<ParticleSystem>"
