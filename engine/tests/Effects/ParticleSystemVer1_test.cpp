@@ -211,6 +211,7 @@ TEST_F(ParticleSystemVer1Test, LifeAndDrawing)
     EXPECT_FLOAT_EQ(system->particles()[3].age, -1.5f);
     system->Update(0.5f);
     EXPECT_TRUE(system->isWaiting());
+    recorder.clearCalls(); // what loading the texture recorded
     system->Draw();
     EXPECT_TRUE(recorder.calls().empty()); // nothing while waiting
     system->Update(0.75f); // 0.25 s after the birth time
