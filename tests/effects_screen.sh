@@ -56,7 +56,7 @@ if [ "$FAILED" -eq 0 ]; then
 fi
 # The other effects change over frames: the fire, the sparkles and the burst (set off at frame 4).
 python3 "$ROOT/tests/region_changed.py" "$QD_SCREENSHOT" "$QD_SCREENSHOT2" 100,330,180,450 "fire" || FAILED=1
-python3 "$ROOT/tests/region_changed.py" "$QD_SCREENSHOT" "$QD_SCREENSHOT2" 340,200,460,290 "sparkles" || FAILED=1
+python3 "$ROOT/tests/region_changed.py" "$QD_SCREENSHOT" "$QD_SCREENSHOT2" 100,190,200,290 "sparkles" || FAILED=1
 python3 "$ROOT/tests/region_changed.py" "$QD_SCREENSHOT" "$QD_SCREENSHOT2" 370,70,530,170 "burst" || FAILED=1
 
 [ "$FAILED" -eq 0 ] || fail_with_output
