@@ -1,8 +1,12 @@
--- The demo's start script, the last of the loading scripts: declares the demo's resources, loads
--- the menu and the demo screens, and tells the loading screen that loading has finished.
+-- The demo's start script, the last of the loading scripts: declares the demo's resources and
+-- effects, loads the menu and the demo screens, and tells the loading screen that loading has finished.
 LoadResource("resources/demo.xml")
 LoadResource("resources/movie.xml")
 LoadText("texts/movie.xml")
+-- Effect files: XML of version 2 and 1, and one read from its binary twin (burst.pbi).
+LoadEffects("effects/demo.xml")
+LoadEffects("effects/bubbles.xml")
+LoadEffectsGroup("effects/burst.xml", "Demo")
 GUI:LoadLayers("layers/demo.xml")
 GUI:LoadLayers("layers/movie.xml")
 GUI:LoadLayers("layers/menu.xml")

@@ -9,9 +9,25 @@ end
 
 DemoLog("include script ran")
 
+-- The endless effects of the first screen, each on its own pictureless panel; started once.
+function DemoStartEffects(layer)
+    if DemoEffectsStarted then
+        return
+    end
+    DemoEffectsStarted = true
+    layer:getWidget("fireplace"):AddEffect("DemoFire")
+    layer:getWidget("sparkles"):AddEffect("DemoSparkles")
+    layer:getWidget("bubbles"):AddEffect("DemoBubbles")
+    layer:getWidget("comet"):AddEffect("DemoComet")
+    DemoLog("effects started")
+end
+
 -- The handler of the layer "DemoScreen": every message the screen hands the layer.
 function DemoScreenHandler(message)
     DemoLog("handler got " .. message:getPublisher() .. " " .. message:getData())
+    if message:is("Layer", "Init") then
+        DemoStartEffects(GUI:getLayer("DemoScreen"))
+    end
     if message:is("Layer", "Init") or message:is("play", "press") then
         if message:is("play", "press") then
             DemoPresses = (DemoPresses or 0) + 1
@@ -22,6 +38,8 @@ function DemoScreenHandler(message)
         DemoLog("caption shows " .. caption:QueryState(Message("text")):getData())
     end
     if message:is("play", "press") then
+        -- Each press sets off a burst of sparks, which ends by itself.
+        GUI:getLayer("DemoScreen"):getWidget("burst"):AddEffect("DemoBurst")
         -- Each press turns the button green, or back.
         local button = GUI:getLayer("DemoScreen"):getWidget("play")
         if DemoPresses % 2 == 1 then

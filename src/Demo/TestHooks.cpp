@@ -3,6 +3,7 @@
 #include "Core/Screens/ScreenImpl.h"
 #include "Core/Util/Log.h"
 #include "Demo/Screenshot.h"
+#include "Lua/LuaHost.h"
 #include "Platform/Events.h"
 #include "Platform/SystemInfo.h"
 
@@ -33,6 +34,23 @@ TestHooks::TestHooks()
             }
         }
     }
+    if (const char* list = std::getenv("QD_TEST_LUA"))
+    {
+        std::stringstream items(list);
+        std::string item;
+        while (std::getline(items, item, '|'))
+        {
+            const std::size_t colon = item.find(':');
+            int at = 0;
+            char extra = 0;
+            if (colon == std::string::npos || std::sscanf(item.substr(0, colon).c_str(), "%d%c", &at, &extra) != 1)
+            {
+                logError("QD_TEST_LUA", "expected N:chunk[|N:chunk...], got: " + item);
+                continue;
+            }
+            chunks.emplace_back(at, item.substr(colon + 1));
+        }
+    }
     if (const char* path = std::getenv("QD_SCREENSHOT"))
         screenshotPath = path;
     if (const char* path = std::getenv("QD_SCREENSHOT2"))
@@ -42,6 +60,12 @@ TestHooks::TestHooks()
 void TestHooks::OnFrameUpdate()
 {
     ++frame;
+    for (const auto& [at, chunk] : chunks)
+        if (at == frame)
+        {
+            Core::Log::instance().write("Test script at frame " + std::to_string(frame) + ": " + chunk);
+            Lua::DoString(chunk);
+        }
     const int index = frame / clickFrame - 1;
     if (frame % clickFrame != 0 || index < 0 || index >= static_cast<int>(clicks.size()))
         return;

@@ -6,11 +6,14 @@
 //   QD_SCREENSHOT=path          the screen as a PNG file after the tenth frame, or seven frames
 //                               after the last click when that is later
 //   QD_SCREENSHOT2=path         another one after the thirtieth (what moves differs between the two)
+//   QD_TEST_LUA=N:chunk[|N:chunk...]  runs each Lua chunk at the start of frame N's update, before
+//                               the screen and the controllers (the effect observer) are updated
 // The first frame of the main loop is logged in every run with the process's age and the top layer.
 // Counting frames rather than time keeps the runs alike on slow (sanitizer) builds.
 #include "math/IPoint.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Demo {
@@ -32,6 +35,7 @@ public:
 private:
     int frame = 0;
     std::vector<IPoint> clicks;
+    std::vector<std::pair<int, std::string>> chunks;
     std::string screenshotPath;
     bool screenshotTaken = false;
     std::string secondScreenshotPath;

@@ -144,12 +144,12 @@ bool ParticleParam::isConstantBand() const
            a.rgradLower == a.rgradUpper && b.rgradLower == b.rgradUpper && b.rgradLower == a.rgradLower;
 }
 
-float ParticleParam::MakeCurve(KeyCurve& curve) const
+float ParticleParam::MakeCurve(KeyCurve& curve, bool constantShortcut) const
 {
     if (keys.size() < 2)
         return 0.0f;
     std::vector<KeyCurve::Key>& out = curve.getKeys();
-    if (isConstantBand())
+    if (constantShortcut && isConstantBand())
     {
         const ParticleParamKey& key = keys[0];
         out.assign(1, KeyCurve::Key{key.time, (key.valueLower + removal) * unit, key.lgradLower * unit,

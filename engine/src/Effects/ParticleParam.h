@@ -43,8 +43,9 @@ public:
     bool LoadBinary(BinaryReader& reader);
     void SaveBinary(BinaryWriter& writer) const;
     // Draws a particle's curve into curve; returns its value at t = 0 (0 with fewer than two keys,
-    // the curve then left as it was).
-    float MakeCurve(KeyCurve& curve) const;
+    // the curve then left as it was). A constant band gives a one-key curve unless constantShortcut
+    // is off (version-3 systems draw every key).
+    float MakeCurve(KeyCurve& curve, bool constantShortcut = true) const;
     // Moves key i's value band by one amount so that its centre becomes value; false without key i.
     bool ShiftKeyRange(int keyIndex, float value);
 

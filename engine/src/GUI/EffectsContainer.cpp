@@ -1,14 +1,70 @@
 #include "GUI/EffectsContainer.h"
 
-#include "Core/Util/Log.h"
+#include "Core/App/EffectObserver.h"
+#include "Effects/EffectProxy.h"
+#include "Effects/EffectsLibrary.h"
+#include "Effects/ParticleEffect.h"
 
-EffectsContainer::~EffectsContainer() = default;
+#include <algorithm>
+
+EffectsContainer::~EffectsContainer()
+{
+    for (const std::shared_ptr<EffectProxy>& proxy : proxies)
+        if (proxy->effect)
+        {
+            proxy->effect->finished = true;
+            proxy->container = nullptr;
+        }
+}
 
 ParticleEffect* EffectsContainer::AddEffect(const std::string& effectName)
 {
-    // No effects library is loaded yet, so no name is known.
-    logError("Effect \"" + effectName + "\" not found!");
-    return nullptr;
+    const ParticleEffect* source = EffectsLibrary::GetEffect(effectName);
+    // An unknown name starts an empty effect: its reset ends with an update that finds every one of
+    // its (no) systems finished.
+    auto* effect = source ? new ParticleEffect(*source) : new ParticleEffect;
+    effect->Reset();
+    effect->name = effectName;
+    auto proxy = std::make_shared<EffectProxy>();
+    proxy->name = effectName;
+    proxy->autoRemove = !effect->IsEndless();
+    proxy->effect = effect;
+    proxy->container = this;
+    Core::effectObserver.add(proxy);
+    proxies.push_back(std::move(proxy));
+    return effect;
 }
 
-void EffectsContainer::Draw() {}
+void EffectsContainer::Draw()
+{
+    for (const std::shared_ptr<EffectProxy>& proxy : proxies)
+        if (proxy->effect)
+        {
+            proxy->effect->Draw();
+            proxy->drawn = true;
+        }
+}
+
+void EffectsContainer::KillAll()
+{
+    for (const std::shared_ptr<EffectProxy>& proxy : proxies)
+        if (proxy->effect)
+            proxy->effect->finished = true;
+}
+
+bool EffectsContainer::IsAlive(const ParticleEffect* effect) const
+{
+    if (!effect)
+        return false;
+    for (const std::shared_ptr<EffectProxy>& proxy : proxies)
+        if (proxy->effect == effect)
+            return !proxy->effect->finished;
+    return false;
+}
+
+void EffectsContainer::erase(const EffectProxy* proxy)
+{
+    proxies.erase(std::remove_if(proxies.begin(), proxies.end(),
+                                 [proxy](const std::shared_ptr<EffectProxy>& held) { return held.get() == proxy; }),
+                  proxies.end());
+}

@@ -4,6 +4,7 @@
 #include "Core/Screens/Layer.h"
 #include "Core/Screens/ScreenImpl.h"
 #include "Core/App/VariableSet.h"
+#include "Effects/ParticleEffect.h"
 #include "GUI/Widget.h"
 
 #include <stdexcept>
@@ -66,15 +67,17 @@ Scope layers()
         .def("getWidget", &Layer::getWidget);
 }
 
-// No effect class is bound yet: a started effect reaches the script as nil.
+// The started effect reaches the script as an "Effect" handle that expires with the effect.
 int addEffect(lua_State* L)
 {
     Widget* widget = toObject<Widget>(L, 1);
     if (!widget)
         detail::argumentError(L, 1, "Widget");
     const char* effectName = luaL_checkstring(L, 2);
-    widget->AddEffect(effectName);
-    lua_pushnil(L);
+    if (ParticleEffect* effect = widget->AddEffect(effectName))
+        pushReference(L, *effect);
+    else
+        lua_pushnil(L);
     return 1;
 }
 

@@ -12,6 +12,7 @@
 #include "Lua/LuaThread.h"
 #include "Lua/ScreenBindings.h"
 #include "Auvo/ManagerBindings.h"
+#include "Effects/EffectsBindings.h"
 #include "math/Color.h"
 #include "math/FPoint.h"
 #include "math/IPoint.h"
@@ -247,8 +248,7 @@ Scope freeFunctions()
         def("ReloadText", [](const std::string& file) { return loadTextTable(file, true); }),
         def("ClearTexts", [] { resources().ClearTexts(); }),
         def("IsTextExist", [](const std::string& id) { return resources().hasText(id); }),
-        def("DebugMode", [] { return false; }));
-    // Still to join as their subsystems land: "LoadEffectsGroup", "LoadEffects".
+        def("DebugMode", [] { return false; }), Effects::effectFunctions());
 }
 
 void setGlobals(lua_State* L)
@@ -265,11 +265,10 @@ void setGlobals(lua_State* L)
 
 void RegisterEngineApi(lua_State* L)
 {
-    // Value types and messages first, then the screen, layer registry, layers and widgets, then the
-    // controllers and the sound manager. Still to join as its subsystem lands: "Effect" after
-    // "Widget", in a Scope function like the ones above.
-    module(L)[(valueTypes(), messages(), screenClasses(), controllerClasses(), Auvo::soundClasses(), vectors(),
-               scriptThreads(), freeFunctions())];
+    // Value types and messages first, then the screen, layer registry, layers and widgets with the
+    // effects they start, then the controllers and the sound manager.
+    module(L)[(valueTypes(), messages(), screenClasses(), Effects::effectClasses(), controllerClasses(),
+               Auvo::soundClasses(), vectors(), scriptThreads(), freeFunctions())];
     setGlobals(L);
     setScreenGlobals(L);
     setControllerGlobals(L);

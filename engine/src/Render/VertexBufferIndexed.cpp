@@ -104,10 +104,12 @@ void VertexBufferIndexed::uploadIndices()
 {
     if (!indicesDirty)
         return;
-    // Only the pattern's part is sent while the pattern stands; the count is put back after.
+    // While the quad pattern stands the whole pattern is sent, whatever the current count: the
+    // indices go up only when they change, and a later, larger batch of the same buffer draws
+    // with them. The count is put back after.
     const int kept = indexCount;
     if (quadPattern)
-        indexCount = std::min(indexCount, patternQuads * 6);
+        indexCount = patternQuads * 6;
     device->UploadIndexBuffer(this);
     indexCount = kept;
     indicesDirty = false;

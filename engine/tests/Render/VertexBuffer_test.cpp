@@ -33,12 +33,17 @@ TEST_F(Buffers, IndexedQuadPatternAndWhatIsUploaded)
     EXPECT_EQ(buffer.vertexCount, 8);
     EXPECT_EQ(buffer.indices, (std::vector<uint16_t>{0, 1, 2, 1, 3, 2, 4, 5, 6, 5, 7, 6}));
 
-    // The particle systems use part of the pattern: only that part is sent.
+    // The particle systems draw part of the pattern. The whole pattern is sent all the same: the
+    // indices go up once, and a later, larger batch (the next system) draws with them.
     buffer.indexCount = 6;
     recorder.clearCalls();
     buffer.upload(-1);
-    EXPECT_EQ(recorder.callTexts(), (std::vector<std::string>{"UploadIndexBuffer(6)", "UploadVertexBuffer(-1)"}));
+    EXPECT_EQ(recorder.callTexts(), (std::vector<std::string>{"UploadIndexBuffer(12)", "UploadVertexBuffer(-1)"}));
     EXPECT_EQ(buffer.indexCount, 6);
+    buffer.indexCount = 12;
+    recorder.clearCalls();
+    buffer.upload(-1);
+    EXPECT_EQ(recorder.callTexts(), (std::vector<std::string>{"UploadVertexBuffer(-1)"}));
 
     // A hand-set index ends the pattern: the next upload sends all indices.
     buffer.indexCount = 12;
