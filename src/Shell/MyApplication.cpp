@@ -7,8 +7,9 @@
 #include "Lua/LuaHost.h"
 #include "Platform/WindowUtilities.h"
 #include "Shell/GameState/GameInfo.h"
-#include "Shell/GameState/GameStateBindings.h"
 #include "Shell/GameTypes.h"
+#include "Shell/ScriptInterface/GameLuaApi.h"
+#include "Shell/ScriptInterface/ScriptFunctions.h"
 
 MyApplication::MyApplication(bool fullScreen) : Core::Application(nullptr, 0, fullScreen, nullptr)
 {
@@ -21,20 +22,33 @@ MyApplication::MyApplication(bool fullScreen) : Core::Application(nullptr, 0, fu
 
 void MyApplication::RegisterLuaApi()
 {
-    // The game's own script functions first, then the engine's.
+    // The demo's log function, then the game's interface around the engine's.
     Lua::module(Lua::mainState)[Lua::def("WriteLog", [](const std::string& text) { Core::Log::instance().write(text); })];
-    GameState::RegisterClasses(Lua::mainState);
-    Core::Application::RegisterLuaApi();
-    GameState::SetGlobals(Lua::mainState, gameInfo);
+    ScriptInterface::RegisterGameLuaApi(Lua::mainState, gameInfo, [this] { Core::Application::RegisterLuaApi(); });
 }
 
 void MyApplication::RegisterTypes() { RegisterGameTypes(); }
 
+namespace {
+
+// A screensaver run has a start script per scene (none for another scene name); a game run has
+// "start.lua".
+std::string startScript()
+{
+    if (!gameInfo.IsScreenSaver())
+        return "start.lua";
+    const std::string scene = gameInfo.getGlobalString("ScreensaverMode", "");
+    return scene == "hall" ? "start_ss_hall.lua" : scene == "garden" ? "start_ss_garden.lua" : "";
+}
+
+} // namespace
+
 void MyApplication::LoadResources()
 {
-    // Until the game's own start-up scripts exist, the data folder's "start.lua" is the whole game.
-    if (Core::fileExists("start.lua"))
-        Lua::DoFile("start.lua");
+    // Until the game's own scripts exist, the data folder's start script is the whole game.
+    const std::string script = startScript();
+    if (!script.empty() && Core::fileExists(script))
+        Lua::DoFile(script);
 }
 
 void MyApplication::Update(float dt)
@@ -48,4 +62,8 @@ void MyApplication::Update(float dt)
     testHooks.OnFrameUpdate();
 }
 
-void MyApplication::PostDraw() { testHooks.OnFrameDrawn(); }
+void MyApplication::PostDraw()
+{
+    ScriptInterface::RunDeferredWork();
+    testHooks.OnFrameDrawn();
+}

@@ -95,6 +95,31 @@ public:
     // --- Flags ------------------------------------------------------------------------------------
     bool IsScreenSaver() const { return screenSaver; }
     void SetScreenSaverMode(bool on);
+
+    // --- Screensaver registration and options -----------------------------------------------------
+    // "enableScreenSaver" := whether the registered screensaver is one of ours; "ScreensaverMode"
+    // := its scene when it is.
+    void CheckInstallSS();
+    // Registers the screensaver of the current "ScreensaverMode", or removes the registration.
+    void InstallScreensaver(bool install);
+    // Nothing when the screensaver is off and stays off; else stores and (un)registers.
+    void setEnableSS(bool on);
+    bool getEnableSS() const { return getGlobalBool("enableScreenSaver", false); }
+    void setMuteSS(bool on) { setGlobalBool("muteScreenSaver", on); }
+    bool getMuteSS() const { return getGlobalBool("muteScreenSaver", false); }
+    void setRainSS(bool on) { setGlobalBool("enableRainInScreenSaver", on); }
+    bool isRainInScreenSaver() const { return getGlobalBool("enableRainInScreenSaver", false); }
+    int getMusicVolumeInScreenSaver() const { return getGlobalInt("ScreenSaverMusicVolume", 0); }
+    void setMusicVolumeInScreenSaver(int v) { setGlobalInt("ScreenSaverMusicVolume", v); }
+    int getSoundVolumeInScreenSaver() const { return getGlobalInt("ScreenSaverSoundVolume", 0); }
+    void setSoundVolumeInScreenSaver(int v) { setGlobalInt("ScreenSaverSoundVolume", v); }
+    int getEnvVolumeInScreenSaver() const { return getGlobalInt("ScreenSaverEnvVolume", 0); }
+    void setEnvVolumeInScreenSaver(int v) { setGlobalInt("ScreenSaverEnvVolume", v); }
+    int getRainStrenghtSS() const { return getGlobalInt("ScreenSaverRainStrenght", 0); }
+    void setRainStrenghtSS(int v) { setGlobalInt("ScreenSaverRainStrenght", v); }
+    // The key/value file of the registration (tests point it elsewhere).
+    void setScreensaverFile(const std::string& path) { screensaverFile = path; }
+    std::string getScreensaverFile() const;
     bool PremiumMode() const { return premium; }
     void SetPremiumMode(bool on) { premium = on; }
     bool IsMoreGames() const { return moreGames; }
@@ -201,6 +226,7 @@ private:
     VariableSet iSpyParameters;
     PlayerPtr activeRecord;
     std::string saveFolder;
+    std::string screensaverFile;
     IHallLink* hallLink = nullptr;
     IStatisticsLink* statisticsLink = nullptr;
 };
