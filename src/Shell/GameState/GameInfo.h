@@ -127,6 +127,13 @@ public:
     float GetTextSpeed() const { return textSpeed; }
     void SetTextSpeed(float speed) { textSpeed = speed; }
 
+    // --- Statistics tables of the active player (only while the global bool "IsSaveStat" is true) -
+    void StatNewRow(const std::string& table);
+    void saveStat(const std::string& table, const std::string& key, const std::string& value);
+    void SaveStat(const std::string& table, const std::string& key, int value);
+    // "" while switched off.
+    std::string GetStatValue(const std::string& table, const std::string& key) const;
+
     // --- The saved game ---------------------------------------------------------------------------
     // The folder that holds the saved game (ending in "/"); the user's data folder unless set.
     void setSaveFolder(const std::string& folder) { saveFolder = folder; }

@@ -7,6 +7,7 @@
 #include "../GameState/GameStateSupport.h"
 #include "ScriptRecorders.h"
 
+#include "Core/App/Application.h"
 #include "Core/Resources/ResourceManagerImpl.h"
 #include "Core/Screens/GUIManager.h"
 #include "Core/Screens/ScreenImpl.h"
@@ -431,6 +432,20 @@ TEST_F(GameScriptInterface, ClearLayerDeletesEveryLayerAndEmptiesTheScreen)
     EXPECT_EQ(call("ClearLayer()"), "");
     EXPECT_FALSE(Core::screen->isLayerOnScreen("Shop"));
     EXPECT_FALSE(Core::GUIManager::hasLayer("Shop"));
+
+    // With an application running (a handler of the layer may be calling), the screen is emptied
+    // at once and the layers go at the end of the frame.
+    loadShopLayer();
+    {
+        Core::Application application(nullptr, 0, false, nullptr);
+        application.saveCaches = false;
+        Core::screen->pushLayer("Shop");
+        EXPECT_EQ(call("ClearLayer()"), "");
+        EXPECT_FALSE(Core::screen->isLayerOnScreen("Shop"));
+        EXPECT_TRUE(Core::GUIManager::hasLayer("Shop"));
+        ScriptInterface::RunDeferredWork();
+        EXPECT_FALSE(Core::GUIManager::hasLayer("Shop"));
+    }
 }
 
 // The game's parts, the engine's and the globals go in in their order: the engine's registration
