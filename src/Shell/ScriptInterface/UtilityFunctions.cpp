@@ -28,7 +28,7 @@ using S = const std::string&;
 
 constexpr std::size_t kLongTextLimit = 130;
 
-// Started with the program, so "GetTime" before any "StartTimer" gives the time since start-up.
+// Started at its first use, so "GetTime" before any "StartTimer" gives the time since that use.
 Core::Timer& stopwatch()
 {
     static Core::Timer timer;

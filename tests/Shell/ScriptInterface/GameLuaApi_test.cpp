@@ -43,8 +43,6 @@ public:
 
 void loadShopLayer()
 {
-    if (Core::GUIManager::hasLayer("Shop"))
-        return;
     GUI::WidgetFactory::RegisterWidgetType("RecordingShop", GUI::WidgetFactory::creatorOf<RecordingShop>());
     filetest::writeFile("shop.xml", "<Layers><Layer name=\"Shop\"><Controls><RecordingShop name=\"Shop\"/>"
                                     "</Controls></Layer></Layers>");
@@ -116,6 +114,9 @@ protected:
         gameInfo.SetScreenSaverMode(false);
         gameInfo.DeletePlayer("Tester");
         luatest::runChunk("P = nil; collectgarbage()");
+        // The registry keeps its layers for the whole run; the test's shop goes with the test.
+        Core::screen->Clear();
+        Core::GUIManager::clear();
     }
 
     // Runs the row's code with r cleared; what reached the stand-ins, then " => " and show(r) when
