@@ -21,9 +21,10 @@
 #include "Render/Text/FontText.h"
 #include "Shell/Cursor/MyCursor.h"
 #include "Shell/GameState/GameInfo.h"
-#include "Shell/GameState/GameStateBindings.h"
 #include "Shell/GameTypes.h"
 #include "Shell/Splash/NoTreadLoadSreen.h"
+#include "Shell/ScriptInterface/GameLuaApi.h"
+#include "Shell/ScriptInterface/ScriptFunctions.h"
 #include "Shell/TarnelResourceFactory.h"
 
 #include <thread>
@@ -91,11 +92,9 @@ void MyApplication::OnExit()
 
 void MyApplication::RegisterLuaApi()
 {
-    // The game's own script functions first, then the engine's.
+    // The demo's log function, then the game's interface around the engine's.
     Lua::module(Lua::mainState)[Lua::def("WriteLog", [](const std::string& text) { Core::Log::instance().write(text); })];
-    GameState::RegisterClasses(Lua::mainState);
-    Core::Application::RegisterLuaApi();
-    GameState::SetGlobals(Lua::mainState, gameInfo);
+    ScriptInterface::RegisterGameLuaApi(Lua::mainState, gameInfo, [this] { Core::Application::RegisterLuaApi(); });
 }
 
 void MyApplication::RegisterTypes() { RegisterGameTypes(); }
@@ -264,7 +263,11 @@ void MyApplication::Update(float dt)
     testHooks.OnFrameUpdate();
 }
 
-void MyApplication::PostDraw() { testHooks.OnFrameDrawn(); }
+void MyApplication::PostDraw()
+{
+    ScriptInterface::RunDeferredWork();
+    testHooks.OnFrameDrawn();
+}
 
 void MyApplication::OnWindowModeChanged(bool toFullScreen)
 {

@@ -1,6 +1,7 @@
 #include "Shell/StartupGameState.h"
 
 #include "Shell/GameState/GameInfo.h"
+#include "Shell/GameState/StatisticsFiles.h"
 
 namespace {
 
@@ -18,6 +19,10 @@ public:
     void setScreenSaverMode(bool on) override { gameInfo.SetScreenSaverMode(on); }
     void load(const std::string& userFolder) override
     {
+        // Every profile read or made from here on gets its statistics tables.
+        static StatisticsFiles statistics;
+        statistics.setUserFolder(userFolder);
+        gameInfo.setStatistics(&statistics);
         gameInfo.setSaveFolder(userFolder);
         gameInfo.Load();
     }

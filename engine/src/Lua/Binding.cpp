@@ -192,17 +192,20 @@ int invokeGuarded(lua_State* L, const Overload& overload, int first)
     raise(L, failure);
 }
 
+// Scripts written for the original binding library look for its opening words; the candidates
+// follow, then what the call passed.
 [[noreturn]] void raiseNoMatch(lua_State* L, const OverloadSet& set)
 {
-    std::string text = "no overload of '" + set.name + "' matches the arguments (";
-    for (int i = set.first; i <= lua_gettop(L); ++i)
-        text += (i > set.first ? ", " : "") + typeNameAt(L, i);
-    text += "); candidates:";
+    std::string text = "No matching overload found, candidates:";
     for (const Overload& o : set.overloads) {
         text += "\n  " + set.name + "(";
         o.describe(L, text);
         text += ")";
     }
+    text += "\nno overload of '" + set.name + "' matches the arguments (";
+    for (int i = set.first; i <= lua_gettop(L); ++i)
+        text += (i > set.first ? ", " : "") + typeNameAt(L, i);
+    text += ")";
     raise(L, text);
 }
 

@@ -112,6 +112,7 @@ TEST_F(LuaBinding, OverloadsAreChosenByArityAndArgumentTypes)
     EXPECT_EQ(global("c"), "two 3");
 
     const std::string error = run("pick(true)");
+    EXPECT_NE(error.find("No matching overload found, candidates:"), std::string::npos) << error;
     EXPECT_NE(error.find("no overload of 'pick' matches the arguments (boolean)"), std::string::npos) << error;
     EXPECT_NE(error.find("pick(number)"), std::string::npos) << error;
     EXPECT_NE(error.find("pick(string)"), std::string::npos) << error;

@@ -95,12 +95,44 @@ public:
     // --- Flags ------------------------------------------------------------------------------------
     bool IsScreenSaver() const { return screenSaver; }
     void SetScreenSaverMode(bool on);
+
+    // --- Screensaver registration and options -----------------------------------------------------
+    // "enableScreenSaver" := whether the registered screensaver is one of ours; "ScreensaverMode"
+    // := its scene when it is.
+    void CheckInstallSS();
+    // Registers the screensaver of the current "ScreensaverMode", or removes the registration.
+    void InstallScreensaver(bool install);
+    // Nothing when the screensaver is off and stays off; else stores and (un)registers.
+    void setEnableSS(bool on);
+    bool getEnableSS() const { return getGlobalBool("enableScreenSaver", false); }
+    void setMuteSS(bool on) { setGlobalBool("muteScreenSaver", on); }
+    bool getMuteSS() const { return getGlobalBool("muteScreenSaver", false); }
+    void setRainSS(bool on) { setGlobalBool("enableRainInScreenSaver", on); }
+    bool isRainInScreenSaver() const { return getGlobalBool("enableRainInScreenSaver", false); }
+    int getMusicVolumeInScreenSaver() const { return getGlobalInt("ScreenSaverMusicVolume", 0); }
+    void setMusicVolumeInScreenSaver(int v) { setGlobalInt("ScreenSaverMusicVolume", v); }
+    int getSoundVolumeInScreenSaver() const { return getGlobalInt("ScreenSaverSoundVolume", 0); }
+    void setSoundVolumeInScreenSaver(int v) { setGlobalInt("ScreenSaverSoundVolume", v); }
+    int getEnvVolumeInScreenSaver() const { return getGlobalInt("ScreenSaverEnvVolume", 0); }
+    void setEnvVolumeInScreenSaver(int v) { setGlobalInt("ScreenSaverEnvVolume", v); }
+    int getRainStrenghtSS() const { return getGlobalInt("ScreenSaverRainStrenght", 0); }
+    void setRainStrenghtSS(int v) { setGlobalInt("ScreenSaverRainStrenght", v); }
+    // The key/value file of the registration (tests point it elsewhere).
+    void setScreensaverFile(const std::string& path) { screensaverFile = path; }
+    std::string getScreensaverFile() const;
     bool PremiumMode() const { return premium; }
     void SetPremiumMode(bool on) { premium = on; }
     bool IsMoreGames() const { return moreGames; }
     void SetMoreGames(bool on) { moreGames = on; }
     float GetTextSpeed() const { return textSpeed; }
     void SetTextSpeed(float speed) { textSpeed = speed; }
+
+    // --- Statistics tables of the active player (only while the global bool "IsSaveStat" is true) -
+    void StatNewRow(const std::string& table);
+    void saveStat(const std::string& table, const std::string& key, const std::string& value);
+    void SaveStat(const std::string& table, const std::string& key, int value);
+    // "" while switched off.
+    std::string GetStatValue(const std::string& table, const std::string& key) const;
 
     // --- The saved game ---------------------------------------------------------------------------
     // The folder that holds the saved game (ending in "/"); the user's data folder unless set.
@@ -201,6 +233,7 @@ private:
     VariableSet iSpyParameters;
     PlayerPtr activeRecord;
     std::string saveFolder;
+    std::string screensaverFile;
     IHallLink* hallLink = nullptr;
     IStatisticsLink* statisticsLink = nullptr;
 };

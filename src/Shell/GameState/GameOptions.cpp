@@ -95,5 +95,7 @@ void GameInfo::GoToSite()
 {
     if (screenSaver || !getGlobalBool("GoToSite", false))
         return;
-    Platform::openLink(getGlobalString("SitePath", ""));
+    const std::string site = getGlobalString("SitePath", "");
+    if (!site.empty()) // no site configured: nothing to open
+        Platform::openLink(site);
 }

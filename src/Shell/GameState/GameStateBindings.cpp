@@ -107,6 +107,21 @@ class_<GameInfo> globalsAndSwitches(class_<GameInfo> c)
         .def("HintClear", [](GameInfo& g, S name) { g.HintClear(name); })
         .def("IsScreenSaver", [](GameInfo& g) { return g.IsScreenSaver(); })
         .def("SetScreenSaverMode", [](GameInfo& g, bool on) { g.SetScreenSaverMode(on); })
+        .def("getEnableSS", [](GameInfo& g) { return g.getEnableSS(); })
+        .def("setEnableSS", [](GameInfo& g, bool on) { g.setEnableSS(on); })
+        .def("CheckInstallSS", [](GameInfo& g) { g.CheckInstallSS(); })
+        .def("setMuteSS", [](GameInfo& g, bool on) { g.setMuteSS(on); })
+        .def("getMuteSS", [](GameInfo& g) { return g.getMuteSS(); })
+        .def("setRainSS", [](GameInfo& g, bool on) { g.setRainSS(on); })
+        .def("isRainInScreenSaver", [](GameInfo& g) { return g.isRainInScreenSaver(); })
+        .def("getMusicVolumeInScreenSaver", [](GameInfo& g) { return g.getMusicVolumeInScreenSaver(); })
+        .def("setMusicVolumeInScreenSaver", [](GameInfo& g, int v) { g.setMusicVolumeInScreenSaver(v); })
+        .def("getSoundVolumeInScreenSaver", [](GameInfo& g) { return g.getSoundVolumeInScreenSaver(); })
+        .def("setSoundVolumeInScreenSaver", [](GameInfo& g, int v) { g.setSoundVolumeInScreenSaver(v); })
+        .def("getEnvVolumeInScreenSaver", [](GameInfo& g) { return g.getEnvVolumeInScreenSaver(); })
+        .def("setEnvVolumeInScreenSaver", [](GameInfo& g, int v) { g.setEnvVolumeInScreenSaver(v); })
+        .def("getRainStrenghtSS", [](GameInfo& g) { return g.getRainStrenghtSS(); })
+        .def("setRainStrenghtSS", [](GameInfo& g, int v) { g.setRainStrenghtSS(v); })
         .def("getRandom", [](GameInfo& g, S bag, int min, int max) { return g.getRandom(bag, min, max); })
         .def("ChangeResolution", [](GameInfo& g) { g.ChangeResolution(); })
         .def("GetGardenProgress", [](GameInfo& g) { return g.GetGardenProgress(); })
@@ -117,10 +132,19 @@ class_<GameInfo> globalsAndSwitches(class_<GameInfo> c)
 
 } // namespace
 
+Lua::Scope DataStoreClass()
+{
+    return dataStoreClass();
+}
+
+Lua::Scope GameInfoClass()
+{
+    return globalsAndSwitches(profilesAndVariables(levelsAndOptions(class_<GameInfo>("GameInfo"))));
+}
+
 void RegisterClasses(lua_State* L)
 {
-    Lua::module(L)[(dataStoreClass(),
-                    globalsAndSwitches(profilesAndVariables(levelsAndOptions(class_<GameInfo>("GameInfo")))))];
+    Lua::module(L)[(DataStoreClass(), GameInfoClass())];
 }
 
 void SetGlobals(lua_State* L, GameInfo& info)

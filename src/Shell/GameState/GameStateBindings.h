@@ -3,12 +3,15 @@
 // "gameInfo" (the one game state) and "lua_Info" (the scripts' store of the player active when the
 // globals are set; it shares ownership of that player's record, so it stays valid whatever happens
 // to the profile later).
-#include <lua.hpp>
+#include "Lua/Binding.h"
 
 class GameInfo;
 
 namespace GameState {
 
+// The classes one by one, for a registration that puts others between them.
+Lua::Scope DataStoreClass();
+Lua::Scope GameInfoClass();
 // The two classes; run before the engine's own registration.
 void RegisterClasses(lua_State* L);
 // The two globals; run after the engine's registration.

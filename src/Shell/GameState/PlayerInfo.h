@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Shell/GameState/MyDataStore.h"
+#include "Shell/GameState/StatRecord.h"
 
 class PlayerInfo
 {
@@ -28,6 +29,12 @@ public:
     std::map<std::string, int> showLevelInfo;             // level -> times played
     std::deque<std::string> lastLevels;                   // oldest first
     std::map<std::string, int> purchaseLevelInfo;         // purchase id -> absolute level number
+    std::map<std::string, StatRecord> stats;              // statistics tables by name (not saved here)
+
+    // key := value in the newest row of the table; a table nobody defined is made, with one row.
+    void SetStatValue(const std::string& table, const std::string& key, const std::string& value);
+    // The key's value in the table's newest row; "-1" without the table, a row or the key.
+    std::string GetStatValue(const std::string& table, const std::string& key) const;
 
     // Records a level: flag -1 after it was played, 0 to register it; remembers it among the last five.
     void AddShowLevel(const std::string& level, int flag);

@@ -224,8 +224,11 @@ void GameInfo::Load()
     file.close();
 
     std::string reason;
-    if (!LoadFromText(content.str(), reason))
+    if (!LoadFromText(content.str(), reason)) {
         keepCorruptSaveAside(path, reason);
+        return;
+    }
+    CheckInstallSS();
 }
 
 bool GameInfo::LoadFromText(const std::string& text, std::string& reason)

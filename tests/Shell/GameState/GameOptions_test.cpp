@@ -71,7 +71,10 @@ TEST_F(GameOptions, SiteLinksAreOpenedOnlyForWebAddresses)
 
     auto info = makeGameInfo();
     info->setGlobalBool("GoToSite", true);
-    info->GoToSite();  // "SitePath" absent: the empty text is refused, not opened
+    info->GoToSite();  // "SitePath" absent: nothing to open, nothing to report
+    EXPECT_EQ(log.count("Not opened"), 0u);
+    info->setGlobalString("SitePath", "file:///etc/passwd");
+    info->GoToSite();
     EXPECT_EQ(log.count("Not opened"), 1u);
     info->SetScreenSaverMode(true);
     info->GoToSite();

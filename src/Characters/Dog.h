@@ -1,0 +1,12 @@
+#pragma once
+// The dog: a character with the behaviours only it has. Neutral until the estate's dog overrides
+// them (see PeopleParent).
+#include "Characters/PeopleParent.h"
+
+class Dog : public PeopleParent
+{
+public:
+    virtual void AddRunAction(const IPoint& point, int direction, float speed);
+    virtual void RunRandomWalking(int count);
+    virtual void GoInKennel(float time);
+};

@@ -1,0 +1,117 @@
+// The second group of script functions: the running quest, the shop's "StartDialog" and
+// "LuaCallFunction". Quest functions read their arguments from a VariableSet; a missing entry reads
+// as its kind's default (an empty name, false, 0).
+#include "Shell/ScriptInterface/ScriptFunctions.h"
+
+#include <cmath>
+
+#include "Auvo/Manager.h"
+#include "Core/App/VariableSet.h"
+#include "Core/Util/Log.h"
+#include "Lua/CallLuaFunction.h"
+#include "Shell/ScriptInterface/QuestScriptLink.h"
+#include "Shell/ScriptInterface/ShopQuery.h"
+#include "Xml/TinyXml.h"
+
+namespace ScriptInterface {
+
+namespace {
+
+using Lua::def;
+using S = const std::string&;
+
+std::string& layerName()
+{
+    static std::string name = "Hall";
+    return name;
+}
+
+
+// Rounded to the nearest whole number, halves away from zero.
+int rounded(float value)
+{
+    return static_cast<int>(std::lround(value));
+}
+
+const TiXmlElement* findQuest(const TiXmlDocument& document, S name)
+{
+    const TiXmlElement* root = document.RootElement();
+    for (const TiXmlElement* quest = root ? root->FirstChildElement("quest") : nullptr; quest;
+         quest = quest->NextSiblingElement("quest"))
+        if (const char* questName = quest->Attribute("name"); questName && name == questName)
+            return quest;
+    return nullptr;
+}
+
+// A quest the file does not have starts nothing: no quest is made and no start function runs (the
+// running quest's, if any, is left alone).
+void StartQuest(S name)
+{
+    const TiXmlDocument document = Xml::openDocument("GameQuests.xml");
+    const TiXmlElement* quest = findQuest(document, name);
+    if (!quest) {
+        logError("Quests", "StartQuest: GameQuests.xml has no quest \"" + name + "\"; nothing starts");
+        return;
+    }
+    questScriptLink().CreateQuest(*quest);
+    CallLuaFunction((name + "Start").c_str());
+}
+
+Lua::Scope questTexts()
+{
+    return (def("QuestAddText", [](VariableSet v) { questScriptLink().AddText(v.getString("id"), v.getString("text")); }),
+            def("QuestChangeText", [](VariableSet v) { questScriptLink().ChangeText(v.getString("id"), v.getString("text")); }),
+            def("QuestRemoveText", [](VariableSet v) { questScriptLink().RemoveText(v.getString("id")); }),
+            def("QuestTextExist", [](VariableSet v) { return questScriptLink().TextExist(v.getString("id")); }));
+}
+
+Lua::Scope questItems()
+{
+    return (def("QuestPermanentItemSetVisible", [](S name, bool visible) { questScriptLink().PermanentItemSetVisible(name, visible); }),
+            def("QuestItemGetY", [](VariableSet v) { return rounded(questScriptLink().ItemGetPosition(v.getString("name")).y); }),
+            def("QuestItemGetX", [](VariableSet v) { return rounded(questScriptLink().ItemGetPosition(v.getString("name")).x); }),
+            def("QuestItemSetWork", [](VariableSet v) { questScriptLink().ItemSetWork(v.getString("name"), v.getBool("work")); }),
+            def("QuestItemSetPosition", [](VariableSet v) {
+                questScriptLink().ItemSetPosition(v.getString("name"), IPoint(v.getInt("x"), v.getInt("y")));
+            }),
+            def("QuestItemAddNeed", [](VariableSet v) { questScriptLink().ItemAddNeed(v.getString("name"), v.getString("need")); }),
+            def("QuestItemSetVisible", [](VariableSet v) {
+                questScriptLink().ItemSetVisible(v.getString("name"), v.getBool("visible"), v.getBool("now"));
+            }),
+            def("QuestItemUserGet", [](VariableSet v) { questScriptLink().ItemUserGet(v.getString("name")); }),
+            def("QuestDogAddNeed", [](VariableSet v) { questScriptLink().DogAddNeed(v.getString("need")); }),
+            def("QuestVelmerAddNeed", [](VariableSet v) { questScriptLink().VelmerAddNeed(v.getString("need")); }));
+}
+
+Lua::Scope questControl()
+{
+    return (def("QuestLockHint", [] { questScriptLink().LockHint(); }),
+            def("QuestCloseArea", [](bool value) {
+                questScriptLink().CloseArea(value);
+                Auvo::Manager::Instance().PlaySample("DisappearQuestGame3", false);
+            }),
+            def("QuestSetLayer", [](S layer) { layerName() = layer; }),
+            def("FinishQuest", [] { questScriptLink().FinishQuest(); }),
+            def("StartQuest", [](S quest) { StartQuest(quest); }));
+}
+
+} // namespace
+
+const std::string& questItemLayer()
+{
+    return layerName();
+}
+
+Lua::Scope QuestFunctions()
+{
+    return (questItems(), questTexts(), questControl(),
+            def("StartDialog", [](S dialog, S endHandler, int fade) {
+                Message start("StartDialog", dialog);
+                start.getVariables().setString("EndHandler", endHandler);
+                start.getVariables().setInt("Fade", fade);
+                tellShop(start);
+            }),
+            def("LuaCallFunction", [](S name) { CallLuaFunction(name.c_str()); }));
+}
+
+} // namespace ScriptInterface

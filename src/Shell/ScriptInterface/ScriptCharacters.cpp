@@ -1,0 +1,62 @@
+#include "Shell/ScriptInterface/ScriptCharacters.h"
+
+#include "Characters/Dog.h"
+#include "Characters/LittlePeople.h"
+
+namespace ScriptCharacters {
+
+namespace {
+
+struct Pair
+{
+    CharacterRef<LittlePeople> butler;
+    CharacterRef<Dog> dog;
+};
+
+// Guarded by the script lock, as every caller runs under it.
+Pair garden, hall, current;
+
+} // namespace
+
+void RecordGardenCharacters(LittlePeople* butler, Dog* dog)
+{
+    garden = {butler, dog};
+}
+
+void RecordHallCharacters(LittlePeople* butler, Dog* dog)
+{
+    hall = {butler, dog};
+}
+
+void SelectGarden()
+{
+    current = garden;
+}
+
+void SelectHall()
+{
+    current = hall;
+}
+
+LittlePeople* currentButler()
+{
+    return current.butler.get();
+}
+
+Dog* currentDog()
+{
+    return current.dog.get();
+}
+
+bool IsHall()
+{
+    LittlePeople* butler = currentButler();
+    return butler && butler == hall.butler.get();
+}
+
+void reset()
+{
+    garden = hall = current = Pair();
+}
+
+} // namespace ScriptCharacters

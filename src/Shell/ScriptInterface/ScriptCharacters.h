@@ -1,0 +1,24 @@
+#pragma once
+// The characters scripts act on: the current butler and the current dog, which "SelectGarden" and
+// "SelectHall" take from the characters the garden and the hall recorded when they made them. All
+// four may be missing; a character its scene destroyed reads as missing.
+class Dog;
+class LittlePeople;
+
+namespace ScriptCharacters {
+
+// The garden and the hall record their characters here (null when they have none).
+void RecordGardenCharacters(LittlePeople* butler, Dog* dog);
+void RecordHallCharacters(LittlePeople* butler, Dog* dog);
+
+void SelectGarden();
+void SelectHall();
+LittlePeople* currentButler();
+Dog* currentDog();
+// The current butler is the hall's (false without one).
+bool IsHall();
+
+// Forgets every character (tests, shut-down).
+void reset();
+
+} // namespace ScriptCharacters

@@ -1,0 +1,10 @@
+#pragma once
+// What a script-facing operation does while the subsystem behind it is not in the game yet: one log
+// line per operation, the first time it is used, so a script that calls it every frame does not
+// flood the log. The operation then returns its neutral result.
+#include <string>
+
+void reportUnavailable(const std::string& operation);
+
+// One log line per distinct text for the life of the process.
+void logOnce(const std::string& text);
