@@ -4,6 +4,15 @@
 #include "Demo/DemoMovie.h"
 #include "Demo/DemoParticles.h"
 #include "Demo/DemoText.h"
+#include "Shell/Widgets/CheckBox.h"
+#include "Shell/Widgets/CheckList.h"
+#include "Shell/Widgets/ListBox.h"
+#include "Shell/Widgets/MenuInGamePanel.h"
+#include "Shell/Widgets/PlayersButtons.h"
+#include "Shell/Widgets/RandomTexture.h"
+#include "Shell/Widgets/Slider.h"
+#include "Shell/Widgets/SolidRect.h"
+#include "Shell/Widgets/TestLayer.h"
 
 const std::vector<GameControllerType>& gameControllerTypes()
 {
@@ -25,6 +34,15 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
     //  film screen)  24 "EndMoviePlayerWidget"  25 "MyFader"  26 "MoreQuorvelGamesWidget"
     //  27 "ExtrasWidget"  28 "ConceptArt"  29 "SmoothTextureIconWidget"  30 "HouseFade"  31 "CheckList"
     static const std::vector<GameWidgetType> types = {
+        {"SolidRect", F::creatorOf<SolidRect>()},
+        {"CheckBoxGrendow", F::creatorOf<CheckBox>()},
+        {"ListBoxGrendow", F::creatorOf<ListBox>()},
+        {"Slider", F::creatorOf<Slider>()},
+        {"MenuInGamePanel", F::creatorOf<MenuInGamePanel>()},
+        {"PlayersButtons", F::creatorOf<PlayersButtons>()},
+        {"RandomTexture", F::creatorOf<RandomTexture>()},
+        {"TestLayer", F::creatorOf<TestLayer>()},
+        {"CheckList", F::creatorOf<CheckList>()},
         // The demo's stand-ins, after the game's own types.
         {"DemoAnimation", F::creatorOf<Demo::DemoAnimation>()},
         {"DemoParticles", F::creatorOf<Demo::DemoParticles>()},
