@@ -3,6 +3,7 @@
 #include "Core/App/MessageManagerImpl.h"
 #include "Core/Screens/GUIManager.h"
 #include "Core/Screens/Layer.h"
+#include "Core/Util/InputLimits.h"
 #include "Core/Util/Parse.h"
 #include "Render/ColorStack.h"
 #include "Render/RenderDeviceInterface.h"
@@ -31,19 +32,18 @@ ListBox::ListBox(const std::string& name, const TiXmlElement* element) : Widget(
     fadeOut.CalculateGradient(false);
     if (!element)
         return;
-    ReadXmlIntAttribute(element, "width", rowWidth);
-    ReadXmlIntAttribute(element, "step", step);
-    ReadXmlIntAttribute(element, "numOfItems", numOfItems);
-    ReadXmlFloatAttribute(element, "changeTime", changeTime);
+    const std::string what = "ListBoxGrendow " + name;
+    readCoordinate(element, "width", rowWidth, what);
+    readCoordinate(element, "step", step, what);
+    int rows = numOfItems;
+    // A window taller than a thousand rows is no list a screen can show.
+    if (ReadXmlIntAttribute(element, "numOfItems", rows) && Core::checkRange(what + " numOfItems", rows, 1, 1000))
+        numOfItems = rows;
+    readNumber(element, "changeTime", changeTime, 0.0f, 3600.0f, what);
     for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
         readElement(child);
     if (normalFont.empty() || activeFont.empty())
         contentError("ListBoxGrendow " + name, "needs a \"font\" element with \"normal\", \"active\" and \"align\"");
-    if (numOfItems < 1)
-    {
-        contentError("ListBoxGrendow " + name, "\"numOfItems\" must be at least 1");
-        numOfItems = 1;
-    }
 }
 
 void ListBox::readElement(const TiXmlElement* child)
@@ -64,9 +64,10 @@ void ListBox::readElement(const TiXmlElement* child)
     }
     else if (tag == "glow")
     {
-        ReadXmlFloatAttribute(child, "maxAlpha", glowMax);
-        ReadXmlFloatAttribute(child, "minAlpha", glowMin);
-        ReadXmlFloatAttribute(child, "frequency", glowFrequency);
+        const std::string what = "ListBoxGrendow " + name + " glow";
+        readNumber(child, "maxAlpha", glowMax, 0.0f, 1.0f, what);
+        readNumber(child, "minAlpha", glowMin, 0.0f, 1.0f, what);
+        readNumber(child, "frequency", glowFrequency, -1000.0f, 1000.0f, what);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Render/RenderDeviceInterface.h"
 #include "Render/Texture.h"
 #include "Shell/Widgets/WidgetXml.h"
+#include "Xml/Attributes.h"
 #include "Xml/TinyXml.h"
 #include "math/MathUtils.h"
 
@@ -23,9 +24,9 @@ Slider::Slider(const std::string& name, const TiXmlElement* element) : Widget(na
         readElement(child);
     // Hover tests read both pictures: without them the slider is never under the pointer.
     if (!inactiveTexture)
-        contentError("Slider " + name, "the texture \"inactive\" is missing");
+        contentError(what(), "the texture \"inactive\" is missing");
     if (!manipulatorTexture)
-        contentError("Slider " + name, "the texture \"manipulator\" is missing");
+        contentError(what(), "the texture \"manipulator\" is missing");
 }
 
 void Slider::readElement(const TiXmlElement* child)
@@ -33,24 +34,32 @@ void Slider::readElement(const TiXmlElement* child)
     const std::string tag = child->ValueStr();
     if (tag == "manipulatorOffset")
     {
-        if (const TiXmlElement* point = child->FirstChildElement())
-            manipulatorOffset = IPoint(point);
+        const TiXmlElement* point = child->FirstChildElement();
+        const IPoint offset = point ? IPoint(point) : IPoint();
+        if (point && coordinateInRange(what() + " offset x", offset.x) && coordinateInRange(what() + " offset y", offset.y))
+            manipulatorOffset = offset;
         else
-            contentError("Slider " + name, "\"manipulatorOffset\" has no point");
+            contentError(what(), "\"manipulatorOffset\" has no point");
     }
     else if (tag == "state")
         readTextures(child);
     else if (tag == "limitOffsets")
     {
-        if (ReadXmlIntAttribute(child, "min", min))
+        if (Xml::hasAttribute(child, "min"))
+        {
+            readCoordinate(child, "min", min, what());
             pos = min;
-        if (ReadXmlIntAttribute(child, "max", max))
+        }
+        if (Xml::hasAttribute(child, "max"))
+        {
+            readCoordinate(child, "max", max, what());
             range = max - min;
+        }
     }
     else if (tag == "active")
     {
-        ReadXmlFloatAttribute(child, "alpha", glowMax);
-        ReadXmlFloatAttribute(child, "speed", glowSpeed);
+        readNumber(child, "alpha", glowMax, 0.0f, 1.0f, what());
+        readNumber(child, "speed", glowSpeed, 0.0f, 1000.0f, what());
     }
 }
 

@@ -30,6 +30,7 @@ public:
     float value() const;
 
 private:
+    std::string what() const { return "Slider " + name; }
     void readElement(const TiXmlElement* child);
     void readTextures(const TiXmlElement* state);
     void report() const;

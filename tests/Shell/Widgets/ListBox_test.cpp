@@ -175,7 +175,7 @@ TEST_F(GameListBoxTest, DeleteAndRenameKeepTheWindowAndTheCurrentItemSound)
     list.AcceptMessage(wrong);
     EXPECT_NE(log.text().find("needs the strings"), std::string::npos);
 
-    for (const std::string& item : {"item0", "item1", "item2", "x"})
+    for (const char* item : {"item0", "item1", "item2", "x"})
         list.AcceptMessage(Message("Delete", item));
     EXPECT_EQ(current(list), "");
     EXPECT_EQ(list.getFirst(), -1);
