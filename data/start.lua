@@ -1,20 +1,23 @@
--- The demo's start script, the last of the loading scripts: declares the demo's resources and
+-- The demo's start script, the last of the loading scripts: declares the demo's resources, texts and
 -- effects, loads the menu and the demo screens, and tells the loading screen that loading has finished.
 LoadResource("resources/demo.xml")
 LoadResource("resources/movie.xml")
 LoadText("texts/movie.xml")
+LoadResource("resources/widgets.xml")
+LoadText("texts/demo_texts.xml")
 -- Effect files: XML of version 2 and 1, and one read from its binary twin (burst.pbi).
 LoadEffects("effects/demo.xml")
 LoadEffects("effects/bubbles.xml")
 LoadEffectsGroup("effects/burst.xml", "Demo")
 GUI:LoadLayers("layers/demo.xml")
 GUI:LoadLayers("layers/movie.xml")
+GUI:LoadLayers("layers/settings.xml")
 GUI:LoadLayers("layers/menu.xml")
 local finished = Message("LoadingFinished")
 finished:setTargetLayer("LoadScreen")
 messageManager:putMessage(finished)
--- The music loop and, quieter, the wind.
-Sound:SetAmbienceVolume(40)
+-- The music loop and, quieter, the wind, at the volumes the player chose on the options screen.
+ApplyStoredVolumes()
 if Sound:PlayTrack("DemoMusic", true, 0.6) then
     WriteLog("demo: music started")
 end

@@ -8,7 +8,16 @@
 #include "Demo/DemoText.h"
 #include "Shell/LoadScreen/LoadScreenWidget.h"
 #include "Shell/Splash/SplashesWidget.h"
+#include "Shell/Widgets/CheckBox.h"
+#include "Shell/Widgets/CheckList.h"
+#include "Shell/Widgets/ListBox.h"
+#include "Shell/Widgets/MenuInGamePanel.h"
+#include "Shell/Widgets/PlayersButtons.h"
+#include "Shell/Widgets/RandomTexture.h"
+#include "Shell/Widgets/Slider.h"
 #include "Shell/Widgets/SmoothTextureIconWidget.h"
+#include "Shell/Widgets/SolidRect.h"
+#include "Shell/Widgets/TestLayer.h"
 
 const std::vector<GameControllerType>& gameControllerTypes()
 {
@@ -34,6 +43,15 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
         {"LoadScreenWidget", F::creatorOf<LoadScreenWidget>()},
         {"LoadScreen", F::creatorOf<LoadScreenWidget>()},
         {"SmoothTextureIconWidget", F::creatorOf<SmoothTextureIconWidget>()},
+        {"SolidRect", F::creatorOf<SolidRect>()},
+        {"CheckBoxGrendow", F::creatorOf<CheckBox>()},
+        {"ListBoxGrendow", F::creatorOf<ListBox>()},
+        {"Slider", F::creatorOf<Slider>()},
+        {"MenuInGamePanel", F::creatorOf<MenuInGamePanel>()},
+        {"PlayersButtons", F::creatorOf<PlayersButtons>()},
+        {"RandomTexture", F::creatorOf<RandomTexture>()},
+        {"TestLayer", F::creatorOf<TestLayer>()},
+        {"CheckList", F::creatorOf<CheckList>()},
         // The demo's stand-ins, after the game's own types.
         {"DemoAnimation", F::creatorOf<Demo::DemoAnimation>()},
         {"DemoParticles", F::creatorOf<Demo::DemoParticles>()},
