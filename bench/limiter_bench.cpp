@@ -5,6 +5,7 @@
 // floor), and the process's CPU time over the wall time, which shows the loop sleeping instead of
 // spinning. A run with more frames than its limit allows (2 % margin) is reported as an error.
 #include "Core/App/Application.h"
+#include "Core/App/EngineObjects.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,6 +44,7 @@ void BM_FrameLimiter(benchmark::State& state)
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("QD_NO_MESSAGE_BOXES", "1", 0);
     const int limit = static_cast<int>(state.range(0));
+    Core::createEngineObjects(); // the real device and screen, as the program has them
     for (auto _ : state)
     {
         // A new application each run: the loop destroys its window when it ends.

@@ -1,5 +1,6 @@
 #include "FuzzSupport.h"
 
+#include "Core/App/EngineObjects.h"
 #include "Render/Recording/RecordingDevice.h"
 #include "Render/RenderDeviceInterface.h"
 
@@ -24,6 +25,7 @@ void setUp()
     const char* folder = mkdtemp(pattern);
     if (folder == nullptr || chdir(folder) != 0)
         std::abort();
+    Core::createEngineObjects(); // the screen and the rest, as the program has them
     static Render::RecordingDevice device;
     Render::device = &device;
 }

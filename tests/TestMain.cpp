@@ -1,4 +1,6 @@
 // Game test entry: every game test runs headless, whoever starts it (ctest, a debugger, by hand).
+#include "Core/App/EngineObjects.h"
+
 #include <gtest/gtest.h>
 #include <cstdlib>
 
@@ -7,6 +9,8 @@ int main(int argc, char** argv)
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("QD_NO_MESSAGE_BOXES", "1", 1);
     setenv("ALSOFT_DRIVERS", "null", 0);
+    // The engine's objects in the program's order: the render device and the screen exist only then.
+    Core::createEngineObjects();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -29,18 +29,26 @@ start_game() {
     PID=$!
 }
 
-# Sends SIGTERM and waits up to 60 s (sanitizer builds are slow to exit); STATUS is the exit status.
-# A game that does not stop fails the test here.
+# Milliseconds since the epoch.
+now_ms() {
+    echo $(($(date +%s%N) / 1000000))
+}
+
+# Sends SIGTERM and waits up to 60 s (sanitizer builds are slow to exit); STATUS is the exit status,
+# STOP_MS the milliseconds from the signal to the end of the process (to 50 ms). A game that does
+# not stop fails the test here.
 stop_game() {
+    SIGNALLED_AT=$(now_ms)
     kill -TERM "$PID" 2>/dev/null
     STATUS=
-    for _ in $(seq 1 600); do
+    for _ in $(seq 1 1200); do
         if ! kill -0 "$PID" 2>/dev/null; then
+            STOP_MS=$(($(now_ms) - SIGNALLED_AT))
             wait "$PID"
             STATUS=$?
             break
         fi
-        sleep 0.1
+        sleep 0.05
     done
     if [ -z "$STATUS" ]; then
         echo "the game did not stop after SIGTERM"

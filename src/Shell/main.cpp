@@ -1,6 +1,7 @@
 // Quillmere Dunmarrow: started in the game's data folder (the folder of "Settings.xml"), runs the
-// start-up sequence, the game and its shut-down. SIGINT and SIGTERM close the game in order, as
-// closing its window does; a crash leaves a report in the player's folder.
+// start-up sequence, the game and its shut-down. SIGINT and SIGTERM close the game in order once its
+// main loop runs, as closing its window does, and end it at once before that; a crash leaves a
+// report in the player's folder.
 #include "Platform/CrashHandler.h"
 #include "Platform/StopSignals.h"
 #include "Shell/CommandLine.h"

@@ -1,16 +1,21 @@
 #include "Platform/StopSignals.h"
 
 #include <csignal>
+#include <unistd.h>
 
 namespace Platform {
 
 namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
+volatile std::sig_atomic_t stopEndsProcess = 1;
 
 extern "C" void onStopSignal(int)
 {
-    stopRequested = 1; // nothing else: only async-signal-safe work is allowed here
+    // Only async-signal-safe work is allowed here: a flag, or _exit.
+    if (stopEndsProcess)
+        ::_exit(0);
+    stopRequested = 1;
 }
 
 } // namespace
@@ -23,6 +28,11 @@ void installStopSignalHandlers()
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+}
+
+void setStopEndsProcess(bool endsProcess)
+{
+    stopEndsProcess = endsProcess ? 1 : 0;
 }
 
 bool takeStopRequest()

@@ -19,10 +19,13 @@ SDL_SystemCursor sdlKind(SystemCursor cursor)
     return SDL_SYSTEM_CURSOR_ARROW;
 }
 
+SystemCursor lastSet = SystemCursor::Arrow;
+
 } // namespace
 
 void setSystemCursor(SystemCursor cursor)
 {
+    lastSet = cursor;
     if (!ensureVideo())
         return;
     // Made once per kind and kept: SDL_SetCursor only keeps a pointer.
@@ -39,5 +42,12 @@ void showSystemCursor(bool show)
     if (ensureVideo())
         SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
+
+bool isSystemCursorShown()
+{
+    return ensureVideo() && SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+}
+
+SystemCursor currentSystemCursor() { return lastSet; }
 
 } // namespace Platform

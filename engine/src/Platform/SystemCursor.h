@@ -13,4 +13,9 @@ enum class SystemCursor
 void setSystemCursor(SystemCursor cursor);
 void showSystemCursor(bool show);
 
+// What the desktop shows now: whether the system cursor is visible, and the last one set (the arrow
+// until another is set).
+bool isSystemCursorShown();
+SystemCursor currentSystemCursor();
+
 } // namespace Platform

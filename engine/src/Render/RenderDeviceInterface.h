@@ -474,8 +474,9 @@ public:
     virtual void PrepareWorkerContext() {}
 };
 
-// The device of the process: the OpenGL device, from static initialisation to process exit.
-// Tests may point it at another device for a while.
+// The device everything draws through: the process's own OpenGL device (Render/ProcessDevice.h)
+// once the program has built its objects in their order, null before that and after that device is
+// gone. Tests may point it at another device for a while.
 extern RenderDeviceInterface* device;
 
 // The application's screen settings that the device reads. The application sets them at

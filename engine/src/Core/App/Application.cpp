@@ -26,6 +26,8 @@
 #include "GUI/WidgetSound.h"
 #include "Platform/Events.h"
 #include "Platform/Folders.h"
+#include "Platform/PixelArea.h"
+#include "Platform/StopSignals.h"
 #include "Platform/SystemCursor.h"
 #include "Platform/SystemInfo.h"
 #include "Render/Draw2D.h"
@@ -47,9 +49,15 @@ namespace {
 
 constexpr float maxFrameTime = 0.1f;
 
-// The image decoders' two shared pixel areas, for the life of the process.
-alignas(16) std::uint8_t scratchImageArea[Render::kImageScratchSize];
-alignas(16) std::uint8_t scratchSecondArea[Render::kImageScratchSize];
+// Points the image decoders at their two shared pixel areas, made once for the life of the process.
+void pointScratchAreas()
+{
+    static std::uint8_t* const image = Platform::mapPixelArea(Render::kImageScratchSize);
+    static std::uint8_t* const second = Platform::mapPixelArea(Render::kImageScratchSize);
+    if (image && second)
+        Render::setScratchBuffers(image, second, Render::kImageScratchSize);
+    // Otherwise the decoders make their own areas on first use.
+}
 
 } // namespace
 
@@ -59,7 +67,7 @@ Application::Application(void* instance, int showCommand, bool fullScreen, LoadS
     cursor = new Cursor;
     timer.seedRandom();
     application = this;
-    Render::setScratchBuffers(scratchImageArea, scratchSecondArea, Render::kImageScratchSize);
+    pointScratchAreas();
     Render::LoadGfxFileInfo();
     delete resourceFactory; // a game replaces it by its own after this
     resourceFactory = new ResourceFactory;
@@ -264,6 +272,8 @@ void Application::Run()
 {
     if (!running)
         return;
+    // From here on the loop looks at events every frame: a stop signal becomes a Close event.
+    Platform::setStopEndsProcess(false);
     timer.restart();
     flushPendingControllers();
     controllerManager.addController(&effectObserver);

@@ -13,27 +13,45 @@
 #include "GUI/TimeFactor.h"
 #include "Lua/LuaThreadManager.h"
 #include "Render/ColorStack.h"
-#include "Render/RenderDeviceInterface.h"
+#include "Render/ProcessDevice.h"
 
 namespace Core {
 
-void createEngineObjects()
+void createEngineObjects(EngineObjectBuilt builtHook)
 {
+    auto built = [builtHook](const char* name) {
+        if (builtHook)
+            builtHook(name);
+    };
     // Each line builds its object on first use; the order of the lines is the order of building.
     (void)Render::colorStackEmpty();
-    (void)Render::device;
+    built("colour stack");
+    Render::device = &Render::processDevice();
+    built("render device");
     (void)&controllerManager;
+    built("controller manager");
     (void)InputState::getMousePos();
+    built("input state");
     (void)MessageManagerImpl::instance();
+    built("message manager");
     (void)ResourceManagerImpl::instance();
-    (void)screen;
+    built("resource manager");
+    screen = &processScreen();
+    built("screen");
     (void)&effectObserver;
+    built("effect observer");
     (void)Log::instance();
+    built("log");
     (void)LocaleSettings::getLanguageFolder();
+    built("locale settings");
     (void)GUI::TimeFactor::GetFactor();
+    built("game-speed factor");
     (void)LuaThreadManager::Global();
+    built("script-thread list");
     (void)GUIManager::instance();
+    built("layer registry");
     (void)&timeMachine;
+    built("delayed-job scheduler");
 }
 
 } // namespace Core

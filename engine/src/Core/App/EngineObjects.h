@@ -3,14 +3,19 @@
 // gives static initialisation: colour stack, render device, controller manager, input state, message
 // manager, resource manager, screen, effect observer, log, locale settings, game-speed factor,
 // script-thread list, layer registry, delayed-job scheduler. The program calls this first thing.
-// Objects are destroyed at exit in the reverse order, so the log writes its closing lines after the
-// layer registry and the locale settings have gone and while the screen, the resource manager and
-// everything before them still exist. (The render device, the screen, the controller manager, the
-// effect observer and the delayed-job scheduler are plain statics or are never destroyed: they
-// exist before main and outlive the log either way. The pack index is built on the first file
-// access.)
+// Each is built on its first use (a function's static), so objects are destroyed at exit in the
+// reverse order: the log writes its closing lines after the layer registry and the locale settings
+// have gone and while the screen, the resource manager, the render device and everything before
+// them still exist. The render device and the screen are the process's own (Render::processDevice,
+// Core::processScreen); Render::device and Core::screen point at them from here on. (The controller
+// manager, the effect observer and the delayed-job scheduler hold no resources and are constant
+// from before main; the pack index is built on the first file access.)
 namespace Core {
 
-void createEngineObjects();
+// Called with each object's name right after it is built, in the order of building
+// (tests use it to watch the order of tear-down).
+using EngineObjectBuilt = void (*)(const char* name);
+
+void createEngineObjects(EngineObjectBuilt builtHook = nullptr);
 
 } // namespace Core

@@ -745,6 +745,10 @@ void ResourceManagerImpl::deleteAllTextures()
     for (auto& [id, entry] : textures.allEntries())
     {
         textures.releaseEntry(entry);
+        // A texture drawn after its group was released uploaded itself on its first bind, behind
+        // the table's back: its device texture goes with it too.
+        if (entry.resource)
+            entry.resource->Release();
         delete entry.resource;
         entry.resource = nullptr;
     }

@@ -14,8 +14,6 @@ namespace Core {
 
 namespace {
 
-ScreenImpl mainScreen;
-
 // Calls a global Lua function of the game's scripts with at most one integer argument and at most
 // one integer result. A failure is reported and gives false.
 bool callScriptNumberFunction(const char* name, const int* argument, int* result)
@@ -42,9 +40,24 @@ float logicalHeight() { return static_cast<float>(Render::device ? Render::devic
 
 } // namespace
 
-ScreenImpl* screen = &mainScreen;
+ScreenImpl* screen = nullptr;
 
-ScreenImpl& processScreen() { return mainScreen; }
+ScreenImpl& processScreen()
+{
+    // Built on the first call, in the program's order of objects; whatever is torn down after it
+    // finds no screen rather than a destroyed one.
+    struct OwnScreen
+    {
+        ScreenImpl screen;
+        ~OwnScreen()
+        {
+            if (Core::screen == &screen)
+                Core::screen = nullptr;
+        }
+    };
+    static OwnScreen own;
+    return own.screen;
+}
 
 ScreenImpl::ScreenImpl()
 {

@@ -1,4 +1,5 @@
 #include "Render/GL/RenderDeviceImpl.h"
+#include "Render/ProcessDevice.h"
 
 #include "Core/Util/Log.h"
 #include "Platform/GLContext.h"
@@ -17,10 +18,6 @@
 namespace Render {
 
 namespace {
-
-// The device of the process. Constructing it touches neither SDL nor OpenGL, so it is safe during
-// static initialisation.
-RenderDeviceImpl theDevice;
 
 // The fixed-function pipeline of the original platform had at most eight lights (and eight
 // texture stages, TEXTURE_STAGES); the emulation keeps those limits.
@@ -81,7 +78,14 @@ void setBlendFactors(int kind)
 
 } // namespace
 
-RenderDeviceInterface* device = &theDevice;
+RenderDeviceInterface* device = nullptr;
+
+RenderDeviceInterface& processDevice()
+{
+    // Constructing it touches neither SDL nor OpenGL: it is made before the window exists.
+    static RenderDeviceImpl theDevice;
+    return theDevice;
+}
 
 RenderDeviceImpl::RenderDeviceImpl() = default;
 
@@ -91,6 +95,9 @@ RenderDeviceImpl::~RenderDeviceImpl()
     // here (a test, an early exit) frees it rather than leaking it.
     if (context)
         Release();
+    // Whatever is torn down after the device finds no device rather than a destroyed one.
+    if (device == this)
+        device = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

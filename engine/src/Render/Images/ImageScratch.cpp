@@ -1,7 +1,8 @@
 #include "Render/Images/ImageScratch.h"
 
+#include "Platform/PixelArea.h"
+
 #include <atomic>
-#include <memory>
 
 namespace Render {
 
@@ -29,11 +30,15 @@ void ensureAllocated()
         if (a.image.load() != nullptr)
             return;
         // Never freed: the areas live as long as the process, like the application's own.
-        static std::unique_ptr<std::uint8_t[]> ownImage(new std::uint8_t[kImageScratchSize]());
-        static std::unique_ptr<std::uint8_t[]> ownSecond(new std::uint8_t[kImageScratchSize]());
+        std::uint8_t* image = Platform::mapPixelArea(kImageScratchSize);
+        std::uint8_t* second = Platform::mapPixelArea(kImageScratchSize);
+        if (!image)
+            image = new std::uint8_t[kImageScratchSize]();
+        if (!second)
+            second = new std::uint8_t[kImageScratchSize]();
         a.size = kImageScratchSize;
-        a.second = ownSecond.get();
-        a.image = ownImage.get();
+        a.second = second;
+        a.image = image;
     });
 }
 

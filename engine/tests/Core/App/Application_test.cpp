@@ -8,12 +8,21 @@
 #include "Core/App/TimeMachine.h"
 #include "Core/App/Timer.h"
 #include "Core/App/Window.h"
+#include "Lua/LuaHost.h"
+#include "Lua/LuaThreadManager.h"
 #include "Platform/Events.h"
 #include "Platform/WindowUtilities.h"
 #include "GUI/TimeFactor.h"
 #include "Render/GL/RenderDeviceImpl.h"
 #include "Render/Recording/RecordingDevice.h"
+#include "Support/FileTestSupport.h"
 #include "Support/GLTestSupport.h"
+#include "Support/ImageTestSupport.h"
+#include "Core/App/InputState.h"
+#include "Core/Screens/Cursor.h"
+#include "Platform/SystemCursor.h"
+#include "Render/Draw2D.h"
+#include "math/Vector3.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -83,6 +92,15 @@ public:
     }
     void PreDraw() override { journal.push_back("pre-draw"); }
     void PostDraw() override { journal.push_back("post-draw"); }
+    void OnWindowModeChange(bool toFullScreen) override
+    {
+        journal.push_back(std::string("mode change to ") + (toFullScreen ? "full screen" : "windowed") +
+                          (fullScreen ? " from full screen" : " from windowed"));
+    }
+    void AfterWindowModeChange() override
+    {
+        journal.push_back(std::string("after mode change, ") + (fullScreen ? "full screen" : "windowed"));
+    }
 };
 
 class JournalController : public IController
@@ -315,6 +333,218 @@ TEST_F(ApplicationTest, PausedInputIsDroppedButTheWheelIsNot)
     app->SetPaused(false);
 }
 
+TEST_F(ApplicationTest, DeactivatingPausesAndPaintDrawsAFrameOnlyWhilePaused)
+{
+    app->Start(false);
+    Core::Window* window = app->getWindow();
+    ASSERT_NE(window, nullptr);
+    auto send = [&](Platform::WindowEventType type, bool minimised) {
+        Platform::WindowEvent event;
+        event.type = type;
+        event.minimised = minimised;
+        window->handleEvent(event);
+    };
+    auto framesDrawn = [&] { return std::count(app->journal.begin(), app->journal.end(), "pre-draw"); };
+    auto overlayDrawn = [&] {
+        for (const Render::RecordedCall& call : device.calls())
+            if (call.name == "SetColor" && call.args.at(0) == "0xAF000000")
+                return true;
+        return false;
+    };
+    using Type = Platform::WindowEventType;
+
+    send(Type::Paint, false); // active: the loop draws, a paint request does not
+    EXPECT_EQ(framesDrawn(), 0);
+    send(Type::Deactivate, false);
+    EXPECT_TRUE(app->paused);
+    device.clearCalls();
+    send(Type::Paint, false);
+    EXPECT_EQ(framesDrawn(), 1);
+    EXPECT_TRUE(overlayDrawn());
+    send(Type::Activate, true); // activated while minimised: still paused
+    EXPECT_TRUE(app->paused);
+    send(Type::Activate, false);
+    EXPECT_FALSE(app->paused);
+    device.clearCalls();
+    send(Type::Paint, false);
+    EXPECT_EQ(framesDrawn(), 1);
+    EXPECT_FALSE(overlayDrawn());
+}
+
+TEST_F(ApplicationTest, ModeSwitchRunsTheHookBeforeTheSwitchAndTheOtherAfterIt)
+{
+    app->framesToRun = 3;
+    app->onUpdate = [&](int) { app->getWindow()->requestSwitch(); };
+    startAndRun();
+    std::vector<std::string> seen;
+    for (const std::string& entry : app->journal)
+        if (entry == "app" || entry.rfind("mode", 0) == 0 || entry.rfind("after", 0) == 0)
+            seen.push_back(entry);
+    // Requested during a frame, performed at the start of the next one, before its updates.
+    EXPECT_EQ(seen, (std::vector<std::string>{"app", "mode change to full screen from windowed",
+                                              "after mode change, full screen", "app",
+                                              "mode change to windowed from full screen",
+                                              "after mode change, windowed", "app"}));
+    std::vector<std::string> resets;
+    for (const Render::RecordedCall& call : device.calls())
+        if (call.name == "ResetDevice")
+            resets.push_back(call.text());
+    EXPECT_EQ(resets.size(), 2u);
+
+    // Asking for the mode the window is in does nothing and calls no hook.
+    app = std::make_unique<TestApplication>(clock);
+    app->Start(false);
+    app->getWindow()->setWindowed(1);
+    EXPECT_EQ(std::count_if(app->journal.begin(), app->journal.end(),
+                            [](const std::string& entry) { return entry.rfind("after", 0) == 0; }),
+              0);
+}
+
+TEST_F(ApplicationTest, ScriptThreadsWaitUntilLoadingHasFinished)
+{
+    app->Start(false);
+    Lua::DoString("ticks = 0; SpawnLuaThread(function() while true do ticks = ticks + 1; coroutine.yield() end end)");
+    auto ticks = [] {
+        lua_getglobal(Lua::mainState, "ticks");
+        const int value = static_cast<int>(lua_tointeger(Lua::mainState, -1));
+        lua_pop(Lua::mainState, 1);
+        return value;
+    };
+    app->loading = true;
+    app->framesToRun = 5;
+    int ticksWhileLoading = -1;
+    app->onUpdate = [&](int frame) {
+        if (frame != 3)
+            return;
+        ticksWhileLoading = ticks(); // after two whole frames of loading
+        app->loading = false;
+    };
+    app->Run();
+    EXPECT_EQ(ticksWhileLoading, 0);
+    EXPECT_EQ(ticks(), 3); // frames 3, 4 and 5
+    LuaThreadManager::Global().TerminateAll();
+    LuaThreadManager::Global().Update(0.0f);
+}
+
+// The cursor step of a frame: the drawn cursor or one of the system's, by mode, the script switch and
+// the cursor's look; a held left button turns an active look pressed.
+TEST_F(ApplicationTest, CursorStepChoosesTheDrawnOrASystemCursor)
+{
+    filetest::TempWorkingFolder folder;
+    for (const char* name : {"textures/cur_normal.png", "textures/cur_active.png", "textures/cur_press.png"})
+    {
+        const bool pressed = std::string(name).find("press") != std::string::npos;
+        const int width = pressed ? 4 : 8, height = pressed ? 10 : 16;
+        const imagetest::Bytes pixels(static_cast<std::size_t>(width * height * 4), 0xFF);
+        filetest::writeFile(folder.path() / name,
+                            imagetest::asString(imagetest::makePng(width, height, PNG_COLOR_TYPE_RGBA, pixels)));
+    }
+    class ForbiddingCursor : public Core::Cursor
+    {
+    public:
+        bool forbidden = false;
+        bool IsForbidden() override { return forbidden; }
+    };
+    auto* cursor = new ForbiddingCursor;
+    app->setCursor(cursor);
+    app->Start(false);
+    app->fullScreen = true; // the choice by mouse position is the windowed mode's
+
+    auto cursorDrawn = [&] {
+        device.clearCalls();
+        app->Draw();
+        return std::count_if(device.calls().begin(), device.calls().end(),
+                             [](const Render::RecordedCall& call) { return call.name.rfind("DrawQuad", 0) == 0; }) > 0;
+    };
+    struct Case
+    {
+        bool enabled;
+        bool active;
+        bool forbidden;
+        bool drawn;
+        Platform::SystemCursor system;
+    };
+    using Platform::SystemCursor;
+    for (const Case& c : {Case{true, false, false, true, SystemCursor::Arrow},
+                          Case{false, false, false, false, SystemCursor::Arrow},
+                          Case{false, true, false, false, SystemCursor::Hand},
+                          Case{false, true, true, false, SystemCursor::No}})
+    {
+        SCOPED_TRACE(std::string("enabled ") + (c.enabled ? "yes" : "no") + ", active " + (c.active ? "yes" : "no") +
+                     ", forbidden " + (c.forbidden ? "yes" : "no"));
+        app->customCursorEnabled = c.enabled;
+        cursor->SetNormal();
+        if (c.active)
+            cursor->SetActive();
+        cursor->forbidden = c.forbidden;
+        Platform::setSystemCursor(SystemCursor::Arrow);
+        EXPECT_EQ(cursorDrawn(), c.drawn);
+        EXPECT_EQ(app->customCursorShown, c.drawn);
+        EXPECT_EQ(Platform::isSystemCursorShown(), !c.drawn);
+        if (!c.drawn)
+            EXPECT_EQ(Platform::currentSystemCursor(), c.system);
+    }
+
+    // Held down over something clickable, the drawn cursor shows its pressed picture.
+    app->customCursorEnabled = true;
+    cursor->forbidden = false;
+    cursor->SetActive();
+    Core::InputState::leftPressed();
+    EXPECT_TRUE(cursorDrawn());
+    EXPECT_TRUE(cursor->isPressed());
+    EXPECT_EQ(cursor->getCurrent()->getBitmapRect(), IRect(0, 0, 4, 10));
+    Core::InputState::leftReleased();
+    app->customCursorEnabled = false;
+    app->updateCursorMode(); // the system cursor shows again for the tests that follow
+}
+
+// The border pass runs only when the display's shape differs from the logical screen's, in logical
+// units over the whole display.
+TEST_F(ApplicationTest, BorderPassCoversTheWholeDisplayOnlyWhenItsShapeDiffers)
+{
+    class BorderApplication : public TestApplication
+    {
+    public:
+        using TestApplication::TestApplication;
+        void DrawBorders() override { journal.push_back("borders"); }
+    };
+    struct Case
+    {
+        int deviceWidth;
+        int deviceHeight;
+        bool borders;
+    };
+    for (const Case& c : {Case{1280, 720, true}, Case{1024, 768, false}, Case{800, 640, true}})
+    {
+        SCOPED_TRACE(std::to_string(c.deviceWidth) + "x" + std::to_string(c.deviceHeight));
+        auto bordered = std::make_unique<BorderApplication>(clock);
+        bordered->Start(false); // its window sizes the device it is made with: the fixture's
+        Render::RecordingDevice display(800, 600, c.deviceWidth, c.deviceHeight, false);
+        Render::device = &display;
+        bordered->Draw();
+        const bool called = std::count(bordered->journal.begin(), bordered->journal.end(), "borders") == 1;
+        EXPECT_EQ(called, c.borders);
+        if (c.borders)
+        {
+            const FRect area = display.GetDeviceRectInLogical();
+            std::vector<std::string> calls = display.callTexts();
+            const auto projection = std::find_if(calls.begin(), calls.end(), [](const std::string& call) {
+                return call.rfind("SetOrthoProjection", 0) == 0;
+            });
+            ASSERT_NE(projection, calls.end());
+            Render::RecordingDevice expected(800, 600, c.deviceWidth, c.deviceHeight, false);
+            expected.SetOrthoProjection(area.xEnd + area.xStart, area.yEnd + area.yStart, -1000.0f, 1000.0f);
+            expected.Translate(math::Vector3(area.xStart, area.yStart, 0.0f));
+            expected.ResetViewportToDevice();
+            const std::vector<std::string> wanted = expected.callTexts();
+            ASSERT_GE(std::distance(projection, calls.end()), static_cast<long>(wanted.size()));
+            EXPECT_EQ(std::vector<std::string>(projection, projection + wanted.size()), wanted);
+        }
+        bordered.reset();
+        Render::device = &device;
+    }
+}
+
 TEST_F(ApplicationTest, CloseEventAndAltF4StopTheLoop)
 {
     app->framesToRun = 1000;
@@ -450,6 +680,65 @@ TEST(PauseOverlay, DarkensTheWholeScreenOnlyWhilePausedAfterLoading)
         EXPECT_EQ(gl->GetColorARGB(), 0xFFFFFFFFu);
     } // the application's window goes with it, and releases the device
 
+    Render::device = savedDevice;
+    Core::screen = savedScreen;
+}
+
+// A true 16:9 back buffer (1280 × 720) under the 4:3 logical screen: the screen is drawn in the middle
+// 960 pixels, the side bars stay black, and the border pass reaches the bars in logical units (here
+// it paints everything left of the logical screen red).
+TEST(SideBars, SixteenByNineBackBufferKeepsBarsThatOnlyTheBorderPassDrawsOn)
+{
+    class BarsApplication : public Core::Application
+    {
+    public:
+        BarsApplication() : Core::Application(nullptr, 0, false, nullptr)
+        {
+            saveCaches = false;
+            screenWidth = 800;
+            screenHeight = 600;
+            showDebugInfo = true;
+        }
+        void PreDraw() override { fill(IRect(0, 0, 800, 600), Color(255, 255, 255, 255)); }
+        void DrawBorders() override { fill(IRect(-300, -300, 300, 1200), Color(255, 0, 0, 255)); }
+        void DrawDebugInfo() override
+        {
+            for (int x : {0, 80, 159, 160, 640, 1119, 1120, 1279})
+                row.push_back(static_cast<Render::RenderDeviceImpl*>(Render::device)->ReadPixels(x, 360, 1, 1).at(0));
+        }
+        std::vector<std::uint32_t> row;
+
+    private:
+        static void fill(const IRect& rect, const Color& colour)
+        {
+            Render::device->EnableTexturing(false);
+            Render::device->SetColor(colour);
+            Render::DrawRect(rect);
+            Render::device->SetColor(Color(255, 255, 255, 255));
+            Render::device->EnableTexturing(true);
+        }
+    };
+    Render::RenderDeviceInterface* savedDevice = Render::device;
+    Core::ScreenImpl* savedScreen = Core::screen;
+    RecordingScreen emptyScreen;
+    Core::screen = &emptyScreen;
+    Render::RecordingDevice windowDevice;
+    Render::device = &windowDevice; // the application's own window gets this one
+    {
+        BarsApplication app;
+        app.Start(false);
+        std::unique_ptr<Platform::NativeWindow> wide;
+        std::unique_ptr<Render::RenderDeviceImpl> gl;
+        gltest::openDevice(wide, gl, "16:9", 1280, 720, false);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        ASSERT_TRUE(gl->IsScreenNarrowerThanDevice());
+        Render::device = gl.get();
+        app.Draw();
+        Render::device = &windowDevice;
+        using namespace gltest::colours;
+        EXPECT_EQ(app.row, (std::vector<std::uint32_t>{RED, RED, RED, WHITE, WHITE, WHITE, BLACK, BLACK}));
+        gl.reset();
+    }
     Render::device = savedDevice;
     Core::screen = savedScreen;
 }

@@ -237,6 +237,36 @@ TEST_F(ScreenTest, SlideFromTheRightStartsAFullWidthAway)
     EXPECT_EQ(device.callTexts()[1], "Translate(600, 0, 0)");
 }
 
+TEST_F(ScreenTest, EasedSlideFollowsTheCurveWhileItsAlphaDoesNot)
+{
+    // Halfway through, the easing curve has already arrived (its key at 0.5 is 1): an eased slide is
+    // in place while a plain one is still half a width away; the alpha is taken before easing.
+    struct Case
+    {
+        int flags;
+        const char* translate;
+    };
+    for (const Case& c : {Case{ScreenFade::kSlide | ScreenFade::kAlpha | 2, "Translate(400, 0, 0)"},
+                          Case{ScreenFade::kEased | ScreenFade::kSlide | ScreenFade::kAlpha | 2, "Translate(0, 0, 0)"}})
+    {
+        SCOPED_TRACE(c.flags);
+        screen.appendLayer(a.get(), "", c.flags);
+        screen.Update(0.25f);
+        ASSERT_FLOAT_EQ(progress(), 0.5f);
+        device.clearCalls();
+        screen.Draw();
+        const std::vector<std::string> calls = device.callTexts();
+        EXPECT_NE(std::find(calls.begin(), calls.end(), c.translate), calls.end());
+        std::vector<std::string> colours;
+        for (const Render::RecordedCall& call : device.calls())
+            if (call.name == "SetColor")
+                colours.push_back(call.args.at(0));
+        EXPECT_NE(std::find(colours.begin(), colours.end(), "0x80FFFFFF"), colours.end());
+        screen.Update(0.25f);
+        screen.Clear();
+    }
+}
+
 TEST_F(ScreenTest, SlideOffsetsAndZoomFactorsByDirection)
 {
     const FPoint offsets[] = {{0, 300}, {400, 300}, {400, 0}, {400, -300}, {0, -300}, {-400, -300}, {-400, 0}, {-400, 300}};

@@ -1,0 +1,49 @@
+#!/bin/sh
+# The engine's script interface from a script run by the real game: tests/scripts/interface_check.lua
+# (put into a copy of data/ and started by a delayed job once the demo has loaded) calls every
+# class, free function and global once and logs one line per name; at the end it stops the game.
+# Every name must have run without a script error, the game must stop by itself in order, and the
+# names that other parts add later are reported as present or still to come.
+set -u
+GAME=$1
+ROOT=$2
+. "$ROOT/tests/game_test_lib.sh"
+
+cp "$ROOT/tests/scripts/interface_check.lua" "$ROOT/tests/scripts/interface_widgets.xml" "$DATA/"
+printf '\ntimeMachine:doString("dofile(\\"interface_check.lua\\")", 200)\n' >>"$DATA/start.lua"
+
+start_game
+for _ in $(seq 1 1200); do
+    kill -0 "$PID" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$PID" 2>/dev/null; then
+    kill -KILL "$PID"
+    fail "the game did not stop itself after the check"
+    fail_with_output
+fi
+wait "$PID"
+STATUS=$?
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+
+# Classes, free functions and globals of the engine's script interface.
+for name in Spline IPoint Color Message VariableSet ScreenImpl GUIManager Layer Widget ControllerManager \
+    TControllerFactory IController SoundSystem MessageManager TimeMachine Vector3 FPoint LuaThreadManager \
+    LuaThread \
+    SetMaxFps SetCustomCursor ResetSplash getPeriod ease lerp SetWindowedMode SetFullscreenMode \
+    LoadResource UploadResource ReleaseResource UploadResourceGroup ReleaseResourceGroup LoadText \
+    ReloadText ClearTexts DebugMode RunLuaThread SpawnLuaThread Thread StopApplication CloseApplication \
+    Clear \
+    GUI Screen Sound controlFactory kernel messageManager timeMachine luaThreadManager; do
+    grep -qF ">interface ok: $name<" "$LOG" 2>/dev/null || fail "no successful call of $name"
+done
+# Names that join as their parts land: present or not yet, never broken.
+for name in LoadEffects LoadEffectsGroup SetAlpha SetIdTextScene SetSpeed Effect LayerSet AnimLayer \
+    LayerObject LayeredAnimation RoundButton VideoWidget MoviePlayerWidget DelegateWidget; do
+    grep -qE ">interface (present|later): $name<" "$LOG" 2>/dev/null || fail "$name was not looked for"
+done
+grep -F ">interface failed: " "$LOG" 2>/dev/null | sed 's/<[^>]*>//g' | while read -r line; do echo "$line"; done
+grep -qF ">interface failed: " "$LOG" 2>/dev/null && fail "some names failed"
+grep -qF "LUA: " "$LOG" 2>/dev/null && fail "the log has a script error"
+grep -qF "Application shutdown!" "$LOG" 2>/dev/null || fail "the game did not shut down in order"
+[ "$FAILED" -eq 0 ] || fail_with_output

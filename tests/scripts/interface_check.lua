@@ -1,0 +1,239 @@
+-- Calls every class, free function and global of the engine's script interface once, each in its
+-- own protected call, and writes one line per name to the log: "interface ok: NAME" when the call
+-- ran and gave what it should, "interface failed: NAME: why" otherwise. Names that other parts of
+-- the engine add as they arrive are only looked for: "interface later: NAME" while absent,
+-- "interface present: NAME" once they are there. The last call stops the game.
+-- Run by tests/script_interface.sh in the real game, after loading, on the demo's data.
+
+-- Still arriving: checked for presence only, so that this passes before and after they land.
+local later = {
+    functions = {"LoadEffects", "LoadEffectsGroup", "SetAlpha", "SetIdTextScene", "SetSpeed"},
+    classes = {"Effect", "LayerSet", "AnimLayer", "LayerObject"},
+    widgetTypes = {"LayeredAnimation", "RoundButton", "VideoWidget", "MoviePlayerWidget", "DelegateWidget"},
+}
+
+local function note(text)
+    if WriteLog then WriteLog(text) else print(text) end
+end
+
+local function expect(condition, why)
+    if not condition then error(why or "unexpected result", 2) end
+end
+
+local function near(a, b) return math.abs(a - b) < 1e-4 end
+
+local checks = {}
+local function check(name, body) checks[#checks + 1] = {name, body} end
+
+-- Classes ------------------------------------------------------------------------------------------
+check("Spline", function()
+    local s = Spline()
+    s:addKey(0); s:addKey(10); s:addKey(20)
+    s:CalculateGradient(false)
+    expect(s:getSectors() == 2, "sectors")
+    expect(near(s:getFrame(0, 0), 0) and near(s:getGlobalFrame(1), 20), "frames")
+    expect(type(s:getGradient(0, 0.5)) == "number", "gradient")
+    s:Clear()
+end)
+check("IPoint", function()
+    local p = IPoint(1, 2) + IPoint(3, 4)
+    expect(p.x == 4 and p.y == 6, "sum")
+    local q = IPoint(5, 5) - IPoint(1, 2)
+    expect(q.x == 4 and q.y == 3, "difference")
+    p.x = 7; p:Add(IPoint(1, 1))
+    expect(p.x == 8 and p.y == 7, "Add")
+end)
+check("Color", function()
+    local c = Color(1, 2, 3); local d = Color(1, 2, 3, 4)
+    expect(c ~= nil and d ~= nil)
+end)
+check("Message", function()
+    local m = Message("pub", "data", 5)
+    expect(m:is("pub") and m:is("pub", "data") and not m:is("other"), "is")
+    expect(m:getIntegerParam() == 5 and m:getData() == "data" and m:getPublisher() == "pub", "fields")
+    m:setTargetLayer("L"); expect(m:getTargetLayer() == "L", "target")
+    m:getVariables():setInt("n", 3)
+    expect(Message("a") ~= nil and Message("a", "b") ~= nil and Message("a", 1) ~= nil, "constructors")
+end)
+check("VariableSet", function()
+    local v = VariableSet()
+    v:setBool("b", true); v:setInt("i", 3); v:setFloat("f", 1.5); v:setString("s", "x")
+    v:setColor("c", Color(1, 2, 3)); v:setPoint("p", IPoint(1, 2)); v:setVector3("v", Vector3(1, 2, 3))
+    expect(v:getBool("b") and v:getInt("i") == 3 and near(v:getFloat("f"), 1.5) and v:getString("s") == "x", "get")
+    expect(v:getColor("c") ~= nil and v:getPoint("p").y == 2 and near(v:getVector3("v").z, 3), "get values")
+    expect(v:findName("i"), "findName")
+    v:eraseName("i"); expect(not v:findName("i"), "eraseName")
+    v:setWidget("w", GUI:getLayer("DemoScreen"):getWidget("play"))
+    expect(v:getWidget("w") ~= nil, "getWidget")
+    v:reset()
+end)
+-- The snapshot asks the game's scripts for their number of faded screens; the demo has none, so
+-- the check gives the two functions a game provides.
+function GetFadeScreensNumber() return 3 end
+function SetFadeScreensNumber(n) restoredFadeNumber = n end
+
+check("ScreenImpl", function()
+    expect(Screen:getMainLayerName() == "DemoScreen", "main layer " .. Screen:getMainLayerName())
+    expect(Screen:isLayerOnScreen("DemoScreen"), "on screen")
+    Screen:ProcessMessage(Message("InterfaceCheck", "ping"))
+    Screen:StoreSnapShot(); Screen:LoadSnapShot()
+    expect(restoredFadeNumber == 3, "snapshot number")
+    Screen:pushLayer("WidgetScreen"); Screen:popLayer()
+    Screen:pushLayer(GUI:getLayer("WidgetScreen")); Screen:RemoveLayer("WidgetScreen")
+    Screen:setDebugLayer("NoSuchLayer"); Screen:setDebugLayer(GUI:getLayer("WidgetScreen"))
+    Screen:setDebugLayer("NoSuchLayer")
+    Screen:appendLayer("WidgetScreen", "", 0); Screen:appendLayer(GUI:getLayer("WidgetScreen"), "", 0)
+    Screen:eliminateLayers(0, "", 0)
+    Screen:eliminateLayer("WidgetScreen", "", 0)
+    Screen:eliminateLayer("", 0)
+    Screen:fadeToLayer("DemoScreen", "", 0); Screen:fadeToLayer(GUI:getLayer("DemoScreen"), "", 0)
+    expect(Screen.Clear ~= nil, "Clear") -- called at the end: it empties the screen
+end)
+check("GUIManager", function()
+    expect(GUI:getLayer("NoSuchLayer") == nil, "unknown layer")
+    GUI:LoadLayers("layers/demo.xml")
+    GUI:ReloadLayers("layers/demo.xml")
+    expect(GUI:getLayer("DemoScreen") ~= nil, "reloaded layer")
+end)
+check("Layer", function()
+    local layer = GUI:getLayer("DemoScreen")
+    layer:BroadcastMessage(Message("InterfaceCheck", "ping"))
+    local allowed = layer:IsAllowDeinit(); layer:SetAllowDeinit(allowed)
+    expect(layer:getWidget("NoSuchWidget") == nil, "unknown widget")
+end)
+check("Widget", function()
+    local layer = GUI:getLayer("WidgetScreen")
+    local found
+    for _, name in ipairs({"check", "slider", "list"}) do
+        found = found or layer:getWidget(name)
+    end
+    expect(found ~= nil, "no widget found on WidgetScreen")
+    found:getChild("NoSuchChild")
+    found:setPosition(IPoint(10, 10))
+    local visible = found:isVisible(); found:setVisible(false); found:setVisible(visible)
+    found:setUpdate(true); found:setColor(Color(255, 255, 255, 255))
+    found:AcceptMessage(Message("Nothing", "nothing"))
+    expect(found:QueryState(Message("Nothing")) ~= nil, "QueryState")
+    found:AddEffect("NoSuchEffect")
+end)
+-- No controller type is registered by the engine, so there is none to hand to "addController".
+check("ControllerManager", function() expect(kernel.addController ~= nil, "addController") end)
+check("TControllerFactory", function()
+    expect(controlFactory:Create("NoSuchController", VariableSet()) == nil, "unknown controller")
+end)
+check("IController", function() expect(IController ~= nil) end)
+check("SoundSystem", function()
+    Sound:SetSoundVolume(80); Sound:SetMusicVolume(80); Sound:SetAmbienceVolume(40)
+    local click = Sound:PlaySample("ButtonClick", false)
+    Sound:SetPauseSample(click, true); Sound:SetPauseSample(click, false)
+    Sound:FadeSample(click, 0.1, 0.5)
+    Sound:StopSample(click)
+    Sound:PlayTrack("DemoMusic", true, 0.6)
+    Sound:SetPause(true); Sound:SetPause(false)
+    Sound:Fade(0.1, 1.0)
+    Sound:FadeOutTrack(0.1); Sound:FadeInTrack("DemoMusic", 0.1, true)
+    Sound:ChangeTrack("DemoMusic", 0.1)
+    Sound:FadeOutAllSample(0.1)
+    Sound:Stop()
+end)
+check("MessageManager", function()
+    messageManager:putMessage(Message("InterfaceCheck", "queued"))
+    messageManager:ClearAll()
+end)
+check("TimeMachine", function()
+    local id = timeMachine:doString("interfaceJob = true", 100000)
+    expect(timeMachine:getState(id) ~= nil, "getState")
+    timeMachine:cancelJob(id)
+    timeMachine:cancelJob(timeMachine:doMessage(Message("InterfaceCheck", "later"), 100000))
+end)
+check("Vector3", function()
+    local v = Vector3(1, 2, 3) * 2
+    expect(near(v.x, 2) and near(v.y, 4) and near(v.z, 6), "times two")
+    v = (v / 2) + Vector3(Vector3(1, 1, 1)) - Vector3(1, 1, 1)
+    expect(near(v:Length(), math.sqrt(14)) and near(v:Distance(Vector3(1, 2, 3)), 0), "length")
+    expect(near(Vector3(3, 0, 0):Normalize().x, 1), "Normalize")
+end)
+check("FPoint", function()
+    local p = FPoint(FPoint(FPoint(IPoint(1, 2))))
+    local q = FPoint(0.5, 1.5)
+    expect(near(p.y, 2) and near(q.x, 0.5), "fields")
+end)
+check("LuaThreadManager", function()
+    expect(type(luaThreadManager:isEmpty()) == "boolean", "isEmpty")
+    luaThreadManager:Pause(); luaThreadManager:Unpause()
+    expect(luaThreadManager.TerminateAll ~= nil, "TerminateAll") -- would end this very check's thread
+end)
+check("LuaThread", function()
+    local child = SpawnLuaThread(function() coroutine.yield() end)
+    local parent = SpawnLuaThread(function() coroutine.yield() end)
+    parent:Wait(0.1); parent:WaitAdd(0.1); parent:SetWait(0.1); parent:ResetWait()
+    expect(not parent:isFinished(), "isFinished")
+    parent:Attach(child); expect(parent:hasChildren(), "hasChildren")
+    parent:Pause(); parent:Unpause(); parent:PauseChildren(); parent:UnpauseChildren()
+    parent:Local(); parent:GetPtr()
+    expect(tostring(parent):find("^Thread%(") ~= nil, "tostring " .. tostring(parent))
+    child:Detach(); parent:DetachChildren()
+    parent:Update(0)
+    parent:TerminateChildren(); parent:Terminate(); child:Terminate()
+end)
+
+-- Free functions -----------------------------------------------------------------------------------
+check("SetMaxFps", function() SetMaxFps(0); SetMaxFps(1000) end)
+check("SetCustomCursor", function() SetCustomCursor(true) end)
+check("ResetSplash", function() ResetSplash() end)
+check("getPeriod", function() expect(near(getPeriod(7.5, 2), 1.5) and near(getPeriod(-7.5, 2), -1.5)) end)
+check("ease", function() expect(near(ease(0, 0.3, 0.3), 0) and near(ease(1, 0.3, 0.3), 1)) end)
+check("lerp", function() expect(near(lerp(0, 10, 0.5), 5)) end)
+check("SetWindowedMode", function() SetWindowedMode() end)
+check("SetFullscreenMode", function() SetFullscreenMode(); SetWindowedMode() end)
+check("LoadResource", function() LoadResource("resources/demo.xml") end)
+check("UploadResource", function() UploadResource("NoSuchResource") end)
+check("ReleaseResource", function() ReleaseResource("NoSuchResource") end)
+check("UploadResourceGroup", function() UploadResourceGroup("NoSuchGroup") end)
+check("ReleaseResourceGroup", function() ReleaseResourceGroup("NoSuchGroup") end)
+check("LoadText", function() expect(LoadText("NoSuchText.ods") == false, "missing text table") end)
+check("ReloadText", function() expect(ReloadText("NoSuchText.ods") == false, "missing text table") end)
+check("ClearTexts", function() ClearTexts() end)
+check("DebugMode", function() expect(DebugMode() == false) end)
+check("RunLuaThread", function() local ran = false; RunLuaThread(function() ran = true end); expect(ran) end)
+check("SpawnLuaThread", function() expect(SpawnLuaThread(function() end) ~= nil) end)
+check("Thread", function() local t; RunLuaThread(function() t = Thread() end); expect(t ~= nil) end)
+
+-- Globals ------------------------------------------------------------------------------------------
+for _, name in ipairs({"GUI", "Screen", "Sound", "controlFactory", "kernel", "messageManager", "timeMachine",
+                       "luaThreadManager"}) do
+    check(name, function() expect(_G[name] ~= nil, "missing") end)
+end
+
+for _, entry in ipairs(checks) do
+    local ok, why = pcall(entry[2])
+    if ok then
+        note("interface ok: " .. entry[1])
+    else
+        note("interface failed: " .. entry[1] .. ": " .. tostring(why))
+    end
+end
+
+-- Arriving names: present or still to come.
+for _, name in ipairs(later.functions) do
+    note("interface " .. (type(_G[name]) == "function" and "present" or "later") .. ": " .. name)
+end
+for _, name in ipairs(later.classes) do
+    note("interface " .. (_G[name] ~= nil and "present" or "later") .. ": " .. name)
+end
+GUI:LoadLayers("interface_widgets.xml")
+local widgets = GUI:getLayer("InterfaceWidgets")
+for _, name in ipairs(later.widgetTypes) do
+    local made = widgets ~= nil and widgets:getWidget("a" .. name) ~= nil
+    note("interface " .. (made and "present" or "later") .. ": " .. name)
+end
+
+-- Last: the stack goes, then the game is asked to stop (its window closes in order).
+local cleared = pcall(function() Screen:Clear() end)
+note("interface " .. (cleared and "ok" or "failed") .. ": Clear")
+note("interface done")
+-- Both stop the main loop; the game then shuts down in order.
+CloseApplication()
+note("interface ok: CloseApplication")
+StopApplication()
+note("interface ok: StopApplication")

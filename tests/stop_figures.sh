@@ -1,0 +1,51 @@
+#!/bin/sh
+# Measurement, not a test of the suite: runs tests/game_stops_on_sigterm.sh RUNS times in a row
+# (default 20) and prints every run's stop times, then starts the game once more headless and prints
+# its resident memory 2 s and 10 s after its start and after its main loop began (a sanitizer
+# build takes seconds to start, and its allocator keeps freed memory in quarantine, a few hundred
+# MiB, so its memory grows for a while by design). Ends with status 1 when a run failed, a stop took
+# more than 2 s, or the memory at 10 s after the loop began is more than 10 % above that at 2 s.
+#   tests/stop_figures.sh GAME ROOT [RUNS]
+set -u
+GAME=$1
+ROOT=$2
+RUNS=${3:-20}
+LIMIT_MS=2000
+BAD=0
+
+run=1
+while [ "$run" -le "$RUNS" ]; do
+    OUT=$(sh "$ROOT/tests/game_stops_on_sigterm.sh" "$GAME" "$ROOT" 2>&1)
+    RESULT=$?
+    TIMES=$(echo "$OUT" | sed -n 's/^\(.*\): stopped in \([0-9]*\) ms$/\1 \2/p' | tr '\n' ' ')
+    echo "run $run: status $RESULT; $TIMES"
+    [ "$RESULT" -eq 0 ] || { BAD=1; echo "$OUT" | head -40; }
+    for ms in $(echo "$OUT" | sed -n 's/^.*: stopped in \([0-9]*\) ms$/\1/p'); do
+        [ "$ms" -le "$LIMIT_MS" ] || BAD=1
+    done
+    run=$((run + 1))
+done
+
+. "$ROOT/tests/game_test_lib.sh"
+rss_kib() {
+    awk '/^VmRSS:/ {print $2}' "/proc/$PID/status" 2>/dev/null
+}
+export QD_SCREENSHOT="$WORK/running.png"
+start_game
+sleep 2
+START2=$(rss_kib)
+sleep 8
+START10=$(rss_kib)
+wait_for_files 120 "$QD_SCREENSHOT"
+sleep 2
+AT2=$(rss_kib)
+sleep 8
+AT10=$(rss_kib)
+stop_game
+echo "resident memory after the start: ${START2:-?} KiB after 2 s, ${START10:-?} KiB after 10 s"
+echo "resident memory after the loop began: ${AT2:-?} KiB after 2 s, ${AT10:-?} KiB after 10 s; stopped in $STOP_MS ms"
+if [ -z "$AT2" ] || [ -z "$AT10" ] || [ $((AT10 * 10)) -gt $((AT2 * 11)) ]; then
+    echo "memory grew by more than 10 %"
+    BAD=1
+fi
+exit "$BAD"
