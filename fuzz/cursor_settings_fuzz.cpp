@@ -7,7 +7,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fuzz::setUp();
     fuzz::writeFile(MyCursor::kSettingsFile, data, size);
-    MyCursor cursor;
+    // One cursor for the process, as in the game: the device keeps pointers to the pictures it
+    // last bound, which must outlive every input.
+    static MyCursor cursor;
     cursor.ReloadSettings();
     for (int mode = 0; mode <= 4; ++mode) {
         cursor.setMode(mode);
