@@ -10,6 +10,7 @@
 #include "Render/Images/ImageScratch.h"
 #include "Render/ModelAnimation.h"
 #include "Render/PartialTexture.h"
+#include "Render/ShaderProgram.h"
 #include "Render/Sheet.h"
 #include "Render/Texture.h"
 #include "Render/VolumeTexture.h"
@@ -108,7 +109,8 @@ ResourceManagerImpl::~ResourceManagerImpl()
         delete entry.resource;
     for (auto& [id, entry] : modelAnimations.allEntries())
         delete entry.resource;
-    // Shaders are freed here once their kind is made.
+    for (auto& [id, entry] : shaders.allEntries())
+        delete entry.resource;
 }
 
 ResourceManagerImpl& ResourceManagerImpl::instance()
