@@ -3,6 +3,7 @@
 #include "Anim/MoviePlayerAnimationResource.h"
 #include "Anim/MoviePlayerTextureCutter.h"
 #include "Core/Util/Log.h"
+#include "Effects/ParticleEffect.h"
 #include "Render/Images/ImageScratch.h"
 #include "Render/RenderDeviceInterface.h"
 #include "Render/Texture.h"
@@ -30,6 +31,8 @@ void ResourceManager::Load(const TiXmlElement* resources)
             loadSheet(item, id);
         else if (kind == "FrameAnimation")
             loadSequence(item, id);
+        else if (kind == "Effect")
+            loadEffect(item, id);
     }
 }
 
@@ -85,6 +88,19 @@ void ResourceManager::loadSequence(const TiXmlElement* element, const std::strin
     animations.emplace(id, std::move(frames));
 }
 
+void ResourceManager::loadEffect(const TiXmlElement* element, const std::string& id)
+{
+    if (effects.count(id))
+        return;
+    // Movie effects are version-1 records; their systems take their pictures in the movie's own
+    // group (the name is the one stored data already uses).
+    ParticleEffect::SetCurrentGroup("MultResourceManegerEffect");
+    auto effect = std::make_unique<ParticleEffect>("MultResourceManegerEffect");
+    effect->LoadXml(element, 1);
+    effect->Upload();
+    effects.emplace(id, std::move(effect));
+}
+
 std::vector<std::string> ResourceManager::SequenceFiles(const std::string& path, const std::string& prefix,
                                                         const std::string& extension, int count, int start, int step)
 {
@@ -104,6 +120,14 @@ Render::Texture* ResourceManager::GetTexture(const std::string& id)
     return pictures[id].get();
 }
 
+std::unique_ptr<ParticleEffect> ResourceManager::GetEffect(const std::string& id)
+{
+    std::unique_ptr<ParticleEffect>& effect = effects[id];
+    if (!effect)
+        effect = std::make_unique<ParticleEffect>();
+    return std::make_unique<ParticleEffect>(*effect);
+}
+
 std::shared_ptr<MoviePlayerAnimationResource> ResourceManager::GetAnimation(const std::string& id)
 {
     std::shared_ptr<MoviePlayerAnimationResource>& frames = animations[id];
@@ -118,8 +142,12 @@ void ResourceManager::Release()
         for (auto& [id, texture] : pictures)
             if (texture)
                 texture->Release();
+    for (auto& [id, effect] : effects)
+        if (effect)
+            effect->Release();
     pictures.clear();
     animations.clear();
+    effects.clear();
 }
 
 } // namespace MoviePlayer

@@ -17,6 +17,7 @@
 
 class TiXmlElement;
 class MoviePlayerAnimationResource;
+class ParticleEffect;
 
 namespace Render {
 class Texture;
@@ -40,6 +41,9 @@ public:
     Render::Texture* GetTexture(const std::string& id);
     // The frames of that id; an unknown id is entered as an empty animation.
     std::shared_ptr<MoviePlayerAnimationResource> GetAnimation(const std::string& id);
+    // A copy of the effect of that id (its systems cloned), for one object to run; an unknown id is
+    // entered as an effect without systems.
+    std::unique_ptr<ParticleEffect> GetEffect(const std::string& id);
 
     // Pictures and effects off the device and deleted, animations handed back to their last
     // holders; every table empty.
@@ -57,9 +61,11 @@ private:
     void loadTexture(const TiXmlElement* element, const std::string& id);
     void loadSheet(const TiXmlElement* element, const std::string& id);
     void loadSequence(const TiXmlElement* element, const std::string& id);
+    void loadEffect(const TiXmlElement* element, const std::string& id);
 
     std::map<std::string, std::unique_ptr<Render::Texture>> pictures;
     std::map<std::string, std::shared_ptr<MoviePlayerAnimationResource>> animations;
+    std::map<std::string, std::unique_ptr<ParticleEffect>> effects;
 };
 
 } // namespace MoviePlayer

@@ -1,6 +1,7 @@
 #include "Anim/MoviePlayerScene.h"
 
 #include "Anim/MoviePlayerAnimation.h"
+#include "Anim/MoviePlayerEffect.h"
 #include "Anim/MoviePlayerLuaObject.h"
 #include "Anim/MoviePlayerPicture.h"
 #include "Anim/MoviePlayerResourceManager.h"
@@ -113,6 +114,8 @@ void MoviePlayerScene::loadObjects(const TiXmlElement* list)
             object = std::make_unique<MoviePlayerPicture>(item, frameCount, *resources);
         else if (kind == "animation")
             object = std::make_unique<MoviePlayerAnimation>(item, frameCount, *resources);
+        else if (kind == "effect")
+            object = std::make_unique<MoviePlayerEffect>(item, frameCount, *resources);
         if (object)
             objects.push_front(std::move(object));
     }
