@@ -3,10 +3,10 @@
 # versions 2 and 1, and the burst from its binary twin only: the copy's burst.xml is removed), the
 # screen's handler adds them to pictureless panels, and the screenshots show them move. The comet is
 # one dot drifting right at 200 units a second, so its place tells how long its effect has run:
-#  - shown:  between the screenshots of frames 10 and 30 it moves on (20 frames of at least 10 ms);
-#  - hidden: its panel is hidden from frame 11 to frame 30 (a test script at the start of those
-#            frames' updates), so its effect is advanced once, by the frame-11 update that follows
-#            the frame-10 drawing, and frozen afterwards: it moves at most one frame's 0.1 s step.
+#  - shown:  between the screenshots of frames 16 and 30 it moves on (14 frames of at least 10 ms);
+#  - hidden: its panel is hidden from frame 17 to frame 30 (a test script at the start of those
+#            frames' updates), so its effect is advanced once, by the frame-17 update that follows
+#            the frame-16 drawing, and frozen afterwards: it moves at most one frame's 0.1 s step.
 #   effects_screen.sh GAME ROOT shown|hidden
 set -u
 GAME=$1
@@ -19,13 +19,15 @@ fi
 
 . "$ROOT/tests/game_test_lib.sh"
 rm -f "$DATA/effects/burst.xml"
-# A press on the demo button sets off the burst.
-export QD_TEST_CLICK=400,467
+# A click on the loading screen once loading has finished, the menu's button to the demo screens,
+# then a press on the demo button, which sets off the burst (the first screenshot comes seven frames
+# after the last click: frame 16).
+export QD_TEST_CLICK="400,300;400,318;400,467"
 export QD_SCREENSHOT="$WORK/screen.png"
 export QD_SCREENSHOT2="$WORK/screen2.png"
 COMET='GUI:getLayer("DemoScreen"):getWidget("comet")'
 if [ "$MODE" = hidden ]; then
-    export QD_TEST_LUA="11:$COMET:setVisible(false)|30:$COMET:setVisible(true)"
+    export QD_TEST_LUA="17:$COMET:setVisible(false)|30:$COMET:setVisible(true)"
 fi
 
 start_game
@@ -54,7 +56,7 @@ if [ "$FAILED" -eq 0 ]; then
         [ "$MOVED" -ge 30 ] || fail "the shown comet moved only $MOVED pixels (at least 30 expected)"
     fi
 fi
-# The other effects change over frames: the fire, the sparkles and the burst (set off at frame 4).
+# The other effects change over frames: the fire, the sparkles and the burst (set off at frame 9).
 python3 "$ROOT/tests/region_changed.py" "$QD_SCREENSHOT" "$QD_SCREENSHOT2" 100,330,180,450 "fire" || FAILED=1
 python3 "$ROOT/tests/region_changed.py" "$QD_SCREENSHOT" "$QD_SCREENSHOT2" 100,190,200,290 "sparkles" || FAILED=1
 python3 "$ROOT/tests/region_changed.py" "$QD_SCREENSHOT" "$QD_SCREENSHOT2" 370,70,530,170 "burst" || FAILED=1

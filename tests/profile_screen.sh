@@ -18,7 +18,8 @@ ROOT=$2
 NEW="293,382"
 RENAME="293,439"
 DELETE="293,496"
-export QD_TEST_CLICK="400,68;$NEW;$NEW;$RENAME;520,159;$DELETE;400,549"
+# The loading screen once loading has finished and the menu's button to the demo screens come first.
+export QD_TEST_CLICK="400,300;400,318;400,68;$NEW;$NEW;$RENAME;520,159;$DELETE;400,549"
 
 start_game
 wait_for_log_line "settings: deleted Player 1" || fail "the profile screen did not delete a player"

@@ -10,6 +10,7 @@ ROOT=$2
 . "$ROOT/tests/game_test_lib.sh"
 
 cp "$ROOT/tests/scripts/interface_check.lua" "$ROOT/tests/scripts/interface_widgets.xml" "$DATA/"
+printf '\nScreen:pushLayer("DemoScreen")\n' >>"$DATA/start.lua"
 printf '\ntimeMachine:doString("dofile(\\"interface_check.lua\\")", 200)\n' >>"$DATA/start.lua"
 
 start_game

@@ -8,6 +8,7 @@
 // the working folder; run it from the data folder, or the pictures are only reported missing. Only
 // version-2 effect files have a binary writer. Exit status 1 on any failure, with the reason on
 // standard error.
+#include "Core/App/EngineObjects.h"
 #include "Core/Util/Log.h"
 #include "Effects/EffectsLibrary.h"
 
@@ -24,6 +25,8 @@ int main(int argc, char** argv)
     }
     // No message boxes from a command-line tool: problems go to standard error.
     setenv("QD_NO_MESSAGE_BOXES", "1", 1);
+    // The library reads picture sizes through the render device, as the game does.
+    Core::createEngineObjects();
     const std::string input = argv[1];
     const std::string output = argc == 3 ? argv[2] : BinaryTwinName(input);
     if (!EffectsLibrary::LoadXmlFile(input, "Common"))
