@@ -25,7 +25,7 @@ fi
 # layer-file rectangle is x 300..499, y 250..313), then the demo
 # button's (x 300..499, y 100..163), in window pixels from the top-left corner (layer files count y
 # from the bottom of the 800x600 screen).
-export QD_TEST_CLICK="400,300;400,318;400,467"
+export QD_TEST_CLICK="$TO_DEMO_SCREENS;400,467"
 export QD_SCREENSHOT="$WORK/screen.png"
 export QD_SCREENSHOT2="$WORK/screen2.png"
 

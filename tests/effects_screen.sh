@@ -22,7 +22,7 @@ rm -f "$DATA/effects/burst.xml"
 # A click on the loading screen once loading has finished, the menu's button to the demo screens,
 # then a press on the demo button, which sets off the burst (the first screenshot comes seven frames
 # after the last click: frame 16).
-export QD_TEST_CLICK="400,300;400,318;400,467"
+export QD_TEST_CLICK="$TO_DEMO_SCREENS;400,467"
 export QD_SCREENSHOT="$WORK/screen.png"
 export QD_SCREENSHOT2="$WORK/screen2.png"
 COMET='GUI:getLayer("DemoScreen"):getWidget("comet")'

@@ -22,6 +22,25 @@ cp -R "$ROOT/data" "$DATA" || exit 1
 # The branding pictures sit beside the data folder ("..\screenbranding\" from it).
 cp -R "$ROOT/screenbranding" "$WORK/screenbranding" || exit 1
 
+# The clicks from the loading screen (once loading has finished) through the menu's button to the
+# demo screens, in window pixels; tests that go on to a demo screen start their click list with it.
+TO_DEMO_SCREENS="400,300;400,318"
+
+# Sends the game's sound to a WAV file ($WAVE) through OpenAL Soft's wave output instead of the null one.
+record_sound_to_wave() {
+    WAVE="$WORK/output.wav"
+    cat > "$WORK/alsoft.conf" <<CONF
+[general]
+drivers = wave
+channels = stereo
+sample-type = int16
+frequency = 44100
+[wave]
+file = $WAVE
+CONF
+    export ALSOFT_CONF="$WORK/alsoft.conf" ALSOFT_DRIVERS=wave
+}
+
 # Starts the game in the copy of its data folder, in the background; PID names it.
 start_game() {
     cd "$DATA" || exit 1

@@ -18,21 +18,11 @@ fi
 
 . "$ROOT/tests/game_test_lib.sh"
 # The game's sound goes to a WAV file instead of the null output.
-WAVE="$WORK/output.wav"
-cat > "$WORK/alsoft.conf" <<CONF
-[general]
-drivers = wave
-channels = stereo
-sample-type = int16
-frequency = 44100
-[wave]
-file = $WAVE
-CONF
-export ALSOFT_CONF="$WORK/alsoft.conf" ALSOFT_DRIVERS=wave
+record_sound_to_wave
 # A click on the loading screen once loading has finished, the menu button to the demo screens
 # (x 300..499, y 250..313), then the "Movie" button's centre (x 300..499, y 300..363), in window
 # pixels from the top-left corner (layer files count y from the bottom of the 800x600 screen).
-export QD_TEST_CLICK="400,300;400,318;400,268"
+export QD_TEST_CLICK="$TO_DEMO_SCREENS;400,268"
 export QD_SCREENSHOT="$WORK/screen.png"
 export QD_SCREENSHOT2="$WORK/screen2.png"
 

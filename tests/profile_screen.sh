@@ -19,7 +19,7 @@ NEW="293,382"
 RENAME="293,439"
 DELETE="293,496"
 # The loading screen once loading has finished and the menu's button to the demo screens come first.
-export QD_TEST_CLICK="400,300;400,318;400,68;$NEW;$NEW;$RENAME;520,159;$DELETE;400,549"
+export QD_TEST_CLICK="$TO_DEMO_SCREENS;400,68;$NEW;$NEW;$RENAME;520,159;$DELETE;400,549"
 
 start_game
 wait_for_log_line "settings: deleted Player 1" || fail "the profile screen did not delete a player"

@@ -15,21 +15,11 @@ if ! command -v python3 >/dev/null 2>&1; then
 fi
 
 . "$ROOT/tests/game_test_lib.sh"
-WAVE="$WORK/output.wav"
-cat > "$WORK/alsoft.conf" <<CONF
-[general]
-drivers = wave
-channels = stereo
-sample-type = int16
-frequency = 44100
-[wave]
-file = $WAVE
-CONF
-export ALSOFT_CONF="$WORK/alsoft.conf" ALSOFT_DRIVERS=wave
+record_sound_to_wave
 # A click on the loading screen once loading has finished, the menu button to the demo screens
 # (x 300..499, y 250..313), then the demo screen's "Widgets" button (x 300..499, y 200..263), in
 # window pixels from the top-left corner (layer files count y from the bottom of the 800x600 screen).
-export QD_TEST_CLICK="400,300;400,318;400,368"
+export QD_TEST_CLICK="$TO_DEMO_SCREENS;400,368"
 export QD_SCREENSHOT="$WORK/screen.png"
 export QD_SCREENSHOT2="$WORK/screen2.png"
 

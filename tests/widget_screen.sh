@@ -22,7 +22,7 @@ fi
 # centre, in window pixels from the top-left corner (the button's
 # layer-file rectangle is x 300..499, y 200..263 counted from the bottom of the 800x600 screen),
 # then the widget screen's check box (x 20..59, y 440..479).
-export QD_TEST_CLICK="400,300;400,318;400,368;40,140"
+export QD_TEST_CLICK="$TO_DEMO_SCREENS;400,368;40,140"
 export QD_SCREENSHOT="$WORK/screen.png"
 
 start_game
