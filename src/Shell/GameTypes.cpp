@@ -4,7 +4,6 @@
 #include "Demo/DemoHandButtons.h"
 #include "Demo/DemoModel.h"
 #include "Demo/DemoMovie.h"
-#include "Demo/DemoParticles.h"
 #include "Demo/DemoText.h"
 #include "Shell/LoadScreen/LoadScreenWidget.h"
 #include "Shell/Splash/SplashesWidget.h"
@@ -54,7 +53,6 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
         {"CheckList", F::creatorOf<CheckList>()},
         // The demo's stand-ins, after the game's own types.
         {"DemoAnimation", F::creatorOf<Demo::DemoAnimation>()},
-        {"DemoParticles", F::creatorOf<Demo::DemoParticles>()},
         {"DemoText", F::creatorOf<Demo::DemoText>()},
         {"DemoMovie", Demo::demoMovieCreator()},
         {"DemoHandButtons", F::creatorOf<Demo::DemoHandButtons>()},
