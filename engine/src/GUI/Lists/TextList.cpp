@@ -4,6 +4,7 @@
 #include "Core/App/MessageManagerImpl.h"
 #include "Core/Screens/GUIManager.h"
 #include "Core/Screens/Layer.h"
+#include "Core/Util/InputLimits.h"
 #include "GUI/Lists/ActiveTextListItemController.h"
 #include "Render/ColorStack.h"
 #include "Render/RenderDeviceInterface.h"
@@ -73,8 +74,14 @@ TextList::TextList(const std::string& name, const TiXmlElement* element) : Widge
         readElement(child);
     if (Xml::hasAttribute(element, "width"))
         setRect(IRect(position.x, position.y, Xml::getIntAttribute(element, "width"), height));
-    step = Xml::getIntAttribute(element, "step", step);
-    numOfItems = Xml::getIntAttribute(element, "numOfItems", numOfItems);
+    // The line step and the window's line count multiply into positions: keep both where that
+    // product cannot overflow, whatever the layer file says.
+    const int readStep = Xml::getIntAttribute(element, "step", step);
+    if (Core::checkRange("List " + name + " step", readStep, -Core::kLargestCoordinate, Core::kLargestCoordinate))
+        step = readStep;
+    const int readCount = Xml::getIntAttribute(element, "numOfItems", numOfItems);
+    if (Core::checkRange("List " + name + " numOfItems", readCount, 0, kLargestWindow))
+        numOfItems = readCount;
 }
 
 void TextList::readElement(const TiXmlElement* child)

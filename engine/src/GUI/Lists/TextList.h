@@ -67,6 +67,9 @@ private:
     std::string normalFont = "ButtonNormal";
     std::string buttonScrollUp;
     std::string buttonScrollDown;
+    // The most lines a list shows at once: with a step of up to a coordinate's range, their
+    // positions still fit an int.
+    static constexpr int kLargestWindow = 1024;
     int step = 52;
     int numOfItems = 3;
     int first = 0;
