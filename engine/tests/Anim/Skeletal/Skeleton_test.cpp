@@ -117,11 +117,17 @@ TEST_F(SkeletonTest, TextureEventsFireOnceWhenTheirTimeIsPassed)
     EXPECT_EQ(skeleton->findBone("body")->getTextures().getCurrentName(), "plain");
     // Events only reach the bone their track belongs to.
     EXPECT_EQ(body->getTextures().getCurrentName(), "plain");
-    // The same animation again: its events are armed again, and the textures are not reset.
+    // The same animation again, while the spark shows: the textures are not reset, and the
+    // events are armed again (the spark's effect starts anew).
     skeleton->PlayOnce("wave");
-    EXPECT_EQ(armItem(), "hand");
     skeleton->Update(0.01f);
+    ASSERT_EQ(armItem(), "spark");
+    ParticleEffect* second = spark->getEffect();
+    skeleton->PlayOnce("wave");
     EXPECT_EQ(armItem(), "spark");
+    skeleton->Update(0.01f);
+    EXPECT_NE(spark->getEffect(), second);
+    EXPECT_TRUE(spark->getEffects().IsAlive(spark->getEffect()));
 }
 
 TEST_F(SkeletonTest, PlayOnceOfAnotherAnimationPutsTheFirstTexturesBack)
