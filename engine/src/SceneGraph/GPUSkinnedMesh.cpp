@@ -1,6 +1,7 @@
 #include "SceneGraph/GPUSkinnedMesh.h"
 
 #include "Render/RenderDeviceInterface.h"
+#include "Render/ShaderProgram.h"
 
 #include <algorithm>
 #include <cstring>
@@ -74,8 +75,28 @@ void GPUSkinnedMesh::draw()
     device.SetMatrixMode(Render::MATRIX_WORLD);
     device.PushMatrix();
     device.LoadMatrix(math::Matrix4());   // the bone matrices hold the world transform already
-    device.SetBoneRows(boneArray.data(), boneCount);
+    // A bound program that reads bones blends them itself; any other steps aside for the device's
+    // own skinning program for this draw.
+    Render::ShaderProgram* previous = device.GetShaderProgram();
+    Render::ShaderProgram* current = previous && previous->HasVertexConstant("mBonesArray") ? previous : nullptr;
+    if (current)
+    {
+        if (current->HasVertexConstant("mViewProj"))
+        {
+            const math::Matrix4 viewProj = device.GetViewProjMatrix();
+            current->SetVertexConstant("mViewProj", viewProj.data(), 16);
+        }
+        current->SetVertexConstant("mBonesArray", boneArray.data(), boneCount * 12);
+    }
+    else
+    {
+        if (previous)
+            previous->Unbind();
+        device.SetBoneRows(boneArray.data(), boneCount);
+    }
     drawBuffers();
+    if (previous && !current)
+        previous->Bind();
     device.SetMatrixMode(Render::MATRIX_WORLD);
     device.PopMatrix();
 }
