@@ -1,8 +1,11 @@
 // Meshes drawn while a content shader program is bound: the program places them with the
-// "mModelViewProj" the mesh sets, reads the mesh vertex's inputs, blends device-skinned meshes
-// from its own "mBonesArray", and stays bound across the model's debug overlays.
+// "mModelViewProj" the mesh sets, reads the mesh vertex's inputs and the material's texture from
+// the stage of its "diffuseTexture", blends device-skinned meshes from its own "mBonesArray", and
+// stays bound across the model's debug overlays.
 #include "Render/GL/RenderDeviceImpl.h"
+#include "Render/Images/PixelType.h"
 #include "Render/ShaderProgramGLSL.h"
+#include "Render/Texture.h"
 #include "SceneGraph/GPUSkinnedMesh.h"
 #include "SceneGraph/Mesh.h"
 #include "SceneGraph/MeshNode.h"
@@ -258,4 +261,43 @@ TEST_F(GLContentPrograms, OverlaysLeaveABoundProgramBound)
     gl->DrawLine(Vector3(50, 50, 0), Vector3(350, 50, 0));
     green.Unbind();
     EXPECT_GT(countOf(end(), 0xFF00FF00u), 250);
+}
+
+TEST_F(GLContentPrograms, TheMaterialsTextureGoesToTheStageOfDiffuseTexture)
+{
+    // One green texel (green sits in the same byte whatever the channel order).
+    Render::Texture texture;
+    texture.id = "green";
+    texture.image.width = texture.image.height = 1;
+    texture.image.bytesPerPixel = 4;
+    texture.image.pixelType = Render::Pixel8888;
+    texture.image.hasAlpha = true;
+    texture.image.pixels = {0, 0xFF, 0, 0xFF};
+    texture.width = texture.height = texture.allocWidth = texture.allocHeight = 1;
+    gl->Upload(&texture);
+
+    ShaderProgramGLSL program(nullptr);
+    ASSERT_TRUE(program.CompileSources(PLACED_VS, R"(#version 330 core
+uniform sampler2D detail;
+uniform sampler2D diffuseTexture;
+in vec4 vColour;
+out vec4 colour;
+void main() { colour = texture(diffuseTexture, vec2(0.5)) + 0.0 * texture(detail, vec2(0.5)); }
+)"));
+    ASSERT_EQ(program.GetPixelRegister("diffuseTexture"), 1);
+    auto mesh = square(80);
+    auto material = std::make_shared<Material>();
+    material->setTexture(&texture);
+    mesh->setMaterial(material);
+
+    begin();
+    program.Bind();
+    MeshNode node("n", {});
+    node.setLocalTransform(Matrix4::translation(100, 100, 0));
+    node.updateWorldMatrix();
+    node.addMesh(mesh);
+    node.draw();
+    program.Unbind();
+    EXPECT_EQ(end().at(140 * 400 + 140), 0xFF00FF00u);
+    texture.Release();
 }
