@@ -1,5 +1,6 @@
 #include "SceneGraph/GPUSkinnedMesh.h"
 
+#include "Core/Resources/ResourceManagerImpl.h"
 #include "Render/RenderDeviceInterface.h"
 #include "Render/ShaderProgram.h"
 
@@ -11,6 +12,9 @@ namespace SceneGraph {
 GPUSkinnedMesh::GPUSkinnedMesh(int vertexCount, int faceCount)
     : SkinnedMesh(VERTEX_BLEND4, meshVertexSize(VERTEX_BLEND4), vertexCount, faceCount)
 {
+    Core::ResourceManagerImpl& resources = Core::ResourceManagerImpl::instance();
+    if (resources.hasShader("SkinningDefault"))
+        program = resources.getShader("SkinningDefault");
 }
 
 std::shared_ptr<GPUSkinnedMesh> GPUSkinnedMesh::create(int vertexCount, int faceCount)
@@ -24,6 +28,7 @@ std::shared_ptr<Mesh> GPUSkinnedMesh::clone() const
     copySkinInto(*copy);
     copy->upload();
     copy->boneArray = boneArray;
+    copy->program = program;
     return copy;
 }
 
@@ -75,10 +80,22 @@ void GPUSkinnedMesh::draw()
     device.SetMatrixMode(Render::MATRIX_WORLD);
     device.PushMatrix();
     device.LoadMatrix(math::Matrix4());   // the bone matrices hold the world transform already
-    // A bound program that reads bones blends them itself; any other steps aside for the device's
-    // own skinning program for this draw.
+    // A bound program that reads bones blends them itself; any other steps aside for this draw.
     Render::ShaderProgram* previous = device.GetShaderProgram();
-    Render::ShaderProgram* current = previous && previous->HasVertexConstant("mBonesArray") ? previous : nullptr;
+    Render::ShaderProgram* current = previous;
+    if (!current || !current->HasVertexConstant("mBonesArray"))
+    {
+        current = nullptr;
+        if (program && program->HasVertexConstant("mBonesArray"))
+        {
+            program->Bind();
+            // A declared program the device could not make is skipped: the device's own blends.
+            if (device.GetShaderProgram() == program)
+                current = program;
+        }
+        if (!current && previous)
+            previous->Unbind();
+    }
     if (current)
     {
         if (current->HasVertexConstant("mViewProj"))
@@ -89,14 +106,15 @@ void GPUSkinnedMesh::draw()
         current->SetVertexConstant("mBonesArray", boneArray.data(), boneCount * 12);
     }
     else
-    {
-        if (previous)
-            previous->Unbind();
         device.SetBoneRows(boneArray.data(), boneCount);
-    }
     drawBuffers();
-    if (previous && !current)
-        previous->Bind();
+    if (current != previous)
+    {
+        if (current)
+            current->Unbind();
+        if (previous)
+            previous->Bind();
+    }
     device.SetMatrixMode(Render::MATRIX_WORLD);
     device.PopMatrix();
 }

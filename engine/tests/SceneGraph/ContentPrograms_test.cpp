@@ -152,8 +152,9 @@ protected:
         return gl->ReadPixels(0, 0, 400, 300);
     }
 
-    // The arm bent by 0.5 s of its animation, 50 pixels a unit from (100, 150), blended on the device.
-    std::vector<uint32_t> drawBentArm(Render::ShaderProgram* program)
+    // The arm bent by 0.5 s of its animation, 50 pixels a unit from (100, 150), blended on the
+    // device with program bound; declared stands for a "SkinningDefault" of the "Shaders" section.
+    std::vector<uint32_t> drawBentArm(Render::ShaderProgram* program, Render::ShaderProgram* declared = nullptr)
     {
         gl->SetGpuSkinningAllowed(true);
         auto model = loadArm();
@@ -169,7 +170,10 @@ protected:
         for (const auto& entry : model->getMeshNodes())
         {
             auto meshes = std::static_pointer_cast<MeshNode>(entry.second)->getMeshes();
-            EXPECT_TRUE(dynamic_cast<GPUSkinnedMesh*>(meshes.at(0).get()));
+            auto* gpu = dynamic_cast<GPUSkinnedMesh*>(meshes.at(0).get());
+            EXPECT_TRUE(gpu);
+            if (gpu && declared)
+                gpu->setProgram(declared);
             entry.second->draw();
         }
         // The program the caller bound is bound still, whoever drew the mesh.
@@ -234,6 +238,34 @@ TEST_F(GLContentPrograms, GpuSkinningThroughABonesProgramDrawsLikeTheBuiltInOne)
     const std::vector<uint32_t> besideGreen = drawBentArm(&green);
     EXPECT_EQ(countOf(besideGreen, 0xFF00FF00u), 0);
     EXPECT_LT(countDifferent(builtIn, besideGreen), 40);
+}
+
+TEST_F(GLContentPrograms, ADeclaredSkinningProgramBlendsUnlessTheBoundOneReadsBones)
+{
+    const std::vector<uint32_t> builtIn = drawBentArm(nullptr);
+    ShaderProgramGLSL declared(nullptr);
+    ASSERT_TRUE(declared.CompileSources(BONES_VS, GREEN_PS));
+    ShaderProgramGLSL bones(nullptr);
+    ASSERT_TRUE(bones.CompileSources(BONES_VS, COLOUR_PS));
+    ShaderProgramGLSL plain(nullptr);
+    ASSERT_TRUE(plain.CompileSources("", COLOUR_PS));
+
+    // Nothing bound, or a program without bones: the declared one blends (green where the
+    // device's own drew white).
+    for (Render::ShaderProgram* bound : {static_cast<Render::ShaderProgram*>(nullptr),
+                                         static_cast<Render::ShaderProgram*>(&plain)})
+    {
+        const std::vector<uint32_t> pixels = drawBentArm(bound, &declared);
+        EXPECT_EQ(countOf(pixels, 0xFF00FF00u), countOf(builtIn, 0xFFFFFFFFu));
+    }
+    // A bound program that reads bones comes first.
+    EXPECT_LT(countDifferent(builtIn, drawBentArm(&bones, &declared)), 40);
+
+    // A declared program the device refused is passed over for the device's own.
+    ShaderProgramGLSL refused(nullptr);
+    EXPECT_FALSE(refused.CompileSources("#version 330 core\nuniform vec4 mBonesArray[249];\nvoid main() { nonsense; }\n",
+                                        GREEN_PS));
+    EXPECT_LT(countDifferent(builtIn, drawBentArm(nullptr, &refused)), 40);
 }
 
 TEST_F(GLContentPrograms, OverlaysLeaveABoundProgramBound)
