@@ -263,8 +263,8 @@ TEST_F(GLContentPrograms, ADeclaredSkinningProgramBlendsUnlessTheBoundOneReadsBo
 
     // A declared program the device refused is passed over for the device's own.
     ShaderProgramGLSL refused(nullptr);
-    EXPECT_FALSE(refused.CompileSources("#version 330 core\nuniform vec4 mBonesArray[249];\nvoid main() { nonsense; }\n",
-                                        GREEN_PS));
+    const char* broken = "#version 330 core\nuniform vec4 mBonesArray[249];\nvoid main() { nonsense; }\n";
+    EXPECT_FALSE(refused.CompileSources(broken, GREEN_PS));
     EXPECT_LT(countDifferent(builtIn, drawBentArm(nullptr, &refused)), 40);
 }
 

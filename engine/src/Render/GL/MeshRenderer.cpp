@@ -86,12 +86,14 @@ void light(int i, vec3 position, vec3 normal, vec3 toEye, inout vec3 diffuse, in
         }
     }
     float nDotL = dot(normal, toLight);
-    diffuse += attenuation * (uLightAmbient[i].rgb * uMatAmbient.rgb + uLightDiffuse[i].rgb * uMatDiffuse.rgb * max(nDotL, 0.0));
+    diffuse += attenuation * (uLightAmbient[i].rgb * uMatAmbient.rgb +
+                              uLightDiffuse[i].rgb * uMatDiffuse.rgb * max(nDotL, 0.0));
     if (nDotL <= 0.0)
         return;   // a face turned from the light catches no highlight
     float nDotH = dot(normal, normalize(toLight + toEye));
     if (nDotH > 0.0)
-        specular += attenuation * uLightSpecular[i].rgb * uMatSpecular.rgb * (uMatPower > 0.0 ? pow(nDotH, uMatPower) : 1.0);
+        specular += attenuation * uLightSpecular[i].rgb * uMatSpecular.rgb *
+                    (uMatPower > 0.0 ? pow(nDotH, uMatPower) : 1.0);
 }
 
 void main()
@@ -514,7 +516,8 @@ void MeshRenderer::describeVertices(int format, int stride, bool content)
     const GLuint normal = content ? CONTENT_NORMAL : 1, weights = content ? CONTENT_WEIGHTS : 3,
                  boneIndices = content ? CONTENT_BONE_INDICES : 4;
     // The other layout's inputs are off, so a vertex array used by both reads only this one's.
-    const GLuint contentInputs[3] = {CONTENT_NORMAL, CONTENT_WEIGHTS, CONTENT_BONE_INDICES}, deviceInputs[3] = {1, 3, 4};
+    const GLuint contentInputs[3] = {CONTENT_NORMAL, CONTENT_WEIGHTS, CONTENT_BONE_INDICES};
+    const GLuint deviceInputs[3] = {1, 3, 4};
     for (GLuint unused : content ? deviceInputs : contentInputs)
         glDisableVertexAttribArray(unused);
     glEnableVertexAttribArray(0);

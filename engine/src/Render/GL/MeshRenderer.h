@@ -121,7 +121,8 @@ private:
     struct Program
     {
         unsigned name = 0;
-        int world = -1, view = -1, eye = -1, viewProj = -1, bones = -1, blendMode = -1, colour = -1, textured = -1, texture = -1;
+        int world = -1, view = -1, eye = -1, viewProj = -1, bones = -1, blendMode = -1;
+        int colour = -1, textured = -1, texture = -1;
         int lighting = -1, alphaRef = -1, lightCount = -1;
         int matDiffuse = -1, matAmbient = -1, matEmissive = -1, matSpecular = -1, matPower = -1;
         int fogMode = -1, fogPerVertex = -1, fog = -1, fogColour = -1;
