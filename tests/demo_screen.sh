@@ -10,7 +10,8 @@
 #  - the screenshot shows the background picture, the green button, the caption's yellow text (its
 #    words and, on their right, the variable's value) and the streaming animation's
 #    half-transparent shadow (its frames are JPEG pairs: a wider tolerance);
-#  - the skinned 3-D arm plays its animation: it moves between the two screenshots;
+#  - the skinned 3-D arms play their animation (the second blended by its own shader program):
+#    they move between the two screenshots;
 #  - the game still stops in order on SIGTERM.
 set -u
 GAME=$1
@@ -58,6 +59,7 @@ grep -qF "ERROR" "$LOG" 2>/dev/null && fail "log.htm has error lines"
 # The start script reached the sound manager ("Sound"): the music track plays.
 grep -qF "demo: music started" "$LOG" 2>/dev/null || fail "log.htm lacks: demo: music started"
 grep -qF "DemoModel: demo_arm plays" "$LOG" 2>/dev/null || fail "log.htm lacks: DemoModel: demo_arm plays"
+grep -qF 'drawn by "demo_arm_bands"' "$LOG" 2>/dev/null || fail "log.htm lacks the banded arm's shader program"
 
 if [ -e "$QD_SCREENSHOT" ]; then
     # Colours of data/textures/background.png (tools/demo/make-demo-pictures) and of the button
@@ -79,6 +81,8 @@ if [ -e "$QD_SCREENSHOT" ]; then
     python3 "$ROOT/tests/region_changed.py" "$QD_SCREENSHOT" "$QD_SCREENSHOT2" 100,330,180,450 "fire" || FAILED=1
     # The 3-D arm (from 150,500 from the bottom-left, 240 pixels long) waves: its far half moves.
     python3 "$ROOT/tests/region_changed.py" "$QD_SCREENSHOT" "$QD_SCREENSHOT2" 250,20,420,200 "waving arm" || FAILED=1
+    # The second arm (from 470,560, 150 pixels long), blended by its own shader program, waves too.
+    python3 "$ROOT/tests/region_changed.py" "$QD_SCREENSHOT" "$QD_SCREENSHOT2" 520,0,640,110 "banded arm" || FAILED=1
 else
     fail "no screenshot was written"
 fi

@@ -4,6 +4,7 @@
 #include "Core/Util/Log.h"
 #include "Render/ModelAnimation.h"
 #include "Render/RenderDeviceInterface.h"
+#include "Render/ShaderProgram.h"
 #include "SceneGraph/Animation.h"
 #include "SceneGraph/Light.h"
 #include "SceneGraph/ModelNode.h"
@@ -33,7 +34,12 @@ DemoModel::DemoModel(const std::string& name, const TiXmlElement* element) : GUI
     light = std::make_shared<SceneGraph::Light>(SceneGraph::Light::DIRECTIONAL);
     light->direction = math::Vector3(0.4f, -0.5f, 0.77f);
     light->ambient = {0.3f, 0.3f, 0.3f, 1.0f};
-    logMessage("DemoModel: " + id + " plays \"" + animationName + "\"");
+    light->specular = {1.0f, 1.0f, 1.0f, 1.0f};
+    const std::string shader = element ? Xml::getStringAttribute(element, "shader") : "";
+    if (!shader.empty())
+        program = Core::ResourceManagerImpl::instance().getShader(shader);   // logs an unknown id
+    logMessage("DemoModel: " + id + " plays \"" + animationName + "\"" +
+               (program ? " drawn by \"" + shader + "\"" : std::string()));
 }
 
 DemoModel::~DemoModel() = default;
@@ -62,8 +68,12 @@ void DemoModel::Draw()
     device.ClearDepth();
     // The arm has no texture: whatever the 2-D drawing left bound must not tint it.
     device.EnableTexturing(false);
+    if (program)
+        program->Bind();
     for (const auto& entry : model.getMeshNodes())
         entry.second->draw();
+    if (program)
+        program->Unbind();
     device.EnableTexturing(true);
     device.EnableDepth(false);
     device.EnableLighting(lighting);

@@ -6,7 +6,13 @@
 //
 // The GLSL convention for content shaders:
 // - Vertex inputs: layout(location = 0) vec3 aPosition, 1 vec4 aColour, 2 vec2 aTex0, 3 vec2 aTex1,
-//   4 vec2 aTex2. A shader left out is replaced by the device's own: its vertex shader passes
+//   4 vec2 aTex2. Drawing a 3-D mesh, the inputs are the mesh vertex's: aPosition, aTex0 (u, v as
+//   the vertex format stores them), vec3 aNormal, and for skinned formats vec4 aWeights and vec4
+//   aBoneIndices (0..255 as floats); aColour is then the current colour. The scene graph sets the
+//   constants "mModelViewProj" (world × view × projection), and for device skinning "mViewProj"
+//   and "mBonesArray" (three rows a bone: the first three columns of its matrix, world included),
+//   when the program has them; a pixel constant "diffuseTexture" names the material's stage.
+//   A shader left out is replaced by the device's own: its vertex shader passes
 //   vColour, vTex0, vTex1 on and places aPosition with uDeviceWorldViewProj; its pixel shader
 //   writes texture(stage 0) × vColour.
 // - Constant registers are assigned by the device, four floats each, in the order the uniforms are

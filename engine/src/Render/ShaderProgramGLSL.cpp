@@ -6,6 +6,7 @@
 #include "Render/RenderDeviceInterface.h"
 
 #include <algorithm>
+#include <memory>
 #include <cctype>
 
 namespace Render {
@@ -167,6 +168,17 @@ ShaderProgramGLSL::ShaderProgramGLSL(const rapidxml::xml_node<char>* element)
 }
 
 ShaderProgramGLSL::~ShaderProgramGLSL() { Destroy(); }
+
+ShaderProgramGLSL* ShaderProgramGLSL::Create(const rapidxml::xml_node<char>* element)
+{
+    // Kept only when its shaders compile (or, read on another thread, can be read).
+    auto program = std::make_unique<ShaderProgramGLSL>(element);
+    const auto* vs = element ? element->first_attribute("vs") : nullptr;
+    const auto* ps = element ? element->first_attribute("ps") : nullptr;
+    if (!program->Compile(vs ? vs->value() : "", ps ? ps->value() : ""))
+        return nullptr;
+    return program.release();
+}
 
 bool ShaderProgramGLSL::Compile(const std::string& vsPath, const std::string& psPath)
 {

@@ -36,6 +36,10 @@ public:
 class ShaderProgramGLSL : public ShaderProgram
 {
 public:
+    // The resource factory's creator for an item of the "Shaders" section: the program of the
+    // element's register tables and its "vs" and "ps" files, or null (nothing kept) when they do
+    // not load.
+    static ShaderProgramGLSL* Create(const rapidxml::xml_node<char>* element);
     // Reads "VSParam" and "PSParam" children ("name", "register") in document order.
     explicit ShaderProgramGLSL(const rapidxml::xml_node<char>* element);
     ~ShaderProgramGLSL() override;

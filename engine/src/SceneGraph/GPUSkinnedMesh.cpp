@@ -1,6 +1,8 @@
 #include "SceneGraph/GPUSkinnedMesh.h"
 
+#include "Core/Resources/ResourceManagerImpl.h"
 #include "Render/RenderDeviceInterface.h"
+#include "Render/ShaderProgram.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +12,9 @@ namespace SceneGraph {
 GPUSkinnedMesh::GPUSkinnedMesh(int vertexCount, int faceCount)
     : SkinnedMesh(VERTEX_BLEND4, meshVertexSize(VERTEX_BLEND4), vertexCount, faceCount)
 {
+    Core::ResourceManagerImpl& resources = Core::ResourceManagerImpl::instance();
+    if (resources.hasShader("SkinningDefault"))
+        program = resources.getShader("SkinningDefault");
 }
 
 std::shared_ptr<GPUSkinnedMesh> GPUSkinnedMesh::create(int vertexCount, int faceCount)
@@ -23,6 +28,7 @@ std::shared_ptr<Mesh> GPUSkinnedMesh::clone() const
     copySkinInto(*copy);
     copy->upload();
     copy->boneArray = boneArray;
+    copy->program = program;
     return copy;
 }
 
@@ -74,8 +80,41 @@ void GPUSkinnedMesh::draw()
     device.SetMatrixMode(Render::MATRIX_WORLD);
     device.PushMatrix();
     device.LoadMatrix(math::Matrix4());   // the bone matrices hold the world transform already
-    device.SetBoneRows(boneArray.data(), boneCount);
+    // A bound program that reads bones blends them itself; any other steps aside for this draw.
+    Render::ShaderProgram* previous = device.GetShaderProgram();
+    Render::ShaderProgram* current = previous;
+    if (!current || !current->HasVertexConstant("mBonesArray"))
+    {
+        current = nullptr;
+        if (program && program->HasVertexConstant("mBonesArray"))
+        {
+            program->Bind();
+            // A declared program the device could not make is skipped: the device's own blends.
+            if (device.GetShaderProgram() == program)
+                current = program;
+        }
+        if (!current && previous)
+            previous->Unbind();
+    }
+    if (current)
+    {
+        if (current->HasVertexConstant("mViewProj"))
+        {
+            const math::Matrix4 viewProj = device.GetViewProjMatrix();
+            current->SetVertexConstant("mViewProj", viewProj.data(), 16);
+        }
+        current->SetVertexConstant("mBonesArray", boneArray.data(), boneCount * 12);
+    }
+    else
+        device.SetBoneRows(boneArray.data(), boneCount);
     drawBuffers();
+    if (current != previous)
+    {
+        if (current)
+            current->Unbind();
+        if (previous)
+            previous->Bind();
+    }
     device.SetMatrixMode(Render::MATRIX_WORLD);
     device.PopMatrix();
 }

@@ -1,8 +1,14 @@
 #pragma once
-// A skinned mesh blended by the render device's skinning program: up to four bones per vertex
-// (format 2, 52-byte vertices), the bones sent as three rows each. The readers make one only when
-// the device says it can (Render::RenderDeviceInterface::SupportsGpuSkinning: at most 83 bones).
+// A skinned mesh blended on the card: up to four bones per vertex (format 2, 52-byte vertices), the
+// bones sent as three rows each. The readers make one only when the device says it can
+// (Render::RenderDeviceInterface::SupportsGpuSkinning: at most 83 bones). The program that blends,
+// in order of choice: the one bound when the mesh draws, if it reads "mBonesArray"; the content
+// program declared as "SkinningDefault" in the "Shaders" section, if it does; the device's own.
 #include "SceneGraph/SkinnedMesh.h"
+
+namespace Render {
+class ShaderProgram;
+}
 
 namespace SceneGraph {
 
@@ -18,12 +24,17 @@ public:
     // Sends every bone's rows at every draw (no change test: the device's program holds none).
     void draw() override;
 
+    // The declared "SkinningDefault" (the resource manager's) at construction, or none.
+    Render::ShaderProgram* getProgram() const { return program; }
+    void setProgram(Render::ShaderProgram* value) { program = value; }
+
     const std::vector<float>& getBoneArray() const { return boneArray; }
     int getBoneCount() const { return boneCount; }
 
 private:
     std::vector<float> boneArray;   // 12 floats a bone: the first three columns of its matrix
     int boneCount = 0;
+    Render::ShaderProgram* program = nullptr;
 };
 
 // The 52-byte vertex of device skinning.

@@ -1,6 +1,7 @@
 #include "SceneGraph/Mesh.h"
 
 #include "Render/RenderDeviceInterface.h"
+#include "Render/ShaderProgram.h"
 
 #include <algorithm>
 #include <cstring>
@@ -71,6 +72,13 @@ void Mesh::drawBuffers()
     else if (material)
         device.SetMaterial(*material);
     device.UseColorAsTextureFactor();
+    // A content program places the mesh with its own constant.
+    Render::ShaderProgram* program = device.GetShaderProgram();
+    if (program && program->HasVertexConstant("mModelViewProj"))
+    {
+        const math::Matrix4 worldViewProj = device.GetWorldViewProjMatrix();
+        program->SetVertexConstant("mModelViewProj", worldViewProj.data(), 16);
+    }
     if (vertexBuffer && indexBuffer)
         device.DrawMeshBufferIndexed(3, vertexBuffer.get(), indexBuffer.get());
 }

@@ -1,6 +1,7 @@
 #include "SceneGraph/ModelNode.h"
 
 #include "Render/RenderDeviceInterface.h"
+#include "Render/ShaderProgram.h"
 #include "SceneGraph/BoneContent.h"
 #include "SceneGraph/KeyFramedAnimationChannel.h"
 #include "SceneGraph/MeshNode.h"
@@ -143,11 +144,14 @@ std::shared_ptr<SceneNode> ModelNode::clone() const
 namespace {
 
 // Lines in a flat colour with lighting, texturing and the bound program out of the way; the
-// caller's state comes back afterwards.
+// caller's state, its program included, comes back afterwards.
 template <class DrawLines>
 void drawOverlay(const math::Matrix4& world, const Color& colour, DrawLines drawLines)
 {
     Render::RenderDeviceInterface& device = *Render::device;
+    Render::ShaderProgram* program = device.GetShaderProgram();
+    if (program)
+        program->Unbind();
     const bool lighting = device.IsLightingEnabled();
     const Color previous = device.GetColor();
     device.SetMatrixMode(Render::MATRIX_WORLD);
@@ -162,6 +166,8 @@ void drawOverlay(const math::Matrix4& world, const Color& colour, DrawLines draw
     device.EnableLighting(lighting);
     device.SetMatrixMode(Render::MATRIX_WORLD);
     device.PopMatrix();
+    if (program)
+        program->Bind();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Meshes and materials: uploads into the device's buffers, clones, and what the OpenGL device draws
-// of them (lighting by each kind of light, the material's texture, indices past the vertices).
+// of them (lighting by each kind of light, lit per vertex, specular highlights, fog, the material's
+// texture, indices past the vertices).
 #include "Core/Util/Log.h"
 #include "Render/GL/RenderDeviceImpl.h"
 #include "Render/Texture.h"
@@ -143,13 +144,19 @@ TEST_F(GLMesh, LightsOfEachKind)
     };
     auto disabled = light(Light::DIRECTIONAL, {}, Vector3(0, 0, 1));
     disabled->enabled = false;
-    auto dim = light(Light::POINT, Vector3(100, 100, -10), {});
+    // Lit at the corners and interpolated: lights far in front reach every corner almost head on.
+    auto dim = light(Light::POINT, Vector3(100, 100, -2000), {});
+    dim->range = 5000.0f;
     dim->attenuation0 = 2.0f;   // half strength
     auto outOfRange = light(Light::POINT, Vector3(100, 100, -10), {});
     outOfRange->range = 5.0f;
-    auto spot = light(Light::SPOT, Vector3(100, 100, -10), Vector3(0, 0, 1));
+    auto spot = light(Light::SPOT, Vector3(100, 100, -2000), Vector3(0, 0, 1));
+    spot->range = 5000.0f;
     spot->theta = 0.2f;
     spot->phi = 0.4f;
+    // Close to the middle: the centre would be lit head on, but the corners see it at a slant
+    // (N·L = 10 / |(50, 50, -10)| = 0.14) and the face takes what they catch.
+    auto close = light(Light::POINT, Vector3(100, 100, -10), {});
     auto missingSpot = light(Light::SPOT, Vector3(100, 100, -10), Vector3(1, 0, 0));
     missingSpot->theta = 0.2f;
     missingSpot->phi = 0.4f;
@@ -163,6 +170,7 @@ TEST_F(GLMesh, LightsOfEachKind)
         {"point light with attenuation 2", dim, 0xFF804060u},
         {"point light out of range", outOfRange, 0xFF000040u},
         {"spot light inside its cone", spot, 0xFFFF8080u},
+        {"point light close to the middle: lit per vertex", close, 0xFF241249u},
         {"spot light pointing away", missingSpot, 0xFF000040u},
         {"ambient of a light from behind", ambient, 0xFF8080C0u},
     };
@@ -194,4 +202,115 @@ TEST_F(GLMesh, IndicesPastTheVerticesAreNotDrawn)
     EXPECT_EQ(drawCentre(*bad), 0xFF000000u);
     EXPECT_EQ(log.count("A mesh names a vertex it does not have"), 1u);
     EXPECT_EQ(drawCentre(*square(100, 100)), 0xFFFFFFFFu);
+}
+
+namespace {
+
+// A projection that shows the 200 × 200 window's square centred on x = y = 0 at depth 10000 with
+// the viewer at the origin looking along +z: clip x, y = world / 100, clip z from -1 at 0 to 1 at 20000.
+const Matrix4 DEEP_VIEW = Matrix4::scaling(0.01f, 0.01f, 0.0001f) * Matrix4::translation(0, 0, -1);
+
+} // namespace
+
+TEST_F(GLMesh, SpecularHighlightOnlyWithASpecularMaterial)
+{
+    auto mesh = square(100, 100);
+    gl->SetMatrixMode(Render::MATRIX_PROJECTION);
+    gl->LoadMatrix(DEEP_VIEW);
+    auto draw = [&](std::shared_ptr<Material> material, Vector3 direction, bool lightShines) {
+        mesh->setMaterial(material);
+        auto light = std::make_shared<Light>(Light::DIRECTIONAL);
+        light->direction = direction;
+        if (lightShines)
+            light->specular = {1, 1, 1, 1};
+        gltest::beginFrame(*gl);
+        gl->SetMatrixMode(Render::MATRIX_PROJECTION);
+        gl->LoadMatrix(DEEP_VIEW);
+        gl->EnableLighting(true);
+        gl->AddLight(light);
+        MeshNode node("n", {});
+        node.setLocalTransform(Matrix4::translation(-50, -50, 10000));
+        node.updateWorldMatrix();
+        node.addMesh(mesh);
+        node.draw();
+        gl->FlushBatch();
+        return gl->ReadPixels(100, 100, 1, 1).at(0);
+    };
+    auto material = [](float specular, float power) {
+        auto made = std::make_shared<Material>();
+        made->setDiffuse(0.5f, 0.25f, 0, 1);
+        made->setAmbient(0, 0, 0, 1);
+        made->setSpecular(specular, specular, specular, 1);
+        made->setPower(power);
+        return made;
+    };
+    const Vector3 straight(0, 0, 1), slanted(std::sin(1.0471976f), 0, std::cos(1.0471976f));
+    struct Case
+    {
+        const char* what;
+        std::shared_ptr<Material> material;
+        Vector3 direction;
+        bool lightShines;
+        uint32_t expected;
+    } cases[] = {
+        {"no specular colour: diffuse alone", material(0, 10), straight, true, 0xFF804000u},
+        {"head on: the whole highlight", material(0.5f, 10), straight, true, 0xFFFFBF80u},
+        // H halfway between the light at 60 degrees and the viewer: N·H = cos 30, 0.866^10 = 0.237.
+        {"at 60 degrees: power 10 narrows it", material(0.5f, 10), slanted, true, 0xFF5E3E1Eu},
+        {"a light without specular colour", material(0.5f, 10), straight, false, 0xFF804000u},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const uint32_t pixel = draw(c.material, c.direction, c.lightShines);
+        for (int shift : {0, 8, 16})
+            EXPECT_NEAR(int((pixel >> shift) & 0xFF), int((c.expected >> shift) & 0xFF), 2) << std::hex << pixel;
+    }
+}
+
+TEST_F(GLMesh, FogByModeAndDistance)
+{
+    auto mesh = square(100, 100);
+    // Fog colour blue; the square is white, unlit: red and green are the fog factor × 255.
+    struct Case
+    {
+        const char* what;
+        bool enabled;
+        int mode;     // 1 exp, 2 exp2, 3 linear
+        int kind;     // 1 per vertex, else per pixel
+        float start, end, density;
+        float depth;
+        float factor;
+    } cases[] = {
+        {"fog off", false, 3, 1, 0, 20000, 0, 10000, 1.0f},
+        {"linear, half way", true, 3, 1, 0, 20000, 0, 10000, 0.5f},
+        {"linear, nearer than the start", true, 3, 1, 5000, 20000, 0, 2000, 1.0f},
+        {"linear, past the end", true, 3, 1, 0, 15000, 0, 16000, 0.0f},
+        {"exp", true, 1, 1, 0, 0, 0.0001f, 5000, std::exp(-0.5f)},
+        {"exp2", true, 2, 1, 0, 0, 0.0001f, 5000, std::exp(-0.25f)},
+        // Per pixel the factor reads the depth buffer's 0..1 under this projection: 0.5 here.
+        {"linear per pixel", true, 3, 0, 0, 1, 0, 10000, 0.5f},
+        {"exp per pixel", true, 1, 0, 0, 0, 2, 10000, std::exp(-1.0f)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        gltest::beginFrame(*gl);
+        gl->SetMatrixMode(Render::MATRIX_PROJECTION);
+        gl->LoadMatrix(DEEP_VIEW);
+        gl->SetFog(c.start, c.end, c.density, c.mode, c.kind, Color(0, 0, 255, 255));
+        gl->EnableFog(c.enabled);
+        MeshNode node("n", {});
+        node.setLocalTransform(Matrix4::translation(-50, -50, c.depth));
+        node.updateWorldMatrix();
+        node.addMesh(mesh);
+        node.draw();
+        gl->FlushBatch();
+        gl->EnableFog(false);
+        const uint32_t pixel = gl->ReadPixels(100, 100, 1, 1).at(0);
+        const int expected = int(std::lround(c.factor * 255.0f));
+        EXPECT_NEAR(int((pixel >> 16) & 0xFF), expected, 2) << std::hex << pixel;
+        EXPECT_NEAR(int((pixel >> 8) & 0xFF), expected, 2) << std::hex << pixel;
+        EXPECT_EQ(pixel & 0xFF, 0xFFu) << std::hex << pixel;
+    }
 }

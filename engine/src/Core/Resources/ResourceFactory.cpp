@@ -78,13 +78,7 @@ Render::ModelAnimation* ResourceFactory::CreateModelAnimation(Element* element)
 
 Render::ShaderProgram* ResourceFactory::CreateShader(Element* element)
 {
-    // Kept only when its shaders compile (or, read on another thread, can be read).
-    auto program = std::make_unique<Render::ShaderProgramGLSL>(element);
-    const auto* vs = element ? element->first_attribute("vs") : nullptr;
-    const auto* ps = element ? element->first_attribute("ps") : nullptr;
-    if (!program->Compile(vs ? vs->value() : "", ps ? ps->value() : ""))
-        return nullptr;
-    return program.release();
+    return Render::ShaderProgramGLSL::Create(element);
 }
 
 void ResourceFactory::UploadShader(Render::ShaderProgram* shader)

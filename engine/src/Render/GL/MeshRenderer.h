@@ -1,11 +1,19 @@
 #pragma once
 // The OpenGL side of 3-D meshes: their buffers (filled in memory on any thread, sent to the card
 // at their first draw after a change, on the main thread), one vertex array object per mesh vertex
-// format, and two GLSL programs that stand in for the fixed-function lighting and vertex blending:
-// a plain one (world × view × projection) and a skinning one, "SkinningDefault", that blends up to
-// four of at most 83 bones per vertex from three rows per bone. Lights and the material are lit per
-// pixel the way the fixed-function pipeline lit per vertex: emissive + Σ (ambient + diffuse × N·L)
-// with point, spot and directional lights and their attenuation; specular highlights are not lit.
+// format, and two GLSL programs that stand in for the fixed-function lighting, fog and vertex
+// blending: a plain one (world × view × projection) and a skinning one, "SkinningDefault", that
+// blends up to four of at most 83 bones per vertex from three rows per bone. Lighting is computed
+// per vertex, as the fixed-function pipeline did, and interpolated: diffuse = emissive +
+// Σ attenuation × spot × (ambient + diffuse × N·L), specular = Σ attenuation × spot × specular ×
+// (N·H)^power with H halfway between the light and the viewer (the view's origin); the highlight is
+// added after texturing and the current colour, then fog mixes towards its colour with the factor of
+// the device's fog mode, per vertex from the view-axis distance or per pixel from the depth.
+//
+// A content program bound on the device draws a mesh in place of these (bindGeometry with the
+// content layout): its inputs aPosition (0), aTex0 (2, the mesh's u, v as stored), aNormal,
+// aWeights and aBoneIndices (the locations below), and aColour (1) holding the current colour.
+#include "Render/GL/DrawState.h"
 #include "SceneGraph/DeviceBuffer.h"
 #include "SceneGraph/Light.h"
 #include "SceneGraph/Material.h"
@@ -20,11 +28,17 @@
 
 namespace Render {
 
+// Where a content program's mesh inputs live (bound by name when the device links the program).
+constexpr unsigned CONTENT_NORMAL = 5, CONTENT_WEIGHTS = 6, CONTENT_BONE_INDICES = 7;
+
 // What a mesh draw takes from the device's state.
 struct MeshDrawState
 {
     math::Matrix4 world;
+    math::Matrix4 view;
     math::Matrix4 viewProjection;
+    FogState fog;
+    bool perspective = false;        // per-pixel fog then reads eye depth
     uint32_t colour = 0xFFFFFFFFu;   // the current colour, 0xAARRGGBB
     bool textured = false;           // a 2-D texture is bound at stage 0 (unit 0)
     bool lighting = false;
@@ -83,6 +97,11 @@ public:
     // refused them (logged once).
     void draw(int primitive, SceneGraph::MeshVertexBuffer* vertices, SceneGraph::MeshIndexBuffer* indices,
               const MeshDrawState& state);
+    // Binds the mesh's vertex array and buffers with the inputs of the device's programs or of a
+    // content program; false when the mesh cannot be drawn. drawElements then draws it with
+    // whatever program is in use.
+    bool bindGeometry(SceneGraph::MeshVertexBuffer* vertices, SceneGraph::MeshIndexBuffer* indices, bool content);
+    void drawElements(int primitive, SceneGraph::MeshIndexBuffer* indices);
     // The GL program the last draw used, so the device knows its own is no longer in use.
     unsigned lastProgram() const { return usedProgram; }
 
@@ -102,16 +121,18 @@ private:
     struct Program
     {
         unsigned name = 0;
-        int world = -1, viewProj = -1, bones = -1, blendMode = -1, colour = -1, textured = -1, texture = -1;
+        int world = -1, view = -1, eye = -1, viewProj = -1, bones = -1, blendMode = -1;
+        int colour = -1, textured = -1, texture = -1;
         int lighting = -1, alphaRef = -1, lightCount = -1;
-        int matDiffuse = -1, matAmbient = -1, matEmissive = -1;
+        int matDiffuse = -1, matAmbient = -1, matEmissive = -1, matSpecular = -1, matPower = -1;
+        int fogMode = -1, fogPerVertex = -1, fog = -1, fogColour = -1;
         int lightType = -1, lightPosition = -1, lightDirection = -1, lightDiffuse = -1, lightAmbient = -1;
-        int lightAttenuation = -1, lightSpot = -1;
+        int lightAttenuation = -1, lightSpot = -1, lightSpecular = -1;
     };
     bool ensurePrograms();
     bool buildProgram(Program& program, bool skinned);
     void sendBuffers(SceneGraph::MeshVertexBuffer* vertices, SceneGraph::MeshIndexBuffer* indices);
-    void describeVertices(int format, int stride);
+    void describeVertices(int format, int stride, bool content);
     void setUniforms(const Program& program, const MeshDrawState& state, int format);
     void buryOwnGraveyard();
 
@@ -129,7 +150,7 @@ private:
     int lightCount = 0;
     std::array<int, MAX_LIGHTS> lightType{};
     std::array<float, MAX_LIGHTS * 3> lightPosition{}, lightDirection{};
-    std::array<float, MAX_LIGHTS * 4> lightDiffuse{}, lightAmbient{}, lightAttenuation{}, lightSpot{};
+    std::array<float, MAX_LIGHTS * 4> lightDiffuse{}, lightAmbient{}, lightSpecular{}, lightAttenuation{}, lightSpot{};
 };
 
 } // namespace Render

@@ -230,6 +230,14 @@ std::string generalFogFunction()
            "    return clamp(f, 0.0, 1.0);\n}\n";
 }
 
+} // namespace
+
+std::string fogFactorSource() { return generalFogFunction(); }
+
+const char* pixelFogDistance() { return TABLE_DEPTH; }
+
+namespace {
+
 const char* GENERAL_COMBINER = R"(
 vec4 argument(int code, vec4 diffuse, vec4 current, vec4 tex)
 {

@@ -27,4 +27,9 @@ std::string fragmentSourceOf(const ProgramKey& key);
 std::string generalVertexSource();
 std::string generalFragmentSource();
 
+// For the mesh programs, so 3-D and 2-D fog agree: "float fogFactor(int mode, float d)" (needs
+// uFog), and the per-pixel distance that table fog reads.
+std::string fogFactorSource();
+const char* pixelFogDistance();
+
 } // namespace Render

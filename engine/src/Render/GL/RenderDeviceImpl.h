@@ -381,6 +381,8 @@ private:
     void setConstants(std::vector<float>& file, int reg, const float* data, int floatCount);
     // Draws with the current content program (true), or leaves it to the device's own (false).
     bool useContentProgram();
+    void drawMeshWithContentProgram(int primitive, SceneGraph::MeshVertexBuffer* vertices,
+                                    SceneGraph::MeshIndexBuffer* indices);
 
     Core::Window* window = nullptr;
     Platform::NativeWindow* nativeWindow = nullptr;

@@ -1,9 +1,15 @@
 // The render device's scene-graph operations: mesh buffers, their draws, materials and the bones
-// of device skinning. The work is MeshRenderer's; this file hands it the device's state.
+// of device skinning. The work is MeshRenderer's; this file hands it the device's state. While a
+// content program is bound, meshes draw through it, with its constants as the scene graph set them.
 #include "Render/GL/RenderDeviceImpl.h"
 
+#include "Render/GL/FixedFunctionProgram.h"   // unpackColour
+#include "Render/ShaderProgramGLSL.h"
 #include "Render/Texture.h"
 #include "SceneGraph/Material.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
 
 namespace Render {
 
@@ -24,9 +30,17 @@ void RenderDeviceImpl::DrawMeshBufferIndexed(int primitive, SceneGraph::MeshVert
     if (!context || !OnMainThread() || !vertices || !indices)
         return;
     FlushBatch();
+    if (currentShader)
+    {
+        drawMeshWithContentProgram(primitive, vertices, indices);
+        return;
+    }
     MeshDrawState state;
     state.world = transforms.world;
+    state.view = transforms.view;
     state.viewProjection = transforms.view * transforms.projection;
+    state.fog = draw.fog;
+    state.perspective = transforms.projection(2, 3) != 0.0f;
     state.colour = currentColour;
     const StageState& stage = draw.stages[0];
     state.textured = stage.texture != 0 && stage.textureKind == STAGE_TEXTURE_2D;
@@ -40,12 +54,29 @@ void RenderDeviceImpl::DrawMeshBufferIndexed(int primitive, SceneGraph::MeshVert
     ++drawCalls;
 }
 
+void RenderDeviceImpl::drawMeshWithContentProgram(int primitive, SceneGraph::MeshVertexBuffer* vertices,
+                                                  SceneGraph::MeshIndexBuffer* indices)
+{
+    if (!meshRenderer->bindGeometry(vertices, indices, true) || !useContentProgram())
+        return;
+    // The mesh has no vertex colour: the current colour stands in for it.
+    glVertexAttrib4fv(1, unpackColour(currentColour).data());
+    meshRenderer->drawElements(primitive, indices);
+    ++drawCalls;
+}
+
 void RenderDeviceImpl::SetMaterial(const SceneGraph::Material& material)
 {
     meshRenderer->setMaterial(material);
-    // With neither texture the binding is left as it was.
-    if (Texture* texture = material.textureToBind())
-        BindTexture(texture, 0, BIND_DEFAULT);
+    // With neither texture the binding is left as it was. A content program names the stage its
+    // pixel shader samples the material's texture from.
+    Texture* texture = material.textureToBind();
+    if (!texture)
+        return;
+    int stage = 0;
+    if (currentShader && currentShader->HasPixelConstant("diffuseTexture"))
+        stage = currentShader->GetPixelRegister("diffuseTexture");
+    BindTexture(texture, stage, BIND_DEFAULT);
 }
 
 void RenderDeviceImpl::SetBoneRows(const float* rows, int boneCount)

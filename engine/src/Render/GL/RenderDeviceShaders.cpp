@@ -106,6 +106,10 @@ GLProgram* link(const ShaderProgramGLSL& program, std::string& error)
     glAttachShader(name, pixel);
     for (GLuint i = 0; i < 5; ++i)
         glBindAttribLocation(name, i, ATTRIBUTES[i]);
+    // A program that draws meshes reads their normals, weights and bone indices here.
+    glBindAttribLocation(name, CONTENT_NORMAL, "aNormal");
+    glBindAttribLocation(name, CONTENT_WEIGHTS, "aWeights");
+    glBindAttribLocation(name, CONTENT_BONE_INDICES, "aBoneIndices");
     glLinkProgram(name);
     glDeleteShader(vertex);
     glDeleteShader(pixel);
