@@ -18,6 +18,8 @@
 #include "math/FRect.h"
 #include "math/Vector3.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 class VertexBufferIndexed;
@@ -167,6 +169,7 @@ protected:
     // Birth point and heading as versions 1 and 2 place a particle: turned by the orientation on a
     // shape, unturned at the point; sets the particle's origin and offset, returns the heading.
     float placeOnShape(ParticleState& particle) const;
+
     // --- Drawing
     // The particle's centre from its x and y values (curve mode) or its travel (velocity mode).
     FPoint centreOf(const ParticleState& particle, float originX, float originY, float x, float y) const;
