@@ -3,20 +3,12 @@
 #include "Core/Files/BinaryReader.h"
 #include "Core/Files/BinaryWriter.h"
 #include "Core/Util/Parse.h"
+#include "Xml/Attributes.h"
 #include "Xml/TinyXml.h"
 #include "math/MathUtils.h"
 #include "math/Random.h"
 
 namespace {
-
-bool readFlag(const TiXmlElement* element, const char* name, bool& out)
-{
-    std::string text;
-    if (!ReadXmlStringAttribute(element, name, text))
-        return false;
-    out = ParseBool(text.c_str());
-    return true;
-}
 
 const char* flagText(bool value)
 {
@@ -45,7 +37,7 @@ void ParticleParam::LoadXml(const TiXmlElement* element)
     if (element == nullptr)
         return;
     ReadXmlStringAttribute(element, "name", name);
-    readFlag(element, "similar", similar);
+    similar = Xml::getBoolAttribute(element, "similar", similar);
     ReadXmlFloatAttribute(element, "removal", removal);
     // An attribute missing from a key repeats the previous key's value.
     ParticleParamKey key;
@@ -53,7 +45,7 @@ void ParticleParam::LoadXml(const TiXmlElement* element)
          child = child->NextSiblingElement("Key"))
     {
         ReadXmlFloatAttribute(child, "time", key.time);
-        readFlag(child, "fixedGrad", key.fixedGrad);
+        key.fixedGrad = Xml::getBoolAttribute(child, "fixedGrad", key.fixedGrad);
         ReadXmlFloatAttribute(child, "valueLower", key.valueLower);
         ReadXmlFloatAttribute(child, "valueUpper", key.valueUpper);
         ReadXmlFloatAttribute(child, "lgradLower", key.lgradLower);
