@@ -60,6 +60,7 @@ public:
     void Finish() override;
     void SetPosition(float x, float y) override;
     void SetAlpha(float alpha) override { alphaFactor = alpha; }
+    float getAlpha() const { return alphaFactor; }
     void SetColor(float r, float g, float b) override;
     void ShiftKeyRange(const std::string& paramName, int keyIndex, float value) override;
     int getFrameWidth() override { return frameWidth; }
