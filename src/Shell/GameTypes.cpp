@@ -8,6 +8,7 @@
 #include "Demo/DemoText.h"
 #include "Shell/LoadScreen/LoadScreenWidget.h"
 #include "Shell/Splash/SplashesWidget.h"
+#include "Shell/Transitions/FadeBlock.h"
 #include "Shell/Widgets/CheckBox.h"
 #include "Shell/Widgets/CheckList.h"
 #include "Shell/Widgets/ListBox.h"
@@ -21,9 +22,11 @@
 
 const std::vector<GameControllerType>& gameControllerTypes()
 {
-    // Still to come, in this order, as the screen transitions land: "Fader", "Flyer", "CrossFade",
-    // "HouseCrossFade", "FadeBlock", "TarnelCrossFade".
-    static const std::vector<GameControllerType> types = {};
+    // The order is fixed; the transitions still to come keep their places in this comment:
+    //  1 "Fader"  2 "Flyer"  3 "CrossFade"  4 "HouseCrossFade"  5 "FadeBlock"  6 "TarnelCrossFade"
+    static const std::vector<GameControllerType> types = {
+        {"FadeBlock", controllerCreatorOf<FadeBlock>()},
+    };
     return types;
 }
 

@@ -25,6 +25,9 @@ local function near(a, b) return math.abs(a - b) < 1e-4 end
 local checks = {}
 local function check(name, body) checks[#checks + 1] = {name, body} end
 
+-- The layers of this check: one widget of each type still arriving, and the controller's layer.
+GUI:LoadLayers("interface_widgets.xml")
+
 -- Classes ------------------------------------------------------------------------------------------
 check("Spline", function()
     local s = Spline()
@@ -116,10 +119,19 @@ check("Widget", function()
     expect(found:QueryState(Message("Nothing")) ~= nil, "QueryState")
     found:AddEffect("NoSuchEffect")
 end)
--- No controller type is registered by the engine, so there is none to hand to "addController".
-check("ControllerManager", function() expect(kernel.addController ~= nil, "addController") end)
+-- "kernel" takes a transition of the game's, "FadeBlock" (it shows a layer for a moment): made by
+-- the factory, it shows its layer at once; the manager then runs it, and its end handler, called
+-- by the manager a few frames later, reports "ControllerManager" and ends the check.
+local fadeBlockAdded = false
 check("TControllerFactory", function()
     expect(controlFactory:Create("NoSuchController", VariableSet()) == nil, "unknown controller")
+    local p = VariableSet()
+    p:setString("Layer", "InterfaceBlink"); p:setString("EndHandler", "InterfaceFadeBlockEnded")
+    local block = controlFactory:Create("FadeBlock", p)
+    expect(block ~= nil, "no FadeBlock")
+    expect(Screen:getMainLayerName() == "InterfaceBlink", "the block's layer is not shown")
+    kernel:addController(block)
+    fadeBlockAdded = true
 end)
 check("IController", function() expect(IController ~= nil) end)
 check("SoundSystem", function()
@@ -221,7 +233,6 @@ end
 for _, name in ipairs(later.classes) do
     note("interface " .. (_G[name] ~= nil and "present" or "later") .. ": " .. name)
 end
-GUI:LoadLayers("interface_widgets.xml")
 local widgets = GUI:getLayer("InterfaceWidgets")
 for _, name in ipairs(later.widgetTypes) do
     local made = widgets ~= nil and widgets:getWidget("a" .. name) ~= nil
@@ -229,11 +240,35 @@ for _, name in ipairs(later.widgetTypes) do
 end
 
 -- Last: the stack goes, then the game is asked to stop (its window closes in order).
-local cleared = pcall(function() Screen:Clear() end)
-note("interface " .. (cleared and "ok" or "failed") .. ": Clear")
-note("interface done")
--- Both stop the main loop; the game then shuts down in order.
-CloseApplication()
-note("interface ok: CloseApplication")
-StopApplication()
-note("interface ok: StopApplication")
+local finished = false
+local function finish()
+    if finished then return end
+    finished = true
+    local cleared = pcall(function() Screen:Clear() end)
+    note("interface " .. (cleared and "ok" or "failed") .. ": Clear")
+    note("interface done")
+    -- Both stop the main loop; the game then shuts down in order.
+    CloseApplication()
+    note("interface ok: CloseApplication")
+    StopApplication()
+    note("interface ok: StopApplication")
+end
+
+function InterfaceFadeBlockEnded()
+    if finished then return end
+    note("interface ok: ControllerManager")
+    finish()
+end
+
+if fadeBlockAdded then
+    -- A third of a second; a block that never ends fails the check instead of holding the game.
+    InterfaceFadeBlockLate = function()
+        if finished then return end
+        note("interface failed: ControllerManager: the FadeBlock did not end")
+        finish()
+    end
+    timeMachine:doString("InterfaceFadeBlockLate()", 10000)
+else
+    note("interface failed: ControllerManager: no controller to add")
+    finish()
+end

@@ -76,6 +76,7 @@ public:
     bool IsEndless() override { return !needStartDeadCounter; }
     void SetPosition(float x, float y) override;
     void SetAlpha(float alpha) override { alphaFactor = alpha; }
+    float getAlpha() const { return alphaFactor; }
     void SetColor(float r, float g, float b) override;
     int getFrameWidth() override { return frameWidth; }
     int getFrameHeight() override { return frameHeight; }

@@ -1,6 +1,11 @@
-// The circular button reacts inside its circle only and animates its press; the delegate widget
+// The circular button reacts inside its circle only, animates its press and fades its hover effect;
+// the delegate widget
 // hands drawing and mouse events to its target as messages, and nothing during a transition.
+#include "Core/App/EffectObserver.h"
 #include "Core/Screens/GUIManager.h"
+#include "Effects/EffectsLibrary.h"
+#include "Effects/ParticleEffect.h"
+#include "Effects/ParticleSystemVer1.h"
 #include "GUI/Buttons/RoundButton.h"
 #include "GUI/Panels/DelegateWidget.h"
 #include "Support/WidgetTestSupport.h"
@@ -14,14 +19,15 @@ namespace {
 class RoundButtonTest : public WidgetFixture
 {
 protected:
-    std::unique_ptr<GUI::RoundButton> button(const std::string& extra = "")
+    // extra: attributes of the button; ball: more attributes of its "ball".
+    std::unique_ptr<GUI::RoundButton> button(const std::string& extra = "", const std::string& ball = "")
     {
         declareTexture("round_core", 64, 64);
         declareTexture("round_label", 32, 16);
         return make<GUI::RoundButton>(
             "<RoundButton name='rb'" + extra + "><position x='100' y='100'/><pressOffset x='2' y='-4'/>"
             "<textOffset x='16' y='24'/><ball core='round_core' core2='round_core' text='round_label' "
-            "shadowText='round_label'/><shadow normal='round_core'/><shadow pressed='round_core'/></RoundButton>");
+            "shadowText='round_label'" + ball + "/><shadow normal='round_core'/><shadow pressed='round_core'/></RoundButton>");
     }
 };
 
@@ -84,6 +90,60 @@ TEST_F(RoundButtonTest, ClickDipsTowardThePressOffsetAndBackEvenWhenTheMouseLeav
     EXPECT_FLOAT_EQ(rb->getPressPhase(), 0.0f);
     // The hover fades out at half its speed in.
     EXPECT_LT(rb->getHover(), 1.0f);
+}
+
+TEST_F(RoundButtonTest, TheHoverEffectFadesWithTheHoverAndTheOtherEffectStaysLit)
+{
+    filetest::writeFile("round_fx.xml", "<Effects version='1'><Effect name='round_magic'><ParticleSystem/></Effect>"
+                                        "<Effect name='round_glow'><ParticleSystem/></Effect></Effects>");
+    EffectsLibrary::Clear();
+    ASSERT_TRUE(EffectsLibrary::Load("round_fx.xml", "Common"));
+    {
+        auto plain = button();
+        EXPECT_EQ(plain->getMagicEffect(), nullptr);
+        EXPECT_EQ(plain->getActiveMagicEffect(), nullptr);
+        EXPECT_EQ(plain->getEffects().size(), 0u);
+
+        auto rb = button("", " magic='round_magic' activeMagic='round_glow'");
+        ParticleEffect* magic = rb->getMagicEffect();
+        ParticleEffect* glow = rb->getActiveMagicEffect();
+        ASSERT_NE(magic, nullptr);
+        ASSERT_NE(glow, nullptr);
+        EXPECT_NE(magic, glow);
+        EXPECT_EQ(glow->name, "round_glow");
+        EXPECT_TRUE(rb->getEffects().IsAlive(magic));
+        EXPECT_TRUE(rb->getEffects().IsAlive(glow));
+        // Both start at the origin: the button draws its effects about its centre.
+        EXPECT_FLOAT_EQ(glow->x, 0.0f);
+        EXPECT_FLOAT_EQ(glow->y, 0.0f);
+        auto alphaOf = [](ParticleEffect* effect) {
+            return static_cast<ParticleSystemVer1*>(effect->getSystems().front())->getAlpha();
+        };
+
+        // The hover goes in at 5 per second and out at 2.5; the glow's alpha follows it when drawn.
+        struct Step
+        {
+            IPoint mouse;
+            float dt;
+            float glowAlpha;
+        } steps[] = {{{10, 10}, 0.1f, 0.0f},
+                     {{132, 132}, 0.1f, 0.5f},
+                     {{132, 132}, 0.2f, 1.0f},
+                     {{10, 10}, 0.2f, 0.5f},
+                     {{10, 10}, 0.4f, 0.0f}};
+        for (const Step& step : steps)
+        {
+            rb->MouseMove(step.mouse);
+            rb->Update(step.dt);
+            rb->Render();
+            EXPECT_NEAR(alphaOf(glow), step.glowAlpha, 1e-5f) << step.mouse.x << " after " << step.dt;
+            EXPECT_FLOAT_EQ(alphaOf(magic), 1.0f);
+        }
+    }
+    // The buttons' effects go with them: the observer deletes them at its next update.
+    Core::effectObserver.Update(0.0f);
+    EXPECT_EQ(Core::effectObserver.liveCount(), 0u);
+    EffectsLibrary::Clear();
 }
 
 TEST_F(RoundButtonTest, CommandsSetTheFillAndTheActivity)

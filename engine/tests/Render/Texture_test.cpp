@@ -10,6 +10,7 @@
 
 #include <rapidxml.hpp>
 
+#include <atomic>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -75,6 +76,57 @@ TEST_F(GLTextureTest, TextureUploadedOnAWorkerThreadDrawsItsPixelsOnTheMainThrea
         EXPECT_EQ(countWrong(5, 3, 104, 64, expected), 0);
         texture.Release();
     }
+}
+
+// Loader threads ask for the bilinear filter (a resource lookup with bilinear on) while the main
+// thread changes the filter and draws the texture, whose bind reads it. Under ThreadSanitizer
+// (scripts/tsan-test) this shows the filter is shared safely; in every build the last request, from
+// whichever thread, is what the next draw uses.
+TEST_F(GLTextureTest, LoaderThreadsAskForBilinearWhileTheMainThreadChangesTheFilterAndDraws)
+{
+    open(false);
+    // Black and white texels, stretched over 100 pixels: at x = 40 point sampling gives black and
+    // bilinear sampling a grey.
+    writePicture("filter_race.png", 2, 1, [](int x, int) { return x == 0 ? 0x000000u : 0xFFFFFFu; });
+    Core::ResourceManagerImpl& manager = Core::ResourceManagerImpl::instance();
+    manager.addTexture("filter_race.png", "filter_race", "FilterRace", true, false);
+    Render::Texture* texture = manager.getTexture("filter_race", false);
+    // A texture still bound skips its bind (and the filter it would read): unbind it first, as
+    // drawing anything else in between would.
+    auto drawAndRead = [&] {
+        beginFrame();
+        gl->UnbindCurrentTexture();
+        texture->DrawRectF(0.0f, 0.0f, 100.0f, 10.0f, FRect(0.0f, 1.0f, 0.0f, 1.0f));
+        return rgb(40, 5) & 0xFF;
+    };
+
+    std::atomic<bool> stop {false};
+    std::atomic<int> lookups {0};
+    std::vector<std::thread> loaders;
+    for (int n = 0; n < 2; ++n)
+        loaders.emplace_back([&] {
+            while (!stop.load())
+            {
+                manager.getTexture("filter_race", true);
+                ++lookups;
+            }
+        });
+    for (int frame = 0; frame < 60 || lookups.load() < 100; ++frame)
+    {
+        texture->setFilter(frame % 2);
+        drawAndRead();
+    }
+    stop = true;
+    for (std::thread& loader : loaders)
+        loader.join();
+
+    texture->setFilter(0);
+    EXPECT_EQ(drawAndRead(), 0u);
+    std::thread([&] { manager.getTexture("filter_race", true); }).join();
+    const std::uint32_t grey = drawAndRead();
+    EXPECT_GT(grey, 20u);
+    EXPECT_LT(grey, 235u);
+    manager.ReleaseResourceGroup("FilterRace");
 }
 
 // Every draw form that places the picture at its logical size covers exactly its logical pixels

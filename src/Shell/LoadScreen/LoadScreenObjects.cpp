@@ -3,6 +3,7 @@
 #include "Core/Resources/ResourceManagerImpl.h"
 #include "Core/Util/Log.h"
 #include "Core/Util/Parse.h"
+#include "Effects/ParticleEffect.h"
 #include "Render/ColorStack.h"
 #include "Render/Draw2D.h"
 #include "Render/RenderDeviceInterface.h"
@@ -181,8 +182,11 @@ void LSSimpleEffect::Update(float)
     if (started)
         return;
     started = true;
-    // The container reports an unknown name; the effect's placement waits for the effects library.
-    effects->AddEffect(name);
+    // The container reports an unknown name and hands back an empty, finished effect, so the
+    // placement below needs no check.
+    effect = effects->AddEffect(name);
+    effect->SetPosition(position);
+    effect->Reset();
 }
 
 void LSSimpleEffect::Draw() { effects->Draw(); }

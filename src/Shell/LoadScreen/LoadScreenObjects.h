@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+class ParticleEffect;
 class TiXmlElement;
 namespace Render {
 class Texture;
@@ -84,6 +85,8 @@ public:
     std::string name;
     FPoint position;
     bool started = false;
+    // The started effect, a handle only: the effect observer owns it (effects->IsAlive checks it).
+    ParticleEffect* effect = nullptr;
 };
 
 // One object from an "Object" element by its "type" ("Sprite", "SpriteWB", "LightMask", "Effect");

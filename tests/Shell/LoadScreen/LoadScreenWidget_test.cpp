@@ -1,6 +1,9 @@
 // The loading screen: the flask's level while loading and after, clicks and keys in the game and as
-// a screensaver, the drawing order of the decorations and the glint's timing.
+// a screensaver, the drawing order of the decorations, the glint's timing and the effect decoration.
 #include "Core/App/Application.h"
+#include "Core/App/EffectObserver.h"
+#include "Effects/EffectsLibrary.h"
+#include "Effects/ParticleEffect.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/LoadScreen/LoadScreenObjects.h"
 #include "Shell/LoadScreen/LoadScreenWidget.h"
@@ -159,4 +162,53 @@ TEST_F(LoadScreen, TheGlintCrossesInTheFirstPartOfItsCycleAndRestartsAfterIt)
     const float before = glinting->time;
     advance(widget, 0.55f);
     EXPECT_LT(glinting->time, before);
+}
+
+TEST_F(LoadScreen, AnEffectDecorationStartsAtItsPlaceOnceTheFlaskIsFull)
+{
+    filetest::writeFile("ls_fx.xml", "<Effects version='2'><Effect name='ls_fx'><ParticleSystem numOfParticles='4'/>"
+                                     "</Effect></Effects>");
+    EffectsLibrary::Clear();
+    ASSERT_TRUE(EffectsLibrary::Load("ls_fx.xml", "Common"));
+    filetest::writeFile(LoadScreenWidget::kObjectsFile,
+                        "<LoadScreen><Bar x='300' y='100'><Liquid tex='ls_liquid' x='4' y='4'/><Colba tex='ls_flask'/>"
+                        "</Bar><Objects><Object type='Sprite' bound='1' texID='ls_a' x='0' y='0'/>"
+                        "<Object type='Effect' bound='3' name='ls_fx' x='50' y='60'/>"
+                        "<Object type='Effect' bound='0' name='NoSuchEffect' x='1' y='1'/></Objects></LoadScreen>");
+    {
+        filetest::LogCapture log(folder.path() / "log.htm");
+        LoadScreenWidget widget("LoadScreen", nullptr);
+        ASSERT_EQ(widget.getObjects().size(), 3u);
+        auto* decoration = static_cast<LSSimpleEffect*>(widget.getObjects()[1].get());
+        EXPECT_FLOAT_EQ(decoration->bound, 3.0f);
+        EXPECT_EQ(widget.drawingOrder().front(), decoration); // the greatest bound lies behind
+
+        // While loading, and while the flask still fills, the decoration waits.
+        advance(widget, 1.0f);
+        widget.AcceptMessage(Message("LoadingFinished"));
+        widget.Update(0.05f);
+        EXPECT_FALSE(decoration->started);
+        EXPECT_EQ(decoration->effects->size(), 0u);
+
+        advance(widget, 0.3f);
+        ASSERT_TRUE(widget.isCompleted());
+        ASSERT_TRUE(decoration->started);
+        ASSERT_NE(decoration->effect, nullptr);
+        EXPECT_TRUE(decoration->effects->IsAlive(decoration->effect));
+        EXPECT_EQ(decoration->effect->name, "ls_fx");
+        EXPECT_FLOAT_EQ(decoration->effect->x, 50.0f);
+        EXPECT_FLOAT_EQ(decoration->effect->y, 60.0f);
+        EXPECT_EQ(decoration->effects->size(), 1u);
+        widget.Draw();
+
+        // An unknown effect is reported and draws nothing; the screen goes on.
+        auto* unknown = static_cast<LSSimpleEffect*>(widget.getObjects()[2].get());
+        EXPECT_TRUE(unknown->started);
+        EXPECT_FALSE(unknown->effects->IsAlive(unknown->effect));
+        EXPECT_EQ(log.count("NoSuchEffect"), 1u);
+    }
+    // The widget's effects go with it: the observer deletes them at its next update.
+    Core::effectObserver.Update(0.0f);
+    EXPECT_EQ(Core::effectObserver.liveCount(), 0u);
+    EffectsLibrary::Clear();
 }

@@ -5,6 +5,7 @@
 #include "Core/Resources/ResourceManagerImpl.h"
 #include "Core/Screens/Cursor.h"
 #include "Core/Util/Parse.h"
+#include "Effects/ParticleEffect.h"
 #include "GUI/WidgetSound.h"
 #include "Render/ColorStack.h"
 #include "Render/Draw2D.h"
@@ -124,10 +125,19 @@ void RoundButton::readBall(const TiXmlElement* ball)
     labelShadow.set(texture(ball, "shadowText"));
     angle = Xml::getFloatAttribute(ball, "angle", 0.0f);
     rotating = angle > 1.0f;
-    // Effects are drawn relative to the centre.
-    for (const char* effect : {"magic", "activeMagic"})
-        if (Xml::hasAttribute(ball, effect))
-            ownEffects.AddEffect(Xml::getStringAttribute(ball, effect));
+    // Effects are drawn relative to the centre, so they start at the origin.
+    magicEffect = startEffect(ball, "magic");
+    activeMagicEffect = startEffect(ball, "activeMagic");
+}
+
+ParticleEffect* RoundButton::startEffect(const TiXmlElement* ball, const char* attribute)
+{
+    if (!Xml::hasAttribute(ball, attribute))
+        return nullptr;
+    ParticleEffect* effect = ownEffects.AddEffect(Xml::getStringAttribute(ball, attribute));
+    effect->SetPosition(FPoint(0.0f, 0.0f));
+    effect->Reset();
+    return effect;
 }
 
 bool RoundButton::isInCircle(const IPoint& point) const
@@ -236,6 +246,9 @@ void RoundButton::Draw()
         device->Rotate(math::Vector3(0.0f, 0.0f, 1.0f), angle);
     core.draw(-float(radius), -float(radius));
     core2.draw(-float(radius), -float(radius), std::clamp(blendFactor, 0.0f, 1.0f));
+    // The hover glow's effect fades in and out with the hover; a finished one is left alone.
+    if (activeMagicEffect && ownEffects.IsAlive(activeMagicEffect))
+        activeMagicEffect->SetAlpha(hover);
     ownEffects.Draw();
     device->PopMatrix();
 

@@ -11,10 +11,15 @@
 //     <shadow normal="tex"/> <shadow pressed="tex"/>
 //     <board tex="tex" x="..." y="..."/>
 //   </RoundButton>
+// "magic" and "activeMagic" start at construction and are drawn about the centre; the second one's
+// alpha follows the hover, so it shows while the mouse is over the button (version-1 effects apply
+// that alpha; version-2 systems drawn one by one ignore it).
 // Commands: "Active" (integer > 0), "BlendFactor" (integer / 255).
 #include "GUI/EffectsContainer.h"
 #include "GUI/Widget.h"
 #include "math/FPoint.h"
+
+class ParticleEffect;
 
 namespace GUI {
 
@@ -50,10 +55,17 @@ public:
     float getPressPhase() const { return pressPhase; }
     FPoint getPressShift() const { return pressShift; }
     int getRadius() const { return radius; }
+    // The effects of "magic" and "activeMagic" (handles; null when not given). The second one's
+    // alpha follows the hover each time the button is drawn.
+    ParticleEffect* getMagicEffect() const { return magicEffect; }
+    ParticleEffect* getActiveMagicEffect() const { return activeMagicEffect; }
+    const EffectsContainer& getEffects() const { return ownEffects; }
     bool isActive() const { return active; }
 
 private:
     void readBall(const TiXmlElement* ball);
+    // Starts the effect named by the attribute at the origin (the centre when drawn).
+    ParticleEffect* startEffect(const TiXmlElement* ball, const char* attribute);
     ::Render::Texture* texture(const TiXmlElement* element, const char* attribute) const;
     float labelScale() const;
 
@@ -70,6 +82,8 @@ private:
     float wobblePhase = 0.0f;
     bool clickAnimation = false;
     EffectsContainer ownEffects;
+    ParticleEffect* magicEffect = nullptr;
+    ParticleEffect* activeMagicEffect = nullptr;
     float hover = 0.0f;
     float blendFactor = 0.0f;
     IPoint textOffset;
