@@ -15,6 +15,7 @@
 #include "Render/Animations/Animation.h"
 #include "Render/Animations/StreamingAnimation.h"
 #include "Render/ModelAnimation.h"
+#include "Render/ShaderProgram.h"
 #include "Render/Sheet.h"
 #include "Render/CubeTexture.h"
 #include "Render/PartialTexture.h"
@@ -486,7 +487,8 @@ void ResourceManagerImpl::readShaders(Element* section, const std::string& file)
     // Every child element is a shader, whatever its name.
     readDescribedItems(section, file, nullptr, [this](Element* item, const std::string& id, const std::string& group) {
         if (Render::ShaderProgram* shader = currentResourceFactory().CreateShader(item))
-            addAndUploadWhenCounted(shaders, id, shader, "None", group);
+            if (!addAndUploadWhenCounted(shaders, id, shader, "None", group))
+                delete shader; // a second description of a known id: the first one stays
     });
 }
 

@@ -167,6 +167,10 @@ TEST_F(GLShaders, AProgramFromAShadersSectionSetsItsConstantsAndChangesThePixels
     resources.LoadResource("shaders.xml");
     Render::ShaderProgram* program = resources.getShader("tint");
     ASSERT_NE(program, nullptr);
+    // Read again (a script reloading its resources): the known program stays, the second copy is
+    // freed (LeakSanitizer fails the test otherwise).
+    resources.LoadResource("shaders.xml");
+    EXPECT_EQ(resources.getShader("tint"), program);
     EXPECT_TRUE(program->HasVertexConstant("mModelViewProj"));
     EXPECT_EQ(program->GetPixelRegister("tint"), 1);
 
