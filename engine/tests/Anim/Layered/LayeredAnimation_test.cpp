@@ -120,6 +120,9 @@ TEST_F(LayeredAnimationTest, ScriptMovesObjectsThroughTheSetsTable)
     )"), "");
     AnimLayer& sky = *widget->getLayerSet()->getLayer("sky");
     EXPECT_FLOAT_EQ(sky.x, 12.0f);
+    Lua::pushReference(Lua::mainState, *widget->getLayerSet());
+    lua_setglobal(Lua::mainState, "set");
+    ASSERT_EQ(luatest::runChunk("assert(set:getLayer('sky').x == 12 and set:getLayer('nothing') == nil); set = nil"), "");
     EXPECT_FLOAT_EQ(sky.scale, 2.0f);
     EXPECT_FALSE(sky.isVisible);
     LayerObject& box = *sky.getObject("box");
