@@ -1,8 +1,11 @@
 // The layer objects on the recording device: where they draw, what their commands change, the
 // symbol's cells over time, and how a layer's visibility uploads and releases its objects.
 #include "Anim/Layered/LayerSet.h"
+#include "Anim/Layered/LoEffect.h"
 #include "Anim/Layered/LoSymbol.h"
 #include "Anim/Layered/LoTexture.h"
+#include "Effects/EffectsLibrary.h"
+#include "Effects/ParticleEffect.h"
 #include "Render/Texture.h"
 #include "Support/WidgetTestSupport.h"
 
@@ -186,6 +189,43 @@ TEST_F(LayerObjectsTest, LayerVisibilityUploadsAndReleasesItsObjectsOnce)
     EXPECT_EQ(made[2]->uploads, 1);
     EXPECT_EQ(made[2]->releases, 0);
     EXPECT_EQ(made[2]->draws, 5);
+}
+
+TEST_F(LayerObjectsTest, EffectUpdatesWhileItselfVisibleAndComesBackOnReset)
+{
+    EffectsLibrary::Clear();
+    filetest::writeFile("fx.xml", "<Effects version='2'><Effect name='Glow'><ParticleSystem numOfParticles='4'/>"
+                                  "</Effect></Effects>");
+    ASSERT_TRUE(EffectsLibrary::LoadXmlFile("fx.xml", "Common"));
+    LayerSet set;
+    auto root = element("<LayerSet name='s'><Layer name='a'><Effect name='glow' effect='Glow'/>"
+                        "<Effect name='none' effect='Missing'/></Layer></LayerSet>");
+    set.Load(root.get(), [](TiXmlElement* e) { return makeLayerObject(e); });
+    AnimLayer& layer = *set.getLayer("a");
+    auto& glow = static_cast<LoEffect&>(*layer.getObject("glow"));
+    ASSERT_NE(glow.getEffect(), nullptr);
+    EXPECT_EQ(static_cast<LoEffect&>(*layer.getObject("none")).getEffect(), nullptr);
+    EXPECT_NE(log.text().find("Effect \"Missing\" not found!"), std::string::npos);
+
+    // A hidden layer only stops drawing: its visible effect goes on; a hidden object does not.
+    layer.isVisible = false;
+    set.Update(0.5f);
+    EXPECT_NEAR(glow.getEffect()->time, 0.5f, 1e-5f);
+    glow.isVisible = false;
+    set.Update(0.5f);
+    EXPECT_NEAR(glow.getEffect()->time, 0.5f, 1e-5f);
+
+    // "Finish" drops it at once; "Reset" makes a new copy at the object's centre.
+    glow.Command("Finish");
+    EXPECT_EQ(glow.getEffect(), nullptr);
+    glow.Draw();
+    set.Update(0.1f);
+    glow.x = 30;
+    glow.Command("Reset");
+    ASSERT_NE(glow.getEffect(), nullptr);
+    EXPECT_FLOAT_EQ(glow.getEffect()->time, 0.0f);
+    EXPECT_FLOAT_EQ(glow.getEffect()->x, 30.0f);
+    EffectsLibrary::Clear();
 }
 
 TEST_F(LayerObjectsTest, LayerScaleScalesObjectsAboutTheLayerOrigin)
