@@ -65,7 +65,7 @@ bool LayeredAnimationScript::Run(const std::string& path, const std::string& lab
         return false;
     const int top = lua_gettop(L);
     if (!Lua::LoadFile(L, path)) {
-        Lua::ReportError(L, "LUA Error calling [" + label + "]: cannot load " + path);
+        Lua::ReportError(L, "LUA: Compile error. File: " + path);
         lua_settop(L, top);
         return false;
     }

@@ -8,8 +8,9 @@
 // dofile, loadfile, load, loadstring, getfenv, setfenv). A scene moves pictures; it needs none
 // of those.
 //
-// Every failure is reported once through Lua::ReportError ("LUA Error calling [label]" with the
-// error and the stack) and answered false; the caller decides what stops.
+// Every failure is reported once through Lua::ReportError (a file that is missing or does not
+// compile as "LUA: Compile error. File: " and its name, any other failure as "LUA Error calling
+// [label]"; then the error and the stack) and answered false; the caller decides what stops.
 #include <string>
 
 class LayeredAnimationScript

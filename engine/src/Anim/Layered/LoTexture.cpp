@@ -49,7 +49,8 @@ LoTexture::LoTexture(const TiXmlElement* element)
 LoTexture::~LoTexture()
 {
     if (!isResource && texture) {
-        texture->Release();
+        if (Render::device)
+            texture->Release();
         delete texture;
     }
 }

@@ -199,6 +199,14 @@ TEST_F(LayeredAnimationTest, ScriptThatFailsToRunLeavesTheSceneStill)
     EXPECT_TRUE(player().isStopped());
     EXPECT_EQ(journal(), "ran");
     EXPECT_EQ(log.count("LUA Error calling [mult]"), 1u) << log.text();
+
+    // A scene without a script (or with one that does not compile) is reported the same way.
+    filetest::writeFile("mult.lua", "function (");
+    auto other = widgettest::make<GUI::LayeredAnimation>("<LayeredAnimation name='other'/>");
+    other->AcceptMessage(Message("Upload"));
+    other->AcceptMessage(Message("Play"));
+    EXPECT_TRUE(other->getPlayer()->isStopped());
+    EXPECT_EQ(log.count("LUA: Compile error. File: mult.lua"), 1u);
 }
 
 TEST_F(LayeredAnimationTest, SceneScriptSeesNoFileOrProcessFunctions)
