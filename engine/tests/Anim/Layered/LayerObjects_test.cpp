@@ -1,6 +1,7 @@
 // The layer objects on the recording device: where they draw, what their commands change, the
 // symbol's cells over time, and how a layer's visibility uploads and releases its objects.
 #include "Anim/Layered/LayerSet.h"
+#include "Anim/Layered/LoAnimation.h"
 #include "Anim/Layered/LoEffect.h"
 #include "Anim/Layered/LoSymbol.h"
 #include "Anim/Layered/LoTexture.h"
@@ -189,6 +190,36 @@ TEST_F(LayerObjectsTest, LayerVisibilityUploadsAndReleasesItsObjectsOnce)
     EXPECT_EQ(made[2]->uploads, 1);
     EXPECT_EQ(made[2]->releases, 0);
     EXPECT_EQ(made[2]->draws, 5);
+}
+
+TEST_F(LayerObjectsTest, AnimationDrawsItsCurrentCellCentredOnTheRotationCentre)
+{
+    texturetest::writeSolidPicture("layer_strip.png", 256, 32, 0x884422);
+    filetest::writeFile("layer_strip.xml",
+                        "<Resources><Textures group='LayerStrip'><texture id='layer_strip' path='layer_strip.png'/>"
+                        "</Textures><Animations><animation id='layer_anim' texture='layer_strip'>"
+                        "<frames width='32' height='32' count='8'/><playback fps='10' loop='true'/>"
+                        "</animation></Animations></Resources>");
+    Core::ResourceManagerImpl::instance().LoadResource("layer_strip.xml");
+    auto animation = object("<Animation name='a' animation='layer_anim'/>");
+    ASSERT_NE(static_cast<LoAnimation&>(*animation).getAnimation(), nullptr);
+    animation->Upload();
+    animation->Update(0.0f); // the first update starts the clock
+    animation->Update(0.15f); // the second cell
+    animation->rotX = 4;
+    quads();
+    animation->Draw();
+    const auto calls = device.calls();
+    const auto drawn = quads();
+    ASSERT_FALSE(drawn.empty());
+    // One cell of the strip, not the whole strip squeezed into the frame.
+    EXPECT_EQ(drawn[0].uv, (std::vector<std::string> {"0.125", "0.25", "0", "1"}));
+    std::vector<std::string> transforms;
+    for (const auto& call : calls)
+        if (call.name == "Translate" || call.name == "Scale")
+            transforms.push_back(call.text());
+    EXPECT_EQ(transforms, (std::vector<std::string> {"Translate(4, 0, 0)", "Scale(1, 1, 1)", "Translate(-20, -16, 0)"}));
+    animation->Release();
 }
 
 TEST_F(LayerObjectsTest, EffectUpdatesWhileItselfVisibleAndComesBackOnReset)
