@@ -11,8 +11,9 @@
 // "AnimationReset"), "Release" (nothing: resources follow the layers' visibility). Query:
 // "GetCurrentScene" answers "SceneNumber" with the scene number.
 //
-// Before the first "Upload" the commands find no player and are ignored, and nothing is drawn
-// but the frame picture of another animation that has started.
+// Before the first "Upload" the commands find no player and are ignored, and only what all
+// layered animations share is drawn: the frame picture (once any of them has started) and the
+// caption of the current scene.
 #include "GUI/Widget.h"
 
 #include <memory>
