@@ -6,6 +6,7 @@ LoadText("texts/movie.xml")
 LoadResource("resources/mult.xml")
 LoadText("texts/mult.xml")
 LoadResource("resources/widgets.xml")
+LoadResource("resources/skeleton.xml")
 LoadText("texts/demo_texts.xml")
 -- Effect files: XML of version 2 and 1, and one read from its binary twin (burst.pbi).
 LoadEffects("effects/demo.xml")

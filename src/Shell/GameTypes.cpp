@@ -3,6 +3,7 @@
 #include "Demo/DemoAnimation.h"
 #include "Demo/DemoHandButtons.h"
 #include "Demo/DemoModel.h"
+#include "Demo/DemoSkeleton.h"
 #include "Demo/DemoMovie.h"
 #include "Demo/DemoText.h"
 #include "Shell/LoadScreen/LoadScreenWidget.h"
@@ -57,6 +58,7 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
         {"DemoMovie", Demo::demoMovieCreator()},
         {"DemoHandButtons", F::creatorOf<Demo::DemoHandButtons>()},
         {"DemoModel", F::creatorOf<Demo::DemoModel>()},
+        {"DemoSkeleton", F::creatorOf<Demo::DemoSkeleton>()},
     };
     return types;
 }
