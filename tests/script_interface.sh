@@ -30,17 +30,16 @@ STATUS=$?
 # Classes, free functions and globals of the engine's script interface.
 for name in Spline IPoint Color Message VariableSet ScreenImpl GUIManager Layer Widget ControllerManager \
     TControllerFactory IController SoundSystem MessageManager TimeMachine Vector3 FPoint LuaThreadManager \
-    LuaThread \
+    LuaThread LayeredAnimation LayerSet AnimLayer LayerObject \
     SetMaxFps SetCustomCursor ResetSplash getPeriod ease lerp SetWindowedMode SetFullscreenMode \
     LoadResource UploadResource ReleaseResource UploadResourceGroup ReleaseResourceGroup LoadText \
-    ReloadText ClearTexts DebugMode RunLuaThread SpawnLuaThread Thread StopApplication CloseApplication \
+    ReloadText ClearTexts DebugMode SetIdTextScene SetAlpha SetSpeed RunLuaThread SpawnLuaThread Thread StopApplication CloseApplication \
     Clear \
     GUI Screen Sound controlFactory kernel messageManager timeMachine luaThreadManager; do
     grep -qF ">interface ok: $name<" "$LOG" 2>/dev/null || fail "no successful call of $name"
 done
 # Names that join as their parts land: present or not yet, never broken.
-for name in LoadEffects LoadEffectsGroup SetAlpha SetIdTextScene SetSpeed Effect LayerSet AnimLayer \
-    LayerObject LayeredAnimation RoundButton VideoWidget MoviePlayerWidget DelegateWidget; do
+for name in LoadEffects LoadEffectsGroup Effect RoundButton VideoWidget MoviePlayerWidget DelegateWidget; do
     grep -qE ">interface (present|later): $name<" "$LOG" 2>/dev/null || fail "$name was not looked for"
 done
 grep -F ">interface failed: " "$LOG" 2>/dev/null | sed 's/<[^>]*>//g' | while read -r line; do echo "$line"; done

@@ -51,6 +51,8 @@ function DemoScreenHandler(message)
         Screen:pushLayer("WidgetScreen")
     elseif message:is("movie", "press") then
         Screen:pushLayer("MovieScreen")
+    elseif message:is("cartoon", "press") then
+        Screen:pushLayer("CartoonScreen")
     elseif message:is("options", "press") then
         Screen:pushLayer("OptionsScreen")
     elseif message:is("players", "press") then

@@ -7,9 +7,9 @@
 
 -- Still arriving: checked for presence only, so that this passes before and after they land.
 local later = {
-    functions = {"LoadEffects", "LoadEffectsGroup", "SetAlpha", "SetIdTextScene", "SetSpeed"},
-    classes = {"Effect", "LayerSet", "AnimLayer", "LayerObject"},
-    widgetTypes = {"LayeredAnimation", "RoundButton", "VideoWidget", "MoviePlayerWidget", "DelegateWidget"},
+    functions = {"LoadEffects", "LoadEffectsGroup"},
+    classes = {"Effect"},
+    widgetTypes = {"RoundButton", "VideoWidget", "MoviePlayerWidget", "DelegateWidget"},
 }
 
 local function note(text)
@@ -189,6 +189,38 @@ check("LuaThread", function()
     parent:TerminateChildren(); parent:Terminate(); child:Terminate()
 end)
 
+-- The layered animation: the demo's cartoon (mults.xml, mult.lua) through the classes its script uses.
+check("LayeredAnimation", function()
+    GUI:LoadLayers("interface_widgets.xml")
+    local widget = GUI:getLayer("InterfaceWidgets"):getWidget("aLayeredAnimation")
+    expect(widget ~= nil, "no widget made from the layer file")
+    widget:AcceptMessage(Message("Upload"))
+    widget:AcceptMessage(Message("Upload"))
+    widget:AcceptMessage(Message("Play")); widget:AcceptMessage(Message("Stop"))
+    widget:AcceptMessage(Message("Reset")); widget:AcceptMessage(Message("Release"))
+    expect(type(cartoon) == "table" and cartoon.sky ~= nil, "the scene's global table")
+end)
+-- No script is handed a set itself (scripts reach its layers through the set's table).
+check("LayerSet", function() expect(LayerSet ~= nil, "class") end)
+check("AnimLayer", function()
+    local layer = cartoon.front.layer
+    layer.x = layer.x + 1; layer.y = 2; layer.scale = 1
+    local visible = layer.isVisible; layer.isVisible = false; layer.isVisible = visible
+    expect(layer.x == 1 and layer.y == 2, "fields")
+    expect(layer:getObject("box") ~= nil and layer:getObject("NoSuchObject") == nil, "getObject")
+    layer.x = 0; layer.y = 0
+end)
+check("LayerObject", function()
+    local box = cartoon.front.layer:getObject("box")
+    box.x = 10; box.y = 20; box.rotX = 1; box.rotY = 2; box.angle = 30
+    box.scale = 1; box.scaleX = 2; box.scaleY = 3; box.isVisible = true
+    box.color = Color(1, 2, 3, 4)
+    expect(box.x == 10 and box.rotY == 2 and box.angle == 30 and box.scaleY == 3 and box.isVisible, "fields")
+    expect(box.color ~= nil, "color")
+    box:Do("Alpha"); box:Do("NoSuchCommand")
+    cartoon.hills.fire:Do("Finish"); cartoon.hills.fire:Do("Reset")
+end)
+
 -- Free functions -----------------------------------------------------------------------------------
 check("SetMaxFps", function() SetMaxFps(0); SetMaxFps(1000) end)
 check("SetCustomCursor", function() SetCustomCursor(true) end)
@@ -207,6 +239,13 @@ check("LoadText", function() expect(LoadText("NoSuchText.ods") == false, "missin
 check("ReloadText", function() expect(ReloadText("NoSuchText.ods") == false, "missing text table") end)
 check("ClearTexts", function() ClearTexts() end)
 check("DebugMode", function() expect(DebugMode() == false) end)
+check("SetIdTextScene", function()
+    SetIdTextScene(8, 100, 20)
+    local widget = GUI:getLayer("InterfaceWidgets"):getWidget("aLayeredAnimation")
+    expect(widget:QueryState(Message("GetCurrentScene")):getIntegerParam() == 8, "scene number")
+end)
+check("SetAlpha", function() SetAlpha(128); SetAlpha(300) end)
+check("SetSpeed", function() SetSpeed(2) end)
 check("RunLuaThread", function() local ran = false; RunLuaThread(function() ran = true end); expect(ran) end)
 check("SpawnLuaThread", function() expect(SpawnLuaThread(function() end) ~= nil) end)
 check("Thread", function() local t; RunLuaThread(function() t = Thread() end); expect(t ~= nil) end)

@@ -1,5 +1,6 @@
 #include "GUI/WidgetFactory.h"
 
+#include "Anim/Layered/LayeredAnimation.h"
 #include "Anim/MoviePlayerWidget.h"
 #include "GUI/Buttons/Button.h"
 #include "GUI/Buttons/CheckButton.h"
@@ -53,8 +54,7 @@ void WidgetFactory::clear() { creators().clear(); }
 
 void RegisterEngineWidgetTypes()
 {
-    // The fixed order of the engine's types. Still to join, in their places, as their classes land:
-    // "LayeredAnimation" after "Text"; "RoundButton" after it; "VideoWidget" after "SolidRect"; "DelegateWidget" after "ProgressBar".
+    // The fixed order of the engine's types.
     using F = WidgetFactory;
     F::RegisterWidgetType("Button", F::creatorOf<SmoothButton>());
     F::RegisterWidgetType("OldButton", F::creatorOf<Button>());
@@ -64,6 +64,7 @@ void RegisterEngineWidgetTypes()
     F::RegisterWidgetType("Panel", F::creatorOf<Panel>());
     F::RegisterWidgetType("Slider", F::creatorOf<Slider>());
     F::RegisterWidgetType("Text", F::creatorOf<StaticText>());
+    F::RegisterWidgetType("LayeredAnimation", F::creatorOf<LayeredAnimation>());
     F::RegisterWidgetType("RoundButton", F::creatorOf<RoundButton>());
     F::RegisterWidgetType("SolidRect", F::creatorOf<SolidRect>());
     F::RegisterWidgetType("MoviePlayerWidget", F::creatorOf<MoviePlayerWidget>());

@@ -128,20 +128,23 @@ void Init()
     Core::TimeMachine::setChunkRunner([](const std::string& chunk) { DoString(chunk); });
 }
 
+bool LoadFile(lua_State* L, const std::string& path)
+{
+    std::lock_guard<std::recursive_mutex> lock(scriptLock);
+    std::string bytes;
+    std::string chunkName;
+    if (!readScript(path, bytes, chunkName)) {
+        lua_pushstring(L, ("cannot open " + path).c_str());
+        return false;
+    }
+    return luaL_loadbuffer(L, bytes.data(), bytes.size(), chunkName.c_str()) == 0;
+}
+
 void DoFile(const std::string& path)
 {
     std::lock_guard<std::recursive_mutex> lock(scriptLock);
     lua_State* L = currentState;
-    std::string bytes;
-    std::string chunkName;
-    int status = 0;
-    if (readScript(path, bytes, chunkName)) {
-        status = luaL_loadbuffer(L, bytes.data(), bytes.size(), chunkName.c_str());
-    } else {
-        lua_pushstring(L, ("cannot open " + path).c_str());
-        status = LUA_ERRFILE;
-    }
-    if (status != 0) {
+    if (!LoadFile(L, path)) {
         ReportError(L, "LUA: Compile error. File: " + path);
         lua_pop(L, 1);
         return;

@@ -30,6 +30,9 @@ void Init();
 // that is missing or does not compile is reported and skipped. A runtime error goes to the nearest
 // protected call; with none, it is reported and the process ends with status 1.
 void DoFile(const std::string& path);
+// Loads a script file the same way without running it: pushes the compiled chunk and answers true,
+// or pushes the error text and answers false.
+bool LoadFile(lua_State* L, const std::string& path);
 // Loads and runs a chunk of text, protected; failures are reported and the program goes on.
 void DoString(const std::string& text);
 

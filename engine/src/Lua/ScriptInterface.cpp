@@ -1,5 +1,6 @@
 #include "Lua/ScriptInterface.h"
 
+#include "Anim/Layered/LayeredAnimation.h"
 #include "Core/App/Application.h"
 #include "Core/App/Message.h"
 #include "Core/App/MessageManagerImpl.h"
@@ -269,6 +270,7 @@ void RegisterEngineApi(lua_State* L)
     // effects they start, then the controllers and the sound manager.
     module(L)[(valueTypes(), messages(), screenClasses(), Effects::effectClasses(), controllerClasses(),
                Auvo::soundClasses(), vectors(), scriptThreads(), freeFunctions())];
+    GUI::LayeredAnimation::RegisterLuaApi(L);
     setGlobals(L);
     setScreenGlobals(L);
     setControllerGlobals(L);

@@ -38,6 +38,15 @@ struct Circle : Shape
     float diameter() const { return radius * 2; }
 };
 
+// An engine-owned object whose plain fields scripts read and write (the layered animation's layers
+// and objects are exposed this way).
+struct Sprite : Lua::WeakLinked
+{
+    bool visible = true;
+    float angle = 0;
+    Point tint;
+};
+
 std::string pickInt(int n) { return "int " + std::to_string(n); }
 std::string pickString(const std::string& s) { return "string " + s; }
 std::string pickTwo(int a, int b) { return "two " + std::to_string(a + b); }
@@ -75,6 +84,10 @@ protected:
             Lua::class_<Shape>("Shape")
                 .def("kind", &Shape::kind)
                 .property("id", &Shape::id),
+            Lua::class_<Sprite>("Sprite")
+                .property("visible", &Sprite::visible)
+                .property("angle", &Sprite::angle)
+                .property("tint", &Sprite::tint),
             Lua::class_<Circle, Shape>("Circle")
                 .def(Lua::constructor<>())
                 .def("diameter", &Circle::diameter)
@@ -216,6 +229,31 @@ TEST_F(LuaBinding, DestroyedEngineObjectIsALuaErrorNotACrash)
     EXPECT_EQ(global("wx"), "1");
     shared.reset();
     EXPECT_NE(run("local v = w.x").find("attempt to use a destroyed Point object"), std::string::npos);
+}
+
+TEST_F(LuaBinding, FieldPropertiesWriteThroughToAnEngineOwnedObject)
+{
+    auto sprite = std::make_unique<Sprite>();
+    Lua::pushReference(L, *sprite);
+    lua_setglobal(L, "s");
+    // A value-class field reads as a copy: changing the copy leaves the object alone until the
+    // script stores it back.
+    ASSERT_EQ(run("s.visible = false; s.angle = 45.5; s.tint = Point(3, 4); t = s.tint; t.x = 99;"
+                  "v = tostring(s.visible); a = s.angle"),
+              "");
+    EXPECT_FALSE(sprite->visible);
+    EXPECT_FLOAT_EQ(sprite->angle, 45.5f);
+    EXPECT_EQ(sprite->tint.x, 3);
+    EXPECT_EQ(sprite->tint.y, 4);
+    EXPECT_EQ(global("v"), "false");
+    EXPECT_EQ(global("a"), "45.5");
+    EXPECT_NE(run("s.visible = 1").find("takes (Sprite, boolean), got number"), std::string::npos);
+    EXPECT_NE(run("s.tint = 5").find("takes (Sprite, Point)"), std::string::npos);
+
+    sprite.reset();
+    EXPECT_NE(run("s.angle = 1").find("attempt to use a destroyed Sprite object"), std::string::npos);
+    lua_pushnil(L);
+    lua_setglobal(L, "s");
 }
 
 TEST_F(LuaBinding, SharedHoldersShareOwnershipWithLua)

@@ -1,5 +1,6 @@
 #include "Core/App/Application.h"
 
+#include "Anim/Layered/LayerObject.h"
 #include "Auvo/Manager.h"
 #include "Auvo/ResourceHooks.h"
 #include "Core/App/ControllerManager.h"
@@ -123,9 +124,7 @@ void Application::RegisterWidgetTypes()
 
 LayerObject* Application::CreateLayerObject(TiXmlElement* element)
 {
-    // The layered-animation objects ("Texture", "Effect", "Animation", "Symbol") are made here once
-    // they exist; until then no element gives an object, which the loader skips.
-    return nullptr;
+    return makeLayerObject(element);
 }
 
 void Application::SetPaused(bool value)
