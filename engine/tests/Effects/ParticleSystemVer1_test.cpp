@@ -48,14 +48,6 @@ protected:
     Render::RenderDeviceInterface* saved = nullptr;
 };
 
-std::vector<float> keyTimes(const ParticleParamVer1& param)
-{
-    std::vector<float> times;
-    for (const auto& key : param.keys)
-        times.push_back(key.time);
-    return times;
-}
-
 TEST_F(ParticleSystemVer1Test, ParameterTable)
 {
     using P = ParticleSystemVer1;

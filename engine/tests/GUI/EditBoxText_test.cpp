@@ -92,8 +92,9 @@ TEST_F(EditBoxTextTest, StaticTextOwnsOnlyTheTextsItMade)
     TText* managers = label->getShownText();
     label->AcceptMessage(Message("CreateText", "Mine"));
     EXPECT_TRUE(label->ownsShownText());
-    if (managers) // still the resource manager's, never deleted
+    if (managers) { // still the resource manager's, never deleted
         EXPECT_EQ(Core::ResourceManagerImpl::instance().getText("no_such_text_id"), managers);
+    }
 
     auto empty = make<GUI::StaticText>("<Text name='e'/>");
     empty->Render(); // no text: nothing drawn, no crash

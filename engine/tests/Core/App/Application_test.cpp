@@ -481,8 +481,9 @@ TEST_F(ApplicationTest, CursorStepChoosesTheDrawnOrASystemCursor)
         EXPECT_EQ(cursorDrawn(), c.drawn);
         EXPECT_EQ(app->customCursorShown, c.drawn);
         EXPECT_EQ(Platform::isSystemCursorShown(), !c.drawn);
-        if (!c.drawn)
+        if (!c.drawn) {
             EXPECT_EQ(Platform::currentSystemCursor(), c.system);
+        }
     }
 
     // Held down over something clickable, the drawn cursor shows its pressed picture.
