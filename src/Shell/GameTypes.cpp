@@ -7,6 +7,13 @@
 #include "Demo/DemoText.h"
 #include "Shell/LoadScreen/LoadScreenWidget.h"
 #include "Shell/Splash/SplashesWidget.h"
+#include "Shell/Transitions/CrossFade.h"
+#include "Shell/Transitions/FadeBlock.h"
+#include "Shell/Transitions/Fader.h"
+#include "Shell/Transitions/Flyer.h"
+#include "Shell/Transitions/HouseCrossFade.h"
+#include "Shell/Transitions/MyFader.h"
+#include "Shell/Transitions/TarnelCrossFade.h"
 #include "Shell/Widgets/CheckBox.h"
 #include "Shell/Widgets/CheckList.h"
 #include "Shell/Widgets/ListBox.h"
@@ -20,9 +27,14 @@
 
 const std::vector<GameControllerType>& gameControllerTypes()
 {
-    // Still to come, in this order, as the screen transitions land: "Fader", "Flyer", "CrossFade",
-    // "HouseCrossFade", "FadeBlock", "TarnelCrossFade".
-    static const std::vector<GameControllerType> types = {};
+    static const std::vector<GameControllerType> types = {
+        {"Fader", controllerCreatorOf<Fader>()},
+        {"Flyer", controllerCreatorOf<Flyer>()},
+        {"CrossFade", controllerCreatorOf<CrossFade>()},
+        {"HouseCrossFade", controllerCreatorOf<HouseCrossFade>()},
+        {"FadeBlock", controllerCreatorOf<FadeBlock>()},
+        {"TarnelCrossFade", controllerCreatorOf<TarnelCrossFade>()},
+    };
     return types;
 }
 
@@ -50,6 +62,7 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
         {"PlayersButtons", F::creatorOf<PlayersButtons>()},
         {"RandomTexture", F::creatorOf<RandomTexture>()},
         {"TestLayer", F::creatorOf<TestLayer>()},
+        {"MyFader", F::creatorOf<MyFader>()},
         {"CheckList", F::creatorOf<CheckList>()},
         // The demo's stand-ins, after the game's own types.
         {"DemoAnimation", F::creatorOf<Demo::DemoAnimation>()},
