@@ -20,10 +20,11 @@ Flyer::Flyer(VariableSet& parameters) : IController("Fader varset")
     timeScale = Transitions::optionalTimeScale(parameters, "Flyer");
     layer = Transitions::findLayer(layerName);
     // It overshoots by 50 units on the way in and lifts 50 before it sinks on the way out.
-    for (float key : popLayer ? std::initializer_list<float> {0.0f, -50.0f, -kDistance}
-                              : std::initializer_list<float> {kDistance, 50.0f, 0.0f})
+    const float out[] = {0.0f, -50.0f, -kDistance};
+    const float in[] = {kDistance, 50.0f, 0.0f};
+    for (int i = 0; i < 3; ++i)
     {
-        height.addKey(key);
+        height.addKey(popLayer ? out[i] : in[i]);
         angle.addKey(0.0f);
     }
     height.CalculateGradient(false);

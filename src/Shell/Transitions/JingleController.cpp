@@ -3,6 +3,7 @@
 #include "Auvo/Manager.h"
 #include "Core/App/ControllerManager.h"
 #include "Core/Util/Log.h"
+#include "Shell/Transitions/TransitionSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,8 @@ JingleController::JingleController(VariableSet& parameters) : JingleController(p
 JingleController::JingleController(VariableSet& parameters, Auvo::Manager& sound) : IController("Jingle"), sound(sound)
 {
     // Every key is required: a missing or mistyped one throws before anything starts.
+    for (const char* key : {"just", "jingleName", "fadeTime", "factor"})
+        Transitions::requireKey(parameters, key, "Jingle");
     const bool just = parameters.getBool("just");
     const std::string name = parameters.getString("jingleName");
     const float fade = parameters.getFloat("fadeTime");
