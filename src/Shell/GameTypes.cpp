@@ -2,6 +2,7 @@
 
 #include "Demo/DemoAnimation.h"
 #include "Demo/DemoHandButtons.h"
+#include "Demo/DemoHouseFade.h"
 #include "Demo/DemoModel.h"
 #include "Demo/DemoMovie.h"
 #include "Demo/DemoText.h"
@@ -70,6 +71,7 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
         {"DemoMovie", Demo::demoMovieCreator()},
         {"DemoHandButtons", F::creatorOf<Demo::DemoHandButtons>()},
         {"DemoModel", F::creatorOf<Demo::DemoModel>()},
+        {"DemoHouseFade", F::creatorOf<Demo::DemoHouseFade>()},
     };
     return types;
 }

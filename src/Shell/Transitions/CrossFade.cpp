@@ -86,7 +86,11 @@ void CrossFade::Update(float dt)
 
 bool CrossFade::IsFinished()
 {
-    if (finished && !refused)
+    if (!finished)
+        return false;
+    // The black screen is free before the end handler runs: it may start the next cross-fade.
+    Transitions::releaseBlackScreen(this);
+    if (!refused)
         Transitions::callHandler(endHandler);
-    return finished;
+    return true;
 }

@@ -47,11 +47,16 @@ TarnelCrossFade::~TarnelCrossFade()
     if (loader.joinable())
         loader.join();
     releaseAlbumGroup();
-    if (!refused)
-    {
-        Transitions::releaseBlackScreen(this);
-        running.store(nullptr);
-    }
+    releaseSlots();
+}
+
+void TarnelCrossFade::releaseSlots()
+{
+    if (refused)
+        return;
+    Transitions::releaseBlackScreen(this);
+    TarnelCrossFade* self = this;
+    running.compare_exchange_strong(self, nullptr);
 }
 
 void TarnelCrossFade::tellAlbum(const Message& message)
@@ -191,6 +196,8 @@ bool TarnelCrossFade::IsFinished()
 {
     if (state.load() != 6)
         return false;
+    // The loader has ended (it was joined); the end handler may start the next album transition.
+    releaseSlots();
     if (!refused)
         Transitions::callHandler(endHandler);
     return true;

@@ -55,6 +55,8 @@ private:
     void finishPlainly();
     void tellAlbum(const Message& message);
     void releaseAlbumGroup();
+    // Gives up the album slot and the black screen (refused ones hold neither).
+    void releaseSlots();
 
     Layer* layers[3] = {nullptr, nullptr, nullptr};
     MyFader* blackScreen = nullptr;

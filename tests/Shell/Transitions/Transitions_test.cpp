@@ -301,6 +301,36 @@ TEST_F(Transitions, CrossFadeWithoutLayersLeavesOnlyWhatTheHandlersPushed)
     EXPECT_EQ(stack(), "B");
 }
 
+TEST_F(Transitions, AnEndHandlerMayStartTheNextCrossFade)
+{
+    ASSERT_EQ(luatest::runChunk(R"(
+        function OnEnd()
+            note("end")
+            if not chained then
+                chained = true
+                local set = VariableSet()
+                set:setString("Layer1", "B")
+                set:setString("EndHandler", "OnEnd")
+                kernel:addController(controlFactory:Create("CrossFade", set))
+            end
+        end)"),
+              "");
+    VariableSet set;
+    set.setString("Layer1", "A");
+    set.setString("EndHandler", "OnEnd");
+    start<CrossFade>(set);
+    Core::ControllerManager& scripts = Core::controllerManager; // where "kernel" puts controllers
+    for (int i = 0; i < 80 && (running() || scripts.activeCount() > 0 || scripts.hasPendingControllers()); ++i)
+    {
+        frame(0.1f);
+        scripts.flushPending();
+        scripts.Update(0.1f);
+    }
+    EXPECT_EQ(stack(), "B");
+    EXPECT_EQ(calls(), "reset,end,reset,end");
+    EXPECT_EQ(log.count("refused"), 0u);
+}
+
 TEST_F(Transitions, ASecondCrossFadeIsRefusedAndTheFirstEndsNormally)
 {
     VariableSet first;
