@@ -2,6 +2,7 @@
 
 #include "Auvo/Manager.h"
 #include "Core/App/ControllerManager.h"
+#include "Core/Util/InputLimits.h"
 #include "Core/Util/Log.h"
 #include "Shell/Transitions/TransitionSupport.h"
 
@@ -15,9 +16,8 @@ constexpr float kPi = 3.14159265358979f;
 // A number from a script that must lie in a range: out of it is logged and brought into it.
 float checked(float value, float low, float high, const char* what)
 {
-    if (std::isfinite(value) && value >= low && value <= high)
+    if (Core::checkRange(std::string("Jingle ") + what, value, low, high))
         return value;
-    Core::Log::instance().error("ERROR", std::string("Jingle: ") + what + " out of range, clamped");
     return std::isfinite(value) ? std::clamp(value, low, high) : low;
 }
 

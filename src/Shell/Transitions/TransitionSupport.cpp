@@ -4,6 +4,7 @@
 #include "Core/Screens/GUIManager.h"
 #include "Core/Screens/Layer.h"
 #include "Core/Screens/ScreenImpl.h"
+#include "Core/Util/InputLimits.h"
 #include "Core/Util/Log.h"
 #include "Lua/CallLuaFunction.h"
 #include "Shell/Cursor/MyCursor.h"
@@ -16,6 +17,7 @@ namespace Transitions {
 
 namespace {
 constexpr float kDefaultTimeScale = 3.0f;
+constexpr float kMinTimeScale = 0.001f;
 constexpr float kMaxTimeScale = 1000.0f;
 }
 
@@ -35,10 +37,7 @@ float optionalTimeScale(VariableSet& parameters, const std::string& who)
     if (!parameters.findName("timeScale"))
         return kDefaultTimeScale;
     const float value = parameters.getFloat("timeScale");
-    if (std::isfinite(value) && value > 0.0f && value <= kMaxTimeScale)
-        return value;
-    Core::Log::instance().error("ERROR", who + ": timeScale " + std::to_string(value) + " is out of range, 3 is used");
-    return kDefaultTimeScale;
+    return Core::checkRange(who + " timeScale", value, kMinTimeScale, kMaxTimeScale) ? value : kDefaultTimeScale;
 }
 
 void callHandler(const std::string& name)

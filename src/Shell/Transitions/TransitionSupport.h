@@ -21,8 +21,8 @@ constexpr const char* kResetFadeScreens = "ResetFadeScreens";
 void requireKey(const VariableSet& parameters, const std::string& key, const std::string& who);
 // An optional text (empty when absent); a key of another kind throws.
 std::string optionalString(VariableSet& parameters, const std::string& key);
-// An optional time scale: absent gives 3; one that is not a positive finite number of at most
-// 1000 is logged and replaced by 3, so a fade can neither stand still nor run backwards.
+// An optional time scale: absent gives 3; one outside 0.001..1000 (or not a number) is logged and
+// replaced by 3, so a fade can neither stand still nor run backwards.
 float optionalTimeScale(VariableSet& parameters, const std::string& who);
 
 // Calls the global Lua function when the name is not empty (a failing one is logged).

@@ -19,6 +19,7 @@
 #include "Support/ScreenTestSupport.h"
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace {
@@ -210,6 +211,24 @@ TEST_F(Transitions, FadeBlockShowsItsLayerForAMoment)
     EXPECT_EQ(stack(), "A");
     EXPECT_EQ(calls(), "end");
     EXPECT_FALSE(running());
+}
+
+TEST_F(Transitions, ATimeScaleOutOfRangeIsLoggedAndTheDefaultThirdOfASecondUsed)
+{
+    for (float scale : {-1.0f, 0.0f, 1e9f, std::nanf("")})
+    {
+        SCOPED_TRACE(scale);
+        VariableSet set;
+        set.setString("Layer", "B");
+        set.setFloat("timeScale", scale);
+        start<FadeBlock>(set);
+        frame(0.3f);
+        EXPECT_TRUE(running());
+        frame(0.05f);
+        frame(0.0f);
+        EXPECT_FALSE(running());
+    }
+    EXPECT_EQ(log.count("FadeBlock timeScale"), 4u);
 }
 
 TEST_F(Transitions, FlyerDropsALayerInUnderACoverAndSinksOneOut)
