@@ -7,6 +7,7 @@
 #include "Core/Screens/GUIManager.h"
 #include "Core/Screens/Layer.h"
 #include "Core/Screens/ScreenImpl.h"
+#include "Lua/ControllerBindings.h"
 #include "Shell/Transitions/CrossFade.h"
 #include "Shell/Transitions/FadeBlock.h"
 #include "Shell/Transitions/Fader.h"
@@ -318,6 +319,23 @@ TEST_F(Transitions, CrossFadeWithoutLayersLeavesOnlyWhatTheHandlersPushed)
     frames(30, 0.1f);
     EXPECT_FALSE(running());
     EXPECT_EQ(stack(), "B");
+}
+
+TEST_F(Transitions, ScriptsMakeEachTypeByNameAndAMissingKeyIsAScriptError)
+{
+    ASSERT_EQ(luatest::runChunk(R"(
+        made = {}
+        for _, kind in ipairs({"Fader", "Flyer", "CrossFade", "HouseCrossFade", "FadeBlock", "TarnelCrossFade"}) do
+            local ok, why = pcall(function() return controlFactory:Create(kind, VariableSet()) end)
+            made[#made + 1] = kind .. "=" .. (ok and "made" or (string.find(tostring(why), "is missing") and "missing" or tostring(why)))
+        end
+        madeText = table.concat(made, ","))"),
+              "");
+    // Those with required keys fail as script errors; the others are made (and left unadded).
+    EXPECT_EQ(luatest::globalString("madeText"),
+              "Fader=missing,Flyer=missing,CrossFade=made,HouseCrossFade=made,FadeBlock=missing,TarnelCrossFade=made");
+    Lua::clearUnaddedControllers();
+    Core::screen->Clear();
 }
 
 TEST_F(Transitions, AnEndHandlerMayStartTheNextCrossFade)
