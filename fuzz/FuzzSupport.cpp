@@ -15,6 +15,10 @@ namespace fuzz {
 
 void setUp()
 {
+    static Render::RecordingDevice device;
+    // Calls drawn for earlier inputs are of no use: kept, they would grow without end and slow
+    // every later input down until libFuzzer reports a timeout that is not the input's.
+    device.clearCalls();
     static bool done = false;
     if (done)
         return;
@@ -26,7 +30,6 @@ void setUp()
     if (folder == nullptr || chdir(folder) != 0)
         std::abort();
     Core::createEngineObjects(); // the screen and the rest, as the program has them
-    static Render::RecordingDevice device;
     Render::device = &device;
 }
 

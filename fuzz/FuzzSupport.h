@@ -1,7 +1,8 @@
 #pragma once
 // What every fuzz target shares: a private working folder (targets whose parser takes a path get
 // the input as a file there), a render device without GL, and no message boxes. Each target
-// calls setUp() at the start of every input; only the first call does the work. The working
+// calls setUp() at the start of every input; the first call does the work, later ones forget
+// what the earlier inputs drew. The working
 // folder changes then, and libFuzzer opens corpus files as it goes: give it absolute paths.
 #include <cstddef>
 #include <cstdint>

@@ -2,11 +2,9 @@
 // through the widget factory as the game fills it (the game's names first), then given pointer
 // input, script commands, questions, updates and a draw. Textures named in the input are made
 // on demand from missing files, as a broken layer file would get them.
-#include "FuzzSupport.h"
+#include "XmlTarget.h"
 #include "GUI/Widget.h"
 #include "GUI/WidgetFactory.h"
-#include "Lua/LuaHost.h"
-#include "Lua/ScriptInterface.h"
 #include "Shell/GameTypes.h"
 #include "Xml/TinyXml.h"
 
@@ -48,17 +46,9 @@ void exercise(GUI::Widget& widget)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzz::setUp();
-    static const bool ready = [] {
-        Lua::Init();
-        Lua::RegisterEngineApi(Lua::mainState);
-        RegisterGameTypes();
-        return true;
-    }();
-    (void)ready;
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    fuzz::setUpScripts(RegisterGameTypes);
     Xml::TiXmlDocument document;
-    document.Parse(text.c_str());
-    const TiXmlElement* root = document.RootElement();
+    const TiXmlElement* root = fuzz::parseXml(document, data, size);
     if (root == nullptr)
         return 0;
     for (const TiXmlElement* element = root->FirstChildElement(); element; element = element->NextSiblingElement()) {

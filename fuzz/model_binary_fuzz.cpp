@@ -1,36 +1,13 @@
-// Binary model files: read, then one frame (animations, world matrices, software skinning) and a clone.
-#include "FuzzSupport.h"
+// Binary model files: read, then one frame and a clone.
+#include "ModelTarget.h"
 #include "SceneGraph/BinaryContentProvider.h"
-#include "SceneGraph/MeshNode.h"
-#include "SceneGraph/SoftwareSkinnedMesh.h"
 
 #include <vector>
-
-namespace {
-
-void exercise(SceneGraph::ModelNode& model)
-{
-    for (const auto& entry : model.getAnimations())
-        entry.second->play();
-    model.update(0.25f);
-    for (const auto& entry : model.getMeshNodes())
-        if (auto* node = dynamic_cast<SceneGraph::MeshNode*>(entry.second.get()))
-            for (const auto& mesh : node->getMeshes())
-                if (auto* skinned = dynamic_cast<SceneGraph::SoftwareSkinnedMesh*>(mesh.get()))
-                    skinned->skin();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzz::setUp();
     std::vector<std::uint8_t> bytes(data, data + size);
-    if (auto model = SceneGraph::BinaryContentProvider().loadBytes(std::move(bytes), "model.bin"))
-    {
-        exercise(*model);
-        if (auto copy = std::static_pointer_cast<SceneGraph::ModelNode>(model->clone()))
-            exercise(*copy);
-    }
+    fuzz::playModelAndClone(SceneGraph::BinaryContentProvider().loadBytes(std::move(bytes), "model.bin"));
     return 0;
 }

@@ -2,12 +2,10 @@
 // byte of the input chooses the type (so that every type is reached whatever element name the rest
 // spells), the rest is the element. The widget made from it is then drawn, updated, moved over,
 // pressed, typed into, and given the commands and queries scripts send.
-#include "FuzzSupport.h"
+#include "XmlTarget.h"
 #include "Core/App/Message.h"
 #include "GUI/Widget.h"
 #include "GUI/WidgetFactory.h"
-#include "Lua/LuaHost.h"
-#include "Lua/ScriptInterface.h"
 #include "Xml/TinyXml.h"
 
 #include <memory>
@@ -15,10 +13,11 @@
 
 namespace {
 
-// The engine's types, in its order of registration.
-const char* const kTypes[] = {"Button",   "OldButton",        "EditBox",     "ListBox",         "CheckBox",
-                              "Panel",    "Slider",           "Text",        "SolidRect",       "TimeFactorWidget",
-                              "ProgressBar", "StretchBoxPanel"};
+// The engine's widget types.
+const char* const kTypes[] = {"Button",      "OldButton",       "EditBox",     "ListBox",           "CheckBox",
+                              "Panel",       "Slider",          "Text",        "SolidRect",         "TimeFactorWidget",
+                              "ProgressBar", "StretchBoxPanel", "RoundButton", "MoviePlayerWidget", "VideoWidget",
+                              "DelegateWidget"};
 
 // Commands and queries of the engine's widgets, with arguments at their edges.
 const char* const kCommands[] = {"Active", "Clear", "CreateText", "CurrentIndex", "CurrentItem", "Disable",
@@ -57,20 +56,12 @@ void exercise(GUI::Widget& widget)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzz::setUp();
-    static const bool ready = [] {
-        Lua::Init();
-        Lua::RegisterEngineApi(Lua::mainState);
-        GUI::RegisterEngineWidgetTypes();
-        return true;
-    }();
-    (void)ready;
+    fuzz::setUpScripts(GUI::RegisterEngineWidgetTypes);
     if (size == 0)
         return 0;
     const char* type = kTypes[data[0] % (sizeof kTypes / sizeof kTypes[0])];
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     Xml::TiXmlDocument document;
-    document.Parse(text.c_str());
-    TiXmlElement* element = document.RootElement();
+    TiXmlElement* element = fuzz::parseXml(document, data + 1, size - 1);
     if (element == nullptr)
         return 0;
     element->SetValue(type);
