@@ -57,6 +57,8 @@ function DemoScreenHandler(message)
         Screen:pushLayer("OptionsScreen")
     elseif message:is("players", "press") then
         Screen:pushLayer("PlayersScreen")
+    elseif message:is("transitions", "press") then
+        Screen:pushLayer("TransitionScreen")
     end
 end
 

@@ -2,13 +2,20 @@
 
 #include "Demo/DemoAnimation.h"
 #include "Demo/DemoHandButtons.h"
+#include "Demo/DemoHouseFade.h"
 #include "Demo/DemoModel.h"
 #include "Demo/DemoSkeleton.h"
 #include "Demo/DemoMovie.h"
 #include "Demo/DemoText.h"
 #include "Shell/LoadScreen/LoadScreenWidget.h"
 #include "Shell/Splash/SplashesWidget.h"
+#include "Shell/Transitions/CrossFade.h"
 #include "Shell/Transitions/FadeBlock.h"
+#include "Shell/Transitions/Fader.h"
+#include "Shell/Transitions/Flyer.h"
+#include "Shell/Transitions/HouseCrossFade.h"
+#include "Shell/Transitions/MyFader.h"
+#include "Shell/Transitions/TarnelCrossFade.h"
 #include "Shell/Widgets/CheckBox.h"
 #include "Shell/Widgets/CheckList.h"
 #include "Shell/Widgets/ListBox.h"
@@ -22,10 +29,13 @@
 
 const std::vector<GameControllerType>& gameControllerTypes()
 {
-    // The order is fixed; the transitions still to come keep their places in this comment:
-    //  1 "Fader"  2 "Flyer"  3 "CrossFade"  4 "HouseCrossFade"  5 "FadeBlock"  6 "TarnelCrossFade"
     static const std::vector<GameControllerType> types = {
+        {"Fader", controllerCreatorOf<Fader>()},
+        {"Flyer", controllerCreatorOf<Flyer>()},
+        {"CrossFade", controllerCreatorOf<CrossFade>()},
+        {"HouseCrossFade", controllerCreatorOf<HouseCrossFade>()},
         {"FadeBlock", controllerCreatorOf<FadeBlock>()},
+        {"TarnelCrossFade", controllerCreatorOf<TarnelCrossFade>()},
     };
     return types;
 }
@@ -54,6 +64,7 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
         {"PlayersButtons", F::creatorOf<PlayersButtons>()},
         {"RandomTexture", F::creatorOf<RandomTexture>()},
         {"TestLayer", F::creatorOf<TestLayer>()},
+        {"MyFader", F::creatorOf<MyFader>()},
         {"CheckList", F::creatorOf<CheckList>()},
         // The demo's stand-ins, after the game's own types.
         {"DemoAnimation", F::creatorOf<Demo::DemoAnimation>()},
@@ -62,6 +73,7 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
         {"DemoHandButtons", F::creatorOf<Demo::DemoHandButtons>()},
         {"DemoModel", F::creatorOf<Demo::DemoModel>()},
         {"DemoSkeleton", F::creatorOf<Demo::DemoSkeleton>()},
+        {"DemoHouseFade", F::creatorOf<Demo::DemoHouseFade>()},
     };
     return types;
 }

@@ -22,6 +22,7 @@
 #include "Shell/Cursor/MyCursor.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/GameTypes.h"
+#include "Shell/Transitions/JingleController.h"
 #include "Shell/Splash/NoTreadLoadSreen.h"
 #include "Shell/ScriptInterface/GameLuaApi.h"
 #include "Shell/ScriptInterface/ScriptFunctions.h"
@@ -93,7 +94,10 @@ void MyApplication::OnExit()
 void MyApplication::RegisterLuaApi()
 {
     // The demo's log function, then the game's interface around the engine's.
-    Lua::module(Lua::mainState)[Lua::def("WriteLog", [](const std::string& text) { Core::Log::instance().write(text); })];
+    Lua::module(Lua::mainState)[Lua::def("WriteLog", [](const std::string& text) { Core::Log::instance().write(text); }),
+                                // Estate objects start jingles from the game's code; the demo's
+                                // transition screen has no such object and starts one by script.
+                                Lua::def("DemoStartJingle", [](const std::string& name) { StartJingle(name, 0.7f, 0.5f, true); })];
     ScriptInterface::RegisterGameLuaApi(Lua::mainState, gameInfo, [this] { Core::Application::RegisterLuaApi(); });
 }
 

@@ -1,6 +1,6 @@
 // soundmaker: writes the demo's sounds as small Ogg Vorbis files into a folder (default
-// data/sounds): the widgets' click and hover samples, a music loop, an ambience loop, and the demo
-// movie's voice and music.
+// data/sounds): the widgets' click and hover samples, a music loop, an ambience loop, the demo
+// movie's voice and music, the jingle over the music and the sliding windows' whooshes.
 //
 //     build/bin/soundmaker [folder]
 #include "OggEncode.h"
@@ -119,6 +119,55 @@ std::vector<std::int16_t> movieMusic()
     return pcm;
 }
 
+// The jingle over the music: three rising notes and a held chord, 1.6 s, at 784 Hz and above
+// (nothing else in the demo sounds that high for that long).
+std::vector<std::int16_t> jingle()
+{
+    const double notes[] = {784.0, 987.77, 1174.66};
+    std::vector<std::int16_t> pcm;
+    for (double note : notes)
+    {
+        const int frames = static_cast<int>(0.2 * kRate);
+        for (int i = 0; i < frames; ++i)
+        {
+            const double t = static_cast<double>(i) / kRate;
+            const double envelope = std::min(1.0, t * 300.0) * std::exp(-t * 4.0);
+            pcm.push_back(toSample(0.4 * envelope * std::sin(2 * M_PI * note * t)));
+        }
+    }
+    const int frames = static_cast<int>(1.0 * kRate);
+    for (int i = 0; i < frames; ++i)
+    {
+        const double t = static_cast<double>(i) / kRate;
+        const double envelope = std::min(1.0, t * 300.0) * (1.0 - t);
+        double sum = 0.0;
+        for (double note : notes)
+            sum += std::sin(2 * M_PI * note * t);
+        pcm.push_back(toSample(0.2 * envelope * sum));
+    }
+    return pcm;
+}
+
+// A window sliding: noise swept through a resonance that rises (in) or falls (out), 0.4 s.
+std::vector<std::int16_t> whoosh(bool rising)
+{
+    const double seconds = 0.4;
+    const int frames = static_cast<int>(seconds * kRate);
+    std::mt19937 random(rising ? 11 : 13);
+    std::uniform_real_distribution<double> noise(-1.0, 1.0);
+    std::vector<std::int16_t> pcm(frames);
+    double low = 0.0;
+    for (int i = 0; i < frames; ++i)
+    {
+        const double t = static_cast<double>(i) / kRate;
+        const double u = t / seconds;
+        const double openness = 0.02 + 0.2 * (rising ? u : 1.0 - u);
+        low += openness * (noise(random) - low);
+        pcm[i] = toSample(1.5 * low * std::sin(M_PI * u));
+    }
+    return pcm;
+}
+
 bool write(const std::filesystem::path& file, const std::vector<std::int16_t>& pcm, float quality)
 {
     const std::vector<unsigned char> bytes = oggencode::encodeVorbis(pcm, 1, kRate, quality);
@@ -143,5 +192,8 @@ int main(int argc, char** argv)
     ok &= write(folder / "ambience_loop.ogg", ambienceLoop(), -0.1f);
     ok &= write(folder / "movie_voice.ogg", movieVoice(), -0.1f);
     ok &= write(folder / "movie_music.ogg", movieMusic(), -0.1f);
+    ok &= write(folder / "jingle.ogg", jingle(), -0.1f);
+    ok &= write(folder / "window_in.ogg", whoosh(true), -0.1f);
+    ok &= write(folder / "window_out.ogg", whoosh(false), -0.1f);
     return ok ? 0 : 1;
 }

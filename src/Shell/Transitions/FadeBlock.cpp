@@ -1,20 +1,18 @@
 #include "Shell/Transitions/FadeBlock.h"
 
-#include "Core/App/InputState.h"
-#include "Core/App/VariableSet.h"
-#include "Core/Screens/GUIManager.h"
 #include "Core/Screens/ScreenImpl.h"
-#include "Lua/CallLuaFunction.h"
+#include "Shell/Transitions/TransitionSupport.h"
 
 FadeBlock::FadeBlock(VariableSet& parameters) : IController("Fader varset")
 {
-    hasEndHandler = parameters.findName("EndHandler");
-    if (hasEndHandler)
-        endHandler = parameters.getString("EndHandler");
-    if (parameters.findName("timeScale"))
-        timeScale = parameters.getFloat("timeScale");
-    // The registry reports a name that no layer has; there is then nothing to show or to pop.
-    layer = Core::GUIManager::getLayer(parameters.getString("Layer"));
+    Transitions::requireKey(parameters, "Layer", "FadeBlock");
+    const std::string layerName = parameters.getString("Layer");
+    endHandler = Transitions::optionalString(parameters, "EndHandler");
+    hasEndHandler = !endHandler.empty();
+    timeScale = Transitions::optionalTimeScale(parameters, "FadeBlock");
+    layer = Transitions::findLayer(layerName);
+    // An unknown layer (logged by the registry) shows nothing: the moment passes all the same and
+    // the end handler runs, so the script's sequence goes on.
     if (layer)
         Core::screen->pushLayer(layer);
 }
@@ -28,7 +26,7 @@ bool FadeBlock::IsFinished()
     if (layer)
         Core::screen->popLayer();
     if (hasEndHandler)
-        CallLuaFunction(endHandler.c_str());
-    Core::screen->MouseMove(Core::InputState::getMousePos());
+        Transitions::callHandler(endHandler);
+    Transitions::moveMouseToCurrent();
     return true;
 }

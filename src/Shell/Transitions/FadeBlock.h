@@ -1,28 +1,21 @@
 #pragma once
-// "FadeBlock": shows a layer for a moment. Made by scripts through the controller factory from a
-// parameter set: "Layer" (the layer's name, required), "EndHandler" (a global Lua function called
-// without arguments when it is over) and "timeScale" (3: a third of a second).
-//   local p = VariableSet(); p:setString("Layer", "Hint"); p:setFloat("timeScale", 1)
-//   kernel:addController(controlFactory:Create("FadeBlock", p))
-// The layer is pushed at once; the frame after its time has run out it is popped, the end handler
-// runs and the hover states follow the mouse over what is now on screen.
+// "FadeBlock": shows a layer for a moment. The layer is pushed at once and popped after
+// 1 / timeScale seconds; the end handler runs after the pop.
 #include "Core/App/IController.h"
+#include "Core/App/VariableSet.h"
 
 #include <string>
 
 class Layer;
-class VariableSet;
 
 class FadeBlock : public IController
 {
 public:
+    // Required: "Layer" (a layer name). Optional: "EndHandler", "timeScale".
     explicit FadeBlock(VariableSet& parameters);
 
     void Update(float dt) override;
     bool IsFinished() override;
-
-    float getTime() const { return elapsed; }
-    Layer* getLayer() const { return layer; }
 
 private:
     bool hasEndHandler = false;

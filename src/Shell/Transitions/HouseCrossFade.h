@@ -1,0 +1,53 @@
+#pragma once
+// "HouseCrossFade": the zoom from the house plan into a hidden-object room. The plan layer
+// "HouseFade" (with its widget "HouseFade") comes on top and plays its opening; after 1 s the stack
+// is replaced under it by up to three layers (each with the resource group of its name uploaded
+// first) and the plan is told to zoom ("ToScale") - 1 s after the change began when loading took
+// less than that, at once otherwise; at 2.8 s on its clock the plan leaves. Handlers: "CrossHandler"
+// during the change, before Layer1 is pushed; "EndHandler" at the end. Without the plan layer or its
+// widget the change happens at once.
+#include "Core/App/IController.h"
+#include "Core/App/Timer.h"
+#include "Core/App/VariableSet.h"
+
+#include <string>
+
+class Layer;
+
+namespace GUI {
+class Widget;
+}
+
+class HouseCrossFade : public IController
+{
+public:
+    explicit HouseCrossFade(VariableSet& parameters);
+
+    void Update(float dt) override;
+    bool IsFinished() override;
+
+    float getClock() const { return elapsed; }
+    bool isCrossed() const { return crossed; }
+    bool isZoomSent() const { return zoomSent; }
+    // The loading time is measured on this clock (tests give their own).
+    void setLoadClock(Core::Clock& clock) { loadTimer.setClock(clock); }
+
+    static constexpr const char* kHouseLayer = "HouseFade";
+    static constexpr const char* kIconGroup = "HousePlanIcon";
+    static constexpr float kSwapTime = 1.0f;
+    static constexpr float kEndTime = 2.8f;
+
+private:
+    void swapStack();
+    void tellHouse(const char* command);
+
+    Layer* layers[3] = {nullptr, nullptr, nullptr};
+    std::string layerNames[3];
+    bool crossed = false;
+    bool finished = false;
+    bool zoomSent = false;
+    GUI::Widget* house = nullptr;
+    std::string endHandler;
+    std::string crossHandler;
+    Core::Timer loadTimer;
+};
