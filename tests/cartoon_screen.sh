@@ -10,24 +10,12 @@
 set -u
 GAME=$1
 ROOT=$2
-if ! command -v python3 >/dev/null 2>&1; then
-    echo "python3 is missing: the screenshots cannot be checked"
-    exit 77
-fi
-
 . "$ROOT/tests/game_test_lib.sh"
+need_python3
 # A click on the loading screen once loading has finished, the menu button to the demo screens,
 # then the "Cartoon" button's centre (x 560..759, y 400..463 from the bottom-left), in window pixels
 # from the top-left corner.
-export QD_TEST_CLICK="$TO_DEMO_SCREENS;660,168"
-export QD_SCREENSHOT="$WORK/screen.png"
-export QD_SCREENSHOT2="$WORK/screen2.png"
-
-start_game
-wait_for_files 90 "$QD_SCREENSHOT" "$QD_SCREENSHOT2"
-stop_game
-
-[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+take_two_screenshots "$TO_DEMO_SCREENS;660,168" 90
 
 check_log_order \
     "Loading layers/mult.xml" \

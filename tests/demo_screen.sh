@@ -16,12 +16,8 @@
 set -u
 GAME=$1
 ROOT=$2
-if ! command -v python3 >/dev/null 2>&1; then
-    echo "python3 is missing: the screenshot cannot be checked"
-    exit 77
-fi
-
 . "$ROOT/tests/game_test_lib.sh"
+need_python3
 # A click on the loading screen once loading has finished, the menu button's centre (its
 # layer-file rectangle is x 300..499, y 250..313), then the demo
 # button's (x 300..499, y 100..163), in window pixels from the top-left corner (layer files count y

@@ -12,12 +12,8 @@ set -u
 GAME=$1
 ROOT=$2
 MODE=$3
-if ! command -v python3 >/dev/null 2>&1; then
-    echo "python3 is missing: the screenshots cannot be checked"
-    exit 77
-fi
-
 . "$ROOT/tests/game_test_lib.sh"
+need_python3
 rm -f "$DATA/effects/burst.xml"
 # A click on the loading screen once loading has finished, the menu's button to the demo screens,
 # then a press on the demo button, which sets off the burst (the first screenshot comes seven frames

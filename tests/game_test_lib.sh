@@ -26,6 +26,25 @@ cp -R "$ROOT/screenbranding" "$WORK/screenbranding" || exit 1
 # demo screens, in window pixels; tests that go on to a demo screen start their click list with it.
 TO_DEMO_SCREENS="400,300;400,318"
 
+# The checks of pictures and sound are Python scripts: without python3 the test is skipped (77).
+need_python3() {
+    if ! command -v python3 >/dev/null 2>&1; then
+        echo "python3 is missing: the screenshots and recordings cannot be checked"
+        exit 77
+    fi
+}
+
+# Runs the game through the clicks $1 and takes two screenshots of where they lead ($QD_SCREENSHOT
+# and $QD_SCREENSHOT2), waiting up to $2 seconds for both; the game must then stop in order.
+take_two_screenshots() {
+    export QD_TEST_CLICK="$1"
+    export QD_SCREENSHOT="$WORK/screen.png" QD_SCREENSHOT2="$WORK/screen2.png"
+    start_game
+    wait_for_files "$2" "$QD_SCREENSHOT" "$QD_SCREENSHOT2"
+    stop_game
+    [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+}
+
 # Sends the game's sound to a WAV file ($WAVE) through OpenAL Soft's wave output instead of the null one.
 record_sound_to_wave() {
     WAVE="$WORK/output.wav"

@@ -11,12 +11,8 @@
 set -u
 GAME=$1
 ROOT=$2
-if ! command -v python3 >/dev/null 2>&1; then
-    echo "python3 is missing: the screenshots and the recording cannot be checked"
-    exit 77
-fi
-
 . "$ROOT/tests/game_test_lib.sh"
+need_python3
 # The game's sound goes to a WAV file instead of the null output.
 record_sound_to_wave
 # A click on the loading screen once loading has finished, the menu button to the demo screens

@@ -9,21 +9,9 @@
 set -u
 GAME=$1
 ROOT=$2
-if ! command -v python3 >/dev/null 2>&1; then
-    echo "python3 is missing: the screenshots cannot be checked"
-    exit 77
-fi
-
 . "$ROOT/tests/game_test_lib.sh"
-export QD_TEST_CLICK="$TO_DEMO_SCREENS"
-export QD_SCREENSHOT="$WORK/screen.png"
-export QD_SCREENSHOT2="$WORK/screen2.png"
-
-start_game
-wait_for_files 60 "$QD_SCREENSHOT" "$QD_SCREENSHOT2"
-stop_game
-
-[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+need_python3
+take_two_screenshots "$TO_DEMO_SCREENS" 60
 check_log_order \
     "demo: handler got Layer Init" \
     "DemoSkeleton: figure plays wave" \

@@ -13,12 +13,8 @@
 set -u
 GAME=$1
 ROOT=$2
-if ! command -v python3 >/dev/null 2>&1; then
-    echo "python3 is missing: the screenshots cannot be checked"
-    exit 77
-fi
-
 . "$ROOT/tests/game_test_lib.sh"
+need_python3
 
 SETTINGS="$DATA/Settings.xml"
 cp "$SETTINGS" "$WORK/Settings.original.xml"

@@ -9,12 +9,8 @@
 set -u
 GAME=$1
 ROOT=$2
-if ! command -v python3 >/dev/null 2>&1; then
-    echo "python3 is missing: the screenshots cannot be checked"
-    exit 77
-fi
-
 . "$ROOT/tests/game_test_lib.sh"
+need_python3
 record_sound_to_wave
 # A click on the loading screen once loading has finished, the menu button to the demo screens
 # (x 300..499, y 250..313), then the demo screen's "Widgets" button (x 300..499, y 200..263), in

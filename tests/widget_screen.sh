@@ -12,12 +12,8 @@
 set -u
 GAME=$1
 ROOT=$2
-if ! command -v python3 >/dev/null 2>&1; then
-    echo "python3 is missing: the screenshot cannot be checked"
-    exit 77
-fi
-
 . "$ROOT/tests/game_test_lib.sh"
+need_python3
 # The loading screen (a click once loading has finished), the menu's button to the demo screens (x 300..499, y 250..313), then the "Widgets" button's
 # centre, in window pixels from the top-left corner (the button's
 # layer-file rectangle is x 300..499, y 200..263 counted from the bottom of the 800x600 screen),

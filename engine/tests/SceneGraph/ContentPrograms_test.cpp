@@ -114,28 +114,10 @@ int countOf(const std::vector<uint32_t>& pixels, uint32_t colour)
     return n;
 }
 
-class GLContentPrograms : public ::testing::Test
+class GLContentPrograms : public gltest::CurrentDeviceTest
 {
 protected:
-    void SetUp() override
-    {
-        savedWidth = Render::logicalScreenWidth();
-        savedHeight = Render::logicalScreenHeight();
-        Render::setLogicalScreenSize(400, 300);
-        gltest::openDevice(window, gl, "content program test", 400, 300, true);
-        if (HasFatalFailure())
-            return;
-        savedDevice = Render::device;
-        Render::device = gl.get();
-    }
-    void TearDown() override
-    {
-        if (gl)
-            Render::device = savedDevice;
-        gl.reset();
-        window.reset();
-        Render::setLogicalScreenSize(savedWidth, savedHeight);
-    }
+    GLContentPrograms() : CurrentDeviceTest("content program test", 400, 300) {}
 
     void begin()
     {
@@ -183,10 +165,6 @@ protected:
         return end();
     }
 
-    std::unique_ptr<Platform::NativeWindow> window;
-    std::unique_ptr<Render::RenderDeviceImpl> gl;
-    Render::RenderDeviceInterface* savedDevice = nullptr;
-    int savedWidth = 0, savedHeight = 0;
 };
 
 } // namespace

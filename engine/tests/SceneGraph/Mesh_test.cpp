@@ -78,30 +78,18 @@ TEST(SceneGraphMesh, UploadsAndClones)
     EXPECT_EQ(node.getBoundingBox().max, Vector3(1, 1, 0));
 }
 
-class GLMesh : public ::testing::Test
+class GLMesh : public gltest::CurrentDeviceTest
 {
 protected:
+    GLMesh() : CurrentDeviceTest("mesh test", 200, 200) {}
     void SetUp() override
     {
-        savedWidth = Render::logicalScreenWidth();
-        savedHeight = Render::logicalScreenHeight();
-        Render::setLogicalScreenSize(200, 200);
-        gltest::openDevice(window, gl, "mesh test", 200, 200, true);
+        CurrentDeviceTest::SetUp();
         if (HasFatalFailure())
             return;
-        savedDevice = Render::device;
-        Render::device = gl.get();
         gltest::beginFrame(*gl);
         gl->Begin2D();
         gl->SetCulling(false);
-    }
-    void TearDown() override
-    {
-        if (gl)
-            Render::device = savedDevice;
-        gl.reset();
-        window.reset();
-        Render::setLogicalScreenSize(savedWidth, savedHeight);
     }
     // The square drawn 100 × 100 at (50, 50) and the pixel at its centre.
     uint32_t drawCentre(Mesh& mesh)
@@ -115,10 +103,6 @@ protected:
         return gl->ReadPixels(100, 100, 1, 1).at(0);
     }
 
-    std::unique_ptr<Platform::NativeWindow> window;
-    std::unique_ptr<Render::RenderDeviceImpl> gl;
-    Render::RenderDeviceInterface* savedDevice = nullptr;
-    int savedWidth = 0, savedHeight = 0;
 };
 
 TEST_F(GLMesh, LightsOfEachKind)

@@ -173,28 +173,10 @@ TEST(SceneGraphSkinning, ACloneMovesOnItsOwnSkeleton)
 
 // --- On the device --------------------------------------------------------------------------------
 
-class GLSkinning : public ::testing::Test
+class GLSkinning : public gltest::CurrentDeviceTest
 {
 protected:
-    void SetUp() override
-    {
-        savedWidth = Render::logicalScreenWidth();
-        savedHeight = Render::logicalScreenHeight();
-        Render::setLogicalScreenSize(400, 300);
-        gltest::openDevice(window, gl, "skinning test", 400, 300, true);
-        if (HasFatalFailure())
-            return;
-        savedDevice = Render::device;
-        Render::device = gl.get();
-    }
-    void TearDown() override
-    {
-        if (gl)
-            Render::device = savedDevice;
-        gl.reset();
-        window.reset();
-        Render::setLogicalScreenSize(savedWidth, savedHeight);
-    }
+    GLSkinning() : CurrentDeviceTest("skinning test", 400, 300) {}
 
     // The arm bent by 0.5 s of its animation, 50 pixels a unit from (100, 150), lit from the front.
     std::vector<uint32_t> drawBentArm(bool gpu)
@@ -225,10 +207,6 @@ protected:
         return gl->ReadPixels(0, 0, 400, 300);
     }
 
-    std::unique_ptr<Platform::NativeWindow> window;
-    std::unique_ptr<Render::RenderDeviceImpl> gl;
-    Render::RenderDeviceInterface* savedDevice = nullptr;
-    int savedWidth = 0, savedHeight = 0;
 };
 
 TEST_F(GLSkinning, GpuAndSoftwareSkinningDrawTheSamePixels)

@@ -34,6 +34,43 @@ inline void openDevice(std::unique_ptr<Platform::NativeWindow>& window,
     ASSERT_TRUE(device->InitOnNativeWindow(*window, windowed, width, height));
 }
 
+// A test drawing on a real device of width × height: the device is made current (Render::device)
+// and the logical screen given its size for the test, then both are put back.
+class CurrentDeviceTest : public ::testing::Test
+{
+protected:
+    CurrentDeviceTest(const char* title, int width, int height) : title(title), width(width), height(height) {}
+
+    void SetUp() override
+    {
+        savedWidth = Render::logicalScreenWidth();
+        savedHeight = Render::logicalScreenHeight();
+        Render::setLogicalScreenSize(width, height);
+        openDevice(window, gl, title, width, height, true);
+        if (HasFatalFailure())
+            return;
+        savedDevice = Render::device;
+        Render::device = gl.get();
+    }
+    void TearDown() override
+    {
+        if (gl)
+            Render::device = savedDevice;
+        gl.reset();
+        window.reset();
+        Render::setLogicalScreenSize(savedWidth, savedHeight);
+    }
+
+    std::unique_ptr<Platform::NativeWindow> window;
+    std::unique_ptr<Render::RenderDeviceImpl> gl;
+
+private:
+    const char* title;
+    int width, height;
+    Render::RenderDeviceInterface* savedDevice = nullptr;
+    int savedWidth = 0, savedHeight = 0;
+};
+
 // Starts a frame the way the main loop does: the whole back buffer is cleared to black.
 inline void beginFrame(Render::RenderDeviceImpl& device)
 {
