@@ -100,11 +100,16 @@ TEST_F(SaveDurability, DISABLED_KilledWhileSavingLeavesTheOldOrTheNewState)
     const auto perSave = std::chrono::duration_cast<std::chrono::microseconds>(calibration) / lastGeneration;
 
     std::mt19937 random(20240521);
-    std::uniform_int_distribution<long> delay(0, 3 * perSave.count() / 2);
+    long window = 3 * perSave.count() / 2;
     int killsInsideAWrite = 0;
     const int firstGeneration = lastGeneration;
     const std::filesystem::path temporary = savePath().string() + ".tmp";
     for (int kill = 0; kill < kKills; ++kill) {
+        // A child starts slower than the calibration's saves ran when the machine is busy: while
+        // no kill has landed inside a write yet, the window doubles every 50 kills.
+        if (kill > 0 && kill % 50 == 0 && killsInsideAWrite == 0)
+            window *= 2;
+        std::uniform_int_distribution<long> delay(0, window);
         std::filesystem::remove(temporary);
         ASSERT_TRUE(runAndKill(std::chrono::microseconds(delay(random)))) << "kill " << kill;
         if (std::filesystem::exists(temporary))  // this child died inside a write
