@@ -16,9 +16,9 @@ ROOT=$2
 RUNS=${QD_TRANSITION_RUNS:-1}
 
 . "$ROOT/tests/game_test_lib.sh"
-# The menu, the demo screen, then the demo screen's "Transitions" button (x 560..759, y 200..263
+# The menu, the demo screen, then the demo screen's "Transitions" button (x 560..759, y 300..363
 # from the bottom of the 800x600 screen).
-export QD_TEST_CLICK="$TO_DEMO_SCREENS;660,368"
+export QD_TEST_CLICK="$TO_DEMO_SCREENS;660,268"
 # The tour: each step is a button press handed to the screen's handler; the next step starts when
 # the previous transition's end handler runs.
 export QD_TEST_LUA='20:TourSteps = {
