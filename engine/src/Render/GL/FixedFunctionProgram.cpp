@@ -1,5 +1,6 @@
 #include "Render/GL/FixedFunctionProgram.h"
 
+#include "Render/GL/GlslProgramBuild.h"
 #include "Render/GL/ProgramKey.h"
 
 #include <GL/gl.h>
@@ -8,29 +9,6 @@
 #include <algorithm>
 
 namespace Render {
-
-namespace {
-
-unsigned compileShader(unsigned kind, const std::string& source, std::string& error)
-{
-    const GLuint shader = glCreateShader(kind);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok)
-    {
-        char log[4096] = {};
-        glGetShaderInfoLog(shader, sizeof log - 1, nullptr, log);
-        error = std::string(kind == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-} // namespace
 
 std::array<float, 4> unpackColour(uint32_t argb)
 {
@@ -44,30 +22,9 @@ bool FixedFunctionProgram::create(const std::string& vertexSource, const std::st
                                   std::string& error)
 {
     destroy();
-    const GLuint vertex = compileShader(GL_VERTEX_SHADER, vertexSource, error);
-    const GLuint fragment = vertex ? compileShader(GL_FRAGMENT_SHADER, fragmentSource, error) : 0;
-    if (!vertex || !fragment)
-    {
-        glDeleteShader(vertex);
-        glDeleteShader(fragment);
+    program = buildGlslProgram(vertexSource, fragmentSource, {"vertex shader: ", "fragment shader: ", "link: "}, error);
+    if (!program)
         return false;
-    }
-    program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok)
-    {
-        char log[4096] = {};
-        glGetProgramInfoLog(program, sizeof log - 1, nullptr, log);
-        error = std::string("link: ") + log;
-        destroy();
-        return false;
-    }
 
     glUseProgram(program);
     for (int stage = 0; stage < TEXTURE_STAGES; ++stage)

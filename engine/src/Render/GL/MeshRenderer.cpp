@@ -2,6 +2,7 @@
 
 #include "Core/Util/Log.h"
 #include "Render/GL/FixedFunctionProgram.h"   // unpackColour
+#include "Render/GL/GlslProgramBuild.h"
 #include "Render/GL/ProgramSource.h"
 
 #include <GL/gl.h>
@@ -195,50 +196,6 @@ void main()
 }
 )";
 
-unsigned compileShader(GLenum kind, const std::string& source, std::string& error)
-{
-    const GLuint shader = glCreateShader(kind);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok)
-        return shader;
-    char log[4096] = {};
-    glGetShaderInfoLog(shader, sizeof log - 1, nullptr, log);
-    error = log;
-    glDeleteShader(shader);
-    return 0;
-}
-
-// 0 with the driver's text in error when it refuses.
-unsigned linkProgram(const std::string& vertex, const std::string& fragment, std::string& error)
-{
-    const GLuint v = compileShader(GL_VERTEX_SHADER, vertex, error);
-    const GLuint f = v ? compileShader(GL_FRAGMENT_SHADER, fragment, error) : 0;
-    if (!v || !f)
-    {
-        glDeleteShader(v);
-        return 0;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, v);
-    glAttachShader(program, f);
-    glLinkProgram(program);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok)
-        return program;
-    char log[4096] = {};
-    glGetProgramInfoLog(program, sizeof log - 1, nullptr, log);
-    error = log;
-    glDeleteProgram(program);
-    return 0;
-}
-
 } // namespace
 
 // --- Buffers ---------------------------------------------------------------------------------------
@@ -351,7 +308,7 @@ bool MeshRenderer::buildProgram(Program& program, bool skinnedProgram)
         return source;
     };
     std::string error;
-    const unsigned p = linkProgram(header + complete(vertexSource), header + complete(fragmentSource), error);
+    const unsigned p = buildGlslProgram(header + complete(vertexSource), header + complete(fragmentSource), {}, error);
     if (!p)
     {
         logError("Render device", std::string("The ") + (skinnedProgram ? "SkinningDefault" : "mesh") +

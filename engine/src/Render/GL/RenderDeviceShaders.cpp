@@ -7,6 +7,7 @@
 #include "Core/Resources/ResourceManagerImpl.h"
 #include "Core/Util/Log.h"
 #include "Render/GL/FixedFunctionProgram.h"
+#include "Render/GL/GlslProgramBuild.h"
 #include "Render/GL/ProgramKey.h"
 #include "Render/ShaderProgramGLSL.h"
 
@@ -72,57 +73,22 @@ GLProgram* glProgramOf(ShaderProgramGLSL* program)
     return program ? dynamic_cast<GLProgram*>(program->deviceProgram) : nullptr;
 }
 
-unsigned compile(unsigned kind, const std::string& source, std::string& error)
-{
-    const GLuint shader = glCreateShader(kind);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok)
-        return shader;
-    char log[4096] = {};
-    glGetShaderInfoLog(shader, sizeof log - 1, nullptr, log);
-    error = std::string(kind == GL_VERTEX_SHADER ? "the vertex shader does not compile: "
-                                                 : "the pixel shader does not compile: ") + log;
-    glDeleteShader(shader);
-    return 0;
-}
-
 GLProgram* link(const ShaderProgramGLSL& program, std::string& error)
 {
     const std::string& vs = program.vertexSource.empty() ? std::string(DEFAULT_VERTEX) : program.vertexSource;
     const std::string& ps = program.pixelSource.empty() ? std::string(DEFAULT_PIXEL) : program.pixelSource;
-    const GLuint vertex = compile(GL_VERTEX_SHADER, vs, error);
-    const GLuint pixel = vertex ? compile(GL_FRAGMENT_SHADER, ps, error) : 0;
-    if (!vertex || !pixel)
-    {
-        glDeleteShader(vertex);
+    const GLuint name = buildGlslProgram(
+        vs, ps, {"the vertex shader does not compile: ", "the pixel shader does not compile: ", "the shaders do not link: "},
+        error, [](unsigned unlinked) {
+            for (GLuint i = 0; i < 5; ++i)
+                glBindAttribLocation(unlinked, i, ATTRIBUTES[i]);
+            // A program that draws meshes reads their normals, weights and bone indices here.
+            glBindAttribLocation(unlinked, CONTENT_NORMAL, "aNormal");
+            glBindAttribLocation(unlinked, CONTENT_WEIGHTS, "aWeights");
+            glBindAttribLocation(unlinked, CONTENT_BONE_INDICES, "aBoneIndices");
+        });
+    if (!name)
         return nullptr;
-    }
-    const GLuint name = glCreateProgram();
-    glAttachShader(name, vertex);
-    glAttachShader(name, pixel);
-    for (GLuint i = 0; i < 5; ++i)
-        glBindAttribLocation(name, i, ATTRIBUTES[i]);
-    // A program that draws meshes reads their normals, weights and bone indices here.
-    glBindAttribLocation(name, CONTENT_NORMAL, "aNormal");
-    glBindAttribLocation(name, CONTENT_WEIGHTS, "aWeights");
-    glBindAttribLocation(name, CONTENT_BONE_INDICES, "aBoneIndices");
-    glLinkProgram(name);
-    glDeleteShader(vertex);
-    glDeleteShader(pixel);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(name, GL_LINK_STATUS, &ok);
-    if (!ok)
-    {
-        char log[4096] = {};
-        glGetProgramInfoLog(name, sizeof log - 1, nullptr, log);
-        error = std::string("the shaders do not link: ") + log;
-        glDeleteProgram(name);
-        return nullptr;
-    }
     auto made = new GLProgram;
     made->name = name;
     for (int stage = 0; stage < 2; ++stage)
