@@ -58,19 +58,16 @@ struct Case
     std::function<void()> draw;
 };
 
-class GLPrograms : public ::testing::Test
+class GLPrograms : public gltest::CurrentDeviceTest
 {
 protected:
+    GLPrograms() : CurrentDeviceTest("program test", 800, 600) {}
+
     void SetUp() override
     {
-        savedWidth = Render::logicalScreenWidth();
-        savedHeight = Render::logicalScreenHeight();
-        Render::setLogicalScreenSize(800, 600);
-        gltest::openDevice(window, gl, "program test", 800, 600, true);
+        CurrentDeviceTest::SetUp();
         if (HasFatalFailure())
             return;
-        savedDevice = Render::device;
-        Render::device = gl.get();
         gltest::beginFrame(*gl);
         gl->Begin2D();
     }
@@ -86,10 +83,7 @@ protected:
             volume->Release();
         if (cube)
             cube->Release();
-        Render::device = savedDevice;
-        gl.reset();
-        window.reset();
-        Render::setLogicalScreenSize(savedWidth, savedHeight);
+        CurrentDeviceTest::TearDown();
         if (!files.empty())
             std::filesystem::remove_all(files);
     }
@@ -200,15 +194,10 @@ protected:
     // Each case drawn with its specialised program and with the general one: the same pixels.
     void expectSameAsGeneral(const std::vector<Case>& cases);
 
-    std::unique_ptr<Platform::NativeWindow> window;
-    std::unique_ptr<RenderDeviceImpl> gl;
     std::vector<Render::Texture*> textures;
     std::unique_ptr<Render::VolumeTexture> volume;
     std::unique_ptr<Render::CubeTexture> cube;
     std::filesystem::path files;
-    Render::RenderDeviceInterface* savedDevice = nullptr;
-    int savedWidth = 0;
-    int savedHeight = 0;
 };
 
 // A stage state with the given operations and arguments, keeping what the bind set.

@@ -53,19 +53,16 @@ void setPicture(Render::Texture& texture, int width, int height, const std::vect
 
 // A window and a device on it that is the process's device for the test, with an 800 × 600
 // logical screen shown 1:1.
-class GLDraw : public ::testing::Test
+class GLDraw : public gltest::CurrentDeviceTest
 {
 protected:
+    GLDraw() : CurrentDeviceTest("draw test", 800, 600) {}
+
     void SetUp() override
     {
-        savedWidth = Render::logicalScreenWidth();
-        savedHeight = Render::logicalScreenHeight();
-        Render::setLogicalScreenSize(800, 600);
-        gltest::openDevice(window, gl, "draw test", 800, 600, true);
+        CurrentDeviceTest::SetUp();
         if (HasFatalFailure())
             return;
-        savedDevice = Render::device;
-        Render::device = gl.get();
         gltest::beginFrame(*gl);
         gl->Begin2D();
     }
@@ -77,10 +74,7 @@ protected:
             texture->Release();
             delete texture;
         }
-        Render::device = savedDevice;
-        gl.reset();
-        window.reset();
-        Render::setLogicalScreenSize(savedWidth, savedHeight);
+        CurrentDeviceTest::TearDown();
     }
 
     Render::Texture& texture(int width, int height, const std::vector<uint32_t>& argb, const char* id = "t")
@@ -107,12 +101,7 @@ protected:
     uint32_t pixel(int x, int y) { return gl->ReadPixels(x, y, 1, 1).at(0); }
     uint32_t rgb(int x, int y) { return pixel(x, y) & 0xFFFFFFu; }
 
-    std::unique_ptr<Platform::NativeWindow> window;
-    std::unique_ptr<RenderDeviceImpl> gl;
     std::vector<Render::Texture*> textures;
-    Render::RenderDeviceInterface* savedDevice = nullptr;
-    int savedWidth = 0;
-    int savedHeight = 0;
 };
 
 } // namespace

@@ -18,19 +18,16 @@ using namespace gltest::colours;
 
 namespace {
 
-class GLTargets : public ::testing::Test
+class GLTargets : public gltest::CurrentDeviceTest
 {
 protected:
+    GLTargets() : CurrentDeviceTest("target test", 800, 600) {}
+
     void SetUp() override
     {
-        savedWidth = Render::logicalScreenWidth();
-        savedHeight = Render::logicalScreenHeight();
-        Render::setLogicalScreenSize(800, 600);
-        gltest::openDevice(window, gl, "target test", 800, 600, true);
+        CurrentDeviceTest::SetUp();
         if (HasFatalFailure())
             return;
-        savedDevice = Render::device;
-        Render::device = gl.get();
         gltest::beginFrame(*gl);
         gl->Begin2D();
         white = makeTexture(1, 1, "white");
@@ -45,10 +42,7 @@ protected:
         }
         if (gl)
             gl->End2D();
-        Render::device = savedDevice;
-        gl.reset();
-        window.reset();
-        Render::setLogicalScreenSize(savedWidth, savedHeight);
+        CurrentDeviceTest::TearDown();
     }
 
     // An opaque white picture of the size, uploaded.
@@ -80,13 +74,8 @@ protected:
 
     uint32_t screen(int x, int y) { return gl->ReadPixels(x, y, 1, 1).at(0); }
 
-    std::unique_ptr<Platform::NativeWindow> window;
-    std::unique_ptr<RenderDeviceImpl> gl;
     std::vector<Render::Texture*> textures;
     Render::Texture* white = nullptr;
-    Render::RenderDeviceInterface* savedDevice = nullptr;
-    int savedWidth = 0;
-    int savedHeight = 0;
 };
 
 } // namespace

@@ -97,19 +97,16 @@ TEST(ShaderRegisters, TheSourceOverridesTheDescriptionAndUnknownNamesAreEnteredA
 
 namespace {
 
-class GLShaders : public ::testing::Test
+class GLShaders : public gltest::CurrentDeviceTest
 {
 protected:
+    GLShaders() : CurrentDeviceTest("shader test", 800, 600) {}
+
     void SetUp() override
     {
-        savedWidth = Render::logicalScreenWidth();
-        savedHeight = Render::logicalScreenHeight();
-        Render::setLogicalScreenSize(800, 600);
-        gltest::openDevice(window, gl, "shader test", 800, 600, true);
+        CurrentDeviceTest::SetUp();
         if (HasFatalFailure())
             return;
-        savedDevice = Render::device;
-        Render::device = gl.get();
         gltest::beginFrame(*gl);
         gl->Begin2D();
         white = new Render::Texture;
@@ -132,10 +129,7 @@ protected:
         }
         if (gl)
             gl->End2D();
-        Render::device = savedDevice;
-        gl.reset();
-        window.reset();
-        Render::setLogicalScreenSize(savedWidth, savedHeight);
+        CurrentDeviceTest::TearDown();
     }
 
     void quad(float x, float y, float w, float h, uint32_t colour = WHITE)
@@ -147,12 +141,7 @@ protected:
     uint32_t screen(int x, int y) { return gl->ReadPixels(x, y, 1, 1).at(0); }
 
     filetest::TempWorkingFolder folder;
-    std::unique_ptr<Platform::NativeWindow> window;
-    std::unique_ptr<Render::RenderDeviceImpl> gl;
     Render::Texture* white = nullptr;
-    Render::RenderDeviceInterface* savedDevice = nullptr;
-    int savedWidth = 0;
-    int savedHeight = 0;
 };
 
 } // namespace
