@@ -107,25 +107,40 @@ std::vector<unsigned char> encodeVorbis(const std::vector<std::int16_t>& pcm, in
     return out;
 }
 
-std::vector<unsigned char> encodeTheora(const TheoraVideo& video)
+namespace {
+
+// A 4:2:0 Theora encoder for frames of the size (the picture inside them at x, y); info is filled
+// and must be cleared by the caller with the encoder.
+th_enc_ctx* makeTheoraEncoder(th_info& info, int frameWidth, int frameHeight, int pictureWidth, int pictureHeight,
+                              int pictureX, int pictureY, int fpsNumerator, int fpsDenominator, int quality)
 {
-    th_info info;
     th_info_init(&info);
-    info.frame_width = video.frameWidth;
-    info.frame_height = video.frameHeight;
-    info.pic_width = video.pictureWidth;
-    info.pic_height = video.pictureHeight;
-    info.pic_x = video.pictureX;
-    info.pic_y = video.pictureY;
-    info.fps_numerator = video.fpsNumerator;
-    info.fps_denominator = video.fpsDenominator;
+    info.frame_width = frameWidth;
+    info.frame_height = frameHeight;
+    info.pic_width = pictureWidth;
+    info.pic_height = pictureHeight;
+    info.pic_x = pictureX;
+    info.pic_y = pictureY;
+    info.fps_numerator = fpsNumerator;
+    info.fps_denominator = fpsDenominator;
     info.aspect_numerator = info.aspect_denominator = 1;
     info.colorspace = TH_CS_UNSPECIFIED;
     info.pixel_fmt = TH_PF_420;
-    info.quality = 48;
+    info.quality = quality;
     th_enc_ctx* encoder = th_encode_alloc(&info);
     if (!encoder)
         throw std::runtime_error("th_encode_alloc failed");
+    return encoder;
+}
+
+} // namespace
+
+std::vector<unsigned char> encodeTheora(const TheoraVideo& video)
+{
+    th_info info;
+    th_enc_ctx* encoder = makeTheoraEncoder(info, video.frameWidth, video.frameHeight, video.pictureWidth,
+                                            video.pictureHeight, video.pictureX, video.pictureY, video.fpsNumerator,
+                                            video.fpsDenominator, 48);
     th_comment comment;
     th_comment_init(&comment);
     ogg_stream_state stream;
@@ -187,20 +202,9 @@ TimedPage timedPage(const ogg_page& page, double time)
 std::vector<unsigned char> encodeMovie(const MovieContent& movie)
 {
     th_info info;
-    th_info_init(&info);
-    info.frame_width = movie.frameWidth;
-    info.frame_height = movie.frameHeight;
-    info.pic_width = movie.pictureWidth;
-    info.pic_height = movie.pictureHeight;
-    info.fps_numerator = movie.fpsNumerator;
-    info.fps_denominator = movie.fpsDenominator;
-    info.aspect_numerator = info.aspect_denominator = 1;
-    info.colorspace = TH_CS_UNSPECIFIED;
-    info.pixel_fmt = TH_PF_420;
-    info.quality = movie.quality;
-    th_enc_ctx* encoder = th_encode_alloc(&info);
-    if (!encoder)
-        throw std::runtime_error("th_encode_alloc failed");
+    th_enc_ctx* encoder = makeTheoraEncoder(info, movie.frameWidth, movie.frameHeight, movie.pictureWidth,
+                                            movie.pictureHeight, 0, 0, movie.fpsNumerator, movie.fpsDenominator,
+                                            movie.quality);
     th_comment comment;
     th_comment_init(&comment);
     ogg_stream_state video;
