@@ -29,3 +29,7 @@ if Sound:PlayTrack("DemoMusic", true, 0.6) then
 end
 Sound:PlaySample("DemoAmbience", true)
 SetCustomCursor(true)
+-- The hidden-object level: its fonts, sounds and texts, and its layer.
+LoadResource("resources/ispy.xml")
+LoadText("texts/ispy.xml")
+GUI:LoadLayers("Panel_GUI.xml")

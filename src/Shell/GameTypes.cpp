@@ -7,6 +7,7 @@
 #include "Demo/DemoSkeleton.h"
 #include "Demo/DemoMovie.h"
 #include "Demo/DemoText.h"
+#include "Levels/ISpyWidget.h"
 #include "Shell/LoadScreen/LoadScreenWidget.h"
 #include "Shell/Splash/SplashesWidget.h"
 #include "Shell/Transitions/CrossFade.h"
@@ -64,6 +65,7 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
         {"PlayersButtons", F::creatorOf<PlayersButtons>()},
         {"RandomTexture", F::creatorOf<RandomTexture>()},
         {"TestLayer", F::creatorOf<TestLayer>()},
+        {"ISpyWidget", F::creatorOf<ISpyWidget>()},
         {"MyFader", F::creatorOf<MyFader>()},
         {"CheckList", F::creatorOf<CheckList>()},
         // The demo's stand-ins, after the game's own types.

@@ -1,6 +1,7 @@
 // soundmaker: writes the demo's sounds as small Ogg Vorbis files into a folder (default
 // data/sounds): the widgets' click and hover samples, a music loop, an ambience loop, the demo
-// movie's voice and music, the jingle over the music and the sliding windows' whooshes.
+// movie's voice and music, the jingle over the music, the sliding windows' whooshes and the
+// hidden-object level's start and mouse-block sounds.
 //
 //     build/bin/soundmaker [folder]
 #include "OggEncode.h"
@@ -168,6 +169,20 @@ std::vector<std::int16_t> whoosh(bool rising)
     return pcm;
 }
 
+// A steady tone with soft ends: one frequency that a recording can be searched for.
+std::vector<std::int16_t> tone(double frequency, double seconds, double amplitude)
+{
+    const int frames = static_cast<int>(seconds * kRate);
+    std::vector<std::int16_t> pcm(frames);
+    for (int i = 0; i < frames; ++i)
+    {
+        const double t = static_cast<double>(i) / kRate;
+        const double envelope = std::min({1.0, t * 50.0, (seconds - t) * 50.0});
+        pcm[i] = toSample(amplitude * envelope * std::sin(2 * M_PI * frequency * t));
+    }
+    return pcm;
+}
+
 bool write(const std::filesystem::path& file, const std::vector<std::int16_t>& pcm, float quality)
 {
     const std::vector<unsigned char> bytes = oggencode::encodeVorbis(pcm, 1, kRate, quality);
@@ -195,5 +210,10 @@ int main(int argc, char** argv)
     ok &= write(folder / "jingle.ogg", jingle(), -0.1f);
     ok &= write(folder / "window_in.ogg", whoosh(true), -0.1f);
     ok &= write(folder / "window_out.ogg", whoosh(false), -0.1f);
+    // The hidden-object level: its start (a bright 1397 Hz bell), the mouse blocked (a low 196 Hz
+    // buzz) and free again (a 988 Hz blip).
+    ok &= write(folder / "ispy_level_begin.ogg", tone(1396.9, 1.2, 0.6), -0.1f);
+    ok &= write(folder / "block_mouse.ogg", tone(196.0, 0.5, 0.6), -0.1f);
+    ok &= write(folder / "unblock_mouse.ogg", tone(987.8, 0.3, 0.5), -0.1f);
     return ok ? 0 : 1;
 }

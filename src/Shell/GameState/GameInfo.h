@@ -131,6 +131,12 @@ public:
     void StatNewRow(const std::string& table);
     void saveStat(const std::string& table, const std::string& key, const std::string& value);
     void SaveStat(const std::string& table, const std::string& key, int value);
+    // A float with the stream's default precision, a bool as "1" or "0", a text unchanged.
+    void SaveStat(const std::string& table, const std::string& key, float value);
+    void SaveStat(const std::string& table, const std::string& key, bool value);
+    void SaveStat(const std::string& table, const std::string& key, const std::string& value);
+    // A literal is a text, not a bool.
+    void SaveStat(const std::string& table, const std::string& key, const char* value);
     // "" while switched off.
     std::string GetStatValue(const std::string& table, const std::string& key) const;
 

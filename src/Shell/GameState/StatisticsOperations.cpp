@@ -2,6 +2,7 @@
 // active player's, which do something only while the global bool "IsSaveStat" is true.
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/GameState/PlayerInfo.h"
+#include "Core/Util/Parse.h"
 
 void PlayerInfo::SetStatValue(const std::string& table, const std::string& key, const std::string& value)
 {
@@ -32,6 +33,26 @@ void GameInfo::saveStat(const std::string& table, const std::string& key, const 
 void GameInfo::SaveStat(const std::string& table, const std::string& key, int value)
 {
     saveStat(table, key, std::to_string(value));
+}
+
+void GameInfo::SaveStat(const std::string& table, const std::string& key, float value)
+{
+    saveStat(table, key, FloatToString(value));
+}
+
+void GameInfo::SaveStat(const std::string& table, const std::string& key, bool value)
+{
+    saveStat(table, key, value ? "1" : "0");
+}
+
+void GameInfo::SaveStat(const std::string& table, const std::string& key, const std::string& value)
+{
+    saveStat(table, key, value);
+}
+
+void GameInfo::SaveStat(const std::string& table, const std::string& key, const char* value)
+{
+    saveStat(table, key, value ? value : "");
 }
 
 std::string GameInfo::GetStatValue(const std::string& table, const std::string& key) const

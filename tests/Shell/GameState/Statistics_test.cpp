@@ -5,6 +5,7 @@
 #include "Shell/GameState/StatisticsFiles.h"
 
 #include <filesystem>
+#include <functional>
 
 using gamestate::GameStateTest;
 
@@ -107,6 +108,35 @@ TEST_F(Statistics, TablesNobodyDefinedLiveInMemoryOnly)
     EXPECT_EQ(info->GetStatValue("Free", "Count"), "3");
     ASSERT_TRUE(info->Save());
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "user/Log"));
+}
+
+TEST_F(Statistics, FloatsBoolsAndTextsAreStoredAsTextOnlyWhileSwitchedOn)
+{
+    std::filesystem::remove("StatInfo.xml");
+    std::unique_ptr<GameInfo> info = startGame();
+    info->AddNewPlayer("Ann");
+    const struct
+    {
+        const char* key;
+        std::function<void()> save;
+        const char* stored;
+    } rows[] = {
+        {"Time", [&] { info->SaveStat("HO", "Time", 12.5f); }, "12.5"},
+        {"Third", [&] { info->SaveStat("HO", "Third", 1.0f / 3.0f); }, "0.333333"},
+        {"Won", [&] { info->SaveStat("HO", "Won", true); }, "1"},
+        {"Lost", [&] { info->SaveStat("HO", "Lost", false); }, "0"},
+        {"Name", [&] { info->SaveStat("HO", "Name", std::string("Kitchen")); }, "Kitchen"},
+        {"Literal", [&] { info->SaveStat("HO", "Literal", "Attic"); }, "Attic"}, // not taken for a bool
+    };
+    for (const auto& row : rows)
+    {
+        row.save();
+        EXPECT_EQ(info->GetStatValue("HO", row.key), row.stored) << row.key;
+    }
+    info->setGlobalBool("IsSaveStat", false);
+    info->SaveStat("HO", "Time", 99.0f);
+    info->setGlobalBool("IsSaveStat", true);
+    EXPECT_EQ(info->GetStatValue("HO", "Time"), "12.5");
 }
 
 TEST_F(Statistics, FolderNamesAndRowsReadBack)

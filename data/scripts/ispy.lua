@@ -1,0 +1,13 @@
+-- The hidden-object layer's handler: when the layer opens it reads the level settings and starts
+-- the level; the level screen tells it when the level is over.
+function ISpyFieldHandler(message)
+    local level = GUI:getLayer("ISpyField"):getWidget("ISpyField")
+    if message:is("Layer", "Init") then
+        level:AcceptMessage(Message("FirstStartLayer"))
+        level:AcceptMessage(Message("init level"))
+        level:AcceptMessage(Message("OnHideCrossISpy"))
+        WriteLog("ispy: level started")
+    elseif message:is("end level") then
+        WriteLog("ispy: level over")
+    end
+end

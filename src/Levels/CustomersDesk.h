@@ -1,0 +1,36 @@
+#pragma once
+// The customers' desk: seats, ordered objects, the clock and the level money. A stand-in until the
+// customers arrive: no customer sits at it, so it takes no click and draws nothing.
+#include "Levels/LevelMoney.h"
+#include "Levels/LevelTimer.h"
+#include "math/IPoint.h"
+
+namespace rapidxml {
+template <class Ch> class xml_node;
+}
+
+class CustomersDesk
+{
+public:
+    void Load(rapidxml::xml_node<char>* element) {}
+    void Update(float dt) {}
+    // A waiting customer's ordered object under the point (field coordinates) runs the find.
+    bool Click(const IPoint& point) { return false; }
+    void MouseMove(const IPoint& point) {}
+    void Draw() {}
+    // The customers' own pass, drawn under the photo flash.
+    void DrawCustomers() {}
+    // One random waiting customer's ordered object glitters.
+    void GlitterRandomOrder() {}
+
+    // The first customer's order: objects ordered and objects still to find (0 and 0: none).
+    int firstOrderSize() const { return 0; }
+    int firstOrderRemaining() const { return 0; }
+
+    LevelMoney& getLevelMoney() { return money; }
+    LevelTimer& getLevelTimer() { return timer; }
+
+private:
+    LevelMoney money;
+    LevelTimer timer;
+};

@@ -1,0 +1,150 @@
+#pragma once
+// The play area of a hidden-object level: the painted scene (its objects, index 0 topmost), the
+// customers' desk, the click moderator, the glitter timers, the photo flash and the find streak.
+// Held by the level screen, which hands it its mouse, update, draw and message traffic; scene
+// objects, customers and editors reach it through ISpyField::instance.
+//
+// The scene is drawn 157 units right of the screen origin: a field point is the screen point less
+// (157, 0). In edit mode (editMode) the same field is the level editor.
+#include "Core/App/Message.h"
+#include "GUI/EffectsContainer.h"
+#include "Levels/ClickModerator.h"
+#include "Levels/CustomersDesk.h"
+#include "math/IPoint.h"
+#include "math/IRect.h"
+#include "math/TimedSpline.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ISpyItem;
+class ParticleEffect;
+struct ISpyLevelInfo;
+
+// One order a customer can place, prepared by the level start.
+struct ISpyOrder
+{
+    std::vector<std::string> objectIds;
+};
+
+// Two objects of which only one is ordered in a level.
+struct ItemPair
+{
+    std::string objectId1;
+    std::string objectId2;
+    bool used = false;
+};
+
+class ISpyField
+{
+public:
+    static constexpr float kOffsetX = 157.0f;
+    static constexpr float kPhotoPause = 7.0f;
+    static constexpr float kStreakWindow = 1.5f;
+    static constexpr float kFirstHelpTime = 30.0f;
+    static constexpr float kFirstGlitterTime = 15.0f;
+    static constexpr float kGlitterTime = 20.0f;
+
+    // The one field, null while there is none.
+    static ISpyField* instance;
+    static int getScreenOffsetX() { return static_cast<int>(kOffsetX); }
+
+    ISpyField();
+    ~ISpyField();
+    ISpyField(const ISpyField&) = delete;
+    ISpyField& operator=(const ISpyField&) = delete;
+
+    // From the root of the settings file: the click moderator, the desk (and the editor's settings).
+    void LoadSettings(rapidxml::xml_node<char>* settingsRoot);
+    // Empties the level: objects, pickups, glitters, effects, bonus texts, prepared orders.
+    void Clear();
+    // The level start's resets (the level file and its orders are loaded by the level start).
+    void StartLevel(const ISpyLevelInfo& info);
+
+    void Update(float dt);
+    // Screen points; true when the click was consumed.
+    bool MouseDown(const IPoint& point);
+    void MouseUp(const IPoint& point);
+    void MouseMove(const IPoint& point);
+    void DoubleClick(const IPoint& point);
+    void Wheel(int steps) {}
+
+    void DrawScene();
+    void DrawFlying();
+    void DrawDesk();
+    void DrawFound();
+    void DrawEditor() {}
+
+    void AcceptMessage(const Message& message);
+
+    // The scene object of that name that is not found: (centre x, centre y, width, height) in the
+    // field, or (−1000, −1000, −1, −1) when there is none.
+    IRect getObjectRect(const std::string& name) const;
+
+    std::vector<std::unique_ptr<ISpyItem>>& getItems() { return items; }
+    std::map<std::string, std::vector<std::string>>& getGroups(int index) { return index == 0 ? groupValues : groupValues2; }
+    std::vector<ItemPair>& getPairs() { return pairs; }
+    bool isBlocked() const { return moderator && moderator->isBlocked(); }
+    void resetModerator();
+    ClickModerator* getModerator() { return moderator.get(); }
+    // The first customer's share of its order already found; 0 while it has no order.
+    float getProgress() const;
+
+    CustomersDesk& getDesk() { return desk; }
+    std::vector<ISpyItem*>& getShowHintPickups() { return showHintPickups; }
+    std::vector<ISpyItem*>& getCoins() { return coins; }
+    float getPhotoFlash() const { return photoFlash; }
+    void setPhotoFlash(float value) { photoFlash = value; }
+    float getGlitterTimer() const { return glitterTimer; }
+    float getHelpTimer() const { return helpTimer; }
+    int getSelected() const { return selected; }
+    bool isDragging() const { return dragging; }
+
+    // The field point of a screen point.
+    static IPoint toField(const IPoint& screenPoint);
+
+private:
+    void updateCursor();
+    bool hintTimersRun() const;
+    void updatePickupGlitter(float dt);
+    void updateOrderGlitter(float dt);
+    void updatePhotoFlash(float dt);
+    void updateStreak(float dt);
+    bool playMouseDown(const IPoint& fieldPoint);
+    bool editMouseDown(const IPoint& fieldPoint);
+    void buildPhotoSpline();
+
+    std::string atlasGroup;
+    std::map<std::string, float> complexity;
+    bool showAfterSelection = true;
+    bool showBeforeSelection = true;
+    int selected = -1;
+    std::unique_ptr<ClickModerator> moderator;
+    bool dragging = false;
+    IPoint dragStart;
+    float complexMin = 0.0f;
+    float complexMax = 0.0f;
+    float photoFlash = 0.0f;
+    TimedSpline photoSpline;
+    const ISpyLevelInfo* levelInfo = nullptr;
+    float helpTimer = kFirstHelpTime;
+    float glitterTimer = kFirstGlitterTime;
+    std::map<std::string, std::vector<std::string>> groupValues;
+    std::map<std::string, std::vector<std::string>> groupValues2;
+    std::vector<ItemPair> pairs;
+    float photoPause = kPhotoPause;
+    float streakWindow = kStreakWindow;
+    CustomersDesk desk;
+    std::vector<std::unique_ptr<ISpyItem>> items;
+    std::vector<ISpyItem*> showHintPickups;
+    std::vector<ISpyItem*> termoHintPickups;
+    std::vector<ISpyItem*> photoHintPickups;
+    std::vector<ISpyItem*> coins;
+    std::map<std::string, ParticleEffect*> glitters;
+    std::unique_ptr<ISpyItem> light;
+    std::vector<ISpyOrder> preparedOrders;
+    int ordersGiven = 0;
+    EffectsContainer effects;
+};

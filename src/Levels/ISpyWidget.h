@@ -1,0 +1,115 @@
+#pragma once
+// The hidden-object level screen ("ISpyWidget" in layer files, the widget "ISpyField" of the layer
+// "ISpyField"): the spine of a level. It owns the play field, the interface panel, the tutorial
+// and its task queue, the dialogues around a level, the statistics screen and the level's ambient
+// sounds and music; it keeps the level state (levelState), updates and draws the level in a fixed
+// order, routes the mouse and takes the commands of scripts and game objects.
+//
+// One exists at a time: ISpyWidget::instance (customers and hint objects send it commands).
+#include "Characters/DialogContainer.h"
+#include "Estate/AmbientSoundSet.h"
+#include "GUI/EffectsContainer.h"
+#include "GUI/Widget.h"
+#include "Levels/ISpyField.h"
+#include "Levels/ISpyLevelInfo.h"
+#include "Levels/InterfacePanel.h"
+#include "Levels/LevelCompleteBanner.h"
+#include "Levels/StatButler.h"
+#include "Levels/StatPanel.h"
+#include "Quests/TaskQueue.h"
+#include "Quests/TaskTutorial.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ISpyWidget : public GUI::Widget
+{
+public:
+    static constexpr const char* kSettingsFile = "ISpySettings.xml";
+    static constexpr float kDuckSeconds = 4.0f;
+
+    static ISpyWidget* instance;
+
+    ISpyWidget(const std::string& name, const TiXmlElement* element);
+    ~ISpyWidget() override;
+
+    bool MouseDown(const IPoint& point) override;
+    void MouseDoubleClick(const IPoint& point) override;
+    void MouseUp(const IPoint& point) override;
+    void MouseMove(const IPoint& point) override;
+    void MouseWheel(int steps) override;
+    void Draw() override;
+    void Update(float dt) override;
+    void AcceptMessage(const Message& message) override;
+    Message QueryState(const Message& message) override;
+
+    void ReadSettings();
+    void StartLevel(const std::string& levelId);
+    void InitLevel();
+    bool IsLevelPassed();
+    void FinishLevel();
+
+    // The music's volume t seconds after the start jingle began.
+    static float duckVolume(float t);
+
+    ISpyField& getField() { return field; }
+    DialogContainer& getDialogs() { return dialogs; }
+    TaskTutorial& getTutorial() { return tutorial; }
+    StatPanel* getStatPanel() { return statPanel.get(); }
+    StatButler* getStatButler() { return statButler.get(); }
+    LevelCompleteBanner& getBanner() { return completeBanner; }
+    std::map<std::string, ISpyLevelInfo>& getLevelInfos() { return levelInfos; }
+    const std::string& getLevelName() const { return levelName; }
+    void setLevelName(const std::string& id) { levelName = id; }
+    int getCustomersServed() const { return customersServed; }
+    bool isFieldLocked() const { return fieldLocked; }
+    int getHelpModeOff() const { return helpModeOff; }
+    float getHelpShade() const { return helpShade; }
+    float getIdleTime() const { return idleTime; }
+    float getMusicDuckTime() const { return musicDuckTime; }
+    float getDialogTime() const { return dialogTime; }
+    bool isUpdatedSinceDraw() const { return updatedSinceDraw; }
+
+private:
+    // The command table; true when the command ends the message's road (it is not passed on).
+    bool runCommand(const Message& message);
+    void developerKey(int code);
+    void duckMusic(float dt);
+    void updateHintTutorials(float dt);
+    void updateLevelEnd(float dt);
+    void drawDeveloperTexts();
+    // The record of the current level; an empty one is added when there is none.
+    ISpyLevelInfo& currentLevel();
+    void startPlay();
+
+    std::vector<std::string> testLevels;
+    bool countsLevel = true;
+    bool updatedSinceDraw = false;
+    bool tutorialStarted = false;
+    float idleTime = 0.0f;
+    std::string musicTrack = "ISpyTrack5";
+    std::map<std::string, std::string> tutorialSteps;
+    TaskTutorial tutorial;
+    TaskQueue taskQueue;
+    DialogContainer dialogs;
+    int helpModeOff = 1;
+    float helpShade = 0.0f;
+    EffectsContainer levelEffects;
+    float musicDuckTime = kDuckSeconds;
+    std::string levelName;
+    std::map<std::string, ISpyLevelInfo> levelInfos;
+    ISpyField field;
+    InterfacePanel interfacePanel;
+    AmbientSoundSet ambientSounds;
+    int customersServed = 0;
+    LevelCompleteBanner completeBanner;
+    std::unique_ptr<StatButler> statButler;
+    std::unique_ptr<StatPanel> statPanel;
+    bool fieldLocked = false;
+    bool needComplex = false;
+    bool preinitDone = true;
+    TText* customersText = nullptr;
+    float dialogTime = 0.0f;
+};

@@ -1,0 +1,23 @@
+#include "Levels/LevelSounds.h"
+
+#include "Auvo/Manager.h"
+
+namespace {
+LevelSounds* installed = nullptr;
+}
+
+int LevelSounds::PlaySample(const std::string& id, bool loop) { return Auvo::Manager::Instance().PlaySample(id, loop); }
+bool LevelSounds::SetTrackVolume(float volume) { return Auvo::Manager::Instance().SetTrackVolume(volume); }
+void LevelSounds::ChangeTrack(const std::string& id, float seconds) { Auvo::Manager::Instance().ChangeTrack(id, seconds); }
+int LevelSounds::GetMemoryUsageKB() { return Auvo::Manager::Instance().GetMemoryUsageKB(); }
+
+LevelSounds& levelSounds()
+{
+    static LevelSounds manager;
+    return installed ? *installed : manager;
+}
+
+void setLevelSounds(LevelSounds* sounds)
+{
+    installed = sounds;
+}

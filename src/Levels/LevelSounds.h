@@ -1,0 +1,19 @@
+#pragma once
+// The sound calls of the hidden-object screens, behind one small interface so that tests can
+// record them; by default they go to the program's sound manager.
+#include <string>
+
+class LevelSounds
+{
+public:
+    virtual ~LevelSounds() = default;
+    virtual int PlaySample(const std::string& id, bool loop);
+    virtual bool SetTrackVolume(float volume);
+    virtual void ChangeTrack(const std::string& id, float seconds);
+    virtual int GetMemoryUsageKB();
+};
+
+// The installed sounds (the sound manager's unless a test installed others).
+LevelSounds& levelSounds();
+// Null puts the sound manager back.
+void setLevelSounds(LevelSounds* sounds);

@@ -1,0 +1,5 @@
+#pragma once
+// The clock of the running level. A stand-in until the level clock arrives: it never runs out.
+class LevelTimer
+{
+};

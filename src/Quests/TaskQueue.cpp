@@ -1,0 +1,9 @@
+#include "Quests/TaskQueue.h"
+
+#include "Core/Util/Log.h"
+
+bool TaskQueue::AddTask(TaskTutorial*, const std::string& doneKey)
+{
+    logMessage("Task queue: task " + doneKey + " is not run yet");
+    return true;
+}
