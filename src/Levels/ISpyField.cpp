@@ -1,6 +1,7 @@
 #include "Levels/ISpyField.h"
 
 #include "Core/App/InputState.h"
+#include "Core/Util/Log.h"
 #include "Levels/ISpyLevelInfo.h"
 #include "Levels/LevelGlobals.h"
 #include "Levels/LevelScreenLink.h"
@@ -161,10 +162,17 @@ void ISpyField::updateCursor()
 {
     if (!gameCursor)
         return;
+    // Each change is logged as the cursor reports it afterwards.
     if (isBlocked() && !gameCursor->IsForbidden())
+    {
         gameCursor->SetForbidden();
+        logMessage(gameCursor->IsForbidden() ? "Cursor: forbidden" : "Cursor: not forbidden while blocked");
+    }
     else if (!isBlocked() && gameCursor->IsForbidden())
+    {
         gameCursor->SetNormal();
+        logMessage(gameCursor->IsForbidden() ? "Cursor: still forbidden" : "Cursor: normal");
+    }
 }
 
 bool ISpyField::hintTimersRun() const

@@ -441,6 +441,8 @@ bool ISpyWidget::runCommand(const Message& message)
         if (taskQueue.HasWaitingTasks())
             taskQueue.AcceptMessage(Message("Start"));
     }
+    else if (message.is("init level"))
+        InitLevel();
     else if (message.is("ClearResource"))
         field.Clear();
     else if (message.is("OnHideCrossISpy"))
