@@ -17,6 +17,8 @@ std::atomic<int> nextHandle{1};
 
 float lerpClamped(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
 
+void logUndecodable(const std::string& path) { logError("cannot load \"" + path + "\""); }
+
 } // namespace
 
 Manager& Manager::Instance()
@@ -121,10 +123,17 @@ bool Manager::AddSample(const std::string& id, const std::string& path, int mode
         AudioFormat format;
         std::vector<unsigned char> pcm;
         if (!decodePath(path, false, format, pcm))
+        {
+            // The sample is dropped: without this line later plays would say only "Sample not found".
+            logUndecodable(path);
             return false;
+        }
         sample.buffer = AudioDeviceOpenAL::CreateBuffer(format.channels, format.sampleRate, 16, pcm.data(), pcm.size());
         if (!sample.buffer)
+        {
+            logUndecodable(path);
             return false;
+        }
     }
     if (mode == MemoryFile && group.empty())
         sample.fileInMemory = std::make_unique<Core::FileStream>(path, true);
@@ -140,7 +149,7 @@ void Manager::uploadOne(SampleRecord& sample)
         AudioFormat format;
         std::vector<unsigned char> pcm;
         if (!decodePath(sample.path, false, format, pcm))
-            logError("cannot load \"" + sample.path + "\"");
+            logUndecodable(sample.path);
         else
             sample.buffer = AudioDeviceOpenAL::CreateBuffer(format.channels, format.sampleRate, 16, pcm.data(), pcm.size());
     }
@@ -287,6 +296,12 @@ int Manager::Play(const std::string& id, bool loop, float volume, bool isTrack, 
     Guard guard(*this);
     if (!deviceUsable())
         return -1;
+    if (stopping)
+    {
+        // A finish callback run by Stop would otherwise start a sound that outlives it.
+        logError("Sample " + id + " not started: the sounds are being stopped");
+        return -1;
+    }
     SampleRecord* sample = findSample(id);
     if (!sample)
     {
@@ -412,10 +427,15 @@ bool Manager::StopSample(int handle)
 
 void Manager::Stop()
 {
+    {
+        Guard guard(*this);
+        stopping = true;
+        trackHandle = -1;
+        while (!playing.empty())
+            StopSample(playing.begin()->first);
+    } // the finish callbacks run here, while plays are still refused
     Guard guard(*this);
-    trackHandle = -1;
-    while (!playing.empty())
-        StopSample(playing.begin()->first);
+    stopping = false;
 }
 
 void Manager::SetPause(bool pause)

@@ -105,6 +105,8 @@ public:
     void Fade(float seconds, float target);
     void FadeOutAllSample(float seconds);
     bool StopSample(int handle);
+    // Stops every sound. Until it returns no sound starts: a play asked for meanwhile (by one of the
+    // finish callbacks it runs) is refused with a log line, so nothing outlives the stop.
     void Stop();
     void SetPause(bool pause);
     bool SetPauseSample(int handle, bool pause);
@@ -181,6 +183,7 @@ private:
 
     bool released = false;
     bool noDeviceLogged = false;
+    bool stopping = false; // Stop runs (its finish callbacks included): no sound may start
     float accumulator = 0.0f;
     std::thread thread;
     std::mutex stopMutex;

@@ -19,10 +19,12 @@ EffectsContainer::~EffectsContainer()
 
 ParticleEffect* EffectsContainer::AddEffect(const std::string& effectName)
 {
+    // An unknown name (logged by the library) starts nothing: a caller, or a script, must not take
+    // an empty stand-in for a running effect.
     const ParticleEffect* source = EffectsLibrary::GetEffect(effectName);
-    // An unknown name starts an empty effect: its reset ends with an update that finds every one of
-    // its (no) systems finished.
-    auto* effect = source ? new ParticleEffect(*source) : new ParticleEffect;
+    if (!source)
+        return nullptr;
+    auto* effect = new ParticleEffect(*source);
     effect->Reset();
     effect->name = effectName;
     auto proxy = std::make_shared<EffectProxy>();

@@ -21,8 +21,7 @@ public:
 
     // Starts a copy of the library's effect of that name and returns it as a handle: the caller
     // may move, finish or fade it but never deletes it (IsAlive tells whether it still lives). An
-    // unknown name is logged and gives an empty effect that has already finished, so callers need
-    // no null check; the observer removes it at its next update.
+    // unknown name is logged and starts nothing: null.
     ParticleEffect* AddEffect(const std::string& effectName);
     // Draws every held effect in the current device transform and marks it drawn.
     void Draw();

@@ -10,8 +10,9 @@ namespace Render {
 DistortionGrid::DistortionGrid(int columnCount, int rowCount, bool refresh)
     : rows(rowCount), columns(columnCount), refreshEveryDraw(refresh)
 {
-    // 16-bit indices address at most 65536 vertices.
-    usable = columns >= 2 && rows >= 2 && columns * rows <= 65536;
+    // 16-bit indices address at most 65536 vertices; the product is taken wide, as huge sides
+    // would overflow an int.
+    usable = columns >= 2 && rows >= 2 && static_cast<long long>(columns) * rows <= 65536;
     if (!usable)
     {
         logError("DistortionGrid", "A lattice of " + std::to_string(columnCount) + " x " +

@@ -89,6 +89,15 @@ int countOf(Node* element, const char* childName)
     return child ? readInt(child, "count") : 0;
 }
 
+// The number of children of that name (the elements there, whatever a "count" says).
+int countChildren(Node* element, const char* childName)
+{
+    int count = 0;
+    for (Node* child = element->first_node(childName); child; child = child->next_sibling(childName))
+        ++count;
+    return count;
+}
+
 } // namespace
 
 std::shared_ptr<ModelNode> XmlContentProvider::load(const std::string& path)
@@ -184,7 +193,9 @@ std::shared_ptr<Mesh> XmlContentProvider::readMesh(Node* element)
     }
     auto data = std::make_shared<MeshData>(vertexCount, 3 * faceCount);
     Node* bones = element->first_node("bones");
-    const int boneCount = bones ? readInt(bones, "count") : 0;
+    // A "count" above 0 makes the mesh skinned, but the bones read decide how: a count that
+    // understates them must not put more bones on the device than its skinning program takes.
+    const int boneCount = bones && readInt(bones, "count") > 0 ? countChildren(bones, "bone") : 0;
     std::shared_ptr<Mesh> mesh = makeMesh(vertexCount, faceCount, boneCount);
     if (boneCount > 0)
     {

@@ -321,6 +321,9 @@ TEST_F(ManagerTest, BrokenSoundFilesAreRefusedWithALogLine)
 
     EXPECT_FALSE(manager->AddSample("cached", "sounds/text.ogg", Manager::Cache, 2, 1.0f, "", 0, 0.0f, true));
     EXPECT_FALSE(manager->AddSample("missing", "sounds/missing.ogg", Manager::Cache, 2, 1.0f, "", 0, 0.0f, true));
+    // A cached sample that cannot be decoded is dropped, once, with its file named.
+    EXPECT_EQ(log.count("cannot load \"sounds/text.ogg\""), 1u);
+    EXPECT_EQ(log.count("cannot load \"sounds/missing.ogg\""), 1u);
     for (int mode : {Manager::DecodeAtPlay, Manager::Stream, Manager::MemoryFile})
     {
         const std::string id = "text" + std::to_string(mode);
@@ -330,7 +333,7 @@ TEST_F(ManagerTest, BrokenSoundFilesAreRefusedWithALogLine)
     }
     ASSERT_TRUE(manager->AddSample("grouped", "sounds/text.ogg", Manager::Cache, 2, 1.0f, "Level", 0, 0.0f, true));
     manager->UploadGroup("Level");
-    EXPECT_EQ(log.count("cannot load \"sounds/text.ogg\""), 1u);
+    EXPECT_EQ(log.count("cannot load \"sounds/text.ogg\""), 2u);
     manager->UploadSample("unknown");
     EXPECT_EQ(log.count("Sound resource with id unknown not found."), 1u);
 
@@ -361,6 +364,21 @@ TEST_F(ManagerTest, GroupsUploadAndReleaseCachedSamples)
     manager->ReleaseGroup("Level");
     EXPECT_EQ(Auvo::AudioDeviceOpenAL::GetBufferBytes(), before);
     EXPECT_GT(manager->PlaySample("tone", false), 0);
+}
+
+TEST_F(ManagerTest, AFinishCallbackCannotStartASoundWhileStopRuns)
+{
+    addTone("loop", 440.0, 0.5, Manager::Cache);
+    const int handle = manager->PlaySample("loop", true);
+    ASSERT_GT(handle, 0);
+    int restarted = 0;
+    manager->SetSampleFinishCallback(handle, [&](void*) { restarted = manager->PlaySample("loop", true); }, nullptr);
+    manager->Stop();
+    EXPECT_EQ(restarted, -1);
+    EXPECT_EQ(manager->GetPlayingCount(), 0u);
+    EXPECT_EQ(log.count("Sample loop not started: the sounds are being stopped"), 1u);
+    // Once stopped, sounds play again.
+    EXPECT_GT(manager->PlaySample("loop", false), 0);
 }
 
 TEST_F(ManagerTest, ReleaseWithSoundsPlayingStopsAndJoinsTheThread)

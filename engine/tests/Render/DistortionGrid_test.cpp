@@ -59,9 +59,11 @@ TEST(DistortionGrid, OffsetsMoveOneVertexFromTheirOrigin)
     }
 }
 
-TEST(DistortionGrid, ALatticeOfOneRowOrColumnIsRefusedAndDrawsNothing)
+TEST(DistortionGrid, ALatticeOfOneRowOrColumnOrTooManyVerticesIsRefusedAndDrawsNothing)
 {
-    for (auto size : {std::pair{1, 5}, std::pair{5, 1}, std::pair{0, 0}, std::pair{-3, 4}})
+    // The huge sides multiply past the int range (an overflow the sanitizer stops on).
+    for (auto size : {std::pair{1, 5}, std::pair{5, 1}, std::pair{0, 0}, std::pair{-3, 4}, std::pair{257, 256},
+                      std::pair{65536, 65536}, std::pair{2147483647, 2}, std::pair{2, 2147483647}})
     {
         DistortionGrid grid(size.first, size.second, true);
         EXPECT_FALSE(grid.isUsable());

@@ -2,7 +2,9 @@
 // the reader rules (mesh references, bone counts, 16-bit indices) and the model resource.
 #include "Core/Resources/ResourceManagerImpl.h"
 #include "Render/ModelAnimation.h"
+#include "Render/Recording/RecordingDevice.h"
 #include "SceneGraph/BinaryContentProvider.h"
+#include "SceneGraph/GPUSkinnedMesh.h"
 #include "SceneGraph/KeyFramedAnimation.h"
 #include "SceneGraph/KeyFramedAnimationChannel.h"
 #include "SceneGraph/MeshNode.h"
@@ -178,6 +180,47 @@ TEST(SceneGraphModelFiles, ReaderRules)
                                             "huge.xml"),
               nullptr);
     EXPECT_EQ(XmlContentProvider().loadText("<notamodel/>", "other.xml"), nullptr);
+}
+
+namespace {
+
+// A device that skins on the GPU up to the program's 83 bones.
+class SkinningDevice : public Render::RecordingDevice
+{
+public:
+    bool SupportsGpuSkinning(int boneCount) override { return boneCount <= 83; }
+};
+
+} // namespace
+
+TEST(SceneGraphModelFiles, GpuSkinningIsChosenByTheBonesRead)
+{
+    SkinningDevice device;
+    Render::RenderDeviceInterface* saved = Render::device;
+    Render::device = &device;
+    struct Case
+    {
+        int claimed;
+        int bones;
+        bool gpu;
+    };
+    const Case cases[] = {{83, 83, true}, {84, 84, false}, {1, 84, false}, {1, 200, false}, {200, 2, true}};
+    for (const Case& c : cases)
+    {
+        std::string xml = R"(<model><node name="n"><mesh><vertices count="1"><vertex x="1"/></vertices><bones count=")"
+                          + std::to_string(c.claimed) + "\">";
+        for (int i = 0; i < c.bones; ++i)
+            xml += R"(<bone node="n"><weight vertex="0" weight="1"/></bone>)";
+        xml += "</bones></mesh></node></model>";
+        auto model = XmlContentProvider().loadText(xml, "bones.xml");
+        ASSERT_TRUE(model) << c.claimed << " " << c.bones;
+        auto mesh = std::static_pointer_cast<MeshNode>(model->getNode("n"))->getMeshes().at(0);
+        auto* skinned = dynamic_cast<SkinnedMesh*>(mesh.get());
+        ASSERT_TRUE(skinned) << c.claimed << " " << c.bones;
+        EXPECT_EQ(skinned->getBones().size(), std::size_t(c.bones));
+        EXPECT_EQ(dynamic_cast<GPUSkinnedMesh*>(mesh.get()) != nullptr, c.gpu) << c.claimed << " " << c.bones;
+    }
+    Render::device = saved;
 }
 
 TEST(SceneGraphModelFiles, BinaryInlineMeshAfterAnEmptyId)

@@ -182,9 +182,10 @@ void LSSimpleEffect::Update(float)
     if (started)
         return;
     started = true;
-    // The container reports an unknown name and hands back an empty, finished effect, so the
-    // placement below needs no check.
+    // An unknown name is reported by the library and starts nothing.
     effect = effects->AddEffect(name);
+    if (!effect)
+        return;
     effect->SetPosition(position);
     effect->Reset();
 }

@@ -15,6 +15,7 @@
 #include "Core/Util/AssertionReport.h"
 #include "Core/Util/Log.h"
 #include "Core/Util/Parse.h"
+#include "Lua/LuaHost.h"
 #include "Platform/OpenLink.h"
 #include "Render/RenderDeviceInterface.h"
 #include "Shell/GameState/GameInfo.h"
@@ -35,7 +36,8 @@ Core::Timer& stopwatch()
     return timer;
 }
 
-bool layerClearPending = false;
+// Layers "ClearLayer" took out of the registry, deleted at the end of the frame.
+std::vector<Layer*> clearedLayers;
 
 int Div(int a, int b)
 {
@@ -98,15 +100,17 @@ void GetLongText()
     }
 }
 
-// Deleting layers while a handler of one of them runs, or while the main loop may still draw them,
-// would pull the floor from under the caller: the screen stack is emptied at once and the layers
-// are deleted at the end of the frame. Without a running application nothing can hold them.
+// Deleting layers while a handler of one of them runs would pull the floor from under the caller:
+// the stack is emptied and the layers leave the registry, the screen and the running transitions
+// at once, and are deleted at the end of the frame. Without a running application nothing can
+// hold them.
 void ClearLayer()
 {
     if (Core::screen)
         Core::screen->Clear();
     if (Core::application) {
-        layerClearPending = true;
+        const std::vector<Layer*> taken = Core::GUIManager::takeAll();
+        clearedLayers.insert(clearedLayers.end(), taken.begin(), taken.end());
         return;
     }
     Core::GUIManager::clear();
@@ -160,10 +164,15 @@ Lua::Scope UtilityFunctions()
 
 void RunDeferredWork()
 {
-    if (!layerClearPending)
+    if (clearedLayers.empty())
         return;
-    layerClearPending = false;
-    Core::GUIManager::clear();
+    // A loader thread's script may still be inside one of them: the deletion waits for the Lua lock
+    // (a later frame), as the main loop never blocks on it.
+    std::unique_lock<std::recursive_mutex> script(Lua::scriptLock, std::try_to_lock);
+    if (!script.owns_lock())
+        return;
+    Core::GUIManager::deleteLayers(clearedLayers);
+    clearedLayers.clear();
 }
 
 } // namespace ScriptInterface

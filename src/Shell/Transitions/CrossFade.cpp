@@ -4,7 +4,6 @@
 #include "Core/Util/Log.h"
 #include "Shell/Cursor/MyCursor.h"
 #include "Shell/Transitions/MyFader.h"
-#include "Shell/Transitions/TransitionSupport.h"
 
 CrossFade::CrossFade(VariableSet& parameters)
 {
@@ -15,7 +14,6 @@ CrossFade::CrossFade(VariableSet& parameters)
     pushedHandler = Transitions::optionalString(parameters, "OnPushLayers");
     if (!Transitions::claimBlackScreen(this, "CrossFade"))
     {
-        refused = true;
         finished = true;
         return;
     }
@@ -29,12 +27,30 @@ CrossFade::CrossFade(VariableSet& parameters)
 
 CrossFade::~CrossFade() { Transitions::releaseBlackScreen(this); }
 
+bool CrossFade::letGoIfCleared()
+{
+    if (!hold.lost())
+        return false;
+    if (!finished)
+    {
+        Transitions::reportLostLayers("CrossFade");
+        Transitions::setCursorFadeMode(0);
+    }
+    for (Layer*& layer : layers)
+        layer = nullptr;
+    blackScreen = nullptr;
+    finished = true;
+    return true;
+}
+
 void CrossFade::swapStack()
 {
     crossed = true;
     Core::screen->Clear();
     Transitions::callHandler(Transitions::kResetFadeScreens);
     Transitions::callHandler(crossHandler);
+    if (letGoIfCleared())
+        return;
     for (Layer* layer : layers)
         if (layer)
             Core::screen->pushLayer(layer);
@@ -43,7 +59,7 @@ void CrossFade::swapStack()
 
 void CrossFade::Update(float dt)
 {
-    if (finished)
+    if (finished || letGoIfCleared())
         return;
     if (blackScreen && !Transitions::crossLayerOnScreen())
     {
@@ -72,6 +88,8 @@ void CrossFade::Update(float dt)
             return;
         }
         swapStack();
+        if (letGoIfCleared()) // by the pushed handler, or before
+            return;
         Core::screen->pushLayer(Transitions::kCrossLayer);
         blackScreen->AcceptMessage(Message("Fade_Out"));
         return;
@@ -88,9 +106,9 @@ bool CrossFade::IsFinished()
 {
     if (!finished)
         return false;
-    // The black screen is free before the end handler runs: it may start the next cross-fade.
+    // The black screen is free before the end handler runs: it may start the next cross-fade. A
+    // refused one calls it too: a script chained on it goes on.
     Transitions::releaseBlackScreen(this);
-    if (!refused)
-        Transitions::callHandler(endHandler);
+    Transitions::callHandler(endHandler);
     return true;
 }

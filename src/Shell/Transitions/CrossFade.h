@@ -5,10 +5,13 @@
 // "OnPushLayers" after they are pushed; "EndHandler" when the iris is open. The game cursor fades
 // out for the change and in again afterwards. Without the cross layer or its black screen the
 // change happens at once, with the same handlers, and the transition ends; so it does when a script
-// takes the cross layer off the stack meanwhile. A cross-fade started while another one runs is
-// refused: it logs it and ends without doing anything.
+// takes the cross layer off the stack meanwhile. A cross-fade started while another one (or a house
+// zoom) runs is refused: it logs it, changes nothing and ends, calling its end handler. When a script
+// clears the layers meanwhile ("ClearLayer", in a handler or elsewhere) it lets go of them and ends
+// at once, end handler included.
 #include "Core/App/IController.h"
 #include "Core/App/VariableSet.h"
+#include "Shell/Transitions/TransitionSupport.h"
 
 #include <string>
 
@@ -29,14 +32,16 @@ public:
 private:
     // Clear, reset, the cross handler, the new layers, the pushed handler.
     void swapStack();
+    // True (and everything let go, the transition finished) once the layers were cleared.
+    bool letGoIfCleared();
 
     Layer* layers[3] = {nullptr, nullptr, nullptr};
     bool crossed = false;
     bool blackSet = false;
     bool finished = false;
-    bool refused = false;
     MyFader* blackScreen = nullptr;
     std::string endHandler;
     std::string crossHandler;
     std::string pushedHandler;
+    Transitions::LayerHold hold;
 };

@@ -1,7 +1,6 @@
 #include "Shell/Transitions/FadeBlock.h"
 
 #include "Core/Screens/ScreenImpl.h"
-#include "Shell/Transitions/TransitionSupport.h"
 
 FadeBlock::FadeBlock(VariableSet& parameters) : IController("Fader varset")
 {
@@ -23,6 +22,11 @@ bool FadeBlock::IsFinished()
 {
     if (elapsed < 1.0f)
         return false;
+    if (layer && hold.lost())
+    {
+        Transitions::reportLostLayers("FadeBlock");
+        layer = nullptr;
+    }
     if (layer)
         Core::screen->popLayer();
     if (hasEndHandler)

@@ -1,8 +1,11 @@
 #pragma once
 // "FadeBlock": shows a layer for a moment. The layer is pushed at once and popped after
-// 1 / timeScale seconds; the end handler runs after the pop.
+// 1 / timeScale seconds; the end handler runs after the pop. When a script clears the layers
+// meanwhile ("ClearLayer") the layer has gone with them: nothing is popped, the moment passes and
+// the end handler runs.
 #include "Core/App/IController.h"
 #include "Core/App/VariableSet.h"
+#include "Shell/Transitions/TransitionSupport.h"
 
 #include <string>
 
@@ -22,4 +25,5 @@ private:
     std::string endHandler;
     float timeScale = 3.0f;
     Layer* layer = nullptr;
+    Transitions::LayerHold hold;
 };

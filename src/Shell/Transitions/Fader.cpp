@@ -4,7 +4,6 @@
 #include "Core/Screens/ScreenImpl.h"
 #include "Core/Util/Log.h"
 #include "GUI/Widget.h"
-#include "Shell/Transitions/TransitionSupport.h"
 
 #include <algorithm>
 
@@ -41,6 +40,8 @@ void Fader::paint(const Color& colour)
 void Fader::scaleTopLayer(float scale)
 {
     // The layer the screen names as its main one: the top of the stack; nothing when it is empty.
+    if (hold.lost())
+        return;
     if (Layer* top = Core::screen->getTopLayer())
         top->setScale(scale);
 }
@@ -67,7 +68,7 @@ bool Fader::IsFinished()
 {
     if (elapsed < 1.0f)
         return false;
-    if (!Core::screen->getStack().empty())
+    if (!Core::screen->getStack().empty() && !hold.lost())
     {
         scaleTopLayer(1.0f);
         if (popLayer)

@@ -3,9 +3,11 @@
 // 1 / timeScale seconds; optionally zooms the top layer while it does ("FaderType" "Scaled": in
 // from 1.2, or out to 1.2 when popping) and takes a layer off the stack at the end ("PopLayer":
 // the topmost layer named by "Layer", else the top one). The end handler runs once, in the frame
-// after the fade reached its target.
+// after the fade reached its target. When a script clears the layers meanwhile ("ClearLayer") the
+// stack it would zoom or pop is no longer its own: it leaves the stack alone from then on.
 #include "Core/App/IController.h"
 #include "Core/App/VariableSet.h"
+#include "Shell/Transitions/TransitionSupport.h"
 #include "math/Color.h"
 
 #include <memory>
@@ -41,4 +43,5 @@ private:
     std::string endHandler;
     bool scaled = false;
     float timeScale = 3.0f;
+    Transitions::LayerHold hold;
 };

@@ -5,7 +5,6 @@
 #include "Core/Screens/Layer.h"
 #include "Core/Screens/ScreenImpl.h"
 #include "Core/Util/Log.h"
-#include "Shell/Transitions/TransitionSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,8 +42,23 @@ void Flyer::place(float u)
     layer->setAngle(angle.getGlobalFrame(u));
 }
 
+bool Flyer::letGoIfCleared()
+{
+    if (!hold.lost())
+        return false;
+    if (layer || coverOnStack)
+        Transitions::reportLostLayers("Flyer");
+    layer = nullptr;
+    coverOnStack = false;
+    pushedCover = true;
+    elapsed = 1.0f;
+    return true;
+}
+
 void Flyer::Update(float dt)
 {
+    if (letGoIfCleared())
+        return;
     if (!pushedCover)
     {
         pushedCover = true;
@@ -61,6 +75,7 @@ void Flyer::Update(float dt)
 
 bool Flyer::IsFinished()
 {
+    letGoIfCleared();
     if (elapsed < 1.0f)
         return false;
     if (coverOnStack)

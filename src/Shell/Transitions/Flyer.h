@@ -3,9 +3,11 @@
 // place and leaves ("PopLayer": flying out), in 1 / timeScale seconds along a smooth path. While it
 // moves, the input-blocking cover "MyTransperentLayer" lies on top. The script pushes a layer that
 // flies in before it starts the Flyer; a layer flying out is already on the stack and is popped
-// when it has gone, together with the cover.
+// when it has gone, together with the cover. When a script clears the layers meanwhile
+// ("ClearLayer") the flight stops there: nothing is moved or popped any more, the end handler runs.
 #include "Core/App/IController.h"
 #include "Core/App/VariableSet.h"
+#include "Shell/Transitions/TransitionSupport.h"
 #include "math/SplinePath.h"
 
 #include <string>
@@ -26,6 +28,8 @@ public:
 
 private:
     void place(float u);
+    // True (the layer and the cover let go) once the layers were cleared.
+    bool letGoIfCleared();
 
     bool popLayer = false;
     bool hasEndHandler = false;
@@ -36,4 +40,5 @@ private:
     SplinePath<float> angle;
     bool pushedCover = false;
     bool coverOnStack = false;
+    Transitions::LayerHold hold;
 };

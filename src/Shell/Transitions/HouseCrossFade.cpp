@@ -6,7 +6,6 @@
 #include "Core/Screens/ScreenImpl.h"
 #include "Core/Util/Log.h"
 #include "GUI/Widget.h"
-#include "Shell/Transitions/TransitionSupport.h"
 
 HouseCrossFade::HouseCrossFade(VariableSet& parameters)
 {
@@ -17,6 +16,11 @@ HouseCrossFade::HouseCrossFade(VariableSet& parameters)
     }
     endHandler = Transitions::optionalString(parameters, "EndHandler");
     crossHandler = Transitions::optionalString(parameters, "CrossHandler");
+    if (!Transitions::claimBlackScreen(this, "HouseCrossFade"))
+    {
+        finished = true;
+        return;
+    }
     Layer* plan = Core::GUIManager::hasLayer(kHouseLayer) ? Core::GUIManager::getLayer(kHouseLayer) : nullptr;
     house = plan ? plan->getWidget(kHouseLayer) : nullptr;
     if (!house)
@@ -27,7 +31,23 @@ HouseCrossFade::HouseCrossFade(VariableSet& parameters)
     }
     Core::screen->pushLayer(plan);
     Core::ResourceManagerImpl::instance().UploadResourceGroup(kIconGroup);
+    iconsUploaded = true;
     tellHouse("Init");
+}
+
+HouseCrossFade::~HouseCrossFade() { Transitions::releaseBlackScreen(this); }
+
+bool HouseCrossFade::letGoIfCleared()
+{
+    if (!hold.lost())
+        return false;
+    if (!finished)
+        Transitions::reportLostLayers("HouseCrossFade");
+    for (Layer*& layer : layers)
+        layer = nullptr;
+    house = nullptr;
+    finished = true;
+    return true;
 }
 
 void HouseCrossFade::tellHouse(const char* command)
@@ -44,6 +64,8 @@ void HouseCrossFade::swapStack()
     if (layers[0])
         resources.UploadResourceGroup(layerNames[0]);
     Transitions::callHandler(crossHandler);
+    if (letGoIfCleared())
+        return;
     if (layers[0])
         Core::screen->pushLayer(layers[0]);
     for (int i = 1; i < 3; ++i)
@@ -57,7 +79,7 @@ void HouseCrossFade::swapStack()
 
 void HouseCrossFade::Update(float dt)
 {
-    if (finished)
+    if (finished || letGoIfCleared())
         return;
     if (!house)
     {
@@ -72,6 +94,8 @@ void HouseCrossFade::Update(float dt)
         tellHouse("UPLOADING");
         loadTimer.restart();
         swapStack();
+        if (finished)
+            return;
         // The zoom waits out the rest of a second of loading, or starts at once after a longer one.
         const float loading = loadTimer.elapsed();
         if (loading < 1.0f)
@@ -94,8 +118,12 @@ bool HouseCrossFade::IsFinished()
 {
     if (!finished)
         return false;
-    if (house)
+    if (iconsUploaded)
         Core::ResourceManagerImpl::instance().ReleaseResourceGroup(kIconGroup);
+    iconsUploaded = false;
+    // Free before the end handler, which may start the next change. A refused one calls it too: a
+    // script chained on it goes on.
+    Transitions::releaseBlackScreen(this);
     Transitions::callHandler(endHandler);
     return true;
 }

@@ -5,10 +5,14 @@
 // first) and the plan is told to zoom ("ToScale") - 1 s after the change began when loading took
 // less than that, at once otherwise; at 2.8 s on its clock the plan leaves. Handlers: "CrossHandler"
 // during the change, before Layer1 is pushed; "EndHandler" at the end. Without the plan layer or its
-// widget the change happens at once.
+// widget the change happens at once. It replaces the stack as the cross-fades do, so it takes their
+// black screen's turn: one started while a cross-fade runs is refused (logged), changes nothing and
+// ends, calling its end handler. When a script clears the layers meanwhile ("ClearLayer", the cross
+// handler included) it lets go of them and ends at once, end handler included.
 #include "Core/App/IController.h"
 #include "Core/App/Timer.h"
 #include "Core/App/VariableSet.h"
+#include "Shell/Transitions/TransitionSupport.h"
 
 #include <string>
 
@@ -22,6 +26,7 @@ class HouseCrossFade : public IController
 {
 public:
     explicit HouseCrossFade(VariableSet& parameters);
+    ~HouseCrossFade() override;
 
     void Update(float dt) override;
     bool IsFinished() override;
@@ -40,6 +45,8 @@ public:
 private:
     void swapStack();
     void tellHouse(const char* command);
+    // True (and everything let go, the transition finished) once the layers were cleared.
+    bool letGoIfCleared();
 
     Layer* layers[3] = {nullptr, nullptr, nullptr};
     std::string layerNames[3];
@@ -50,4 +57,6 @@ private:
     std::string endHandler;
     std::string crossHandler;
     Core::Timer loadTimer;
+    bool iconsUploaded = false;
+    Transitions::LayerHold hold;
 };

@@ -6,8 +6,8 @@
 #include "Core/Screens/ScreenImpl.h"
 #include "Core/Util/Log.h"
 #include "Render/RenderDeviceInterface.h"
+#include "Lua/LuaHost.h"
 #include "Shell/Transitions/MyFader.h"
-#include "Shell/Transitions/TransitionSupport.h"
 
 std::atomic<TarnelCrossFade*> TarnelCrossFade::running {nullptr};
 
@@ -73,6 +73,26 @@ void TarnelCrossFade::releaseAlbumGroup()
     Core::ResourceManagerImpl::instance().ReleaseResourceGroup(kAlbumLayer);
 }
 
+bool TarnelCrossFade::letGoIfCleared()
+{
+    if (!hold.lost())
+        return false;
+    for (Layer*& layer : layers)
+        layer = nullptr;
+    albumLayer = nullptr;
+    blackScreen = nullptr;
+    return true;
+}
+
+void TarnelCrossFade::endCleared()
+{
+    Transitions::reportLostLayers("TarnelCrossFade");
+    if (loader.joinable())
+        loader.join();
+    releaseAlbumGroup();
+    state = 6;
+}
+
 void TarnelCrossFade::pushTargets()
 {
     Core::screen->Clear();
@@ -82,6 +102,8 @@ void TarnelCrossFade::pushTargets()
         crossHandlerCalled = true;
         Transitions::callHandler(crossHandler);
     }
+    if (letGoIfCleared())
+        return;
     for (Layer* layer : layers)
         if (layer)
             Core::screen->pushLayer(layer);
@@ -108,11 +130,17 @@ void TarnelCrossFade::startLoader()
 
 void TarnelCrossFade::ThreadAlbum()
 {
-    crossHandlerCalled = true;
-    Transitions::callHandler(crossHandler);
-    tellAlbum(Message("OnEndUpload"));
-    if (Core::GUIManager::hasLayer(Transitions::kCrossLayer))
-        Core::screen->pushLayer(Transitions::kCrossLayer);
+    {
+        // Held throughout: the layers cannot be cleared between the check and their use (clearing
+        // takes this lock, and the main thread deletes them only with it).
+        std::lock_guard<std::recursive_mutex> script(Lua::scriptLock);
+        crossHandlerCalled = true;
+        Transitions::callHandler(crossHandler);
+        if (!hold.lost())
+            tellAlbum(Message("OnEndUpload"));
+        if (!hold.lost() && Core::GUIManager::hasLayer(Transitions::kCrossLayer))
+            Core::screen->pushLayer(Transitions::kCrossLayer);
+    }
     state = 3;
 }
 
@@ -121,6 +149,13 @@ void TarnelCrossFade::Update(float dt)
     const int now = state.load();
     if (now == 6)
         return;
+    // While the loader runs (state 2) it alone may touch the layers; it checks for itself.
+    if (now != 2 && hold.lost())
+    {
+        letGoIfCleared();
+        endCleared();
+        return;
+    }
     if (!blackScreen)
     {
         finishPlainly();
@@ -147,6 +182,8 @@ void TarnelCrossFade::Update(float dt)
         {
             Core::screen->pushLayer(albumLayer);
             tellAlbum(Message("OnPushLayer", crossHandler));
+            if (letGoIfCleared())
+                return endCleared();
         }
         Core::screen->pushLayer(Transitions::kCrossLayer);
         blackScreen->AcceptMessage(Message("Fade_Out"));
@@ -155,8 +192,10 @@ void TarnelCrossFade::Update(float dt)
         if (!blackScreen->IsDone())
             return;
         Core::screen->popLayer();
-        state = 2;
         tellAlbum(Message("OnBeginUpload"));
+        if (letGoIfCleared())
+            return endCleared();
+        state = 2;
         startLoader();
         return;
     case 2:
@@ -178,6 +217,8 @@ void TarnelCrossFade::Update(float dt)
         releaseAlbumGroup();
         state = 5;
         pushTargets();
+        if (!blackScreen)
+            return endCleared();
         Core::screen->pushLayer(Transitions::kCrossLayer);
         blackScreen->AcceptMessage(Message("Fade_Out"));
         return;
@@ -196,9 +237,9 @@ bool TarnelCrossFade::IsFinished()
 {
     if (state.load() != 6)
         return false;
-    // The loader has ended (it was joined); the end handler may start the next album transition.
+    // The loader has ended (it was joined); the end handler may start the next album transition. A
+    // refused one calls it too: a script chained on it goes on.
     releaseSlots();
-    if (!refused)
-        Transitions::callHandler(endHandler);
+    Transitions::callHandler(endHandler);
     return true;
 }

@@ -14,11 +14,15 @@
 // its script calls take the Lua lock and its push the screen lock, which serialise it with the main
 // thread, and it hands its end back through the atomic state. While it runs the main thread's part
 // touches neither the screen nor any script: it only counts the album's time down. Only one album
-// transition runs at a time: a second one is refused with a log line and ends at once. Without the
-// cross layer or its black screen the change happens at once on the main thread (handlers included).
+// transition runs at a time, and none while another cross-fade or a house zoom runs: one started
+// then is refused with a log line and ends at once, calling its end handler. Without the cross layer
+// or its black screen the change happens at once on the main thread (handlers included). When a
+// script clears the layers meanwhile ("ClearLayer", the cross handler included) it lets go of them
+// and ends (after its loader), end handler included.
 #include "Core/App/IController.h"
 #include "Core/App/Message.h"
 #include "Core/App/VariableSet.h"
+#include "Shell/Transitions/TransitionSupport.h"
 
 #include <atomic>
 #include <string>
@@ -57,6 +61,10 @@ private:
     void releaseAlbumGroup();
     // Gives up the album slot and the black screen (refused ones hold neither).
     void releaseSlots();
+    // True (and every layer let go) once the layers were cleared.
+    bool letGoIfCleared();
+    // Ends without touching the screen: the layers were cleared.
+    void endCleared();
 
     Layer* layers[3] = {nullptr, nullptr, nullptr};
     MyFader* blackScreen = nullptr;
@@ -70,6 +78,7 @@ private:
     bool albumUploaded = false;
     bool crossHandlerCalled = false;
     std::thread loader;
+    Transitions::LayerHold hold;
 
     static std::atomic<TarnelCrossFade*> running;
 };

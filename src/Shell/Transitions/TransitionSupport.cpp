@@ -85,6 +85,11 @@ void releaseBlackScreen(const void* owner)
 
 bool crossLayerOnScreen() { return Core::screen->isLayerOnScreen(kCrossLayer); }
 
+void reportLostLayers(const std::string& who)
+{
+    Core::Log::instance().error("ERROR", who + ": its layers were cleared while it ran; it ends here");
+}
+
 void moveMouseToCurrent() { Core::screen->MouseMove(Core::InputState::getMousePos()); }
 
 void setCursorFadeMode(int mode)

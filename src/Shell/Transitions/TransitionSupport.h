@@ -3,6 +3,7 @@
 // finding their layers and the black screen, and the mouse move that lets hover states follow the
 // new screen at once.
 #include "Core/App/VariableSet.h"
+#include "Core/Screens/GUIManager.h"
 
 #include <string>
 
@@ -32,13 +33,29 @@ Layer* findLayer(const std::string& name);
 // The black screen on the cross layer; null, with a log line naming what is missing, when the
 // layer or the widget does not exist.
 MyFader* findBlackScreen(const std::string& who);
-// One black screen serves every cross-fade: a second cross-fade that starts while another owns it is
-// refused (logged) and ends at once without touching the screen. Claim is false when refused.
+// One black screen serves every cross-fade (and the house zoom, which replaces the stack as they do):
+// one that starts while another owns it is refused (logged) and ends at once without touching the
+// screen; its end handler still runs, so a script chained on it goes on. Claim is false when refused.
 bool claimBlackScreen(const void* owner, const std::string& who);
 void releaseBlackScreen(const void* owner);
 // The cross layer is on the stack: a cross-fade waiting for its black screen while it is not has
 // been interrupted (a script changed the stack), as the black screen gets no updates there.
 bool crossLayerOnScreen();
+
+// The layers (and their widgets) a transition took from the registry are deleted when a script
+// clears it ("ClearLayer"): the transition notes the registry's clear count when it takes them and,
+// once lost() says the count moved on, lets go of every one and ends without touching the screen.
+class LayerHold
+{
+public:
+    LayerHold() : seen(Core::GUIManager::getClearCount()) {}
+    bool lost() const { return Core::GUIManager::getClearCount() != seen; }
+
+private:
+    unsigned seen;
+};
+// The log line of a transition whose layers were cleared under it.
+void reportLostLayers(const std::string& who);
 
 // The screen gets a mouse move at the current mouse position.
 void moveMouseToCurrent();

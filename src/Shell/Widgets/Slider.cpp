@@ -22,6 +22,10 @@ Slider::Slider(const std::string& name, const TiXmlElement* element) : Widget(na
         return;
     for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
         readElement(child);
+    // Without a "max" the travel is the range (the filled picture's width): the knob could not
+    // move at all if max stayed at 0.
+    if (!maxGiven)
+        max = min + range;
     // Hover tests read both pictures: without them the slider is never under the pointer.
     if (!inactiveTexture)
         contentError(what(), "the texture \"inactive\" is missing");
@@ -54,6 +58,7 @@ void Slider::readElement(const TiXmlElement* child)
         {
             readCoordinate(child, "max", max, what());
             range = max - min;
+            maxGiven = true;
         }
     }
     else if (tag == "active")

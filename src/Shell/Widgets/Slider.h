@@ -3,7 +3,8 @@
 // track, a filled part that grows with the value, a draggable knob and a glow that rises while
 // the pointer is over it. A press on it or a move of the dragged knob posts Message(name, percent);
 // scripts move it silently with "SetPos" (percent as text) and ask "GetPos" (rounded percent as
-// text). Its travel runs from "limitOffsets" min to max (or over the filled picture's width).
+// text). Its travel runs from "limitOffsets" min to max; without a "max", from min over the filled
+// picture's width.
 #include "GUI/Widget.h"
 
 class Slider : public GUI::Widget
@@ -42,6 +43,7 @@ private:
     int max = 0;
     int pos = 0;
     int range = 0;
+    bool maxGiven = false; // "limitOffsets" gave "max"
     IPoint manipulatorOffset;
     float glow = 0.0f;
     ::Render::Texture* activeTexture = nullptr;

@@ -434,18 +434,20 @@ TEST_F(GameScriptInterface, ClearLayerDeletesEveryLayerAndEmptiesTheScreen)
     EXPECT_FALSE(Core::screen->isLayerOnScreen("Shop"));
     EXPECT_FALSE(Core::GUIManager::hasLayer("Shop"));
 
-    // With an application running (a handler of the layer may be calling), the screen is emptied
-    // at once and the layers go at the end of the frame.
+    // With an application running (a handler of the layer may be calling), the screen and the
+    // registry let go at once and the layers are deleted at the end of the frame.
     loadShopLayer();
     {
         Core::Application application(nullptr, 0, false, nullptr);
         application.saveCaches = false;
         Core::screen->pushLayer("Shop");
+        const std::weak_ptr<void> shop = Core::GUIManager::getLayer("Shop")->lifeLink();
         EXPECT_EQ(call("ClearLayer()"), "");
         EXPECT_FALSE(Core::screen->isLayerOnScreen("Shop"));
-        EXPECT_TRUE(Core::GUIManager::hasLayer("Shop"));
-        ScriptInterface::RunDeferredWork();
         EXPECT_FALSE(Core::GUIManager::hasLayer("Shop"));
+        EXPECT_FALSE(shop.expired());
+        ScriptInterface::RunDeferredWork();
+        EXPECT_TRUE(shop.expired());
     }
 }
 

@@ -117,6 +117,7 @@ protected:
         frame(0.15f);
     }
     bool running() const { return manager.activeCount() > 0; }
+    static void ClearAndReloadFromOutside() { ASSERT_EQ(luatest::runChunk("ClearAndReload()"), ""); }
 
     Core::ControllerManager manager;
     filetest::LogCapture log {folder.path() / "log.htm"};
@@ -368,25 +369,129 @@ TEST_F(Transitions, AnEndHandlerMayStartTheNextCrossFade)
     EXPECT_EQ(log.count("refused"), 0u);
 }
 
-TEST_F(Transitions, ASecondCrossFadeIsRefusedAndTheFirstEndsNormally)
+TEST_F(Transitions, ChangesStartedDuringACrossFadeAreRefusedButCallTheirEndHandlers)
 {
+    ASSERT_EQ(luatest::runChunk("function OnRefused() note('refused') end"), "");
     VariableSet first;
     first.setString("Layer1", "A");
     first.setString("EndHandler", "OnEnd");
     start<CrossFade>(first);
     frame(0.1f);
-    VariableSet second;
-    second.setString("Layer1", "B");
-    second.setString("EndHandler", "OnEnd");
-    start<CrossFade>(second);
-    VariableSet album;
-    album.setString("Layer1", "B");
-    start<TarnelCrossFade>(album);
-    EXPECT_GT(log.count("another cross-fade is running; this one is refused"), 1u);
+    VariableSet other;
+    other.setString("Layer1", "B");
+    other.setString("EndHandler", "OnRefused");
+    start<CrossFade>(other);
+    start<TarnelCrossFade>(other);
+    start<HouseCrossFade>(other);
+    EXPECT_EQ(log.count("another cross-fade is running; this one is refused"), 3u);
+    EXPECT_EQ(stack(), "MyCross") << "the refused ones changed nothing";
+    // A script chained on a refused one goes on: its end handler runs in the next frame.
+    frame(0.01f);
+    EXPECT_EQ(calls(), "refused,refused,refused");
     frames(30, 0.1f);
     EXPECT_FALSE(running());
     EXPECT_EQ(stack(), "A");
-    EXPECT_EQ(calls(), "reset,end") << "the refused ones did nothing";
+    EXPECT_EQ(calls(), "reset,end");
+
+    // The house zoom holds the turn too.
+    start<HouseCrossFade>(first);
+    start<CrossFade>(other);
+    frame(0.01f);
+    EXPECT_EQ(calls(), "refused");
+    frames(40, 0.1f);
+    EXPECT_FALSE(running());
+    EXPECT_EQ(calls(), "end");
+}
+
+// A script clears the layers ("ClearLayer", here at once as without a running game) and loads them
+// again while each kind of transition runs, from outside or from the transition's own cross
+// handler: the transition lets go of the deleted layers, ends, and its end handler runs once; the
+// stack then holds only layers of the new registry.
+TEST_F(Transitions, ClearingTheLayersWhileATransitionRunsLetsGoOfThem)
+{
+    lua_register(Lua::mainState, "ClearAndReload", [](lua_State*) -> int {
+        Core::screen->Clear();
+        Core::GUIManager::clear();
+        Core::GUIManager::ReloadLayers("layers.xml");
+        return 0;
+    });
+    ASSERT_EQ(luatest::runChunk("function OnClear() note('clear') ClearAndReload() end"), "");
+    enum Kind { kFader, kFadeBlock, kFlyer, kCross, kAlbum, kHouse };
+    struct Case
+    {
+        Kind kind;
+        bool fromCrossHandler;
+        const char* name;
+    };
+    const Case cases[] = {{kFader, false, "Fader"},       {kFadeBlock, false, "FadeBlock"},
+                          {kFlyer, false, "Flyer"},       {kCross, false, "CrossFade"},
+                          {kCross, true, "CrossFade in its handler"},
+                          {kAlbum, false, "TarnelCrossFade"},
+                          {kAlbum, true, "TarnelCrossFade in its handler"},
+                          {kHouse, false, "HouseCrossFade"},
+                          {kHouse, true, "HouseCrossFade in its handler"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Core::screen->Clear();
+        Core::screen->pushLayer(&layer("A"));
+        calls();
+        VariableSet set;
+        set.setString("EndHandler", "OnEnd");
+        if (c.fromCrossHandler)
+            set.setString("CrossHandler", "OnClear");
+        switch (c.kind)
+        {
+        case kFader:
+            set.setWidget("Widget", layer("A").getWidget("panel"));
+            set.setColor("To", Color(255, 255, 255, 0));
+            set.setBool("PopLayer", true);
+            set.setString("FaderType", "Scaled");
+            set.setFloat("timeScale", 1.0f);
+            start<Fader>(set);
+            break;
+        case kFadeBlock:
+            set.setString("Layer", "B");
+            set.setFloat("timeScale", 1.0f);
+            start<FadeBlock>(set);
+            break;
+        case kFlyer:
+            Core::screen->pushLayer(&layer("B"));
+            set.setString("Layer", "B");
+            set.setFloat("timeScale", 1.0f);
+            start<Flyer>(set);
+            break;
+        default:
+            set.setString("Layer1", "B");
+            set.setString("Layer2", "C");
+            if (c.kind == kCross)
+                start<CrossFade>(set);
+            else if (c.kind == kAlbum)
+                start<TarnelCrossFade>(set);
+            else
+                start<HouseCrossFade>(set);
+        }
+        if (!c.fromCrossHandler)
+        {
+            frames(3, 0.1f);
+            ClearAndReloadFromOutside();
+        }
+        for (int i = 0; i < 400 && running(); ++i)
+        {
+            frame(0.1f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_FALSE(running());
+        const std::string noted = calls();
+        EXPECT_EQ(noted.substr(noted.size() - 3), "end") << noted;
+        EXPECT_EQ(noted.find("end"), noted.size() - 3) << "once: " << noted;
+        if (c.fromCrossHandler)
+            EXPECT_NE(noted.find("clear"), std::string::npos) << noted;
+        Core::screen->getMainLayerName();
+        for (Layer* onScreen : Core::screen->getStack())
+            EXPECT_EQ(onScreen, Core::GUIManager::getLayer(onScreen->getName())) << onScreen->getName();
+        Core::screen->Draw();
+    }
 }
 
 TEST_F(Transitions, ACrossFadeWhoseBlackScreenIsTakenAwayCompletesTheChangeAtOnce)
@@ -498,7 +603,8 @@ TEST_F(Transitions, ASecondAlbumTransitionIsRefusedWhileTheFirstRuns)
     }
     EXPECT_FALSE(running());
     EXPECT_EQ(stack(), "A");
-    EXPECT_EQ(calls(), "album OnPushLayer ,album OnBeginUpload ,album OnEndUpload ,reset") << "one album only";
+    EXPECT_EQ(calls(), "end,album OnPushLayer ,album OnBeginUpload ,album OnEndUpload ,reset")
+        << "one album only; the refused one's end handler ran";
 }
 
 TEST_F(Transitions, AnAlbumTransitionDeletedWhileItsLoaderRunsJoinsIt)

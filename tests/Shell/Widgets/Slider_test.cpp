@@ -131,6 +131,29 @@ TEST_F(GameSliderTest, WithoutARangeItReportsZero)
     EXPECT_EQ(filled->getPos(), 75);
 }
 
+TEST_F(GameSliderTest, WithoutAMaxTheKnobTravelsOverTheRange)
+{
+    // The track sits at x 100; the filled picture is 150 wide.
+    struct Case
+    {
+        std::string limits;
+        int max;
+        int pressedAt; // the knob's offset after a press at x 100 + 120
+    };
+    const Case cases[] = {{"", 150, 120}, {"<limitOffsets/>", 150, 120}, {"<limitOffsets min='20'/>", 170, 120},
+                          {"<limitOffsets min='10' max='110'/>", 110, 110}};
+    for (const Case& c : cases)
+    {
+        auto s = slider(c.limits);
+        EXPECT_EQ(s->getMax(), c.max) << c.limits;
+        EXPECT_TRUE(s->MouseDown(IPoint(220, 105))) << c.limits;
+        EXPECT_EQ(s->getPos(), c.pressedAt) << c.limits;
+        s->MouseMove(IPoint(190, 105));
+        EXPECT_EQ(s->getPos(), 90) << c.limits; // a drag moves it
+        takeMessages();
+    }
+}
+
 TEST_F(GameSliderTest, GlowRisesWhileHoveredAndFallsAfter)
 {
     auto s = make<Slider>("<Slider name='g'><position x='100' y='100'/>"

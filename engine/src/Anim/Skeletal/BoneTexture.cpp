@@ -31,6 +31,8 @@ void BoneTexture::Restart()
         return;
     effects.KillAll();
     effect = effects.AddEffect(effectName);
+    if (!effect)
+        return; // an unknown name: logged by the library, nothing to show
     effect->SetPosition(FPoint(0.0f, 0.0f));
     effect->Reset();
 }

@@ -3,6 +3,7 @@
 #include "Core/App/Application.h"
 #include "Core/Files/FileUtils.h"
 #include "Core/Screens/Layer.h"
+#include "Core/Screens/ScreenImpl.h"
 #include "Core/Util/LocaleSettings.h"
 #include "Core/Util/Log.h"
 #include "Lua/LuaHost.h"
@@ -107,19 +108,36 @@ bool GUIManager::hasLayer(const std::string& name)
     return r.layers.count(name) != 0;
 }
 
-void GUIManager::clear()
+std::atomic<unsigned> GUIManager::clearCount {0};
+
+void GUIManager::clear() { deleteLayers(takeAll()); }
+
+std::vector<Layer*> GUIManager::takeAll()
 {
+    std::lock_guard<std::recursive_mutex> script(Lua::scriptLock);
     Registry& r = registry();
-    std::lock_guard<std::recursive_mutex> lock(r.lock);
-    for (auto& entry : r.layers)
-        delete entry.second;
-    for (auto& entry : r.alternativeLayers)
-        delete entry.second;
-    for (Layer* layer : r.replaced)
+    std::vector<Layer*> taken;
+    {
+        std::lock_guard<std::recursive_mutex> lock(r.lock);
+        for (auto& entry : r.layers)
+            taken.push_back(entry.second);
+        for (auto& entry : r.alternativeLayers)
+            taken.push_back(entry.second);
+        taken.insert(taken.end(), r.replaced.begin(), r.replaced.end());
+        r.layers.clear();
+        r.alternativeLayers.clear();
+        r.replaced.clear();
+        ++clearCount;
+    }
+    if (screen)
+        screen->forgetLayers(taken);
+    return taken;
+}
+
+void GUIManager::deleteLayers(const std::vector<Layer*>& layers)
+{
+    for (Layer* layer : layers)
         delete layer;
-    r.layers.clear();
-    r.alternativeLayers.clear();
-    r.replaced.clear();
 }
 
 } // namespace Core

@@ -1,8 +1,13 @@
 #pragma once
-// The layer registry: every layer loaded from the layer files, by name, for the life of the
-// program. Layers marked "alternative" are kept apart and no lookup returns them. Loading runs on
+// The layer registry: every layer loaded from the layer files, by name, until the registry is
+// cleared. Layers marked "alternative" are kept apart and no lookup returns them. Loading runs on
 // whichever thread runs the loading scripts, lookups on the main thread: a small lock guards the
 // two maps (it is never held while anything else runs).
+//
+// Clearing takes every layer out at once and the screen lets go of them (stack, transitions,
+// snapshot, debug layer); whatever else holds a layer from the registry (the game's transitions)
+// compares getClearCount with the count it saw when it took the layer, and lets go too.
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -26,8 +31,15 @@ public:
     // Null, with an error line, for an unknown name.
     static Layer* getLayer(const std::string& name);
     static bool hasLayer(const std::string& name);
-    // Deletes every layer (at shut-down).
+    // Deletes every layer (at shut-down): takeAll, then the deletion.
     static void clear();
+    // Every layer leaves the registry and the screen; the caller deletes them (when nothing that
+    // runs can still be inside one of them). Takes the Lua lock: a loader thread's script that uses
+    // a layer finishes first, and sees the new count afterwards.
+    static std::vector<Layer*> takeAll();
+    static void deleteLayers(const std::vector<Layer*>& layers);
+    // How often the registry has been cleared: a holder of a layer that sees it change lets go.
+    static unsigned getClearCount() { return clearCount.load(); }
 
 private:
     struct Registry
@@ -39,6 +51,7 @@ private:
         std::recursive_mutex lock;
     };
     static Registry& registry();
+    static std::atomic<unsigned> clearCount;
     static void loadFile(const std::string& path, bool reloading);
     static void enter(Layer* layer, bool reloading);
 };

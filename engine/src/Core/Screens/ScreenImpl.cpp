@@ -212,6 +212,25 @@ void ScreenImpl::eliminateLayer(const std::string& name, const std::string& chun
     }
 }
 
+void ScreenImpl::forgetLayers(const std::vector<Layer*>& layers)
+{
+    auto locks = lockForScripts();
+    const auto gone = [&](Layer* layer) { return std::find(layers.begin(), layers.end(), layer) != layers.end(); };
+    const auto dropFrom = [&](std::vector<Layer*>& list) { list.erase(std::remove_if(list.begin(), list.end(), gone), list.end()); };
+    dropFrom(stack);
+    dropFrom(snapshot);
+    // Transitions stay where they are (an update may be stepping through them): only their layers go.
+    for (ScreenFade& fade : transitions)
+    {
+        dropFrom(fade.layers);
+        if (fade.layers.empty())
+            fade.kind = ScreenFade::Remove;
+    }
+    if (gone(debugLayer))
+        debugLayer = nullptr;
+    MessageManagerImpl::clearImmediate();
+}
+
 // --- Queries ------------------------------------------------------------------------------------------
 
 Layer* ScreenImpl::getTopLayer()
@@ -303,67 +322,107 @@ std::vector<Layer*> ScreenImpl::inputLayers()
     return layers;
 }
 
-void ScreenImpl::MouseDown(const IPoint& point)
+void ScreenImpl::MouseMove(const IPoint& point) { routeInput({InputEvent::Move, point, 0}); }
+void ScreenImpl::MouseDown(const IPoint& point) { routeInput({InputEvent::Down, point, 0}); }
+void ScreenImpl::MouseUp(const IPoint& point) { routeInput({InputEvent::Up, point, 0}); }
+void ScreenImpl::MouseDoubleClick(const IPoint& point) { routeInput({InputEvent::DoubleClick, point, 0}); }
+void ScreenImpl::MouseWheel(int steps) { routeInput({InputEvent::Wheel, IPoint(), steps}); }
+void ScreenImpl::KeyPress(int code) { routeInput({InputEvent::Key, IPoint(), code}); }
+
+void ScreenImpl::routeInput(const InputEvent& event)
 {
-    auto locks = lockForScripts();
-    if (!transitions.empty())
+    // Input reaches handlers that may call into Lua. While another thread's script holds the Lua
+    // lock it waits in the queue for a frame that can have the lock, behind what came before it.
+    Lock script(Lua::scriptLock, std::try_to_lock);
+    {
+        std::lock_guard<std::mutex> queueGuard(inputQueueLock);
+        // Moves in a row while waiting: only the last position matters.
+        if (event.kind == InputEvent::Move && !queuedInput.empty() && queuedInput.back().kind == InputEvent::Move)
+            queuedInput.back() = event;
+        else
+            queuedInput.push_back(event);
+    }
+    if (script.owns_lock())
+        deliverQueuedInput();
+}
+
+bool ScreenImpl::hasQueuedInput()
+{
+    std::lock_guard<std::mutex> queueGuard(inputQueueLock);
+    return !queuedInput.empty();
+}
+
+void ScreenImpl::deliverQueuedInput()
+{
+    // The caller holds the Lua lock. One at a time: a handler may route more input meanwhile.
+    auto screenGuard = lockScreen();
+    for (;;)
+    {
+        InputEvent event;
+        {
+            std::lock_guard<std::mutex> queueGuard(inputQueueLock);
+            if (queuedInput.empty())
+                return;
+            event = queuedInput.front();
+            queuedInput.pop_front();
+        }
+        deliver(event);
+    }
+}
+
+void ScreenImpl::deliver(const InputEvent& event)
+{
+    // Presses, double clicks, the wheel and keys are ignored while a transition runs.
+    const bool transitionRuns = !transitions.empty();
+    const IPoint& point = event.point;
+    switch (event.kind)
+    {
+    case InputEvent::Move:
+        for (Layer* layer : inputLayers())
+            layer->MouseMove(point);
+        if (debugLayer)
+            debugLayer->MouseMove(point);
         return;
-    for (Layer* layer : inputLayers())
-        if (layer->MouseDown(point))
-            break;
-    if (debugLayer)
-        debugLayer->MouseDown(point);
-}
-
-void ScreenImpl::MouseUp(const IPoint& point)
-{
-    auto locks = lockForScripts();
-    for (Layer* layer : inputLayers())
-        layer->MouseUp(point);
-    if (debugLayer)
-        debugLayer->MouseUp(point);
-}
-
-void ScreenImpl::MouseMove(const IPoint& point)
-{
-    auto locks = lockForScripts();
-    for (Layer* layer : inputLayers())
-        layer->MouseMove(point);
-    if (debugLayer)
-        debugLayer->MouseMove(point);
-}
-
-void ScreenImpl::MouseDoubleClick(const IPoint& point)
-{
-    auto locks = lockForScripts();
-    if (!transitions.empty())
+    case InputEvent::Up:
+        for (Layer* layer : inputLayers())
+            layer->MouseUp(point);
+        if (debugLayer)
+            debugLayer->MouseUp(point);
         return;
-    for (Layer* layer : inputLayers())
-        layer->MouseDoubleClick(point);
-    if (debugLayer)
-        debugLayer->MouseDoubleClick(point);
-}
-
-void ScreenImpl::MouseWheel(int steps)
-{
-    auto locks = lockForScripts();
-    if (!transitions.empty())
+    case InputEvent::Down:
+        if (transitionRuns)
+            return;
+        for (Layer* layer : inputLayers())
+            if (layer->MouseDown(point))
+                break;
+        if (debugLayer)
+            debugLayer->MouseDown(point);
         return;
-    for (Layer* layer : inputLayers())
-        layer->MouseWheel(steps);
-    if (debugLayer)
-        debugLayer->MouseWheel(steps);
-}
-
-void ScreenImpl::KeyPress(int code)
-{
-    auto locks = lockForScripts();
-    if (!transitions.empty())
+    case InputEvent::DoubleClick:
+        if (transitionRuns)
+            return;
+        for (Layer* layer : inputLayers())
+            layer->MouseDoubleClick(point);
+        if (debugLayer)
+            debugLayer->MouseDoubleClick(point);
         return;
-    for (Layer* layer : inputLayers())
-        layer->KeyPress(code);
-    if (debugLayer)
-        debugLayer->KeyPress(code);
+    case InputEvent::Wheel:
+        if (transitionRuns)
+            return;
+        for (Layer* layer : inputLayers())
+            layer->MouseWheel(event.value);
+        if (debugLayer)
+            debugLayer->MouseWheel(event.value);
+        return;
+    case InputEvent::Key:
+        if (transitionRuns)
+            return;
+        for (Layer* layer : inputLayers())
+            layer->KeyPress(event.value);
+        if (debugLayer)
+            debugLayer->KeyPress(event.value);
+        return;
+    }
 }
 
 // --- Messages -----------------------------------------------------------------------------------------
@@ -387,11 +446,13 @@ void ScreenImpl::ProcessMessages()
 {
     // A loader thread's script may hold the Lua lock for a long time: an empty queue must not wait
     // for it, and a full one waits for a later frame (in order) rather than stalling this one.
-    if (!MessageManagerImpl::hasMessages())
+    // Input that waited goes first: it came before what its handlers put.
+    if (!MessageManagerImpl::hasMessages() && !hasQueuedInput())
         return;
     Lock script(Lua::scriptLock, std::try_to_lock);
     if (!script.owns_lock())
         return;
+    deliverQueuedInput();
     auto screenGuard = lockScreen();
     while (MessageManagerImpl::hasMessages())
         ProcessMessage(MessageManagerImpl::popMessage());
@@ -408,6 +469,8 @@ void ScreenImpl::Update(float dt)
     Lock script(Lua::scriptLock, std::try_to_lock);
     auto screenGuard = lockScreen();
     const bool scriptsFree = script.owns_lock();
+    if (scriptsFree)
+        deliverQueuedInput();
     advanceTransitions(dt, scriptsFree);
     for (Layer* layer : std::vector<Layer*>(stack))
         layer->Update(dt);

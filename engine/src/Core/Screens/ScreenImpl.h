@@ -10,8 +10,8 @@
 // into Lua (stack changes through Init/Deinit, input, message delivery, finishing transitions) takes
 // the Lua lock first and the screen lock second, the one order every thread keeps; drawing, the
 // queries and the layers' updates take the screen lock alone and must not call into Lua. The main
-// loop never waits for the Lua lock here: while another thread's script holds it, the update and
-// the message delivery leave what needs Lua to a later frame.
+// loop never waits for the Lua lock here: while another thread's script holds it, input, the
+// update and the message delivery leave what needs Lua to a later frame.
 #include "Core/App/Message.h"
 #include "Core/Screens/ScreenFade.h"
 #include "math/IPoint.h"
@@ -35,7 +35,9 @@ public:
     ScreenImpl& operator=(const ScreenImpl&) = delete;
 
     // --- Input, in logical units (origin bottom-left, y up). Presses, double clicks, the wheel and
-    // keys are ignored while a transition runs.
+    // keys are ignored while a transition runs. Input that comes while another thread's script
+    // holds the Lua lock is queued and delivered, in order, by the next update or message delivery
+    // that can have the lock (moves in a row keep only the last position); otherwise at once.
     virtual void MouseMove(const IPoint& point);
     virtual void MouseDown(const IPoint& point);
     virtual void MouseUp(const IPoint& point);
@@ -67,6 +69,11 @@ public:
     void eliminateLayers(int count, const std::string& chunk, int flags);
     void eliminateLayer(const std::string& chunk, int flags);
     void eliminateLayer(const std::string& name, const std::string& chunk, int flags);
+
+    // The layers are about to be deleted (the registry was cleared): they leave the stack, the
+    // running transitions, the snapshot and the debug slot, without Init or Deinit. A transition
+    // left without layers still ends on time and runs its chunk, but changes the stack no more.
+    void forgetLayers(const std::vector<Layer*>& layers);
 
     // --- Queries ----------------------------------------------------------------------------------
     Layer* getTopLayer();
@@ -102,6 +109,26 @@ private:
     ScriptAndScreenLock lockForScripts();
     Lock lockScreen() { return Lock(screenLock); }
 
+    struct InputEvent
+    {
+        enum Kind
+        {
+            Move,
+            Down,
+            Up,
+            DoubleClick,
+            Wheel,
+            Key,
+        } kind = Move;
+        IPoint point;
+        int value = 0; // wheel steps or key code
+    };
+    void routeInput(const InputEvent& event);
+    bool hasQueuedInput();
+    // The caller holds the Lua lock.
+    void deliverQueuedInput();
+    void deliver(const InputEvent& event);
+
     void popTopLayer();
     void removeAt(std::size_t index);
     void deinitIfAllowed(Layer* layer);
@@ -119,6 +146,8 @@ private:
     int snapshotFadeNumber = 0;
     TimedSpline easing;
     std::recursive_mutex screenLock;
+    std::deque<InputEvent> queuedInput;
+    std::mutex inputQueueLock; // held only while the queue itself changes
 };
 
 // The screen of the process ("Screen" to scripts). Tests may point it at a screen of their own for a

@@ -135,6 +135,8 @@ ParticleEffect* RoundButton::startEffect(const TiXmlElement* ball, const char* a
     if (!Xml::hasAttribute(ball, attribute))
         return nullptr;
     ParticleEffect* effect = ownEffects.AddEffect(Xml::getStringAttribute(ball, attribute));
+    if (!effect)
+        return nullptr;
     effect->SetPosition(FPoint(0.0f, 0.0f));
     effect->Reset();
     return effect;

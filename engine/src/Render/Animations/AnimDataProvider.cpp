@@ -43,14 +43,16 @@ AnimDataProvider::AnimDataProvider(const std::string& basePath)
     readIndex();
 }
 
-bool AnimDataProvider::readIndexText(std::vector<char>& text)
+bool AnimDataProvider::readIndexText(std::vector<char>& text, std::string& readFrom)
 {
-    if (readThroughPacks(path + "_anim/index.xml", text, 1))
+    readFrom = path + "_anim/index.xml";
+    if (readThroughPacks(readFrom, text, 1))
         return true;
     try
     {
         Core::ZipArchive archive(path + ".anim");
         archive.readFile("index.xml", text, 1);
+        readFrom = path + ".anim: index.xml";
         return true;
     }
     catch (const std::runtime_error& error)
@@ -63,10 +65,11 @@ bool AnimDataProvider::readIndexText(std::vector<char>& text)
 void AnimDataProvider::readIndex()
 {
     std::vector<char> text;
-    if (!readIndexText(text))
+    std::string readFrom;
+    if (!readIndexText(text, readFrom))
         return;
     Xml::ReadOnlyDocument document;
-    if (!document.parse(std::string(text.data()), path + "_anim/index.xml"))
+    if (!document.parse(std::string(text.data()), readFrom))
         return;
     rapidxml::xml_node<char>* root = document.root("Frames");
     if (root == nullptr)

@@ -38,7 +38,8 @@ private:
     };
 
     void readIndex();
-    bool readIndexText(std::vector<char>& text);
+    // The index text, from the folder (or a pack) or the archive; readFrom names where, for the log.
+    bool readIndexText(std::vector<char>& text, std::string& readFrom);
     void loadLocked();
     // Decodes the frame unless it is the one decoded last and its pixels are complete. Throws like
     // DecodeFrame for a frame number the archive does not have.

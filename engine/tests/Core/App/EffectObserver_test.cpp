@@ -122,23 +122,18 @@ TEST_F(EffectObserverTest, LifeCycles)
     }
 }
 
-TEST_F(EffectObserverTest, EmptyAndUnknownEffectsHaveFinishedAndGoAtTheNextUpdate)
+TEST_F(EffectObserverTest, AnEmptyEffectGoesAtTheNextUpdateAndAnUnknownOneStartsNothing)
 {
     ParticleEffect* empty = container->AddEffect("Empty");
-    // An unknown name is logged and still gives a usable handle.
-    ParticleEffect* unknown = container->AddEffect("NoSuchEffect");
-    ASSERT_NE(unknown, nullptr);
+    // An unknown name is logged and starts nothing.
+    EXPECT_EQ(container->AddEffect("NoSuchEffect"), nullptr);
     EXPECT_EQ(log.count("Effect \"NoSuchEffect\" not found!"), 1u);
     EXPECT_TRUE(empty->finished);
-    EXPECT_TRUE(unknown->finished);
-    unknown->SetPosition(FPoint(3.0f, 4.0f));
-    unknown->Finish();
     EXPECT_FALSE(container->IsAlive(empty));
-    EXPECT_EQ(container->size(), 2u);
+    EXPECT_EQ(container->size(), 1u);
     observer().Update(0.1f);
     EXPECT_EQ(container->size(), 0u);
     EXPECT_EQ(observer().liveCount(), 0u);
-    EXPECT_FALSE(container->IsAlive(unknown)); // the stale handle is only compared
 }
 
 TEST_F(EffectObserverTest, KillAllAndADestroyedContainerEndEffectsAtTheNextUpdate)

@@ -477,8 +477,10 @@ TEST_F(ScreenTest, ScriptsDriveTheScreenThroughTheGlobals)
            "w:setVisible(false)\n"
            "visible = tostring(w:isVisible())\n"
            "answer = '[' .. w:QueryState(Message('Query')):getPublisher() .. ']'\n"
-           "child = tostring(w:getChild('none'))");
+           "child = tostring(w:getChild('none'))\n"
+           "unknownEffect = tostring(w:AddEffect('NoSuchEffect'))");
     EXPECT_EQ(journal(), std::vector<std::string>{"message w Command argument"});
+    EXPECT_EQ(globalString("unknownEffect"), "nil"); // no live empty handle
     EXPECT_EQ(globalString("visible"), "false");
     EXPECT_EQ(globalString("answer"), "[]");
     EXPECT_EQ(globalString("child"), "nil");
@@ -486,6 +488,37 @@ TEST_F(ScreenTest, ScriptsDriveTheScreenThroughTheGlobals)
     Core::GUIManager::clear();
     runLua("stillThere = tostring(pcall(function() return w:isVisible() end))");
     EXPECT_EQ(globalString("stillThere"), "false");
+}
+
+// The registry is cleared while every kind of transition carries its layers: they let go of them
+// (nothing draws, updates, stacks or deinits a deleted layer), still end on time and run their
+// chunks; a layer of the screen's own is left alone.
+TEST_F(ScreenTest, ClearingTheRegistryTakesItsLayersOutOfEveryTransition)
+{
+    filetest::TempWorkingFolder folder;
+    filetest::writeFile(folder.path() / "layers.xml",
+                        R"(<Layers><Layer name="R1"/><Layer name="R2"/><Layer name="R3"/></Layers>)");
+    Core::GUIManager::LoadLayers("layers.xml");
+    runLua("ended = 0");
+    screen.pushLayer(a.get());
+    screen.pushLayer("R1");
+    screen.setDebugLayer("R1");
+    screen.eliminateLayer("R1", "ended = ended + 1", ScreenFade::kAlpha); // leaving
+    screen.appendLayer("R2", "ended = ended + 1", ScreenFade::kAlpha);    // coming on top
+    screen.fadeToLayer("R3", "ended = ended + 1", ScreenFade::kAlpha);    // replacing the stack
+    screen.Update(0.1f);
+    screen.Draw();
+    Core::GUIManager::clear();
+    EXPECT_EQ(screen.getDebugLayer(), nullptr);
+    for (int i = 0; i < 10 && screen.isFading(); ++i)
+    {
+        screen.Update(0.1f);
+        screen.Draw();
+    }
+    EXPECT_FALSE(screen.isFading());
+    EXPECT_EQ(globalString("ended"), "3");
+    EXPECT_EQ(stackNames(), std::vector<std::string>{"A"});
+    EXPECT_EQ(screen.getMainLayerName(), "A");
 }
 
 // Runs one frame of the main loop's screen work while another thread holds the Lua lock, as a
@@ -543,6 +576,37 @@ TEST_F(ScreenTest, AScriptOnAnotherThreadHoldingTheLuaLockDoesNotHoldUpTheFrame)
     screen.Update(0.01f);
     EXPECT_EQ(stackNames(), std::vector<std::string>{"B"});
     EXPECT_EQ(globalString("transitionDone"), "1");
+}
+
+// The mouse and keys do not wait for a loading script either: what comes meanwhile is delivered, in
+// its order, by the next frame that can have the lock.
+TEST_F(ScreenTest, InputWhileAnotherThreadHoldsTheLuaLockWaitsForTheNextFrameInOrder)
+{
+    screen.pushLayer(a.get());
+    auto* probe = static_cast<screentest::Probe*>(a->getWidget("a"));
+    ASSERT_TRUE(probe);
+    journal().clear();
+    EXPECT_TRUE(frameEndsWhileAnotherThreadHoldsLua([&] {
+        screen.MouseMove(IPoint(5, 5));
+        screen.MouseDown(IPoint(10, 10));
+        screen.MouseMove(IPoint(20, 20));
+        screen.MouseMove(IPoint(30, 30));
+        screen.MouseUp(IPoint(30, 30));
+        screen.KeyPress(65);
+        screen.MouseMove(IPoint(40, 40));
+    }));
+    EXPECT_TRUE(journal().empty());
+    EXPECT_EQ(probe->lastMove, IPoint());
+    screen.Update(0.01f);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"down a taken", "up a", "message a KeyPress 65", "update a"}));
+    EXPECT_EQ(probe->lastMove, IPoint(40, 40));
+
+    // With the lock free, input goes at once.
+    journal().clear();
+    screen.MouseMove(IPoint(10, 10));
+    EXPECT_EQ(probe->lastMove, IPoint(10, 10));
+    screen.KeyPress(66);
+    EXPECT_EQ(journal(), std::vector<std::string>{"message a KeyPress 66"});
 }
 
 // A loading script changes the stack on its own thread while the main thread updates, draws and

@@ -340,11 +340,14 @@ TEST_F(StreamingAnimationTest, DamagedInputIsLoggedAndDrawsNothing)
     writeZipArchive(empty + ".anim", {{"other.txt", "x"}});
     const std::string broken = freshPath("broken");
     filetest::writeFile(broken + "_anim/index.xml", "<Frames count=\"2\"><frame");
+    const std::string brokenZip = freshPath("brokenzip");
+    writeZipArchive(brokenZip + ".anim", {{"index.xml", "<Frames count=\"2\"><frame"}});
     const std::string huge = freshPath("huge");
     filetest::writeFile(huge + "_anim/index.xml",
                         "<Frames count=\"1\" frameWidth=\"100000\" frameHeight=\"100000\">"
                         "<frame name=\"a\" innerX=\"0\" innerY=\"0\" width=\"90000\" height=\"90000\"/></Frames>");
-    for (const std::string& p : {empty, broken, huge, std::string("nothing here")})
+    filetest::LogCapture log {freshPath("log") + ".html"};
+    for (const std::string& p : {empty, broken, brokenZip, huge, std::string("nothing here")})
     {
         auto none = streamingFrom("<animation id=\"n\" path=\"" + p + "\"/>");
         none->Update(0.0f);
@@ -352,6 +355,10 @@ TEST_F(StreamingAnimationTest, DamagedInputIsLoggedAndDrawsNothing)
         EXPECT_NO_THROW(none->Draw()) << p;
         EXPECT_LE(none->textureWidth, 1) << p; // no texture, or an empty 1 x 1 one
     }
+    // Each broken index is logged under the place it was read from.
+    EXPECT_EQ(log.count(broken + "_anim/index.xml: "), 1u);
+    EXPECT_EQ(log.count(brokenZip + ".anim: index.xml: "), 1u);
+    EXPECT_EQ(log.count(brokenZip + "_anim"), 0u);
 }
 
 // Two animations of one texture size on a real device each show their own frame.
