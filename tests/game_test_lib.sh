@@ -73,13 +73,18 @@ now_ms() {
 }
 
 # Sends SIGTERM and waits up to 60 s (sanitizer builds are slow to exit); STATUS is the exit status,
-# STOP_MS the milliseconds from the signal to the end of the process (to 50 ms). A game that does
-# not stop fails the test here.
+# STOP_MS the milliseconds from the signal to the end of the process and LOG_CLOSED_MS those to
+# the log's closing lines (empty when it was not closed), to 50 ms. A game that does not stop
+# fails the test here.
 stop_game() {
     SIGNALLED_AT=$(now_ms)
     kill -TERM "$PID" 2>/dev/null
     STATUS=
+    LOG_CLOSED_MS=
     for _ in $(seq 1 1200); do
+        if [ -z "$LOG_CLOSED_MS" ] && tail -c 40 "$LOG" 2>/dev/null | grep -qF "</Body> </Html>"; then
+            LOG_CLOSED_MS=$(($(now_ms) - SIGNALLED_AT))
+        fi
         if ! kill -0 "$PID" 2>/dev/null; then
             STOP_MS=$(($(now_ms) - SIGNALLED_AT))
             wait "$PID"
@@ -93,6 +98,11 @@ stop_game() {
         kill -KILL "$PID"
         exit 1
     fi
+}
+
+# The game's resident memory in KiB (empty once it has ended).
+rss_kib() {
+    awk '/^VmRSS:/ {print $2}' "/proc/$PID/status" 2>/dev/null
 }
 
 # Prints what the game wrote and its log, then fails the test.

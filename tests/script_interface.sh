@@ -2,14 +2,15 @@
 # The engine's script interface from a script run by the real game: tests/scripts/interface_check.lua
 # (put into a copy of data/ and started by a delayed job once the demo has loaded) calls every
 # class, free function and global once and logs one line per name; at the end it stops the game.
-# Every name must have run without a script error, the game must stop by itself in order, and the
-# names that other parts add later are reported as present or still to come.
+# Every name must be present and have run without a script error, and the game must stop by itself
+# in order.
 set -u
 GAME=$1
 ROOT=$2
 . "$ROOT/tests/game_test_lib.sh"
 
-cp "$ROOT/tests/scripts/interface_check.lua" "$ROOT/tests/scripts/interface_widgets.xml" "$DATA/"
+cp "$ROOT/tests/scripts/interface_check.lua" "$ROOT/tests/scripts/interface_widgets.xml" \
+    "$ROOT/tests/scripts/interface_effects.xml" "$ROOT/tests/scripts/interface_effects_group.xml" "$DATA/"
 printf '\nScreen:pushLayer("DemoScreen")\n' >>"$DATA/start.lua"
 printf '\ntimeMachine:doString("dofile(\\"interface_check.lua\\")", 200)\n' >>"$DATA/start.lua"
 
@@ -34,13 +35,9 @@ for name in Spline IPoint Color Message VariableSet ScreenImpl GUIManager Layer 
     SetMaxFps SetCustomCursor ResetSplash getPeriod ease lerp SetWindowedMode SetFullscreenMode \
     LoadResource UploadResource ReleaseResource UploadResourceGroup ReleaseResourceGroup LoadText \
     ReloadText ClearTexts DebugMode SetIdTextScene SetAlpha SetSpeed RunLuaThread SpawnLuaThread Thread StopApplication CloseApplication \
-    Clear \
+    Clear TerminateAll LoadEffects LoadEffectsGroup Effect RoundButton VideoWidget MoviePlayerWidget DelegateWidget \
     GUI Screen Sound controlFactory kernel messageManager timeMachine luaThreadManager; do
     grep -qF ">interface ok: $name<" "$LOG" 2>/dev/null || fail "no successful call of $name"
-done
-# Names that join as their parts land: present or not yet, never broken.
-for name in LoadEffects LoadEffectsGroup Effect RoundButton VideoWidget MoviePlayerWidget DelegateWidget; do
-    grep -qE ">interface (present|later): $name<" "$LOG" 2>/dev/null || fail "$name was not looked for"
 done
 grep -F ">interface failed: " "$LOG" 2>/dev/null | sed 's/<[^>]*>//g' | while read -r line; do echo "$line"; done
 grep -qF ">interface failed: " "$LOG" 2>/dev/null && fail "some names failed"

@@ -27,9 +27,6 @@ while [ "$run" -le "$RUNS" ]; do
 done
 
 . "$ROOT/tests/game_test_lib.sh"
-rss_kib() {
-    awk '/^VmRSS:/ {print $2}' "/proc/$PID/status" 2>/dev/null
-}
 export QD_SCREENSHOT="$WORK/running.png"
 start_game
 sleep 2

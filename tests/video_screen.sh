@@ -2,8 +2,9 @@
 # Starts the game on the demo data with offscreen video, OpenAL writing a wave file and a click on
 # "Widgets", then checks that the widget screen's video plays in the running program:
 #  - the video widget's film is opened and its frames change over time (two screenshots differ in
-#    the video's rectangle);
-#  - its sound (tones above the music's) reaches the wave output;
+#    the video's rectangle), and a drawn frame has the film's colours: its warm yellow ball;
+#  - its sound (tones above the music's) reaches the wave output, and the demo's music (the loop's
+#    arpeggio, started by start.lua) is loud enough to be heard;
 #  - the circular button is drawn;
 #  - the game still stops in order on SIGTERM.
 set -u
@@ -37,6 +38,9 @@ if [ -e "$QD_SCREENSHOT" ] && [ -e "$QD_SCREENSHOT2" ]; then
     # The video widget's rectangle: x 340..467, y 260..355 from the bottom (top-left rows 244..339).
     python3 "$ROOT/tests/region_changed.py" "$QD_SCREENSHOT" "$QD_SCREENSHOT2" 340,245,468,340 "video" \
         || fail "the video's picture did not change between the screenshots"
+    # The film's ball (Y 235 at its centre, Cb 90, Cr 170) is the only warm yellow in its frames;
+    # the background's greys and tints never come near it.
+    python3 "$ROOT/tests/check_pixels.py" "$QD_SCREENSHOT2" "340,245,468,340=255,235,160:the film's ball" || FAILED=1
     # The circular button (its corner at 360, 100 from the bottom): the script's "BlendFactor" 128
     # fills the lower half of its disc with the gold second core; above the label, the blue core.
     python3 "$ROOT/tests/check_pixels.py" "$QD_SCREENSHOT2" "392,487=230,190,60:round button, filled half" \
@@ -46,6 +50,9 @@ else
 fi
 if [ -e "$WAVE" ]; then
     python3 "$ROOT/tests/wave_tone.py" "$WAVE" 880,987.77,1174.66 0.3 || FAILED=1
+    # The music loop's notes (tools/soundmaker), at a level of at least 1 % of full scale.
+    python3 "$ROOT/tests/wave_tone.py" "$WAVE" 246.94,261.63,293.66,329.63,349.23,392,440,493.88,523.25,587.33 0.5 0.01 \
+        || fail "the demo's music is not audible in the wave output"
 else
     fail "OpenAL wrote no wave file"
 fi

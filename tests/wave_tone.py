@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Checks that a tone reached a WAV file (OpenAL Soft's wave output, 16-bit PCM):
 
-    wave_tone.py FILE FREQUENCY[,FREQUENCY...] MIN_SHARE
+    wave_tone.py FILE FREQUENCY[,FREQUENCY...] MIN_SHARE [MIN_LEVEL]
 
 Splits the recording into windows of 0.1 s and, in each, measures the share of the window's power
 that lies at the frequencies (Goertzel filters over the channels' mean; a chord's tones add up).
-Succeeds when some window reaches MIN_SHARE (0..1); prints the best window either way. A recording whose header was never
+Succeeds when some window reaches MIN_SHARE (0..1) and, when MIN_LEVEL is given, is loud enough to
+be heard: its RMS level at least MIN_LEVEL of full scale (0..1). Prints the best window either way. A recording whose header was never
 finished (the program ended before closing its device) is read to its end.
 """
 import math
@@ -51,16 +52,21 @@ def tone_share(window, rate, frequency):
 
 def main():
     path, minimum = sys.argv[1], float(sys.argv[3])
+    min_level = float(sys.argv[4]) if len(sys.argv) > 4 else 0.0
     frequencies = [float(f) for f in sys.argv[2].split(",")]
     rate, mono = read_wave(path)
     size = rate // 10
-    best, best_at = 0.0, 0.0
+    best, best_at, best_level = 0.0, 0.0, 0.0
     for start in range(0, len(mono) - size + 1, size):
         window = mono[start:start + size]
+        level = math.sqrt(sum(x * x for x in window) / len(window)) / 32768.0
+        if level < min_level:
+            continue
         share = sum(tone_share(window, rate, f) for f in frequencies)
         if share > best:
-            best, best_at = share, start / rate
-    print("%s: %s Hz take %.2f of the power at %.1f s (of %.1f s)" % (path, sys.argv[2], best, best_at, len(mono) / rate))
+            best, best_at, best_level = share, start / rate, level
+    print("%s: %s Hz take %.2f of the power at %.1f s, level %.3f (of %.1f s)"
+          % (path, sys.argv[2], best, best_at, best_level, len(mono) / rate))
     return 0 if best >= minimum else 1
 
 

@@ -14,7 +14,7 @@ int main(int argc, char** argv)
     // OpenAL plays into a WAV file that the sound tests read back.
     soundtest::installWaveOutput();
     if (const char* trace = std::getenv(kEngineObjectsTraceVariable))
-        return runEngineObjectsProbe(trace);
+        return runEngineObjectsProbe(trace, [](Core::EngineObjectBuilt built) { Core::createEngineObjects(built); });
     // The engine's objects in the program's order: the render device and the screen exist only then.
     Core::createEngineObjects();
     ::testing::InitGoogleTest(&argc, argv);

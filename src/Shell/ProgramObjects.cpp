@@ -1,13 +1,19 @@
 #include "Shell/ProgramObjects.h"
 
-#include "Core/App/EngineObjects.h"
 #include "Shell/StartupGameState.h"
 #include "Shell/UserFolder.h"
 
-void createProgramObjects()
+void createProgramObjects(Core::EngineObjectBuilt builtHook)
 {
+    auto built = [builtHook](const char* name) {
+        if (builtHook)
+            builtHook(name);
+    };
     (void)startupGameState();
+    built("game state");
     (void)userDataFolderText();
+    built("user folder text");
     (void)distributorText();
-    Core::createEngineObjects();
+    built("distributor text");
+    Core::createEngineObjects(builtHook);
 }

@@ -1,45 +1,44 @@
-// The program's objects, built in their order and torn down at exit: a child process builds them,
-// writes to the log and exits normally; the log must end with its closing lines, written once, and
-// the teardown must not touch anything already gone (the sanitizers watch the child too).
-#include "Shell/ProgramObjects.h"
+// The program's objects, built in their order and torn down at exit in the reverse order: a fresh
+// process of this program builds them, opens the log and exits normally, noting at every step of
+// its exit which object goes next; the log closes once, after the objects built after it and
+// before the screen and the device, and the game state goes after every engine object (the
+// sanitizers watch the child too).
+#include "Support/EngineObjectsProbe.h"
 
-#include "Core/Util/Log.h"
-#include "Shell/StartupGameState.h"
+#include "Shell/ProgramObjects.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
-
-TEST(ProgramObjects, LogClosesLastAtExit)
+TEST(ProgramObjects, TornDownInReverseOrderGameStateLast)
 {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("qd-objects-" + std::to_string(::getpid()) + ".htm")).string();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        createProgramObjects();
-        // The game state is usable before anything else.
-        startupGameState().variables().setGlobalString("appName", "x");
-        Core::Log::instance().open(path, true);
-        Core::Log::instance().write("last line before exit");
-        std::exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string log = text.str();
-    std::filesystem::remove(path);
-    const std::string footer = "</Font> </P> </Body> </Html>";
-    ASSERT_GE(log.size(), footer.size());
-    EXPECT_EQ(log.substr(log.size() - footer.size()), footer);
-    EXPECT_EQ(log.find(footer), log.size() - footer.size()); // once
-    EXPECT_NE(log.find("last line before exit"), std::string::npos);
+    std::vector<std::string> trace;
+    traceTeardown(trace);
+    if (HasFatalFailure())
+        return;
+    const std::vector<std::string> expected = {
+        "delayed-job scheduler: device screen log-open",
+        "particle shared objects: device screen log-open",
+        "image-information map: device screen log-open",
+        "factory maps: device screen log-open",
+        "layer registry: device screen log-open",
+        "sound manager: device screen log-open",
+        "effects library: device screen log-open",
+        "script-thread list: device screen log-open",
+        "game-speed factor: device screen log-open",
+        "locale settings: device screen log-open",
+        "log: device screen log-open",
+        "effect observer: device screen log-closed",
+        "screen: device screen log-closed",
+        "resource manager: device no-screen log-closed",
+        "message manager: device no-screen log-closed",
+        "input state: device no-screen log-closed",
+        "controller manager: device no-screen log-closed",
+        "render device: device no-screen log-closed",
+        "colour stack: no-device no-screen log-closed",
+        "distributor text: no-device no-screen log-closed",
+        "user folder text: no-device no-screen log-closed",
+        "game state: no-device no-screen log-closed",
+        "end: no-device no-screen log-closed",
+    };
+    EXPECT_EQ(trace, expected);
 }

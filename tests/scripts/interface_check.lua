@@ -1,16 +1,8 @@
 -- Calls every class, free function and global of the engine's script interface once, each in its
 -- own protected call, and writes one line per name to the log: "interface ok: NAME" when the call
--- ran and gave what it should, "interface failed: NAME: why" otherwise. Names that other parts of
--- the engine add as they arrive are only looked for: "interface later: NAME" while absent,
--- "interface present: NAME" once they are there. The last call stops the game.
+-- ran and gave what it should, "interface failed: NAME: why" otherwise (a missing name fails too).
+-- The last call stops the game.
 -- Run by tests/script_interface.sh in the real game, after loading, on the demo's data.
-
--- Still arriving: checked for presence only, so that this passes before and after they land.
-local later = {
-    functions = {"LoadEffects", "LoadEffectsGroup"},
-    classes = {"Effect"},
-    widgetTypes = {"RoundButton", "VideoWidget", "MoviePlayerWidget", "DelegateWidget"},
-}
 
 local function note(text)
     if WriteLog then WriteLog(text) else print(text) end
@@ -21,6 +13,11 @@ local function expect(condition, why)
 end
 
 local function near(a, b) return math.abs(a - b) < 1e-4 end
+
+-- An object of the bound class (its text form starts with the class's name).
+local function isA(value, class)
+    return type(value) == "userdata" and tostring(value):find("^" .. class .. "[:(]") ~= nil
+end
 
 local checks = {}
 local function check(name, body) checks[#checks + 1] = {name, body} end
@@ -47,8 +44,7 @@ check("IPoint", function()
     expect(p.x == 8 and p.y == 7, "Add")
 end)
 check("Color", function()
-    local c = Color(1, 2, 3); local d = Color(1, 2, 3, 4)
-    expect(c ~= nil and d ~= nil)
+    expect(isA(Color(1, 2, 3), "Color") and isA(Color(1, 2, 3, 4), "Color"), "constructors")
 end)
 check("Message", function()
     local m = Message("pub", "data", 5)
@@ -56,18 +52,20 @@ check("Message", function()
     expect(m:getIntegerParam() == 5 and m:getData() == "data" and m:getPublisher() == "pub", "fields")
     m:setTargetLayer("L"); expect(m:getTargetLayer() == "L", "target")
     m:getVariables():setInt("n", 3)
-    expect(Message("a") ~= nil and Message("a", "b") ~= nil and Message("a", 1) ~= nil, "constructors")
+    expect(Message("a"):getPublisher() == "a" and Message("a", "b"):getData() == "b"
+           and Message("a", 1):getIntegerParam() == 1, "constructors")
 end)
 check("VariableSet", function()
     local v = VariableSet()
     v:setBool("b", true); v:setInt("i", 3); v:setFloat("f", 1.5); v:setString("s", "x")
     v:setColor("c", Color(1, 2, 3)); v:setPoint("p", IPoint(1, 2)); v:setVector3("v", Vector3(1, 2, 3))
     expect(v:getBool("b") and v:getInt("i") == 3 and near(v:getFloat("f"), 1.5) and v:getString("s") == "x", "get")
-    expect(v:getColor("c") ~= nil and v:getPoint("p").y == 2 and near(v:getVector3("v").z, 3), "get values")
+    expect(isA(v:getColor("c"), "Color") and v:getPoint("p").y == 2 and near(v:getVector3("v").z, 3), "get values")
     expect(v:findName("i"), "findName")
     v:eraseName("i"); expect(not v:findName("i"), "eraseName")
-    v:setWidget("w", GUI:getLayer("DemoScreen"):getWidget("play"))
-    expect(v:getWidget("w") ~= nil, "getWidget")
+    local play = GUI:getLayer("DemoScreen"):getWidget("play")
+    v:setWidget("w", play)
+    expect(isA(play, "Widget") and v:getWidget("w") == play, "getWidget")
     v:reset()
 end)
 -- The snapshot asks the game's scripts for their number of faded screens; the demo has none, so
@@ -96,7 +94,7 @@ check("GUIManager", function()
     expect(GUI:getLayer("NoSuchLayer") == nil, "unknown layer")
     GUI:LoadLayers("layers/demo.xml")
     GUI:ReloadLayers("layers/demo.xml")
-    expect(GUI:getLayer("DemoScreen") ~= nil, "reloaded layer")
+    expect(isA(GUI:getLayer("DemoScreen"), "Layer"), "reloaded layer")
 end)
 check("Layer", function()
     local layer = GUI:getLayer("DemoScreen")
@@ -110,30 +108,34 @@ check("Widget", function()
     for _, name in ipairs({"check", "slider", "list"}) do
         found = found or layer:getWidget(name)
     end
-    expect(found ~= nil, "no widget found on WidgetScreen")
+    expect(isA(found, "Widget"), "no widget found on WidgetScreen")
     found:getChild("NoSuchChild")
     found:setPosition(IPoint(10, 10))
     local visible = found:isVisible(); found:setVisible(false); found:setVisible(visible)
     found:setUpdate(true); found:setColor(Color(255, 255, 255, 255))
     found:AcceptMessage(Message("Nothing", "nothing"))
-    expect(found:QueryState(Message("Nothing")) ~= nil, "QueryState")
+    expect(found:isVisible() == visible, "setVisible")
+    expect(isA(found:QueryState(Message("Nothing")), "Message"), "QueryState")
     found:AddEffect("NoSuchEffect")
 end)
 -- "kernel" takes a transition of the game's, "FadeBlock" (it shows a layer for a moment): made by
 -- the factory, it shows its layer at once; the manager then runs it, and its end handler, called
 -- by the manager a few frames later, reports "ControllerManager" and ends the check.
 local fadeBlockAdded = false
+local madeBlock
 check("TControllerFactory", function()
     expect(controlFactory:Create("NoSuchController", VariableSet()) == nil, "unknown controller")
     local p = VariableSet()
     p:setString("Layer", "InterfaceBlink"); p:setString("EndHandler", "InterfaceFadeBlockEnded")
     local block = controlFactory:Create("FadeBlock", p)
     expect(block ~= nil, "no FadeBlock")
+    madeBlock = block
     expect(Screen:getMainLayerName() == "InterfaceBlink", "the block's layer is not shown")
     kernel:addController(block)
     fadeBlockAdded = true
 end)
-check("IController", function() expect(IController ~= nil) end)
+-- The factory's controllers are handed out as this class.
+check("IController", function() expect(isA(madeBlock, "IController"), "the FadeBlock") end)
 check("SoundSystem", function()
     Sound:SetSoundVolume(80); Sound:SetMusicVolume(80); Sound:SetAmbienceVolume(40)
     local click = Sound:PlaySample("ButtonClick", false)
@@ -154,9 +156,9 @@ check("MessageManager", function()
 end)
 check("TimeMachine", function()
     local id = timeMachine:doString("interfaceJob = true", 100000)
-    expect(timeMachine:getState(id) ~= nil, "getState")
-    timeMachine:cancelJob(id)
-    timeMachine:cancelJob(timeMachine:doMessage(Message("InterfaceCheck", "later"), 100000))
+    expect(timeMachine:getState(id) == 0, "getState of a waiting job")
+    expect(timeMachine:cancelJob(id) == 0 and timeMachine:getState(id) == -1, "cancelJob")
+    expect(timeMachine:cancelJob(timeMachine:doMessage(Message("InterfaceCheck", "later"), 100000)) == 0, "doMessage")
 end)
 check("Vector3", function()
     local v = Vector3(1, 2, 3) * 2
@@ -173,7 +175,7 @@ end)
 check("LuaThreadManager", function()
     expect(type(luaThreadManager:isEmpty()) == "boolean", "isEmpty")
     luaThreadManager:Pause(); luaThreadManager:Unpause()
-    expect(luaThreadManager.TerminateAll ~= nil, "TerminateAll") -- would end this very check's thread
+    -- TerminateAll is called last of all (finish below): the demo's own threads end with it.
 end)
 check("LuaThread", function()
     local child = SpawnLuaThread(function() coroutine.yield() end)
@@ -193,7 +195,7 @@ end)
 check("LayeredAnimation", function()
     GUI:LoadLayers("interface_widgets.xml")
     local widget = GUI:getLayer("InterfaceWidgets"):getWidget("aLayeredAnimation")
-    expect(widget ~= nil, "no widget made from the layer file")
+    expect(isA(widget, "Widget"), "no widget made from the layer file")
     widget:AcceptMessage(Message("Upload"))
     widget:AcceptMessage(Message("Upload"))
     widget:AcceptMessage(Message("Play")); widget:AcceptMessage(Message("Stop"))
@@ -207,7 +209,7 @@ check("AnimLayer", function()
     layer.x = layer.x + 1; layer.y = 2; layer.scale = 1
     local visible = layer.isVisible; layer.isVisible = false; layer.isVisible = visible
     expect(layer.x == 1 and layer.y == 2, "fields")
-    expect(layer:getObject("box") ~= nil and layer:getObject("NoSuchObject") == nil, "getObject")
+    expect(isA(layer:getObject("box"), "LayerObject") and layer:getObject("NoSuchObject") == nil, "getObject")
     layer.x = 0; layer.y = 0
 end)
 check("LayerObject", function()
@@ -216,7 +218,7 @@ check("LayerObject", function()
     box.scale = 1; box.scaleX = 2; box.scaleY = 3; box.isVisible = true
     box.color = Color(1, 2, 3, 4)
     expect(box.x == 10 and box.rotY == 2 and box.angle == 30 and box.scaleY == 3 and box.isVisible, "fields")
-    expect(box.color ~= nil, "color")
+    expect(isA(box.color, "Color"), "color")
     box:Do("Alpha"); box:Do("NoSuchCommand")
     cartoon.hills.fire:Do("Finish"); cartoon.hills.fire:Do("Reset")
 end)
@@ -247,13 +249,46 @@ end)
 check("SetAlpha", function() SetAlpha(128); SetAlpha(300) end)
 check("SetSpeed", function() SetSpeed(2) end)
 check("RunLuaThread", function() local ran = false; RunLuaThread(function() ran = true end); expect(ran) end)
-check("SpawnLuaThread", function() expect(SpawnLuaThread(function() end) ~= nil) end)
-check("Thread", function() local t; RunLuaThread(function() t = Thread() end); expect(t ~= nil) end)
+check("SpawnLuaThread", function() expect(isA(SpawnLuaThread(function() end), "Thread")) end)
+check("Thread", function() local t; RunLuaThread(function() t = Thread() end); expect(isA(t, "Thread")) end)
+
+-- Effects: two files of the check's own (effects of their own names), the handle of a started effect.
+check("LoadEffects", function()
+    expect(type(LoadEffects) == "function", "missing")
+    LoadEffects("interface_effects.xml")
+    expect(not pcall(LoadEffects, "NoSuchEffects.xml"), "a missing file is no error")
+end)
+check("LoadEffectsGroup", function()
+    expect(type(LoadEffectsGroup) == "function", "missing")
+    expect(LoadEffectsGroup("interface_effects_group.xml", "InterfaceCheck") == true, "result")
+    expect(not pcall(LoadEffectsGroup, "NoSuchEffects.xml", "InterfaceCheck"), "a missing file is no error")
+end)
+check("Effect", function()
+    expect(Effect ~= nil, "missing")
+    local widget = GUI:getLayer("InterfaceWidgets"):getWidget("aRoundButton")
+    expect(isA(widget:AddEffect("InterfaceSparks"), "Effect"), "the first file's effect")
+    expect(isA(widget:AddEffect("InterfaceGroupSparks"), "Effect"), "the group's effect")
+end)
+
+-- The widget types of the check's layer file: each made from it, and answering as a widget does.
+for _, name in ipairs({"RoundButton", "VideoWidget", "MoviePlayerWidget", "DelegateWidget"}) do
+    check(name, function()
+        local widget = GUI:getLayer("InterfaceWidgets"):getWidget("a" .. name)
+        expect(isA(widget, "Widget"), "not made from the layer file")
+        widget:setVisible(false)
+        expect(widget:isVisible() == false, "setVisible(false)")
+        widget:setVisible(true)
+        expect(widget:isVisible() == true, "setVisible(true)")
+        expect(isA(widget:QueryState(Message("Nothing")), "Message"), "QueryState")
+    end)
+end
 
 -- Globals ------------------------------------------------------------------------------------------
-for _, name in ipairs({"GUI", "Screen", "Sound", "controlFactory", "kernel", "messageManager", "timeMachine",
-                       "luaThreadManager"}) do
-    check(name, function() expect(_G[name] ~= nil, "missing") end)
+local globals = {GUI = "GUIManager", Screen = "ScreenImpl", Sound = "SoundSystem", controlFactory = "TControllerFactory",
+                 kernel = "ControllerManager", messageManager = "MessageManager", timeMachine = "TimeMachine",
+                 luaThreadManager = "LuaThreadManager"}
+for name, class in pairs(globals) do
+    check(name, function() expect(isA(_G[name], class), "not a " .. class) end)
 end
 
 for _, entry in ipairs(checks) do
@@ -265,19 +300,6 @@ for _, entry in ipairs(checks) do
     end
 end
 
--- Arriving names: present or still to come.
-for _, name in ipairs(later.functions) do
-    note("interface " .. (type(_G[name]) == "function" and "present" or "later") .. ": " .. name)
-end
-for _, name in ipairs(later.classes) do
-    note("interface " .. (_G[name] ~= nil and "present" or "later") .. ": " .. name)
-end
-local widgets = GUI:getLayer("InterfaceWidgets")
-for _, name in ipairs(later.widgetTypes) do
-    local made = widgets ~= nil and widgets:getWidget("a" .. name) ~= nil
-    note("interface " .. (made and "present" or "later") .. ": " .. name)
-end
-
 -- Last: the stack goes, then the game is asked to stop (its window closes in order).
 local finished = false
 local function finish()
@@ -285,6 +307,8 @@ local function finish()
     finished = true
     local cleared = pcall(function() Screen:Clear() end)
     note("interface " .. (cleared and "ok" or "failed") .. ": Clear")
+    local ended = pcall(function() luaThreadManager:TerminateAll() end) and luaThreadManager:isEmpty()
+    note("interface " .. (ended and "ok" or "failed") .. ": TerminateAll")
     note("interface done")
     -- Both stop the main loop; the game then shuts down in order.
     CloseApplication()

@@ -60,6 +60,14 @@ void workArea(int& width, int& height)
     }
 }
 
+float displayDpi()
+{
+    float horizontal = 0.0f;
+    if (!ensureVideo() || SDL_GetDisplayDPI(0, nullptr, &horizontal, nullptr) != 0)
+        return 0.0f;
+    return horizontal > 0.0f ? horizontal : 0.0f;
+}
+
 NativeWindow::NativeWindow(const std::string& title, int width, int height, bool fullScreen)
     : fullScreen(fullScreen)
 {

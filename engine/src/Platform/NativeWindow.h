@@ -22,6 +22,9 @@ std::vector<DisplayMode> listDisplayModes();
 // Desktop work area (usable desktop rectangle) of the main display.
 void workArea(int& width, int& height);
 
+// Horizontal dots per inch of the main display; 0 when the display does not tell.
+float displayDpi();
+
 class NativeWindow
 {
 public:

@@ -128,6 +128,18 @@ void bringWindowToFront(NativeWindow& window)
     window.raise();
 }
 
-float getDpiScale() { return 1.0f; }
+namespace {
+
+float injectedDpi = 0.0f;
+
+} // namespace
+
+void injectDisplayDpi(float dpi) { injectedDpi = dpi > 0.0f ? dpi : 0.0f; }
+
+float getDpiScale()
+{
+    const float dpi = injectedDpi > 0.0f ? injectedDpi : displayDpi();
+    return dpi > 0.0f ? dpi / 96.0f : 1.0f;
+}
 
 } // namespace Platform

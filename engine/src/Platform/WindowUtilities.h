@@ -21,7 +21,10 @@ bool takeRaiseRequest();
 void centreWindow(NativeWindow& window);
 void bringWindowToFront(NativeWindow& window);
 
-// Pixels per logical unit of the desktop. SDL gives no reliable figure on every desktop, so 1.0.
+// Pixels per logical unit of the desktop: the main display's horizontal DPI over 96, as the
+// desktop's scale setting; 1 when the display tells no DPI.
 float getDpiScale();
+// Tests: answer as if the display had this DPI; 0 asks the display again.
+void injectDisplayDpi(float dpi);
 
 } // namespace Platform

@@ -33,6 +33,21 @@ std::shared_ptr<SceneGraph::MeshIndexBuffer> RenderDeviceInterface::CreateMeshIn
     return std::make_shared<SceneGraph::MeshIndexBuffer>(wide, count);
 }
 
+int meshPrimitiveCount(int primitive, int count)
+{
+    int primitives = 0;
+    switch (primitive)
+    {
+    case 0: primitives = count; break;
+    case 1: primitives = count / 2; break;
+    case 2: primitives = count - 1; break;
+    case 3: primitives = count / 3; break;
+    case 4: primitives = count - 2; break;
+    default: break;
+    }
+    return primitives > 0 ? primitives : 0;
+}
+
 void setLogicalScreenSize(int width, int height)
 {
     screenWidth = width;

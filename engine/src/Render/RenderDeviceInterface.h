@@ -437,8 +437,12 @@ public:
     // buffers that stay in memory and draw nothing.
     virtual std::shared_ptr<SceneGraph::MeshVertexBuffer> CreateMeshVertexBuffer(int format, int vertexSize, int count);
     virtual std::shared_ptr<SceneGraph::MeshIndexBuffer> CreateMeshIndexBuffer(bool wide, int count);
-    // Primitive kinds 0 points, 1 lines, 2 line strip, 3 triangles, 4 triangle strip; the count
-    // follows from the indices. Lit by the added lights when lighting is on; textured by stage 0.
+    // Primitive kinds 0 points, 1 lines, 2 line strip, 3 triangles, 4 triangle strip (any other
+    // draws nothing); the count follows from the vertices in their order (meshPrimitiveCount).
+    // This base only lets go of the buffer.
+    virtual void DrawMeshBuffer(int primitive, std::shared_ptr<SceneGraph::MeshVertexBuffer> vertices) {}
+    // The same kinds; the count follows from the indices. Lit by the added lights when lighting is
+    // on; textured by stage 0.
     virtual void DrawMeshBufferIndexed(int primitive, SceneGraph::MeshVertexBuffer* vertices,
                                        SceneGraph::MeshIndexBuffer* indices) {}
     // The material's colours for lighting; its texture (direct, else shared) is bound at stage 0.
@@ -478,6 +482,11 @@ public:
 // once the program has built its objects in their order, null before that and after that device is
 // gone. Tests may point it at another device for a while.
 extern RenderDeviceInterface* device;
+
+// Primitives of a mesh draw of kind primitive over count vertices (or indices): points count, lines
+// count / 2, line strip count - 1, triangles count / 3, triangle strip count - 2; 0 for any other
+// kind and when too few are given.
+int meshPrimitiveCount(int primitive, int count);
 
 // The application's screen settings that the device reads. The application sets them at
 // start-up, before the window and the device are created.

@@ -146,4 +146,23 @@ TEST_F(TextListTest, PressesPickALineThatHoldsAnItem)
     EXPECT_EQ(takeMessages(), std::vector<std::string>{"l DoubleClick"});
 }
 
+// A layer file's line step and line count multiply into line positions: values out of range are
+// refused (logged, the defaults kept), so pressing and drawing far out cannot overflow.
+TEST_F(TextListTest, OutOfRangeStepAndLineCountKeepTheirDefaults)
+{
+    filetest::LogCapture log(folder.path() / "log.htm");
+    for (const char* values : {"step='2147483647' numOfItems='2147483647'", "step='-2147483647' numOfItems='-5'"})
+    {
+        auto l = make<GUI::TextList>(std::string("<ListBox name='big' width='100' ") + values +
+                                     "><position x='400' y='200'/><items><item>a</item><item>b</item></items></ListBox>");
+        EXPECT_EQ(l->getStep(), 52) << values;
+        EXPECT_EQ(l->getNumOfItems(), 3) << values;
+        for (const IPoint at : {IPoint(400, -2000000000), IPoint(400, 2000000000), IPoint(400, 205)})
+            l->MouseDown(at);
+        l->Draw();
+    }
+    EXPECT_EQ(log.count("big step"), 2u);
+    EXPECT_EQ(log.count("big numOfItems"), 2u);
+}
+
 } // namespace

@@ -1,8 +1,9 @@
 // Meshes and materials: uploads into the device's buffers, clones, and what the OpenGL device draws
 // of them (lighting by each kind of light, lit per vertex, specular highlights, fog, the material's
-// texture, indices past the vertices).
+// texture, indices past the vertices, vertices drawn in their order by primitive kind).
 #include "Core/Util/Log.h"
 #include "Render/GL/RenderDeviceImpl.h"
+#include "Render/Recording/RecordingDevice.h"
 #include "Render/Texture.h"
 #include "SceneGraph/Light.h"
 #include "SceneGraph/Mesh.h"
@@ -297,4 +298,80 @@ TEST_F(GLMesh, FogByModeAndDistance)
         EXPECT_NEAR(int((pixel >> 8) & 0xFF), expected, 2) << std::hex << pixel;
         EXPECT_EQ(pixel & 0xFF, 0xFFu) << std::hex << pixel;
     }
+}
+
+namespace {
+
+// Ten vertices along a band from x 20 to 180, y 50 to 150: bottom and top at each of five columns
+// 40 apart. As a strip they make 8 triangles, two a column: the lower-left one of column c
+// (triangle 2c) and the upper-right one (2c + 1).
+std::shared_ptr<MeshVertexBuffer> band(Render::RenderDeviceInterface& device)
+{
+    auto buffer = device.CreateMeshVertexBuffer(VERTEX_PLAIN, 32, 10);
+    auto* vertex = static_cast<float*>(buffer->lock());
+    for (int i = 0; i < 10; ++i, vertex += 8)
+    {
+        const float values[8] = {20.0f + 40.0f * float(i / 2), i % 2 ? 150.0f : 50.0f, 0, 0, 0, -1, 0, 0};
+        std::memcpy(vertex, values, sizeof values);
+    }
+    buffer->unlock();
+    return buffer;
+}
+
+// Whether each of the band's 8 triangles was drawn, by a pixel well inside it.
+std::string trianglesDrawn(Render::RenderDeviceImpl& device)
+{
+    std::string drawn;
+    for (int triangle = 0; triangle < 8; ++triangle)
+    {
+        const int column = 20 + 40 * (triangle / 2);
+        const bool upper = triangle % 2 != 0;
+        const uint32_t pixel = device.ReadPixels(column + (upper ? 30 : 10), upper ? 140 : 60, 1, 1).at(0);
+        drawn += pixel == 0xFFFFFFFFu ? '#' : '.';
+    }
+    return drawn;
+}
+
+} // namespace
+
+TEST_F(GLMesh, PlainDrawTakesThePrimitiveCountFromTheVertices)
+{
+    auto vertices = band(*gl);
+    struct Case
+    {
+        int primitive;
+        const char* drawn;
+    } cases[] = {
+        {4, "########"},   // a strip of 10 vertices: 8 triangles
+        {3, "#..#..#."},   // a list: 3 triangles, the tenth vertex left over
+        {7, "........"},   // no such kind
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.primitive);
+        gltest::beginFrame(*gl);
+        gl->EnableLighting(false);
+        gl->SetColor(Color(255, 255, 255, 255));
+        gl->DrawMeshBuffer(c.primitive, vertices);
+        gl->FlushBatch();
+        EXPECT_EQ(trianglesDrawn(*gl), c.drawn);
+    }
+    // The device keeps no hold on the buffer it was given.
+    EXPECT_EQ(vertices.use_count(), 1);
+}
+
+TEST(MeshPrimitives, CountByKind)
+{
+    const int counts[][3] = {{0, 10, 10}, {1, 10, 5}, {2, 10, 9}, {3, 10, 3}, {4, 10, 8}, {4, 2, 0}, {5, 10, 0}, {-1, 10, 0}};
+    for (const auto& c : counts)
+        EXPECT_EQ(Render::meshPrimitiveCount(c[0], c[1]), c[2]) << c[0] << " with " << c[1];
+
+    Render::RecordingDevice recorder;
+    auto vertices = recorder.CreateMeshVertexBuffer(VERTEX_PLAIN, 32, 10);
+    recorder.DrawMeshBuffer(4, vertices);
+    EXPECT_EQ(recorder.callTexts(), std::vector<std::string>{"DrawMeshBuffer(4, 10, 8)"});
+    // The interface's own draw only lets go of the buffer.
+    Render::RenderDeviceInterface& plain = recorder;
+    plain.RenderDeviceInterface::DrawMeshBuffer(4, vertices);
+    EXPECT_EQ(vertices.use_count(), 1);
 }

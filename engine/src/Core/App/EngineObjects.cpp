@@ -1,5 +1,7 @@
 #include "Core/App/EngineObjects.h"
 
+#include "Auvo/Manager.h"
+#include "Core/App/ControllerFactory.h"
 #include "Core/App/ControllerManager.h"
 #include "Core/App/EffectObserver.h"
 #include "Core/App/InputState.h"
@@ -10,10 +12,14 @@
 #include "Core/Screens/ScreenImpl.h"
 #include "Core/Util/LocaleSettings.h"
 #include "Core/Util/Log.h"
+#include "Effects/EffectsLibrary.h"
 #include "GUI/TimeFactor.h"
+#include "GUI/WidgetFactory.h"
 #include "Lua/LuaThreadManager.h"
 #include "Render/ColorStack.h"
+#include "Render/Images/GfxFileInfo.h"
 #include "Render/ProcessDevice.h"
+#include "Render/VertexBufferIndexed.h"
 
 namespace Core {
 
@@ -48,8 +54,19 @@ void createEngineObjects(EngineObjectBuilt builtHook)
     built("game-speed factor");
     (void)LuaThreadManager::Global();
     built("script-thread list");
+    (void)EffectsLibrary::size();
+    built("effects library");
+    (void)Auvo::Manager::Instance();
+    built("sound manager");
     (void)GUIManager::instance();
     built("layer registry");
+    (void)controllerFactory();
+    (void)GUI::WidgetFactory::isRegistered(""); // builds the type map
+    built("factory maps");
+    (void)Render::imageInfoCacheEntries();
+    built("image-information map");
+    (void)Render::quadBatchBuffer();
+    built("particle shared objects");
     (void)&timeMachine;
     built("delayed-job scheduler");
 }

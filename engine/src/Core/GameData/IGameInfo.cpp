@@ -44,15 +44,19 @@ std::string textOr(const DataElemMap& map, const std::string& name, const std::s
 
 } // namespace
 
-IGameInfo::IGameInfo()
+IGameInfo::IGameInfo() : earlier(currentGameInfo)
 {
     currentGameInfo = this;
 }
 
 IGameInfo::~IGameInfo()
 {
-    if (currentGameInfo == this)
-        currentGameInfo = nullptr;
+    // Out of the chain of live objects, wherever it stands: the one made before it takes over.
+    for (IGameInfo** link = &currentGameInfo; *link; link = &(*link)->earlier)
+        if (*link == this) {
+            *link = earlier;
+            break;
+        }
 }
 
 IGameInfo* IGameInfo::instance()

@@ -26,7 +26,8 @@ public:
     virtual std::string getLocalString(const std::string& name, const std::string& defaultValue) = 0;
     virtual void setLocalString(const std::string& name, const std::string& value) = 0;
 
-    // The most recently constructed game-info object still alive; null when there is none.
+    // The most recently constructed game-info object still alive (when it goes, the one made before
+    // it is the instance again); null when there is none.
     static IGameInfo* instance();
     static void setTextsVariableHandler(TextsVariableHandler handler);
 
@@ -57,4 +58,7 @@ protected:
     DataElemMap globals;
     DataElemMap temporaries;
     DataElemMap constants;  // filled by the game; the engine only reads it
+
+private:
+    IGameInfo* earlier;     // the live object made before this one (instance() when this one goes)
 };

@@ -4,6 +4,7 @@
 #include "Render/GL/FixedFunctionProgram.h"   // unpackColour
 #include "Render/GL/GlslProgramBuild.h"
 #include "Render/GL/ProgramSource.h"
+#include "Render/RenderDeviceInterface.h"   // meshPrimitiveCount
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -445,22 +446,21 @@ void MeshRenderer::sendBuffers(SceneGraph::MeshVertexBuffer* vertices, SceneGrap
             buffer->sentVersion = buffer->getVersion();
         }
     };
-    auto* glVertices = static_cast<GLMeshVertexBuffer*>(vertices);
-    auto* glIndices = static_cast<GLMeshIndexBuffer*>(indices);
     // A buffer made for an earlier context has a name this one does not know.
-    if (glVertices->graveyard != graveyard)
-    {
-        glVertices->graveyard = graveyard;
-        glVertices->name = 0;
-        glVertices->sentVersion = ~0u;
-    }
-    if (glIndices->graveyard != graveyard)
-    {
-        glIndices->graveyard = graveyard;
-        glIndices->name = 0;
-        glIndices->sentVersion = ~0u;
-    }
+    auto adopt = [this](auto* buffer) {
+        if (buffer->graveyard == graveyard)
+            return;
+        buffer->graveyard = graveyard;
+        buffer->name = 0;
+        buffer->sentVersion = ~0u;
+    };
+    auto* glVertices = static_cast<GLMeshVertexBuffer*>(vertices);
+    adopt(glVertices);
     send(glVertices, GL_ARRAY_BUFFER);
+    auto* glIndices = static_cast<GLMeshIndexBuffer*>(indices);
+    if (!glIndices)
+        return;   // drawn in vertex order
+    adopt(glIndices);
     if (glIndices->sentVersion != glIndices->getVersion())
         glIndices->largestIndex = largestIndexOf(*glIndices);
     send(glIndices, GL_ELEMENT_ARRAY_BUFFER);
@@ -583,10 +583,10 @@ GLenum primitiveOf(int kind)
 bool MeshRenderer::bindGeometry(SceneGraph::MeshVertexBuffer* vertices, SceneGraph::MeshIndexBuffer* indices,
                                 bool content)
 {
-    if (!vertices || !indices || vertices->getCount() <= 0 || indices->getCount() <= 0)
+    if (!vertices || vertices->getCount() <= 0 || (indices && indices->getCount() <= 0))
         return false;
     // Buffers of another kind (made without this device) cannot be sent.
-    if (!dynamic_cast<GLMeshVertexBuffer*>(vertices) || !dynamic_cast<GLMeshIndexBuffer*>(indices))
+    if (!dynamic_cast<GLMeshVertexBuffer*>(vertices) || (indices && !dynamic_cast<GLMeshIndexBuffer*>(indices)))
         return false;
     buryOwnGraveyard();
     if (!vertexArrays[0])
@@ -597,7 +597,7 @@ bool MeshRenderer::bindGeometry(SceneGraph::MeshVertexBuffer* vertices, SceneGra
     describeVertices(format, vertices->getElementSize(), content);
     // An index past the vertices would make the card read outside the buffer.
     auto* glIndices = static_cast<GLMeshIndexBuffer*>(indices);
-    if (glIndices->largestIndex >= unsigned(vertices->getCount()))
+    if (glIndices && glIndices->largestIndex >= unsigned(vertices->getCount()))
     {
         if (!glIndices->refusalLogged)
             logError("Render device", "A mesh names a vertex it does not have; it is not drawn");
@@ -607,10 +607,16 @@ bool MeshRenderer::bindGeometry(SceneGraph::MeshVertexBuffer* vertices, SceneGra
     return true;
 }
 
-void MeshRenderer::drawElements(int primitive, SceneGraph::MeshIndexBuffer* indices)
+void MeshRenderer::drawPrimitives(int primitive, SceneGraph::MeshVertexBuffer* vertices,
+                                  SceneGraph::MeshIndexBuffer* indices)
 {
-    glDrawElements(primitiveOf(primitive), indices->getCount(), indices->isWide() ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                   nullptr);
+    const int count = indices ? indices->getCount() : vertices->getCount();
+    if (meshPrimitiveCount(primitive, count) == 0)
+        return;   // an unknown kind, or too few to make one
+    if (indices)
+        glDrawElements(primitiveOf(primitive), count, indices->isWide() ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, nullptr);
+    else
+        glDrawArrays(primitiveOf(primitive), 0, count);
 }
 
 void MeshRenderer::draw(int primitive, SceneGraph::MeshVertexBuffer* vertices, SceneGraph::MeshIndexBuffer* indices,
@@ -627,7 +633,7 @@ void MeshRenderer::draw(int primitive, SceneGraph::MeshVertexBuffer* vertices, S
     glUseProgram(program.name);
     usedProgram = program.name;
     setUniforms(program, state, format);
-    drawElements(primitive, indices);
+    drawPrimitives(primitive, vertices, indices);
 }
 
 } // namespace Render

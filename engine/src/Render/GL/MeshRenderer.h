@@ -93,15 +93,15 @@ public:
     std::shared_ptr<SceneGraph::MeshVertexBuffer> createVertexBuffer(int format, int vertexSize, int count);
     std::shared_ptr<SceneGraph::MeshIndexBuffer> createIndexBuffer(bool wide, int count);
 
-    // Main thread, context current. Programs are made at the first draw; false when the driver
-    // refused them (logged once).
+    // Main thread, context current. Programs are made at the first draw (nothing is drawn when the
+    // driver refused them, logged once). Without indices the vertices are drawn in their order.
     void draw(int primitive, SceneGraph::MeshVertexBuffer* vertices, SceneGraph::MeshIndexBuffer* indices,
               const MeshDrawState& state);
-    // Binds the mesh's vertex array and buffers with the inputs of the device's programs or of a
-    // content program; false when the mesh cannot be drawn. drawElements then draws it with
-    // whatever program is in use.
+    // Binds the mesh's vertex array and buffers (indices may be null) with the inputs of the
+    // device's programs or of a content program; false when the mesh cannot be drawn.
+    // drawPrimitives then draws it with whatever program is in use.
     bool bindGeometry(SceneGraph::MeshVertexBuffer* vertices, SceneGraph::MeshIndexBuffer* indices, bool content);
-    void drawElements(int primitive, SceneGraph::MeshIndexBuffer* indices);
+    void drawPrimitives(int primitive, SceneGraph::MeshVertexBuffer* vertices, SceneGraph::MeshIndexBuffer* indices);
     // The GL program the last draw used, so the device knows its own is no longer in use.
     unsigned lastProgram() const { return usedProgram; }
 

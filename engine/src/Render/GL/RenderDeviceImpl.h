@@ -247,6 +247,7 @@ public:
     // --- Scene-graph buffers, material, skinning (RenderDeviceMeshes.cpp)
     std::shared_ptr<SceneGraph::MeshVertexBuffer> CreateMeshVertexBuffer(int format, int vertexSize, int count) override;
     std::shared_ptr<SceneGraph::MeshIndexBuffer> CreateMeshIndexBuffer(bool wide, int count) override;
+    void DrawMeshBuffer(int primitive, std::shared_ptr<SceneGraph::MeshVertexBuffer> vertices) override;
     void DrawMeshBufferIndexed(int primitive, SceneGraph::MeshVertexBuffer* vertices,
                                SceneGraph::MeshIndexBuffer* indices) override;
     void SetMaterial(const SceneGraph::Material& material) override;
@@ -381,6 +382,8 @@ private:
     void setConstants(std::vector<float>& file, int reg, const float* data, int floatCount);
     // Draws with the current content program (true), or leaves it to the device's own (false).
     bool useContentProgram();
+    // Both mesh draws: the vertices in their order when there are no indices.
+    void drawMesh(int primitive, SceneGraph::MeshVertexBuffer* vertices, SceneGraph::MeshIndexBuffer* indices);
     void drawMeshWithContentProgram(int primitive, SceneGraph::MeshVertexBuffer* vertices,
                                     SceneGraph::MeshIndexBuffer* indices);
 

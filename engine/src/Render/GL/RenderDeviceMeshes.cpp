@@ -1,6 +1,7 @@
-// The render device's scene-graph operations: mesh buffers, their draws, materials and the bones
-// of device skinning. The work is MeshRenderer's; this file hands it the device's state. While a
-// content program is bound, meshes draw through it, with its constants as the scene graph set them.
+// The render device's scene-graph operations: mesh buffers, their draws (in vertex order or through
+// indices), materials and the bones of device skinning. The work is MeshRenderer's; this file hands
+// it the device's state. While a content program is bound, meshes draw through it, with its
+// constants as the scene graph set them.
 #include "Render/GL/RenderDeviceImpl.h"
 
 #include "Render/GL/FixedFunctionProgram.h"   // unpackColour
@@ -24,10 +25,22 @@ std::shared_ptr<SceneGraph::MeshIndexBuffer> RenderDeviceImpl::CreateMeshIndexBu
     return meshRenderer->createIndexBuffer(wide, count);
 }
 
+void RenderDeviceImpl::DrawMeshBuffer(int primitive, std::shared_ptr<SceneGraph::MeshVertexBuffer> vertices)
+{
+    drawMesh(primitive, vertices.get(), nullptr);
+}
+
 void RenderDeviceImpl::DrawMeshBufferIndexed(int primitive, SceneGraph::MeshVertexBuffer* vertices,
                                              SceneGraph::MeshIndexBuffer* indices)
 {
-    if (!context || !OnMainThread() || !vertices || !indices)
+    if (indices)
+        drawMesh(primitive, vertices, indices);
+}
+
+void RenderDeviceImpl::drawMesh(int primitive, SceneGraph::MeshVertexBuffer* vertices,
+                                SceneGraph::MeshIndexBuffer* indices)
+{
+    if (!context || !OnMainThread() || !vertices)
         return;
     FlushBatch();
     if (currentShader)
@@ -61,7 +74,7 @@ void RenderDeviceImpl::drawMeshWithContentProgram(int primitive, SceneGraph::Mes
         return;
     // The mesh has no vertex colour: the current colour stands in for it.
     glVertexAttrib4fv(1, unpackColour(currentColour).data());
-    meshRenderer->drawElements(primitive, indices);
+    meshRenderer->drawPrimitives(primitive, vertices, indices);
     ++drawCalls;
 }
 

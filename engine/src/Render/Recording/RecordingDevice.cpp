@@ -271,6 +271,7 @@ void RecordingDevice::SetVSync(bool on) { record("SetVSync", {arg(on)}); }
 #include "Render/Texture.h"
 #include "Render/VertexBufferIndexed.h"
 #include "Render/VolumeTexture.h"
+#include "SceneGraph/DeviceBuffer.h"
 
 #include <cstdio>
 
@@ -341,6 +342,12 @@ void RecordingDevice::DrawVertexBuffer(VertexBuffer* buffer, unsigned count)
 void RecordingDevice::DrawVertexBufferIndexed(VertexBufferIndexed* buffer)
 {
     record("DrawVertexBufferIndexed", {arg(buffer ? buffer->vertexCount : 0), arg(buffer ? buffer->indexCount : 0)});
+}
+
+void RecordingDevice::DrawMeshBuffer(int primitive, std::shared_ptr<SceneGraph::MeshVertexBuffer> vertices)
+{
+    const int count = vertices ? vertices->getCount() : 0;
+    record("DrawMeshBuffer", {arg(primitive), arg(count), arg(meshPrimitiveCount(primitive, count))});
 }
 
 void RecordingDevice::DrawTriangleStripDepth(const VertexArray& vertices)

@@ -55,6 +55,8 @@ public:
     void AddLight(std::shared_ptr<SceneGraph::Light> light) override;
     void DrawVertexBuffer(VertexBuffer* buffer, unsigned count) override;
     void DrawVertexBufferIndexed(VertexBufferIndexed* buffer) override;
+    // "DrawMeshBuffer(primitive, vertex count, primitive count)"
+    void DrawMeshBuffer(int primitive, std::shared_ptr<SceneGraph::MeshVertexBuffer> vertices) override;
     void DrawTriangleStripDepth(const VertexArray& vertices) override;
     void DrawTriangleFanDepth(const VertexArray& vertices) override;
     void DrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3, float u1, float v1,

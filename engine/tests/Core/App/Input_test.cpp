@@ -8,9 +8,12 @@
 #include "Core/App/Window.h"
 #include "Platform/Events.h"
 #include "Platform/KeyCodes.h"
+#include "Platform/NativeWindow.h"
+#include "Platform/WindowUtilities.h"
 #include "Render/Recording/RecordingDevice.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -364,6 +367,37 @@ TEST_F(KeyMapTest, KeyDownRunsItsScriptBeforeTheKeyEvent)
     Core::screen = savedScreen;
     EXPECT_EQ(ran, std::vector<std::string>{"quit()"});
     EXPECT_EQ(screen.calls, (std::vector<std::string>{"key -81", "key -87"}));
+}
+
+// The windowed client size: the logical screen times the display's DPI over 96, shrunk into the
+// work area with its aspect kept when that is too big for it.
+TEST_F(InputTest, WindowedSizeFollowsTheDisplayDpi)
+{
+    int workWidth = 0, workHeight = 0;
+    Platform::workArea(workWidth, workHeight);
+    ASSERT_GT(workWidth, 0);
+    ASSERT_GT(workHeight, 0);
+    Render::setLogicalScreenSize(200, 150);
+    auto clientSize = [](float dpi) {
+        Platform::injectDisplayDpi(dpi);
+        Core::Window window(true, "dpi test", "dpi test");
+        return window.isValid() ? window.getClientSize() : IRect();
+    };
+    const IRect plain = clientSize(96.0f);
+    EXPECT_EQ(plain.width, 200);
+    EXPECT_EQ(plain.height, 150);
+    const IRect large = clientSize(144.0f); // a desktop scaled to 150 %
+    EXPECT_EQ(large.width, 300);
+    EXPECT_EQ(large.height, 225);
+
+    // Twice as wide and as high as the work area: fitted, one side filling it, 4 : 3 kept.
+    const float scale = 2.0f * float(std::max(workWidth, workHeight * 4 / 3)) / 200.0f;
+    const IRect fitted = clientSize(96.0f * scale);
+    Platform::injectDisplayDpi(0.0f);
+    EXPECT_LE(fitted.width, workWidth);
+    EXPECT_LE(fitted.height, workHeight);
+    EXPECT_TRUE(fitted.width == workWidth || fitted.height == workHeight) << fitted.width << "x" << fitted.height;
+    EXPECT_NEAR(fitted.width * 3, fitted.height * 4, 4);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "Core/GameData/DataElem.h"
 #include "Core/GameData/IGameInfo.h"
 
+#include <memory>
+
 namespace {
 
 // The game's side: the active player's variables in a plain map.
@@ -52,6 +54,25 @@ void roundTrip(const IGameInfo& from, IGameInfo& to)
     document.Parse(printer.CStr());
     ASSERT_FALSE(document.Error()) << printer.CStr();
     to.loadGlobals(document.RootElement());
+}
+
+// A short-lived object (a test's, a tool's) hands the instance back to the one made before it.
+TEST_F(GameVariablesTest, TheInstanceIsTheLatestObjectStillAlive)
+{
+    EXPECT_EQ(IGameInfo::instance(), &info);
+    {
+        TestGameInfo second;
+        auto third = std::make_unique<TestGameInfo>();
+        EXPECT_EQ(IGameInfo::instance(), third.get());
+        third.reset();
+        EXPECT_EQ(IGameInfo::instance(), &second);
+        auto fourth = std::make_unique<TestGameInfo>();
+        {
+            TestGameInfo fifth;
+        }
+        EXPECT_EQ(IGameInfo::instance(), fourth.get());
+    }
+    EXPECT_EQ(IGameInfo::instance(), &info);
 }
 
 TEST_F(GameVariablesTest, ScopesAddressTheirOwnMaps)
