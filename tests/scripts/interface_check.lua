@@ -116,7 +116,7 @@ check("Widget", function()
     found:AcceptMessage(Message("Nothing", "nothing"))
     expect(found:isVisible() == visible, "setVisible")
     expect(isA(found:QueryState(Message("Nothing")), "Message"), "QueryState")
-    found:AddEffect("NoSuchEffect")
+    expect(found:AddEffect("NoSuchEffect") == nil, "an unknown effect gives nil")
 end)
 -- "kernel" takes a transition of the game's, "FadeBlock" (it shows a layer for a moment): made by
 -- the factory, it shows its layer at once; the manager then runs it, and its end handler, called
