@@ -182,6 +182,29 @@ TEST_F(GardenStaticTextureTest, BlinkingAndAppearingAlpha)
     EXPECT_EQ(placedPictures(recorder), (Pictures {"pic (0 0) 128 0"}));
 }
 
+TEST_F(GardenStaticTextureTest, GrowingUpShowsNothingWhileWaitingThenRisesFromTheBottom)
+{
+    GardenStaticTexture& bench = picture(" x=\"3\" y=\"4\" buyPause=\"1\"");
+    bench.ResetTakingPause(true, GardenObject::kConfiguredPause);
+    freshDrawing();
+    bench.DrawGrowingUp();
+    EXPECT_TRUE(recorder.calls().empty());
+    bench.appearDelay = 0.0f;
+    bench.appearProgress = 0.5f;
+    bench.DrawGrowingUp();
+    const Pictures placed = placedPictures(recorder);
+    ASSERT_FALSE(placed.empty());
+    EXPECT_EQ(placed.front(), "pic (3 4) 255 0");
+    // Nothing above half the picture plus the soft edge of 10.
+    for (const Render::RecordedCall& call : recorder.calls())
+        if (call.name == "DrawQuad") {
+            float x = 0.0f;
+            float top = 0.0f;
+            std::sscanf(call.args[3].c_str(), "%f %f", &x, &top);
+            EXPECT_LE(top, 15.0f + 10.0f + 0.001f) << call.text();
+        }
+}
+
 TEST_F(GardenStaticTextureTest, IdleAndBuildEffectsAroundReset)
 {
     GardenStaticTexture& object =

@@ -3,18 +3,22 @@
 // one, pictures made in memory with a drawn size, an allocated size and an alpha mask, an effects
 // library whose effects never end by themselves (so a test ends them), the game state's story
 // histories put back after each test, a scene object factory that records what it makes, the
-// message queue drained into texts, and a reading of the recorded drawing as placed pictures.
+// message queue drained into texts, sounds with handles, script functions that record their calls,
+// and a reading of the recorded drawing as placed pictures.
 #include "Core/App/EffectObserver.h"
 #include "Core/App/MessageManagerImpl.h"
+#include "Core/Util/Parse.h"
 #include "Effects/EffectsLibrary.h"
 #include "Estate/GardenObject.h"
 #include "Estate/GardenStaticTexture.h"
 #include "Estate/SceneObjectFactory.h"
+#include "Estate/SceneSounds.h"
 #include "Estate/SceneTextures.h"
 #include "Render/Recording/RecordingDevice.h"
 #include "Render/Texture.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Support/FileTestSupport.h"
+#include "Support/LuaTestSupport.h"
 #include "Xml/ReadOnlyDocument.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +101,117 @@ public:
     }
 
     std::vector<std::string> made;
+};
+
+// Sounds as handles 1, 2, ... that play until stopped or finished by the test; every call is
+// recorded as "Name(args)". An unknown handle is refused (false), as the sound manager does.
+class RecordingSounds : public SceneSoundSource
+{
+public:
+    struct Sound
+    {
+        std::string sample;
+        bool loop = false;
+        bool playing = true;
+        float volume = 1.0f;
+        float pan = 0.0f;
+    };
+
+    int Play(const std::string& sample, bool loop, float volume, bool, float) override
+    {
+        calls.push_back("Play(" + sample + (loop ? ",loop)" : ")"));
+        if (refused.count(sample))
+            return -1;
+        sounds[++lastHandle] = Sound {sample, loop, true, volume, 0.0f};
+        return lastHandle;
+    }
+    bool IsSamplePlaying(int handle) override
+    {
+        Sound* sound = find(handle);
+        return sound && sound->playing;
+    }
+    bool SetSampleVolume(int handle, float volume) override
+    {
+        calls.push_back("SetSampleVolume(" + std::to_string(handle) + "," + FloatToString(volume) + ")");
+        Sound* sound = find(handle);
+        return sound && (sound->volume = volume, true);
+    }
+    bool SetSamplePan(int handle, float pan) override
+    {
+        calls.push_back("SetSamplePan(" + std::to_string(handle) + "," + FloatToString(pan) + ")");
+        Sound* sound = find(handle);
+        return sound && (sound->pan = pan, true);
+    }
+    bool FadeSample(int handle, float seconds, float target) override
+    {
+        calls.push_back("FadeSample(" + std::to_string(handle) + "," + FloatToString(seconds) + "," +
+                        FloatToString(target) + ")");
+        return find(handle) != nullptr;
+    }
+    bool StopSample(int handle) override
+    {
+        calls.push_back("StopSample(" + std::to_string(handle) + ")");
+        return finish(handle);
+    }
+    float GetSoundVolume() override { return soundVolume; }
+
+    // The sound ends as if it had played out.
+    bool finish(int handle)
+    {
+        Sound* sound = find(handle);
+        return sound && (sound->playing = false, true);
+    }
+    Sound* find(int handle)
+    {
+        const auto found = sounds.find(handle);
+        return found == sounds.end() ? nullptr : &found->second;
+    }
+
+    std::vector<std::string> calls;
+    std::set<std::string> refused;   // samples that cannot play (-1)
+    float soundVolume = 100.0f;
+
+private:
+    std::map<int, Sound> sounds;
+    int lastHandle = 0;
+};
+
+// Defines global script functions that record each call as "Name(arg,arg)" (a message argument as
+// its publisher and data, "publisher/data"), for the scene code that calls scripts by name.
+class LuaCallRecorder
+{
+public:
+    explicit LuaCallRecorder(const std::vector<std::string>& functions)
+    {
+        luatest::openHost();
+        std::string code = "sceneTestCalls = {}\n"
+                           "local function show(v)\n"
+                           "  if type(v) == 'userdata' then return v:getPublisher() .. '/' .. v:getData() end\n"
+                           "  return tostring(v)\n"
+                           "end\n"
+                           "function sceneTestRecord(name, ...)\n"
+                           "  local parts = {}\n"
+                           "  for i = 1, select('#', ...) do parts[i] = show(select(i, ...)) end\n"
+                           "  table.insert(sceneTestCalls, name .. '(' .. table.concat(parts, ',') .. ')')\n"
+                           "end\n";
+        for (const std::string& function : functions)
+            code += "function " + function + "(...) sceneTestRecord('" + function + "', ...) end\n";
+        EXPECT_EQ(luatest::runChunk(code), "");
+    }
+
+    std::vector<std::string> calls() const
+    {
+        EXPECT_EQ(luatest::runChunk("sceneTestCallText = table.concat(sceneTestCalls, '\\n')"), "");
+        std::vector<std::string> lines;
+        const std::string text = luatest::globalString("sceneTestCallText");
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const std::size_t end = text.find('\n', start);
+            lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            start = end == std::string::npos ? text.size() : end + 1;
+        }
+        return lines;
+    }
 };
 
 // The first element of the text.
@@ -198,6 +313,7 @@ protected:
         savedDevice = Render::device;
         Render::device = &recorder;
         setSceneTextureSource(&textures);
+        setSceneSoundSource(&sounds);
         EffectsLibrary::Clear();
         filetest::writeFile("scene_fx.xml", kSceneEffects);
         ASSERT_TRUE(EffectsLibrary::Load("scene_fx.xml", "Common"));
@@ -215,6 +331,7 @@ protected:
             gameInfo.KillSomeHistory(history);
         Core::MessageManagerImpl::ClearAll();
         setSceneTextureSource(nullptr);
+        setSceneSoundSource(nullptr);
         setHallObjectFactory(nullptr);
         Render::device = savedDevice;
     }
@@ -256,6 +373,7 @@ protected:
     filetest::LogCapture log {folder.path() / "log.htm"};
     Render::RecordingDevice recorder {800, 600, 800, 600, true};
     TestTextures textures;
+    RecordingSounds sounds;
     RecordingFactory factory;
     std::vector<std::unique_ptr<GardenObject>> objectsToDelete;
 
