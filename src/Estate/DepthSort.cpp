@@ -9,7 +9,7 @@ constexpr float kBackgroundBound = 999.0f;
 float rectangleTop(GardenObject* object)
 {
     const IRect r = object->GetRect();
-    return static_cast<float>(r.y + r.height);
+    return static_cast<float>(r.y) + static_cast<float>(r.height);
 }
 
 // The keys of a pair: rectangle tops for two background pieces, else y + bound.

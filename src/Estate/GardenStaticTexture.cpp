@@ -1,5 +1,6 @@
 #include "Estate/GardenStaticTexture.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <rapidxml.hpp>
@@ -16,6 +17,15 @@
 #include "math/MathUtils.h"
 
 namespace {
+
+// Truncated toward zero (-0.5 gives 0); a position beyond the int range (a scene file may say
+// "1e30" or "inf") stops at its ends, NaN at 0.
+int truncated(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::clamp(value, -2147483648.0f, 2147483520.0f));
+}
 
 // The "x", "y" of the named child element; (0, 0) without it.
 IPoint offsetElement(const rapidxml::xml_node<char>& node, const char* elementName)
@@ -181,12 +191,12 @@ void GardenStaticTexture::MouseMove(const IPoint& pos)
     GardenObject::MouseMove(pos);
     if (!auraTexture)
         return;
-    // Truncated toward zero: x = -0.5 gives 0.
-    const int ox = static_cast<int>(static_cast<float>(posAura.x) + x);
-    const int oy = static_cast<int>(static_cast<float>(posAura.y) + y);
+    // Wide sums: an aura far out must not overflow.
+    const long long ox = truncated(static_cast<float>(posAura.x) + x);
+    const long long oy = truncated(static_cast<float>(posAura.y) + y);
     const IRect size = auraTexture->getBitmapRect();
     underMouse = ox < pos.x && pos.x < ox + size.width && oy < pos.y && pos.y < oy + size.height &&
-                 auraTexture->hitTest(pos.x - ox, pos.y - oy);
+                 auraTexture->hitTest(static_cast<int>(pos.x - ox), static_cast<int>(pos.y - oy));
     if (activeObject) {
         activeUnderMouse = underMouse;
         return;
@@ -200,7 +210,7 @@ void GardenStaticTexture::MouseMove(const IPoint& pos)
 IRect GardenStaticTexture::GetRect()
 {
     const IRect size = texture ? texture->getBitmapRect() : IRect(0, 0, 150, 150);
-    return IRect(static_cast<int>(x), static_cast<int>(y), size.width, size.height);
+    return IRect(truncated(x), truncated(y), size.width, size.height);
 }
 
 void GardenStaticTexture::AcceptMessage(const Message& message)

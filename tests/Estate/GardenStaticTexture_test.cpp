@@ -47,10 +47,16 @@ TEST_F(GardenStaticTextureTest, PicturesAndRectangles)
     none.Draw();
     EXPECT_TRUE(placedPictures(recorder).empty());
 
+    // Positions beyond the int range (found by fuzzing) stop at its ends instead of overflowing.
+    GardenStaticTexture& far = picture(" x=\"1e30\" y=\"-inf\" texAuraID=\"aura\"");
+    EXPECT_EQ(far.GetRect(), IRect(2147483520, -2147483647 - 1, 40, 30));
+    far.MouseMove(IPoint(2147483647, 0));
+    EXPECT_FALSE(far.IsUnderMouse());
+
     GardenStaticTexture& other = picture(" texID=\"other\" activeObject=\"TRUE\"");
     EXPECT_EQ(other.texture->id, "other");
     EXPECT_FALSE(other.activeObject);   // only "true" itself
-    EXPECT_EQ(textures.asked, (std::vector<std::string> {"pic", "other"}));
+    EXPECT_EQ(textures.asked, (std::vector<std::string> {"pic", "pic", "aura", "other"}));
 
     // "SetTexture" with or without "#" picks the same picture; the saved id stays the read one.
     other.AcceptMessage(Message("SetTexture", "#pic"));
