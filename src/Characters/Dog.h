@@ -6,6 +6,8 @@
 class Dog : public PeopleParent
 {
 public:
+    using PeopleParent::PeopleParent;
+
     virtual void AddRunAction(const IPoint& point, int direction, float speed);
     virtual void RunRandomWalking(int count);
     virtual void GoInKennel(float time);

@@ -7,6 +7,8 @@
 class LittlePeople : public PeopleParent
 {
 public:
+    using PeopleParent::PeopleParent;
+
     virtual void AddParamAction(const VariableSet& parameters);
     virtual void PutInHouse(float time);
     // `count` random walks, saying the phrase (a text id) on the way when it is not empty; true.

@@ -4,22 +4,24 @@
 // start. The scenes' characters derive from it and override what they do; what is not overridden
 // is neutral: it logs once (reportUnavailable) and does nothing, answering false, "None" or the
 // origin. Scripts hold characters by reference; a character that its scene destroyed is an error
-// in the script, not a crash (WeakLinked).
+// in the script, not a crash (WeakLinked). A character is a scene object too: the scenes keep the
+// butler and the dog in their object maps under the names "LittlePeople" and "Dog".
 #include <memory>
 #include <string>
 
 #include "Core/App/Message.h"
+#include "Estate/GardenObject.h"
 #include "Lua/Binding.h"
 #include "math/FPoint.h"
 #include "math/IPoint.h"
 
-class PeopleParent : public Lua::WeakLinked
+class PeopleParent : public GardenObject, public Lua::WeakLinked
 {
 public:
-    virtual ~PeopleParent() = default;
+    explicit PeopleParent(std::string name) : GardenObject(std::move(name)) {}
 
     // --- Messages and state -----------------------------------------------------------------------
-    virtual void AcceptMessage(const Message& message);
+    void AcceptMessage(const Message& message) override;
     virtual std::string GetState();
     virtual FPoint GetPosition() const;
     virtual bool InMainMenu();

@@ -67,7 +67,7 @@ template <class Base>
 class RecordingCharacter : public Base
 {
 public:
-    explicit RecordingCharacter(std::string who) : who(std::move(who)) {}
+    explicit RecordingCharacter(std::string who) : Base(who), who(std::move(who)) {}
     std::string who;
 
     void AcceptMessage(const Message& m) override { record(who, "AcceptMessage", m); }

@@ -1,0 +1,38 @@
+#include "Estate/SceneSounds.h"
+
+#include "Auvo/Manager.h"
+
+namespace {
+
+class SoundManagerSounds : public SceneSoundSource
+{
+public:
+    int Play(const std::string& sample, bool loop, float volume, bool isTrack, float pitch) override
+    {
+        return manager().Play(sample, loop, volume, isTrack, pitch);
+    }
+    bool IsSamplePlaying(int handle) override { return manager().IsSamplePlaying(handle); }
+    bool SetSampleVolume(int handle, float volume) override { return manager().SetSampleVolume(handle, volume); }
+    bool SetSamplePan(int handle, float pan) override { return manager().SetSamplePan(handle, pan); }
+    bool FadeSample(int handle, float seconds, float target) override
+    {
+        return manager().FadeSample(handle, seconds, target);
+    }
+    bool StopSample(int handle) override { return manager().StopSample(handle); }
+    float GetSoundVolume() override { return manager().GetSoundVolume(); }
+
+private:
+    static Auvo::Manager& manager() { return Auvo::Manager::Instance(); }
+};
+
+SceneSoundSource* installedSource = nullptr;
+
+} // namespace
+
+SceneSoundSource& sceneSounds()
+{
+    static SoundManagerSounds soundManager;
+    return installedSource ? *installedSource : soundManager;
+}
+
+void setSceneSoundSource(SceneSoundSource* source) { installedSource = source; }
