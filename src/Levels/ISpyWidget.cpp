@@ -198,7 +198,7 @@ void ISpyWidget::updateHintTutorials(float dt)
         if (gameInfo.HintWasShowed("TrainISpyHint1"))
             return;
         idleTime += dt;
-        const IRect hint = field.getObjectRect("ShowHint");
+        const IRect hint = field.getObjectHintPosition("ShowHint");
         if (idleTime > 30.0f && hint.x > 0)
         {
             Message show("ShowTutorial", "TrainISpyHint2");
@@ -480,7 +480,7 @@ Message ISpyWidget::QueryState(const Message& query)
 {
     if (!query.is("GetHintPosition"))
         return Message();
-    const IRect hint = field.getObjectRect("ShowHint");
+    const IRect hint = field.getObjectHintPosition("ShowHint");
     Message answer("Good");
     answer.getVariables().setPoint("pos", IPoint(hint.x, hint.y));
     answer.getVariables().setPoint("hw", IPoint(hint.width, hint.height));
