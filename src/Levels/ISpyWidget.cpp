@@ -78,6 +78,7 @@ void ISpyWidget::ReadSettings()
     fieldLocked = false;
     customersServed = 0;
     levelInfos.clear();
+    LoadLevelList();
 
     Xml::ReadOnlyDocument document;
     rapidxml::xml_node<char>* root = document.load(kSettingsFile) ? document.root() : nullptr;
@@ -424,6 +425,8 @@ void ISpyWidget::startPlay()
 
 bool ISpyWidget::runCommand(const Message& message)
 {
+    if (testModeCommand(message))
+        return true;
     if (message.is("ResetTutorialTime"))
         idleTime = 0.0f;
     else if (message.is("FirstStartLayer"))
@@ -474,6 +477,8 @@ void ISpyWidget::developerKey(int code)
     {
         levelState = LevelStarted;
     }
+    else if ((code == -119 || code == -120) && testMode) // F8, F9
+        AcceptMessage(Message(code == -119 ? "PrevLevelTest" : "NextLevelTest"));
 }
 
 Message ISpyWidget::QueryState(const Message& query)
