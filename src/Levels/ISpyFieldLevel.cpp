@@ -313,6 +313,9 @@ void ISpyField::LoadLevel(ISpyLevelInfo& info)
     preparedOrders = std::move(singles);
     preparedOrders.insert(preparedOrders.end(), groupOrders.begin(), groupOrders.end());
     info.count = static_cast<int>(preparedOrders.size());
+    logMessage("Level " + info.id + ": " + std::to_string(items.size()) + " objects, " + std::to_string(info.count)
+               + " orders, " + std::to_string(levelTextures.size()) + " textures, hit masks "
+               + std::to_string(getHitMaskBytes()) + " bytes");
     Message count("CalcCountCostumers", 0);
     count.getVariables().setInt("max_count", info.count);
     sendToLevelScreen(count);
