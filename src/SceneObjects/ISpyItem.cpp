@@ -9,6 +9,7 @@
 #include "Render/Texture.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Xml/Attributes.h"
+#include "math/MathUtils.h"
 #include "math/Random.h"
 
 #include <tinyxml.h>
@@ -19,7 +20,6 @@ int namesLanguage = 1;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 // Positions beyond this are refused by the reader: the hit test and the drawing add and round them.
 constexpr int kLargestCoordinate = 1000000;
 
@@ -65,11 +65,6 @@ bool roundPoint(const FPoint& p, IPoint& out)
         return false;
     out = p.Rounded();
     return true;
-}
-
-float randomUnit()
-{
-    return static_cast<float>(math::rand()) / 32768.0f;
 }
 
 } // namespace
@@ -216,7 +211,7 @@ bool ISpyItem::HitTest(const IPoint& p)
     if (!texture)
         return false;
     FPoint d = FPoint(p) - FPoint(center);
-    d = d.Rotated(-angle * kPi / 180.0f);
+    d = d.Rotated(-angle * math::PI / 180.0f);
     d.x /= xZoom;
     d.y /= yZoom;
     IPoint q;
@@ -296,8 +291,7 @@ std::string ISpyItem::getRandomName() const
     if (list.size() == 1)
         return list.front();
     const int variants = static_cast<int>(list.size()) - 1;
-    const int index = 1 + static_cast<int>(randomUnit() * static_cast<float>(variants));
-    return list[static_cast<std::size_t>(std::min(index, variants))];
+    return list[static_cast<std::size_t>(1 + math::RandomInt(variants))];
 }
 
 // --- Sparkles -----------------------------------------------------------------------------------
@@ -324,7 +318,7 @@ bool ISpyItem::RunGlitter(const std::string& effectName)
     if (pointsInTexture.empty())
         return false;
     const int count = static_cast<int>(pointsInTexture.size());
-    const int index = std::min(static_cast<int>(randomUnit() * static_cast<float>(count)), count - 1);
+    const int index = math::RandomInt(count);
     Message message("RunGlitter", objectId);
     message.getVariables().setString("objectId", objectId);
     message.getVariables().setPoint("effPos", position + pointsInTexture[static_cast<std::size_t>(index)]);

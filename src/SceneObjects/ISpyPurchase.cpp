@@ -15,15 +15,9 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kPickUpSpeed = 1.2f;
 constexpr float kShadowDrop = 20.0f;
 constexpr float kTrailFadeSpeed = 4.0f;
-
-float randomUnit()
-{
-    return static_cast<float>(math::rand()) / 32768.0f;
-}
 
 float length(const math::Vector3& v)
 {
@@ -38,7 +32,7 @@ ISpyPurchase::ISpyPurchase(rapidxml::xml_node<char>* node, ISpyField* owner) : I
     pictureHeight = ISpyItem::pictureHeight();
     rapidxml::xml_node<char>* attributes = node ? node->first_node("attributes") : nullptr;
     noFlyingShadow = attributes && Xml::hasAttribute(attributes, "no_flying_shadow");
-    flightTilt = randomUnit() * 20.0f - 10.0f;
+    flightTilt = math::RandomFloatRange(-10.0f, 10.0f);
     if (isTall(pictureWidth, pictureHeight))
         flightTilt += 90.0f;
     flightScale = flightScaleFor(pictureWidth, pictureHeight);
@@ -135,7 +129,7 @@ void ISpyPurchase::BuildFlightPath()
     const float e = (target.x - position.x) / 3.0f;
     const float f = (target.y - position.y) / 3.0f;
     const float l = std::sqrt(e * e + f * f);
-    const float m = (l > 0.0f ? std::min(75.0f / l, 0.8f) : 0.8f) * (0.9f + randomUnit() * 0.2f);
+    const float m = (l > 0.0f ? std::min(75.0f / l, 0.8f) : 0.8f) * math::RandomFloatRange(0.9f, 1.1f);
     auto aside = [e, f](float share) {
         return f > 0.0f ? math::Vector3(f * share, -e * share, 0.0f) : math::Vector3(-f * share, e * share, 0.0f);
     };
@@ -162,7 +156,7 @@ bool ISpyPurchase::HitTest(const IPoint& p)
         return ISpyItem::HitTest(p);
     const math::Vector3 t = parent->TransformChildPoint(FPoint(0.0f, 0.0f), rotateWithParent);
     const FPoint o(t.x, t.y);
-    const FPoint turned = o + (FPoint(p) - o).Rotated(-t.z * kPi / 180.0f);
+    const FPoint turned = o + (FPoint(p) - o).Rotated(-t.z * math::PI / 180.0f);
     if (!(std::fabs(turned.x) < 1.0e7f) || !(std::fabs(turned.y) < 1.0e7f))
         return false;
     return ISpyItem::HitTest(turned.Rounded());
@@ -299,7 +293,7 @@ void ISpyPurchase::DrawFlyingShadow()
     math::Vector3 away = flyPosition - math::Vector3(230.0f, 480.0f, 0.0f);
     away.x *= 0.25f;
     away.y *= 0.5f;
-    device.Translate(away * (1.0f - std::cos(kPi / 2.0f * shadowProgress)));
+    device.Translate(away * (1.0f - std::cos(math::PI / 2.0f * shadowProgress)));
     device.Translate(math::Vector3(shadowLift * 0.5f, -shadowLift, 0.0f));
     device.ScaleUniform((1.0f - 0.5f * shadowProgress) * flyScale);
     device.Rotate(math::Vector3(0.0f, 0.0f, 1.0f), flyAngle);
