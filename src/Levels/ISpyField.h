@@ -107,6 +107,9 @@ public:
     // The edit and test load: resets, textures, the objects, groups, pairs, names, light and
     // parent links, the orders.
     void LoadLevel(ISpyLevelInfo& info);
+    // Builds the object at that index again from its edited description (the editor's change);
+    // when that fails the old object stays and the failure is reported.
+    bool RebuildObject(std::size_t index);
     // Bytes of the hit masks of the level's own textures.
     std::size_t getHitMaskBytes() const;
     const std::vector<ISpyOrder>& getOrders() const { return preparedOrders; }
@@ -151,6 +154,9 @@ private:
     void readGroupNames(rapidxml::xml_node<char>* root);
     void applyMultinames(rapidxml::xml_node<char>* root);
     void linkParents();
+    // Links the item to the object its parentID names, unless there is none or the chain loops.
+    void linkParent(ISpyItem& item);
+    void forgetPickup(const ISpyItem* item);
     // A data path of the level file, checked: relative, inside the data folder; "" when refused.
     static std::string safeDataPath(const std::string& path);
     Render::Texture* loadLevelTexture(const std::string& id, const std::string& path);

@@ -11,12 +11,14 @@
 #include "Render/Texture.h"
 #include "SceneObjects/ISpyItem.h"
 #include "SceneObjects/SceneObjectFactory.h"
+#include "SceneObjects/TempXmlDocument.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Xml/Attributes.h"
 #include "Xml/ReadOnlyDocument.h"
 
 #include <rapidxml.hpp>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -215,31 +217,60 @@ void ISpyField::applyMultinames(rapidxml::xml_node<char>* root)
     });
 }
 
+void ISpyField::linkParent(ISpyItem& item)
+{
+    const std::string& parentId = item.getParentId();
+    item.setParent(nullptr);
+    if (parentId.empty())
+        return;
+    ISpyItem* parent = findItem(parentId);
+    if (!parent)
+    {
+        report("parentID names no object: " + parentId + " (objectId=" + item.getObjectId() + ")");
+        return;
+    }
+    // A parent chain that comes back to this object would never end when drawn.
+    std::set<const ISpyItem*> chain {&item};
+    for (const ISpyItem* up = parent; up; up = up->getParent())
+        if (!chain.insert(up).second)
+        {
+            report("parentID makes a loop: " + item.getObjectId() + " -> " + parentId);
+            return;
+        }
+    item.setParent(parent);
+}
+
 void ISpyField::linkParents()
 {
     for (auto& item : items)
+        linkParent(*item);
+}
+
+void ISpyField::forgetPickup(const ISpyItem* item)
+{
+    for (std::vector<ISpyItem*>* list : {&termoHintPickups, &photoHintPickups, &showHintPickups, &coins})
+        list->erase(std::remove(list->begin(), list->end(), item), list->end());
+}
+
+bool ISpyField::RebuildObject(std::size_t index)
+{
+    if (index >= items.size())
+        return false;
+    ISpyItem* old = items[index].get();
+    TempXmlDocument document(*old->getDescription());
+    bool findable = false;
+    ISpyItem* made = document.root() ? CreateObject(document.root(), findable) : nullptr;
+    if (!made)
     {
-        const std::string& parentId = item->getParentId();
-        if (parentId.empty())
-            continue;
-        ISpyItem* parent = findItem(parentId);
-        if (!parent)
-        {
-            report("parentID names no object: " + parentId + " (objectId=" + item->getObjectId() + ")");
-            continue;
-        }
-        // A parent chain that comes back to this object would never end when drawn.
-        std::set<const ISpyItem*> chain {item.get()};
-        bool loops = false;
-        for (const ISpyItem* up = parent; up && !loops; up = up->getParent())
-            loops = !chain.insert(up).second;
-        if (loops)
-        {
-            report("parentID makes a loop: " + item->getObjectId() + " -> " + parentId);
-            continue;
-        }
-        item->setParent(parent);
+        report("The edited object could not be built again; it stays as it was: " + old->getObjectId());
+        return false;
     }
+    forgetPickup(old);
+    items[index].reset(made); // the old object goes; its children follow the new one
+    for (auto& item : items)
+        if (item->getParent() == old || item.get() == made)
+            linkParent(*item);
+    return true;
 }
 
 // --- The edit and test load ---------------------------------------------------------------------

@@ -187,3 +187,19 @@ TEST_F(LevelFile, AnEditedObjectIsBuiltAgainFromItsDescription)
     EXPECT_EQ(rebuilt->GetRect(), lid->GetRect());
     EXPECT_FALSE(findable);
 }
+
+TEST_F(LevelFile, ARebuiltObjectTakesItsEditsAndKeepsItsChildren)
+{
+    gameInfo.setGlobalBool("DevMode", true);
+    load(kLevel);
+    field->getItems()[0]->getDescription()->SetAttribute("x", "150");
+    ASSERT_TRUE(field->RebuildObject(0));
+    ISpyItem* cup = field->findItem("cup");
+    EXPECT_EQ(cup->GetRect().x, 150);
+    EXPECT_EQ(field->findItem("lid")->getParent(), cup);
+
+    cup->getDescription()->RemoveAttribute("textureId"); // now it cannot be built
+    EXPECT_FALSE(field->RebuildObject(0));
+    EXPECT_EQ(field->findItem("cup"), cup);
+    EXPECT_EQ(log.count("The edited object could not be built again; it stays as it was: cup"), 1u);
+}
