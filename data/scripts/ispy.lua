@@ -4,8 +4,13 @@ function ISpyFieldHandler(message)
     local level = GUI:getLayer("ISpyField"):getWidget("ISpyField")
     if message:is("Layer", "Init") then
         level:AcceptMessage(Message("FirstStartLayer"))
-        level:AcceptMessage(Message("init level"))
-        level:AcceptMessage(Message("OnHideCrossISpy"))
+        if gameInfo:getBool("TEST_ISPY_MODE") then
+            -- The developer's road: the levels of "Levels.xml" one after the other (F8, F9).
+            level:AcceptMessage(Message("StartTestMode"))
+        else
+            level:AcceptMessage(Message("init level"))
+            level:AcceptMessage(Message("OnHideCrossISpy"))
+        end
         WriteLog("ispy: level started")
     elseif message:is("end level") then
         WriteLog("ispy: level over")

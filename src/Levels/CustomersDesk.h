@@ -5,6 +5,8 @@
 #include "Levels/LevelTimer.h"
 #include "math/IPoint.h"
 
+#include <string>
+
 namespace rapidxml {
 template <class Ch> class xml_node;
 }
@@ -13,6 +15,9 @@ class CustomersDesk
 {
 public:
     void Load(rapidxml::xml_node<char>* element) {}
+    // Empties the seats before a level; "StartDesk" seats the first customers.
+    void Reset() {}
+    void Start() {}
     void Update(float dt) {}
     // A waiting customer's ordered object under the point (field coordinates) runs the find.
     bool Click(const IPoint& point) { return false; }
@@ -20,6 +25,9 @@ public:
     void Draw() {}
     // The customers' own pass, drawn under the photo flash.
     void DrawCustomers() {}
+    // A found object has reached its customer ("OnEndFlyItem"); counted until customers take it.
+    void OnEndFlyItem(const std::string& objectId) { ++flightsEnded; }
+    int getFlightsEnded() const { return flightsEnded; }
     // One random waiting customer's ordered object glitters.
     void GlitterRandomOrder() {}
 
@@ -33,4 +41,5 @@ public:
 private:
     LevelMoney money;
     LevelTimer timer;
+    int flightsEnded = 0;
 };

@@ -62,6 +62,7 @@ ISpyField::ISpyField()
 ISpyField::~ISpyField()
 {
     Clear();
+    ReleaseLevelTextures();
     if (instance == this)
         instance = nullptr;
 }
@@ -127,15 +128,23 @@ float ISpyField::getProgress() const
     return 1.0f - static_cast<float>(desk.firstOrderRemaining()) / static_cast<float>(ordered);
 }
 
-IRect ISpyField::getObjectRect(const std::string& name) const
+IRect ISpyField::getObjectHintPosition(const std::string& type) const
 {
     for (const auto& item : items)
-        if (item->getName() == name && !item->IsFound())
+        if (item->getType() == type && !item->IsFound())
         {
-            const IRect r = item->getRect();
+            const IRect r = item->GetRect();
             return IRect(r.x + r.width / 2, r.y + r.height / 2, r.width, r.height);
         }
     return IRect(-1000, -1000, -1, -1);
+}
+
+ISpyItem* ISpyField::findItem(const std::string& objectId) const
+{
+    for (const auto& item : items)
+        if (item->getObjectId() == objectId)
+            return item.get();
+    return nullptr;
 }
 
 // --- Update -------------------------------------------------------------------------------------
@@ -305,6 +314,12 @@ void ISpyField::AcceptMessage(const Message& message)
 {
     if (message.is("OnFindISpyItem"))
         resetModerator();
+    if (message.is("OnEndFlyItem"))
+        desk.OnEndFlyItem(message.getData());
+    // A found or hidden object's shadow fades with it.
+    if (message.is("OnFindISpyItem") || message.is("HideShadow"))
+        for (auto& item : items)
+            item->AcceptMessage(message);
 }
 
 // --- Drawing ------------------------------------------------------------------------------------

@@ -23,10 +23,17 @@ class ISpyItem;
 class ParticleEffect;
 struct ISpyLevelInfo;
 
-// One order a customer can place, prepared by the level start.
+namespace Render {
+class Texture;
+}
+
+// One order a customer can place: a single object, or a group of objects shown under one of the
+// group's numeral forms.
 struct ISpyOrder
 {
     std::vector<std::string> objectIds;
+    std::vector<std::string> names;
+    std::string group;
 };
 
 // Two objects of which only one is ordered in a level.
@@ -79,9 +86,37 @@ public:
 
     void AcceptMessage(const Message& message);
 
-    // The scene object of that name that is not found: (centre x, centre y, width, height) in the
+    // The first object of that type that is not found: (centre x, centre y, width, height) in the
     // field, or (−1000, −1000, −1, −1) when there is none.
-    IRect getObjectRect(const std::string& name) const;
+    IRect getObjectHintPosition(const std::string& type) const;
+    // The first object with that objectId; null when there is none.
+    ISpyItem* findItem(const std::string& objectId) const;
+
+    // --- The level file (ISpyFieldLevel.cpp)
+    // A level's hit masks count a pixel as solid from this alpha on (the level generator's limit).
+    static constexpr int kHitAlphaLimit = 64;
+    // The scene object for a "picture" node (null for a type that makes none); findable tells
+    // whether customers may order it. Hint pickups and coins also join their lists.
+    ISpyItem* CreateObject(rapidxml::xml_node<char>* picture, bool& findable);
+    // The texture of a "textureId": the atlas or the level's map, else a ".png" of that name in the
+    // last texture folder (kept in the map); null, reported, when there is none.
+    Render::Texture* getTexture(const std::string& id);
+    void ReleaseLevelTextures();
+    // The "Resources" of a level file: a new id gets a texture, a known one is loaded again.
+    void LoadLevelTextures(rapidxml::xml_node<char>* levelRoot);
+    // The edit and test load: resets, textures, the objects, groups, pairs, names, light and
+    // parent links, the orders.
+    void LoadLevel(ISpyLevelInfo& info);
+    // Builds the object at that index again from its edited description (the editor's change);
+    // when that fails the old object stays and the failure is reported.
+    bool RebuildObject(std::size_t index);
+    // Bytes of the hit masks of the level's own textures.
+    std::size_t getHitMaskBytes() const;
+    const std::vector<ISpyOrder>& getOrders() const { return preparedOrders; }
+    ISpyItem* getLight() { return light.get(); }
+    std::vector<ISpyItem*>& getTermoHintPickups() { return termoHintPickups; }
+    std::vector<ISpyItem*>& getPhotoHintPickups() { return photoHintPickups; }
+    const std::map<std::string, Render::Texture*>& getLevelTextures() const { return levelTextures; }
 
     std::vector<std::unique_ptr<ISpyItem>>& getItems() { return items; }
     std::map<std::string, std::vector<std::string>>& getGroups(int index) { return index == 0 ? groupValues : groupValues2; }
@@ -115,8 +150,20 @@ private:
     bool playMouseDown(const IPoint& fieldPoint);
     bool editMouseDown(const IPoint& fieldPoint);
     void buildPhotoSpline();
+    void readPairs(rapidxml::xml_node<char>* root);
+    void readGroupNames(rapidxml::xml_node<char>* root);
+    void applyMultinames(rapidxml::xml_node<char>* root);
+    void linkParents();
+    // Links the item to the object its parentID names, unless there is none or the chain loops.
+    void linkParent(ISpyItem& item);
+    void forgetPickup(const ISpyItem* item);
+    // A data path of the level file, checked: relative, inside the data folder; "" when refused.
+    static std::string safeDataPath(const std::string& path);
+    Render::Texture* loadLevelTexture(const std::string& id, const std::string& path);
 
     std::string atlasGroup;
+    std::map<std::string, Render::Texture*> levelTextures;
+    std::string lastTextureFolder;
     std::map<std::string, float> complexity;
     bool showAfterSelection = true;
     bool showBeforeSelection = true;

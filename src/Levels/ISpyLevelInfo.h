@@ -7,7 +7,10 @@ struct ISpyLevelInfo
 {
     std::string id;
     std::string file;
+    std::string group;
+    std::string resourceGroup;
     int count = 0;
+    int customer = -1;
     std::string dialog;
     std::string dialog2;
     std::string soundFile;

@@ -78,6 +78,7 @@ void ISpyWidget::ReadSettings()
     fieldLocked = false;
     customersServed = 0;
     levelInfos.clear();
+    LoadLevelList();
 
     Xml::ReadOnlyDocument document;
     rapidxml::xml_node<char>* root = document.load(kSettingsFile) ? document.root() : nullptr;
@@ -198,7 +199,7 @@ void ISpyWidget::updateHintTutorials(float dt)
         if (gameInfo.HintWasShowed("TrainISpyHint1"))
             return;
         idleTime += dt;
-        const IRect hint = field.getObjectRect("ShowHint");
+        const IRect hint = field.getObjectHintPosition("ShowHint");
         if (idleTime > 30.0f && hint.x > 0)
         {
             Message show("ShowTutorial", "TrainISpyHint2");
@@ -424,6 +425,8 @@ void ISpyWidget::startPlay()
 
 bool ISpyWidget::runCommand(const Message& message)
 {
+    if (testModeCommand(message))
+        return true;
     if (message.is("ResetTutorialTime"))
         idleTime = 0.0f;
     else if (message.is("FirstStartLayer"))
@@ -474,13 +477,15 @@ void ISpyWidget::developerKey(int code)
     {
         levelState = LevelStarted;
     }
+    else if ((code == -119 || code == -120) && testMode) // F8, F9
+        AcceptMessage(Message(code == -119 ? "PrevLevelTest" : "NextLevelTest"));
 }
 
 Message ISpyWidget::QueryState(const Message& query)
 {
     if (!query.is("GetHintPosition"))
         return Message();
-    const IRect hint = field.getObjectRect("ShowHint");
+    const IRect hint = field.getObjectHintPosition("ShowHint");
     Message answer("Good");
     answer.getVariables().setPoint("pos", IPoint(hint.x, hint.y));
     answer.getVariables().setPoint("hw", IPoint(hint.width, hint.height));

@@ -45,7 +45,11 @@ public:
     void AcceptMessage(const Message& message) override;
     Message QueryState(const Message& message) override;
 
+    static constexpr const char* kLevelListFile = "Levels.xml";
+
     void ReadSettings();
+    // The "level" records of "LevelMap" in "Levels.xml"; in test mode their ids are the test list.
+    void LoadLevelList();
     void StartLevel(const std::string& levelId);
     void InitLevel();
     bool IsLevelPassed();
@@ -61,6 +65,7 @@ public:
     StatButler* getStatButler() { return statButler.get(); }
     LevelCompleteBanner& getBanner() { return completeBanner; }
     std::map<std::string, ISpyLevelInfo>& getLevelInfos() { return levelInfos; }
+    const std::vector<std::string>& getTestLevels() const { return testLevels; }
     const std::string& getLevelName() const { return levelName; }
     void setLevelName(const std::string& id) { levelName = id; }
     int getCustomersServed() const { return customersServed; }
@@ -76,6 +81,12 @@ private:
     // The command table; true when the command ends the message's road (it is not passed on).
     bool runCommand(const Message& message);
     void developerKey(int code);
+    // "LoadLevel", "StartTestMode", "PrevLevelTest", "NextLevelTest"; true when the message ends here.
+    bool testModeCommand(const Message& message);
+    void loadLevelCommand(const std::string& levelId);
+    void loadTestLevel(int index);
+    // The record of that id, else the first record (an empty one when there is none).
+    ISpyLevelInfo& levelRecord(const std::string& levelId);
     void duckMusic(float dt);
     void updateHintTutorials(float dt);
     void updateLevelEnd(float dt);

@@ -43,7 +43,7 @@ public:
         : area(area), takesClicks(takesClicks)
     {
         objectId = id;
-        name = id;
+        type = id;
     }
     bool OnClick(const IPoint& point) override
     {
@@ -51,8 +51,12 @@ public:
         return takesClicks && area.Contains(point);
     }
     bool HitTest(const IPoint& point) override { return area.Contains(point); }
-    void RunGlitter(const std::string& effectName) override { glitters.push_back(effectName); }
-    IRect getRect() const override { return area; }
+    bool RunGlitter(const std::string& effectName) override
+    {
+        glitters.push_back(effectName);
+        return true;
+    }
+    IRect GetRect() const override { return area; }
 
     IRect area;
     bool takesClicks;

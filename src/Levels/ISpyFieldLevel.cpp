@@ -1,0 +1,355 @@
+// The field's level file: textures, the scene-object factory, pairs, group names, multinames,
+// parent links and the edit and test load.
+#include "Core/Files/FileUtils.h"
+#include "Core/Resources/ResourceManagerImpl.h"
+#include "Core/Util/AssertionReport.h"
+#include "Core/Util/LocaleSettings.h"
+#include "Core/Util/Log.h"
+#include "Levels/ISpyField.h"
+#include "Levels/ISpyLevelInfo.h"
+#include "Levels/LevelScreenLink.h"
+#include "Render/Texture.h"
+#include "SceneObjects/ISpyItem.h"
+#include "SceneObjects/SceneObjectFactory.h"
+#include "SceneObjects/TempXmlDocument.h"
+#include "Shell/GameState/GameInfo.h"
+#include "Xml/Attributes.h"
+#include "Xml/ReadOnlyDocument.h"
+
+#include <rapidxml.hpp>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+void report(const std::string& message)
+{
+    ReportAssertionFailure("ISpyField", message, __FILE__, __LINE__);
+}
+
+std::string text(const rapidxml::xml_node<char>* node, const char* name)
+{
+    return Xml::getStringAttribute(node, name);
+}
+
+// The atlas group of a level path: "HO_" + the part between its first "/" and its first ".".
+std::string atlasGroupOf(const std::string& levelPath)
+{
+    std::string path = levelPath;
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    const std::size_t slash = path.find('/');
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = path.find('.', start);
+    return "HO_" + path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+}
+
+bool atlasMode()
+{
+    return gameInfo.getBool("load_atlas");
+}
+
+template <class Visit>
+void forEachChild(rapidxml::xml_node<char>* root, const char* section, const char* element, Visit visit)
+{
+    for (auto* s = root->first_node(section); s; s = s->next_sibling(section))
+        for (auto* e = s->first_node(element); e; e = e->next_sibling(element))
+            visit(e);
+}
+
+} // namespace
+
+// --- Textures -----------------------------------------------------------------------------------
+
+std::string ISpyField::safeDataPath(const std::string& path)
+{
+    std::string p = path;
+    for (char& c : p)
+        if (c == '\\')
+            c = '/';
+    const bool absolute = p.empty() || p.front() == '/' || (p.size() > 1 && p[1] == ':');
+    bool climbs = false;
+    std::size_t start = 0;
+    while (start <= p.size())
+    {
+        const std::size_t end = std::min(p.find('/', start), p.size());
+        climbs = climbs || p.compare(start, end - start, "..") == 0;
+        start = end + 1;
+    }
+    if (absolute || climbs)
+    {
+        logError("ISpyField", "Texture path refused (outside the data folder): " + path);
+        return std::string();
+    }
+    return p;
+}
+
+Render::Texture* ISpyField::loadLevelTexture(const std::string& id, const std::string& path)
+{
+    Render::Texture*& texture = levelTextures[id];
+    if (texture)
+        texture->Release();
+    else
+    {
+        texture = new Render::Texture();
+        texture->id = id;
+    }
+    texture->path = path;
+    texture->hitMaskEnabled = true;
+    texture->alphaLimit = kHitAlphaLimit;
+    texture->loadAndUpload();
+    return texture;
+}
+
+void ISpyField::LoadLevelTextures(rapidxml::xml_node<char>* levelRoot)
+{
+    if (!levelRoot)
+        return;
+    forEachChild(levelRoot, "Resources", "texture2D", [this](rapidxml::xml_node<char>* texture) {
+        const std::string id = text(texture, "id");
+        const std::string path = safeDataPath(text(texture, "path"));
+        if (id.empty() || path.empty())
+            return;
+        loadLevelTexture(id, path);
+        lastTextureFolder = path.substr(0, path.rfind('/') + 1);
+    });
+}
+
+Render::Texture* ISpyField::getTexture(const std::string& id)
+{
+    if (atlasMode())
+    {
+        Core::ResourceManagerImpl& resources = Core::ResourceManagerImpl::instance();
+        for (const std::string& name : {atlasGroup + "_" + id, id})
+            if (resources.hasTexture(name))
+                return resources.getTexture(name, true);
+    }
+    const auto known = levelTextures.find(id);
+    if (known != levelTextures.end())
+        return known->second;
+    report("Textrue not found in resourceMap: id=" + id);
+    const std::string file = safeDataPath(lastTextureFolder + id + ".png");
+    if (!file.empty() && Core::fileExists(file))
+        return loadLevelTexture(id, file); // kept in the map: found again, released with the level
+    report("Textrue not found in fs: id=" + id);
+    return nullptr;
+}
+
+void ISpyField::ReleaseLevelTextures()
+{
+    if (atlasMode() && !atlasGroup.empty())
+        Core::ResourceManagerImpl::instance().ReleaseResourceGroup(atlasGroup);
+    for (auto& entry : levelTextures)
+    {
+        entry.second->Release();
+        delete entry.second;
+    }
+    levelTextures.clear();
+}
+
+std::size_t ISpyField::getHitMaskBytes() const
+{
+    std::size_t bytes = 0;
+    for (const auto& entry : levelTextures)
+        bytes += entry.second->image.hitMask.bits.size();
+    return bytes;
+}
+
+// --- Objects ------------------------------------------------------------------------------------
+
+ISpyItem* ISpyField::CreateObject(rapidxml::xml_node<char>* picture, bool& findable)
+{
+    findable = false;
+    for (const char* required : {"textureId", "x", "y", "objectId"})
+        if (!Xml::hasAttribute(picture, required))
+        {
+            report(std::string("A picture without ") + required + " is skipped (objectId=" + text(picture, "objectId") + ")");
+            return nullptr;
+        }
+    SceneObjectFactory::Made made = SceneObjectFactory::Create(picture, this);
+    if (!made.item)
+        return nullptr;
+    findable = made.findable;
+    ISpyItem* item = made.item.release();
+    switch (made.list)
+    {
+    case SceneObjectFactory::TermoHintList: termoHintPickups.push_back(item); break;
+    case SceneObjectFactory::PhotoHintList: photoHintPickups.push_back(item); break;
+    case SceneObjectFactory::ShowHintList: showHintPickups.push_back(item); break;
+    case SceneObjectFactory::CoinList: coins.push_back(item); break;
+    default: break;
+    }
+    return item;
+}
+
+void ISpyField::readPairs(rapidxml::xml_node<char>* root)
+{
+    forEachChild(root, "pairs", "pair", [this](rapidxml::xml_node<char>* pair) {
+        pairs.push_back({text(pair, "objectId1"), text(pair, "objectId2"), false});
+    });
+}
+
+void ISpyField::readGroupNames(rapidxml::xml_node<char>* root)
+{
+    forEachChild(root, "groups", "group", [this](rapidxml::xml_node<char>* group) {
+        const std::string name = text(group, "name");
+        std::vector<std::string>& forms0 = groupValues[name];
+        std::vector<std::string>& forms1 = groupValues2[name];
+        for (auto* numeral = group->first_node("numeral"); numeral; numeral = numeral->next_sibling("numeral"))
+        {
+            forms0.push_back(text(numeral, "value"));
+            forms1.push_back(text(numeral, "value2"));
+        }
+    });
+}
+
+void ISpyField::applyMultinames(rapidxml::xml_node<char>* root)
+{
+    forEachChild(root, "multinames", "multiname", [this](rapidxml::xml_node<char>* multiname) {
+        ISpyItem* item = findItem(text(multiname, "objectId"));
+        if (!item)
+            return;
+        for (auto* name = multiname->first_node("name"); name; name = name->next_sibling("name"))
+            item->getNames(namesLanguage).push_back(text(name, "value"));
+        item->storeNames();
+    });
+}
+
+void ISpyField::linkParent(ISpyItem& item)
+{
+    const std::string& parentId = item.getParentId();
+    item.setParent(nullptr);
+    if (parentId.empty())
+        return;
+    ISpyItem* parent = findItem(parentId);
+    if (!parent)
+    {
+        report("parentID names no object: " + parentId + " (objectId=" + item.getObjectId() + ")");
+        return;
+    }
+    // A parent chain that comes back to this object would never end when drawn.
+    std::set<const ISpyItem*> chain {&item};
+    for (const ISpyItem* up = parent; up; up = up->getParent())
+        if (!chain.insert(up).second)
+        {
+            report("parentID makes a loop: " + item.getObjectId() + " -> " + parentId);
+            return;
+        }
+    item.setParent(parent);
+}
+
+void ISpyField::linkParents()
+{
+    for (auto& item : items)
+        linkParent(*item);
+}
+
+void ISpyField::forgetPickup(const ISpyItem* item)
+{
+    for (std::vector<ISpyItem*>* list : {&termoHintPickups, &photoHintPickups, &showHintPickups, &coins})
+        list->erase(std::remove(list->begin(), list->end(), item), list->end());
+}
+
+bool ISpyField::RebuildObject(std::size_t index)
+{
+    if (index >= items.size())
+        return false;
+    ISpyItem* old = items[index].get();
+    TempXmlDocument document(*old->getDescription());
+    bool findable = false;
+    ISpyItem* made = document.root() ? CreateObject(document.root(), findable) : nullptr;
+    if (!made)
+    {
+        report("The edited object could not be built again; it stays as it was: " + old->getObjectId());
+        return false;
+    }
+    forgetPickup(old);
+    items[index].reset(made); // the old object goes; its children follow the new one
+    for (auto& item : items)
+        if (item->getParent() == old || item.get() == made)
+            linkParent(*item);
+    return true;
+}
+
+// --- The edit and test load ---------------------------------------------------------------------
+
+void ISpyField::LoadLevel(ISpyLevelInfo& info)
+{
+    logMessage("ISpy-level started: " + info.id);
+    resetModerator();
+    const std::string& language = Core::LocaleSettings::language;
+    namesLanguage = language == "English" || language.empty() ? 1 : 0;
+    glitters.clear();
+    helpTimer = kFirstHelpTime;
+    glitterTimer = kFirstGlitterTime;
+    buildPhotoSpline();
+    Clear();
+    pairs.clear();
+    groupValues.clear();
+    groupValues2.clear();
+    levelInfo = &info;
+    desk.Reset();
+    ReleaseLevelTextures();
+    lastTextureFolder.clear();
+
+    Xml::ReadOnlyDocument document;
+    const bool readable = document.load(info.file);
+    rapidxml::xml_node<char>* root = readable ? document.root() : nullptr;
+    if (atlasMode())
+    {
+        atlasGroup = atlasGroupOf(info.file);
+        Core::ResourceManagerImpl::instance().UploadResourceGroup(atlasGroup);
+    }
+    else
+        LoadLevelTextures(root);
+    if (!root)
+        return;
+    readPairs(root);
+    readGroupNames(root);
+
+    std::vector<ISpyOrder> singles;
+    std::vector<ISpyOrder> groupOrders;
+    const auto& activeGroups = namesLanguage == 1 ? groupValues2 : groupValues;
+    forEachChild(root, "objects", "picture", [&](rapidxml::xml_node<char>* picture) {
+        bool findable = false;
+        ISpyItem* item = CreateObject(picture, findable);
+        if (!item)
+            return;
+        items.emplace_back(item);
+        if (!findable)
+            return;
+        const std::string group = text(picture, "group");
+        if (group.empty())
+        {
+            singles.push_back({{item->getObjectId()}, {item->getName(-1)}, ""});
+            return;
+        }
+        for (ISpyOrder& order : groupOrders)
+            if (order.group == group)
+            {
+                order.objectIds.push_back(item->getObjectId());
+                return;
+            }
+        const auto forms = activeGroups.find(group);
+        if (forms != activeGroups.end())
+            groupOrders.push_back({{item->getObjectId()}, forms->second, group});
+    });
+    applyMultinames(root);
+    if (rapidxml::xml_node<char>* lightNode = root->first_node("light"))
+        light = std::move(SceneObjectFactory::Create(lightNode, this).item);
+    linkParents();
+
+    preparedOrders = std::move(singles);
+    preparedOrders.insert(preparedOrders.end(), groupOrders.begin(), groupOrders.end());
+    info.count = static_cast<int>(preparedOrders.size());
+    logMessage("Level " + info.id + ": " + std::to_string(items.size()) + " objects, " + std::to_string(info.count)
+               + " orders, " + std::to_string(levelTextures.size()) + " textures, hit masks "
+               + std::to_string(getHitMaskBytes()) + " bytes");
+    Message count("CalcCountCostumers", 0);
+    count.getVariables().setInt("max_count", info.count);
+    sendToLevelScreen(count);
+    desk.Start();
+    selected = 0;
+}

@@ -1,0 +1,128 @@
+// The level screen's level list and its developer road through it: "LoadLevel" and the test
+// levels (every level of the list, flipped through with F8 and F9 when "TEST_ISPY_MODE" is on).
+#include "Core/Util/Log.h"
+#include "Levels/ISpyWidget.h"
+#include "Levels/LevelGlobals.h"
+#include "Levels/SettingsValues.h"
+#include "Shell/GameState/GameInfo.h"
+#include "Xml/Attributes.h"
+#include "Xml/ReadOnlyDocument.h"
+
+#include <rapidxml.hpp>
+
+#include <algorithm>
+
+void ISpyWidget::LoadLevelList()
+{
+    testLevels.clear();
+    Xml::ReadOnlyDocument document;
+    rapidxml::xml_node<char>* root = document.load(kLevelListFile) ? document.root() : nullptr;
+    rapidxml::xml_node<char>* map = root ? root->first_node("LevelMap") : nullptr;
+    if (!map)
+    {
+        logMessage(std::string("No level list in ") + kLevelListFile);
+        return;
+    }
+    const bool testing = gameInfo.getBool("TEST_ISPY_MODE");
+    for (auto* level = map->first_node("level"); level; level = level->next_sibling("level"))
+    {
+        auto text = [level](const char* name) { return Xml::getStringAttribute(level, name); };
+        const std::string id = text("id");
+        ISpyLevelInfo& info = levelInfos[id];
+        info.id = id;
+        info.file = text("path");
+        info.group = text("group");
+        info.count = Xml::hasAttribute(level, "count") ? Xml::getIntAttribute(level, "count") : defaultLevelCount;
+        info.customer = Xml::getIntAttribute(level, "customer", 0) - 1;
+        info.dialog = text("dialog");
+        info.dialog2 = text("dialog2");
+        info.soundFile = text("soundFile");
+        info.resourceGroup = text("resourceGroup");
+        needComplex = text("needComplex") == "true" || text("needComplex") == "1";
+        if (testing)
+            testLevels.push_back(id);
+    }
+}
+
+ISpyLevelInfo& ISpyWidget::levelRecord(const std::string& levelId)
+{
+    auto found = levelInfos.find(levelId);
+    if (found == levelInfos.end())
+        found = levelInfos.begin();
+    if (found == levelInfos.end())
+        return currentLevel();
+    return found->second;
+}
+
+bool ISpyWidget::testModeCommand(const Message& message)
+{
+    if (message.is("LoadLevel"))
+    {
+        loadLevelCommand(message.getData());
+        return testMode;
+    }
+    const bool start = message.is("StartTestMode");
+    const bool previous = message.is("PrevLevelTest");
+    if (!start && !previous && !message.is("NextLevelTest"))
+    {
+        if (message.is("end level") && testMode)
+        {
+            AcceptMessage(Message("NextLevelTest"));
+            return true;
+        }
+        return false;
+    }
+    const int n = static_cast<int>(testLevels.size());
+    if (n == 0)
+        return false;
+    if (start)
+        gameInfo.setGlobalBool("IsSaveStat", false);
+    int index = gameInfo.getGlobalInt("EditISpyLevel", 0);
+    if (start)
+        index = std::clamp(index, 0, n - 1);
+    else if (previous)
+        index = index - 1 < 0 ? n - 1 : index - 1;
+    else
+        index = index + 1 >= n ? 0 : index + 1;
+    loadTestLevel(index);
+    if (start)
+        AcceptMessage(Message("OnHideCrossISpy"));
+    return false;
+}
+
+void ISpyWidget::loadTestLevel(int index)
+{
+    ISpyLevelInfo& info = levelRecord(testLevels[static_cast<std::size_t>(index)]);
+    levelName = info.id;
+    gameInfo.setGlobalInt("EditISpyLevel", index);
+    field.LoadLevel(info);
+}
+
+void ISpyWidget::loadLevelCommand(const std::string& levelId)
+{
+    if (testMode)
+    {
+        const auto at = std::find(testLevels.begin(), testLevels.end(), levelId);
+        if (at != testLevels.end())
+        {
+            gameInfo.setGlobalInt("EditISpyLevel", static_cast<int>(at - testLevels.begin()));
+            AcceptMessage(Message("StartTestMode"));
+        }
+        return;
+    }
+    idleTime = 0.0f;
+    levelName = levelId;
+    const std::string collector = gameInfo.getLocalString("CollectorLevel", "");
+    if (levelName.find("collect") != std::string::npos)
+        gameInfo.setLocalString("CollectorLevel", "Test_Collector");
+    if (gameInfo.getBool("TEST_ISPY_MODE"))
+    {
+        ISpyLevelInfo& info = levelRecord(levelName);
+        field.LoadLevel(info);
+    }
+    else
+        InitLevel();
+    gameInfo.setLocalString("CollectorLevel", collector);
+    AcceptMessage(Message("OnHideCrossISpy"));
+    editMode = false;
+}

@@ -1,0 +1,118 @@
+#include "SceneObjects/SceneObjectFactory.h"
+
+#include "SceneObjects/ISpyPurchase.h"
+#include "SceneObjects/ISpyShade.h"
+#include "Xml/Attributes.h"
+
+#include <map>
+
+namespace {
+
+std::map<std::string, SceneObjectFactory::Creator>& creators()
+{
+    static std::map<std::string, SceneObjectFactory::Creator> registered = {
+        {"Shade", [](rapidxml::xml_node<char>* node, ISpyField* field) -> ISpyItem* { return new ISpyShade(node, field); }},
+    };
+    return registered;
+}
+
+} // namespace
+
+const std::vector<SceneObjectFactory::Row>& SceneObjectFactory::table()
+{
+    static const std::vector<Row> rows = {
+        {"Shade", "ISpyShade", NoList, false},
+        {"Lenta", "ISpyLenta", NoList, false},
+        {"Car", "ISpyCar", NoList, false},
+        {"CarChild", "ISpyCarChild", NoList, false},
+        {"Moving2", "ISpyMovingPurchase2", NoList, false},
+        {"Tree", "ISpyTree", NoList, false},
+        {"BoxAnim", "ISpyBoxAnim", NoList, false},
+        {"BoxAnim2", "ISpyBoxAnim2", NoList, false},
+        {"BoxAnimChild", "ISpyBoxAnimChild", NoList, false},
+        {"Phone", "ISpyPhone", NoList, false},
+        {"Pump", "ISpyPump", NoList, false},
+        {"DustInLight", "DustInLight", NoList, false},
+        {"Lamp", "ISpyLamp", NoList, false},
+        {"Moving", "ISpyMovingPurchase", NoList, false},
+        {"ConstEffect", "ISpyConstEffect", NoList, false},
+        {"SoundMove", "ISpySound", NoList, false},
+        {"MovingWithLight", "ISpyMovingWithLight", NoList, false},
+        {"Deformation", "ISpyDef", NoList, false},
+        {"DeformationSetka", "ISpyPurchaseSetkaWithMoving", NoList, false},
+        {"LightRays", "ISpyLightRays", NoList, false},
+        {"Roll", "ISpyRoll", NoList, false},
+        {"RollRotateWater", "ISpyRollRotateWater", NoList, false},
+        {"Clock", "ISpyClock", NoList, false},
+        {"Bubble", "ISpyBubble", NoList, false},
+        {"Wind", "ISpyWind", NoList, false},
+        {"Globus", "ISpyGlobus", NoList, false},
+        {"Kompas", "ISpyKompas", NoList, false},
+        {"Effect", "ISpyClickEffect", NoList, false},
+        {"WashingMachine", "ISpyWashingMachine", NoList, false},
+        {"TimeEffect", "ISpyTimeEffect", NoList, false},
+        {"Spray", "ISpySpray", NoList, false},
+        {"Plopeller", "ISpyPlopeller", NoList, false},
+        {"Cloud", "ISpyCloud", NoList, false},
+        {"RollRotate", "ISpyRollRotate", NoList, false},
+        {"Butterfly", "ISpyButterfly", NoList, false},
+        {"TermoHint", "ISpyItemTermoHint", TermoHintList, false},
+        {"PhotoHint", "ISpyItemPhotoHint", PhotoHintList, false},
+        {"ShowHint", "ISpyItemShowHint", ShowHintList, false},
+        {"Coin", "ISpyItemCoin", CoinList, false},
+        {"GolfBall", nullptr, NoList, true},
+        {nullptr, nullptr, NoList, false},
+    };
+    return rows;
+}
+
+const SceneObjectFactory::Row& SceneObjectFactory::rowFor(const std::string& type)
+{
+    const std::vector<Row>& rows = table();
+    for (const Row& row : rows)
+        if (row.type && type == row.type)
+            return row;
+    return rows.back();
+}
+
+bool SceneObjectFactory::isFindable(const rapidxml::xml_node<char>* node)
+{
+    return hasNameText(node) || (node && !Xml::getStringAttribute(node, "group").empty());
+}
+
+void SceneObjectFactory::Register(const std::string& type, Creator creator)
+{
+    creators()[type] = std::move(creator);
+}
+
+void SceneObjectFactory::Unregister(const std::string& type)
+{
+    creators().erase(type);
+}
+
+bool SceneObjectFactory::isRegistered(const std::string& type)
+{
+    return creators().count(type) != 0;
+}
+
+SceneObjectFactory::Made SceneObjectFactory::Create(rapidxml::xml_node<char>* node, ISpyField* field)
+{
+    Made made;
+    rapidxml::xml_node<char>* attributes = node ? node->first_node("attributes") : nullptr;
+    const std::string type = attributes ? Xml::getStringAttribute(attributes, "type") : std::string();
+    made.findable = isFindable(node);
+    const Row& row = rowFor(type);
+    if (row.createsNothing)
+        return made;
+    made.list = row.list;
+    if (row.list != NoList)
+        made.findable = false;
+    const auto creator = row.type ? creators().find(row.type) : creators().end();
+    if (creator != creators().end())
+        made.item.reset(creator->second(node, field));
+    else if (isFindable(node))
+        made.item = std::make_unique<ISpyPurchase>(node, field);
+    else
+        made.item = std::make_unique<ISpyItem>(node, field);
+    return made;
+}
