@@ -44,6 +44,7 @@ public:
     void setFrame(const YuvFrame& frame);
     // The picture flipped upright over (x − offsetX, y − offsetY, w, h).
     void Draw(int x, int y, int w, int h);
+    using Texture::Draw;
 
     void scaleUVRectQuad(math::Vector3& c0, math::Vector3& c1, math::Vector3& c2, math::Vector3& c3,
                          FRect& uv) override;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,7 +28,9 @@ TEST(CrashHandler, KindTexts)
     };
     const Case cases[] = {
         {SIGSEGV, SEGV_MAPERR, reinterpret_cast<const void*>(0x10), "Access violation!"},
-        {SIGSEGV, SEGV_ACCERR, stack - 4096, "Stack overflow!"},  // just below the stack pointer
+        // Just below the stack pointer; an address, not a pointer into the array.
+        {SIGSEGV, SEGV_ACCERR, reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(stack) - 4096),
+         "Stack overflow!"},
         {SIGBUS, BUS_ADRERR, nullptr, "In page error!"},
         {SIGFPE, FPE_INTDIV, nullptr, "Divide by zero!"},
         {SIGFPE, FPE_FLTDIV, nullptr, "Unhandled exception!"},

@@ -91,11 +91,17 @@ protected:
 // process 200 times is slow on a loaded machine.
 TEST_F(SaveDurability, DISABLED_KilledWhileSavingLeavesTheOldOrTheNewState)
 {
-    // How long one save takes here (sanitizers and machine load change it a lot): kills then fall
-    // anywhere within the first few saves of each child.
-    const auto calibration = std::chrono::milliseconds(400);
+    // How long one save takes here (sanitizers, their instrumentation and machine load change it a
+    // lot): kills then fall anywhere within the first few saves of each child. A calibration in which
+    // no save finished runs again for twice as long.
+    auto calibration = std::chrono::milliseconds(400);
     ASSERT_TRUE(runAndKill(calibration));
     int lastGeneration = savedGeneration(savePath());
+    while (lastGeneration <= 0 && calibration < std::chrono::milliseconds(10000)) {
+        calibration *= 2;
+        ASSERT_TRUE(runAndKill(calibration));
+        lastGeneration = savedGeneration(savePath());
+    }
     ASSERT_GT(lastGeneration, 0) << "not one save finished in " << calibration.count() << " ms";
     const auto perSave = std::chrono::duration_cast<std::chrono::microseconds>(calibration) / lastGeneration;
 
