@@ -61,6 +61,9 @@ protected:
     void SetUp() override
     {
         WidgetFixture::SetUp();
+        savedWidth = Render::logicalScreenWidth();
+        savedHeight = Render::logicalScreenHeight();
+        Render::setLogicalScreenSize(800, 600);
         Render::FontDescription d;
         d.name = "EditorFont2";
         d.height = 10;
@@ -78,6 +81,7 @@ protected:
     void TearDown() override
     {
         setLevelSounds(nullptr);
+        Render::setLogicalScreenSize(savedWidth, savedHeight);
         WidgetFixture::TearDown();
     }
 
@@ -85,6 +89,8 @@ protected:
 
     richtext::FontState fonts;
     CheckedSounds sounds;
+    int savedWidth = 0;
+    int savedHeight = 0;
 };
 
 } // namespace editortest
