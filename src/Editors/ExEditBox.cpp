@@ -33,7 +33,8 @@ enum Keys
 
 std::string& templateText()
 {
-    static std::string text = "<EditBox name='default' limit='100'><font name='EditorFont2'/></EditBox>";
+    // The editors' template: 30 characters in "EditorFont2".
+    static std::string text = "<EditBox name='name' limit='30'><font name='EditorFont2'/></EditBox>";
     return text;
 }
 

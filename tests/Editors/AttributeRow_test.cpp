@@ -148,7 +148,7 @@ protected:
         ExEditBox::setTemplate("<EditBox name='default' limit='" + std::to_string(limit)
                                + "'><font name='EditorFont2'/></EditBox>");
         ExEditBox made = ExEditBox::fromTemplate();
-        ExEditBox::setTemplate("<EditBox name='default' limit='100'><font name='EditorFont2'/></EditBox>");
+        ExEditBox::setTemplate("<EditBox name='name' limit='30'><font name='EditorFont2'/></EditBox>");
         return made;
     }
 };
