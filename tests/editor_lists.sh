@@ -39,5 +39,6 @@ check_log_order \
     "editors: name Дом" \
     "Application shutdown!"
 grep -qF "LUA: " "$LOG" 2>/dev/null && fail "a script failed"
+grep -qF "ERROR" "$LOG" 2>/dev/null && fail "log.htm has error lines"
 
 [ "$FAILED" -eq 0 ] || fail_with_output

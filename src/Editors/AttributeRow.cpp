@@ -146,8 +146,10 @@ void AttributeRow::Draw()
         Render::BindFont("EditorFont");
         Render::PrintStringXY(-kLabelWidth, 0, utf8::substr(desc.name, 0, kLabelCharacters), 1.0f, 0, false);
     }
+    // A long value is cut at the row's right edge; the list around the row clips the rest, and the
+    // device has planes for only so many edges.
     if (!focus)
-        Render::device->PushClipRect(IRect(0, 0, width, kRowHeight), true, true, true, true);
+        Render::device->PushClipRect(IRect(0, 0, width, kRowHeight), false, false, true, false);
     const bool selectable = desc.type == "selectable";
     if (selectable)
         fillRect(IRect(0, 0, width, kRowHeight), Color(100, 255, 100));
