@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         ComboboxEditable combo("Combobox2", nullptr);
         combo.AcceptMessage(Message("AddItem", "chair"));
-        for (int code : {-45, 'a', 0xC6, 8, -37, -46, -40, -13, -113, -27, -36, -35})
+        for (int code : {-45, 97, 0xC6, 8, -37, -46, -40, -13, -113, -27, -36, -35})
             combo.AcceptMessage(Message("KeyPress", std::to_string(code)));
         for (const IPoint& at : {IPoint(30, 530), IPoint(250, 565), IPoint(0, 0)})
         {

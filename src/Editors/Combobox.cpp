@@ -1,32 +1,19 @@
 #include "Editors/Combobox.h"
 
-#include "Core/App/InputState.h"
 #include "Core/App/MessageManagerImpl.h"
 #include "Editors/EditorDrawing.h"
 #include "Editors/MessageValues.h"
 
 Combobox::Combobox(const std::string& name, const TiXmlElement* element)
-    : GUI::Widget(name, element),
-      list("Select from list:", IPoint(20, 540), Color(130, 130, 130), this, 10, 200, false)
+    : DropList(name, element, "Select from list:", false)
 {
     list.setItems(entries);
 }
 
 void Combobox::AcceptMessage(const Message& message)
 {
-    if (message.is("AddItem"))
-    {
-        entries.push_back(message.getData());
-        list.rebuildRows();
-    }
-    else if (message.is("Init"))
-    {
-        entries.clear();
-        list.rebuildRows();
-        init = message;
+    if (takeEntries(message) && message.is("Init"))
         command = messageText(message, "command");
-        list.setPosition(Core::InputState::getMousePos());
-    }
 }
 
 bool Combobox::MouseDown(const IPoint& point)
@@ -35,7 +22,7 @@ bool Combobox::MouseDown(const IPoint& point)
     {
         if (!list.isRowAt(point, i))
             continue;
-        if (GUI::Widget* parent = messageWidget(init, "parent"))
+        if (GUI::Widget* parent = getParentWidget())
         {
             Message choice("OnSelectInCombobox", command);
             choice.getVariables().setString("value", entries[static_cast<std::size_t>(i)]);

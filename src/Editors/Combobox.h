@@ -3,13 +3,11 @@
 // "parent", the widget to answer, and "command") and one "AddItem" per entry, then pushes the
 // layer; a click on an entry sends "OnSelectInCombobox" (data: the command, variable "value": the
 // entry) to the parent and posts "PopLayer".
-#include "Editors/EditList.h"
-#include "GUI/Widget.h"
+#include "Editors/DropList.h"
 
 #include <string>
-#include <vector>
 
-class Combobox : public GUI::Widget
+class Combobox : public DropList
 {
 public:
     Combobox(const std::string& name, const TiXmlElement* element);
@@ -21,13 +19,6 @@ public:
     void Draw() override;
     void AcceptMessage(const Message& message) override;
 
-    const std::vector<std::string>& getEntries() const { return entries; }
-    EditList& getList() { return list; }
-
 private:
-    // Held through the "Init" message's variables, so that a parent gone since reads as none.
-    Message init;
     std::string command;
-    std::vector<std::string> entries;
-    EditList list;
 };

@@ -1,9 +1,7 @@
 #include "Editors/ComboboxEditable.h"
 
-#include "Core/App/InputState.h"
 #include "Core/App/MessageManagerImpl.h"
 #include "Editors/EditorDrawing.h"
-#include "Editors/MessageValues.h"
 #include "Xml/ReadOnlyDocument.h"
 
 namespace {
@@ -11,8 +9,7 @@ const char* const kSettingsFile = "ISpySettings.xml";
 }
 
 ComboboxEditable::ComboboxEditable(const std::string& name, const TiXmlElement* element)
-    : GUI::Widget(name, element),
-      list("Edit this list:", IPoint(20, 540), Color(130, 130, 130), this, 10, 200, true)
+    : DropList(name, element, "Edit this list:", true)
 {
     readSettings();
 }
@@ -46,25 +43,13 @@ void ComboboxEditable::handle(const Message& message)
         if (isCommand(command))
             AcceptMessage(command);
     }
-    else if (message.is("AddItem"))
-    {
-        entries.push_back(message.getData());
-        list.rebuildRows();
-    }
-    else if (message.is("Init"))
-    {
-        entries.clear();
-        list.rebuildRows();
-        init = message;
-        list.setPosition(Core::InputState::getMousePos());
-    }
-    else if (message.is("Save"))
+    else if (!takeEntries(message) && message.is("Save"))
         save();
 }
 
 void ComboboxEditable::save()
 {
-    GUI::Widget* parent = messageWidget(init, "parent");
+    GUI::Widget* parent = getParentWidget();
     if (!parent)
         return;
     parent->AcceptMessage(Message("NamesClear"));

@@ -4,13 +4,12 @@
 // hands the non-empty entries back to the parent as "NamesClear", "NamesAdd" each, "NamesEnd".
 // Its own buttons come from "ComboboxEditable" of "ISpySettings.xml", the list's from
 // "ComboboxEditable"/"ItemEditor". Every message it takes is also posted for the layer's script.
-#include "Editors/EditList.h"
-#include "GUI/Widget.h"
+#include "Editors/DropList.h"
 
 #include <string>
 #include <vector>
 
-class ComboboxEditable : public GUI::Widget
+class ComboboxEditable : public DropList
 {
 public:
     ComboboxEditable(const std::string& name, const TiXmlElement* element);
@@ -24,8 +23,6 @@ public:
     void Draw() override;
     void AcceptMessage(const Message& message) override;
 
-    const std::vector<std::string>& getEntries() const { return entries; }
-    EditList& getList() { return list; }
     const std::vector<EditorCell>& getCells() const { return cells; }
 
 private:
@@ -33,8 +30,5 @@ private:
     void handle(const Message& message);
     void save();
 
-    Message init;
-    std::vector<std::string> entries;
-    EditList list;
     std::vector<EditorCell> cells;
 };

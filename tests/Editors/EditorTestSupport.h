@@ -64,15 +64,7 @@ protected:
         savedWidth = Render::logicalScreenWidth();
         savedHeight = Render::logicalScreenHeight();
         Render::setLogicalScreenSize(800, 600);
-        Render::FontDescription d;
-        d.name = "EditorFont2";
-        d.height = 10;
-        d.spaceWidth = 6;
-        for (int c = 33; c < 127; ++c)
-            d.glyphLines.push_back({c, 0, 6, 0, 0, 0});
-        for (int c = 0x410; c < 0x450; ++c)
-            d.glyphLines.push_back({c, 0, 7, 0, 0, 0});
-        Render::fillFontEntry(d);
+        richtext::makeMonoFont("EditorFont2", 6, 6, 10, 0, 7);
         for (const char* alias : {"EditorFont", "arial", "GardenTitle"})
             Render::AliasFont(alias, "EditorFont2");
         Core::LocaleSettings::setCodepage(1251);
