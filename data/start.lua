@@ -34,3 +34,6 @@ SetCustomCursor(true)
 LoadResource("resources/ispy.xml")
 LoadText("texts/ispy.xml")
 GUI:LoadLayers("Panel_GUI.xml")
+-- The developer editors' drop lists.
+LoadResource("resources/editors.xml")
+GUI:LoadLayers("layers/editors.xml")

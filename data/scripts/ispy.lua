@@ -1,5 +1,6 @@
 -- The hidden-object layer's handler: when the layer opens it reads the level settings and starts
--- the level; the level screen tells it when the level is over.
+-- the level; the level screen tells it when the level is over. With "DevMode" it also opens the
+-- editors' drop lists (scripts/editors.lua).
 function ISpyFieldHandler(message)
     local level = GUI:getLayer("ISpyField"):getWidget("ISpyField")
     if message:is("Layer", "Init") then
@@ -14,5 +15,7 @@ function ISpyFieldHandler(message)
         WriteLog("ispy: level started")
     elseif message:is("end level") then
         WriteLog("ispy: level over")
+    elseif EditorDevModeMessage(message, level) then
+        return
     end
 end

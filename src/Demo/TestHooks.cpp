@@ -51,15 +51,50 @@ TestHooks::TestHooks()
             chunks.emplace_back(at, item.substr(colon + 1));
         }
     }
+    if (const char* list = std::getenv("QD_TEST_KEYS"))
+        readKeys(list);
     if (const char* path = std::getenv("QD_SCREENSHOT"))
         screenshotPath = path;
     if (const char* path = std::getenv("QD_SCREENSHOT2"))
         secondScreenshotPath = path;
 }
 
+void TestHooks::readKeys(const std::string& list)
+{
+    const std::size_t colon = list.find(':');
+    char extra = 0;
+    if (colon == std::string::npos || std::sscanf(list.substr(0, colon).c_str(), "%d%c", &keysFrame, &extra) != 1)
+    {
+        logError("QD_TEST_KEYS", "expected N:item[;item...], got: " + list);
+        return;
+    }
+    std::stringstream items(list.substr(colon + 1));
+    std::string item;
+    while (std::getline(items, item, ';'))
+        if (!item.empty())
+            keys.push_back(item);
+}
+
+void TestHooks::sendKeys()
+{
+    const int index = frame - keysFrame;
+    if (keysFrame <= 0 || index < 0 || index >= static_cast<int>(keys.size()))
+        return;
+    const std::string& item = keys[static_cast<std::size_t>(index)];
+    Core::Log::instance().write("Test key " + item);
+    if (item[0] == '=')
+        Platform::pushTextEvent(item.c_str() + 1);
+    else
+    {
+        Platform::pushKeyEvent(item.c_str(), true);
+        Platform::pushKeyEvent(item.c_str(), false);
+    }
+}
+
 void TestHooks::OnFrameUpdate()
 {
     ++frame;
+    sendKeys();
     for (const auto& [at, chunk] : chunks)
         if (at == frame)
         {

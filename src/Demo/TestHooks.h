@@ -8,6 +8,9 @@
 //   QD_SCREENSHOT2=path         another one after the thirtieth (what moves differs between the two)
 //   QD_TEST_LUA=N:chunk[|N:chunk...]  runs each Lua chunk at the start of frame N's update, before
 //                               the screen and the controllers (the effect observer) are updated
+//   QD_TEST_KEYS=N:item[;item...]  keyboard input, one item a frame from frame N: "=text" types the
+//                               (UTF-8) text, any other item presses and releases the key of that
+//                               SDL name ("Insert", "Backspace", "Left")
 // The first frame of the main loop is logged in every run with the process's age and the top layer.
 // Counting frames rather than time keeps the runs alike on slow (sanitizer) builds.
 #include "math/IPoint.h"
@@ -33,9 +36,14 @@ public:
     static constexpr int secondScreenshotFrame = 30;
 
 private:
+    void readKeys(const std::string& list);
+    void sendKeys();
+
     int frame = 0;
     std::vector<IPoint> clicks;
     std::vector<std::pair<int, std::string>> chunks;
+    int keysFrame = 0;
+    std::vector<std::string> keys;
     std::string screenshotPath;
     bool screenshotTaken = false;
     std::string secondScreenshotPath;

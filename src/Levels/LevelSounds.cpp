@@ -11,6 +11,16 @@ bool LevelSounds::SetTrackVolume(float volume) { return Auvo::Manager::Instance(
 void LevelSounds::ChangeTrack(const std::string& id, float seconds) { Auvo::Manager::Instance().ChangeTrack(id, seconds); }
 int LevelSounds::GetMemoryUsageKB() { return Auvo::Manager::Instance().GetMemoryUsageKB(); }
 
+bool LevelSounds::CanPlaySample(const std::string& id)
+{
+    Auvo::Manager& manager = Auvo::Manager::Instance();
+    const int handle = manager.Play(id, false, 0.0f, false, 1.0f);
+    if (handle < 0)
+        return false;
+    manager.StopSample(handle);
+    return true;
+}
+
 LevelSounds& levelSounds()
 {
     static LevelSounds manager;

@@ -11,6 +11,8 @@ public:
     virtual bool SetTrackVolume(float volume);
     virtual void ChangeTrack(const std::string& id, float seconds);
     virtual int GetMemoryUsageKB();
+    // Starts the sample silently and stops it at once: whether it can play at all.
+    virtual bool CanPlaySample(const std::string& id);
 };
 
 // The installed sounds (the sound manager's unless a test installed others).

@@ -7,6 +7,8 @@
 #include "Demo/DemoSkeleton.h"
 #include "Demo/DemoMovie.h"
 #include "Demo/DemoText.h"
+#include "Editors/Combobox.h"
+#include "Editors/ComboboxEditable.h"
 #include "Levels/ISpyWidget.h"
 #include "Shell/LoadScreen/LoadScreenWidget.h"
 #include "Shell/Splash/SplashesWidget.h"
@@ -66,6 +68,8 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
         {"RandomTexture", F::creatorOf<RandomTexture>()},
         {"TestLayer", F::creatorOf<TestLayer>()},
         {"ISpyWidget", F::creatorOf<ISpyWidget>()},
+        {"Combobox", F::creatorOf<Combobox>()},
+        {"ComboboxEditable", F::creatorOf<ComboboxEditable>()},
         {"MyFader", F::creatorOf<MyFader>()},
         {"CheckList", F::creatorOf<CheckList>()},
         // The demo's stand-ins, after the game's own types.

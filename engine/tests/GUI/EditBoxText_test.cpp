@@ -18,15 +18,7 @@ protected:
     {
         WidgetFixture::SetUp();
         // ASCII and the Cyrillic capitals and small letters; no glyph for anything else.
-        Render::FontDescription d;
-        d.name = "edit";
-        d.height = 10;
-        d.spaceWidth = 4;
-        for (int c = 33; c < 127; ++c)
-            d.glyphLines.push_back({c, 0, 6, 0, 0, 0});
-        for (int c = 0x410; c < 0x450; ++c)
-            d.glyphLines.push_back({c, 0, 7, 0, 0, 0});
-        Render::fillFontEntry(d);
+        richtext::makeMonoFont("edit", 6, 4, 10, 0, 7);
         Core::LocaleSettings::setCodepage(1251);
     }
 

@@ -14,7 +14,10 @@
 
 namespace richtext {
 
-inline Render::Font* makeMonoFont(const std::string& name, int glyphWidth, int spaceWidth, int height, int track = 0)
+// With a cyrillicWidth, the Cyrillic capitals and small letters (U+0410 to U+044F) are glyphs of
+// that width too; nothing else has a glyph.
+inline Render::Font* makeMonoFont(const std::string& name, int glyphWidth, int spaceWidth, int height, int track = 0,
+                                  int cyrillicWidth = 0)
 {
     Render::FontDescription d;
     d.name = name;
@@ -23,6 +26,9 @@ inline Render::Font* makeMonoFont(const std::string& name, int glyphWidth, int s
     d.track = track;
     for (int c = 33; c < 127; ++c)
         d.glyphLines.push_back({c, 0, glyphWidth, 0, 0, 0});
+    if (cyrillicWidth > 0)
+        for (int c = 0x410; c < 0x450; ++c)
+            d.glyphLines.push_back({c, 0, cyrillicWidth, 0, 0, 0});
     Render::fillFontEntry(d);
     return Render::findFont(name);
 }

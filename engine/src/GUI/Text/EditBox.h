@@ -22,13 +22,14 @@ public:
     int getLimit() const { return limit; }
     float getCaretPhase() const { return caretPhase; }
 
-private:
-    void keyPress(int code);
-
+protected:
     std::string entered; // the text typed so far (UTF-8)
     std::string font;
     int limit = 20;
     float caretPhase = 0.0f;
+
+private:
+    void keyPress(int code);
 };
 
 } // namespace GUI

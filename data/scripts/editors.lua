@@ -1,0 +1,49 @@
+-- The developer drop lists ("DevMode" only). The hidden-object layer's handler opens them on
+-- "PushCombobox" (pick a group: the choice goes to the level screen) and "PushCombobox2" (edit
+-- the names of a group; "Save" hands them back, here to the list itself, so that this handler
+-- sees and logs each name).
+local demoGroups = {"", "fruit", "tools", "toys"}
+local demoNames = {"chair"}
+
+local function openDropList(layerName, parent, command, entries)
+    local list = GUI:getLayer(layerName):getWidget(layerName)
+    local init = Message("Init")
+    init:getVariables():setWidget("parent", parent or list)
+    init:getVariables():setString("command", command)
+    list:AcceptMessage(init)
+    for _, entry in ipairs(entries) do
+        list:AcceptMessage(Message("AddItem", entry))
+    end
+    Screen:pushLayer(layerName)
+    WriteLog("editors: " .. layerName .. " opened with " .. #entries .. " entries")
+end
+
+-- The hidden-object layer's part: true when the message was an editor's.
+function EditorDevModeMessage(message, level)
+    if not gameInfo:getBool("DevMode") then
+        return false
+    end
+    if message:is("PushCombobox") then
+        openDropList("Combobox1", level, "SetGroup", demoGroups)
+    elseif message:is("PushCombobox2") then
+        openDropList("Combobox2", nil, "", demoNames)
+    else
+        return false
+    end
+    return true
+end
+
+-- The drop lists' layers. The editor widgets post every message they handle (keys, commands,
+-- the rows' "Activate", the names handed back): the ones not named here are accepted quietly.
+function EditorListsHandler(message)
+    if message:is("PopLayer") then
+        Screen:popLayer()
+        WriteLog("editors: drop list closed, top layer " .. Screen:getMainLayerName())
+    elseif message:is("Command", "Close") then
+        Screen:popLayer()
+    elseif message:is("Command", "Save") then
+        GUI:getLayer("Combobox2"):getWidget("Combobox2"):AcceptMessage(Message("Save"))
+    elseif message:is("NamesAdd") then
+        WriteLog("editors: name " .. message:getData())
+    end
+end

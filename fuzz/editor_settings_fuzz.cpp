@@ -1,0 +1,37 @@
+// The editors' part of "ISpySettings.xml": the shared list cells, the editable drop list's own
+// cells and item-editor cells (read by the drop list as it is made) and the attribute types. The
+// list is then fed keys, clicks and a save, the attribute values checked, and everything drawn.
+#include "Editors/AttributeTypes.h"
+#include "Editors/ComboboxEditable.h"
+#include "Editors/EditList.h"
+#include "FuzzSupport.h"
+#include "Xml/ReadOnlyDocument.h"
+
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    fuzz::setUp();
+    fuzz::writeFile("ISpySettings.xml", data, size);
+    {
+        ComboboxEditable combo("Combobox2", nullptr);
+        combo.AcceptMessage(Message("AddItem", "chair"));
+        for (int code : {-45, 97, 0xC6, 8, -37, -46, -40, -13, -113, -27, -36, -35})
+            combo.AcceptMessage(Message("KeyPress", std::to_string(code)));
+        for (const IPoint& at : {IPoint(30, 530), IPoint(250, 565), IPoint(0, 0)})
+        {
+            combo.MouseDown(at);
+            combo.MouseUp(at);
+        }
+        combo.AcceptMessage(Message("Save"));
+        combo.Draw();
+    }
+    Xml::ReadOnlyDocument document;
+    if (document.load("ISpySettings.xml"))
+        for (auto& [name, list] : readAttributeTypes(document.root()))
+            for (AttributeDesc& desc : list)
+                if (desc.type != "sound") // the sound check needs the sound device
+                    desc.check();
+    editListCells.clear();
+    return 0;
+}
