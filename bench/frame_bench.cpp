@@ -4,16 +4,22 @@
 // or 16 (scaled down); the third case draws 64 × 64 sprites and then 100 lines of 40 characters of
 // the demo font on top.
 //
-// Every iteration draws the frame twice on the same context: through the engine, and as a bare-GL
-// floor (the same quads from the same atlas and font texture, in one vertex buffer of the engine's
-// vertex format filled the same way, one draw call per texture, a shader that only multiplies
-// texture and vertex colour, the same blending). The time column is the engine's frame; the
-// counters give the median engine and floor frame in milliseconds and their ratio, frames per
-// second, and the engine's GL draw calls and fixed-function programs.
+// Every iteration draws the frame three times on the same context: through the engine, and as two
+// bare-GL floors (the same quads from the same atlas and font texture, one draw call per texture,
+// a shader that only multiplies texture and vertex colour, the same blending). The floor is the
+// cheapest correct submission: four vertices of x, y, colour, u, v per quad and a static 16-bit
+// index buffer. The unindexed floor sends six vertices of the engine's 24-byte Vertex2D per quad.
+// The time column is the engine's frame; the counters give the median engine and floor frames in
+// milliseconds and the engine's ratios to them, frames per second, and the engine's GL draw calls
+// and fixed-function programs.
+//
+// BM_SpriteFrameSteady draws the engine's frames alone without the read-back (see there).
+// bench/compare_love.sh runs the sprite cases beside the same scene drawn by LÖVE.
 //
 // Each frame ends with a one-pixel read-back, so the GPU's (llvmpipe's) work is inside the frame.
 #include "Platform/NativeWindow.h"
 #include "Render/GL/GLObjects.h"
+#include "Render/GL/GlslProgramBuild.h"
 #include "Render/GL/RenderDeviceImpl.h"
 #include "Render/Images/ImageBuffer.h"
 #include "Render/Images/ImageScratch.h"
@@ -31,6 +37,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -75,14 +82,36 @@ unsigned glName(Render::DeviceTexture* texture)
     return gl ? gl->name : 0;
 }
 
-// The floor: a minimal GL program and one streamed vertex buffer of Vertex2D.
-class Floor
+// A vertex with nothing the scene does not need: z is constant in 2-D.
+struct FlatVertex
 {
-public:
-    bool create()
-    {
-        const char* vertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+    float x, y;
+    uint32_t colour;
+    float u, v;
+};
+static_assert(sizeof(FlatVertex) == 20, "the floor's vertex is five words");
+
+// Quads in the floor's buffers: runs of one texture each, first quad and quad count.
+struct Run
+{
+    unsigned texture;
+    int first;
+    int quads;
+};
+
+GLuint buildProgram(const std::string& vertex, const std::string& fragment)
+{
+    std::string error;
+    const GLuint program = Render::buildGlslProgram(vertex, fragment, {"floor vertex: ", "floor fragment: ", "floor link: "}, error);
+    if (!program)
+        std::fprintf(stderr, "frame_bench: %s\n", error.c_str());
+    return program;
+}
+
+// The floors' vertex stage: a position of two (z left out) or three components straight to the screen.
+std::string floorVertexSource(bool withZ)
+{
+    return std::string("#version 330 core\nlayout(location = 0) in ") + (withZ ? "vec3" : "vec2") + R"( aPosition;
 layout(location = 1) in vec4 aColour;
 layout(location = 2) in vec2 aTex;
 uniform vec2 uScreen;
@@ -95,50 +124,92 @@ void main()
     vTex = aTex;
 }
 )";
-        const char* fragment = R"(#version 330 core
+}
+
+const char* const FLOOR_FRAGMENT = R"(#version 330 core
 in vec4 vColour;
 in vec2 vTex;
 uniform sampler2D uTexture;
 out vec4 fragColour;
 void main() { fragColour = texture(uTexture, vTex) * vColour; }
 )";
-        program = glCreateProgram();
-        for (auto [kind, source] : {std::pair{GL_VERTEX_SHADER, vertex}, std::pair{GL_FRAGMENT_SHADER, fragment}}) {
-            const GLuint shader = glCreateShader(kind);
-            glShaderSource(shader, 1, &source, nullptr);
-            glCompileShader(shader);
-            glAttachShader(program, shader);
-            glDeleteShader(shader);
-        }
-        glLinkProgram(program);
-        GLint ok = GL_FALSE;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        screenLocation = glGetUniformLocation(program, "uScreen");
-        glGenVertexArrays(1, &array);
-        glGenBuffers(1, &buffer);
+
+// The floors: bare GL with what the engine's GL state holds put back afterwards. The indexed floor
+// is the cheapest correct submission: four vertices of five words per quad, six 16-bit indices
+// from a static buffer, a program that only places the vertex and multiplies texture and colour.
+// The unindexed floor sends six vertices of the engine's Vertex2D per quad, as the engine once did.
+class Floor
+{
+public:
+    bool create()
+    {
+        indexed.program = buildProgram(floorVertexSource(false), FLOOR_FRAGMENT);
+        unindexed.program = buildProgram(floorVertexSource(true), FLOOR_FRAGMENT);
         GLint previousArray = 0;
         glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &previousArray);
-        glBindVertexArray(array);
-        glBindBuffer(GL_ARRAY_BUFFER, buffer);
-        const GLsizei stride = sizeof(Vertex2D);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(12));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(16));
+        makeArray(indexed, 2, sizeof(FlatVertex), 8, 12);
+        makeArray(unindexed, 3, sizeof(Vertex2D), 12, 16);
+        glBindVertexArray(indexed.array);
+        glGenBuffers(1, &indexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+        std::vector<uint16_t> pattern;
+        for (int quad = 0; quad < kMaxQuads; ++quad) {
+            const auto c = uint16_t(quad * 4);
+            pattern.insert(pattern.end(), {c, uint16_t(c + 1), uint16_t(c + 2), uint16_t(c + 2), uint16_t(c + 1),
+                                           uint16_t(c + 3)});
+        }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(pattern.size() * 2), pattern.data(), GL_STATIC_DRAW);
         glBindVertexArray(GLuint(previousArray));
-        return ok == GL_TRUE;
+        return indexed.program && unindexed.program;
     }
 
-    // Draws the vertices in runs of one texture each: (texture, first vertex, count).
-    struct Run
+    void drawIndexed(const std::vector<FlatVertex>& corners, const std::vector<Run>& runs)
     {
-        unsigned texture;
-        int first;
-        int count;
+        draw(indexed, corners.data(), corners.size() * sizeof(FlatVertex), [&] {
+            for (const Run& run : runs) {
+                glBindTexture(GL_TEXTURE_2D, run.texture);
+                glDrawElementsBaseVertex(GL_TRIANGLES, run.quads * 6, GL_UNSIGNED_SHORT, nullptr, run.first * 4);
+            }
+        });
+    }
+
+    void drawUnindexed(const std::vector<Vertex2D>& vertices, const std::vector<Run>& runs)
+    {
+        draw(unindexed, vertices.data(), vertices.size() * sizeof(Vertex2D), [&] {
+            for (const Run& run : runs) {
+                glBindTexture(GL_TEXTURE_2D, run.texture);
+                glDrawArrays(GL_TRIANGLES, run.first * 6, run.quads * 6);
+            }
+        });
+    }
+
+private:
+    static constexpr int kMaxQuads = 16384;
+
+    struct Path
+    {
+        GLuint program = 0;
+        GLuint array = 0;
+        GLuint buffer = 0;
     };
-    void draw(const std::vector<Vertex2D>& vertices, const std::vector<Run>& runs)
+
+    static void makeArray(Path& path, int positionSize, std::size_t stride, std::size_t colourAt, std::size_t texAt)
+    {
+        glGenVertexArrays(1, &path.array);
+        glGenBuffers(1, &path.buffer);
+        glBindVertexArray(path.array);
+        glBindBuffer(GL_ARRAY_BUFFER, path.buffer);
+        auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, positionSize, GL_FLOAT, GL_FALSE, GLsizei(stride), at(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(stride), at(colourAt));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, GLsizei(stride), at(texAt));
+    }
+
+    template <class Calls>
+    void draw(const Path& path, const void* data, std::size_t bytes, Calls calls)
     {
         // The engine keeps track of what it bound: what the floor changes is put back afterwards.
         GLint previousProgram = 0, previousArray = 0, previousTexture = 0, previousUnit = 0;
@@ -153,22 +224,18 @@ void main() { fragColour = texture(uTexture, vTex) * vColour; }
         glClear(GL_COLOR_BUFFER_BIT);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(program);
-        glUniform2f(screenLocation, float(kScreenWidth), float(kScreenHeight));
-        glBindVertexArray(array);
-        glBindBuffer(GL_ARRAY_BUFFER, buffer);
-        const GLsizeiptr bytes = GLsizeiptr(vertices.size() * sizeof(Vertex2D));
-        glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-        void* target = glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes,
+        glUseProgram(path.program);
+        glUniform2f(glGetUniformLocation(path.program, "uScreen"), float(kScreenWidth), float(kScreenHeight));
+        glBindVertexArray(path.array);
+        glBindBuffer(GL_ARRAY_BUFFER, path.buffer);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), nullptr, GL_STREAM_DRAW);
+        void* target = glMapBufferRange(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes),
                                         GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
         if (target) {
-            std::memcpy(target, vertices.data(), size_t(bytes));
+            std::memcpy(target, data, bytes);
             glUnmapBuffer(GL_ARRAY_BUFFER);
         }
-        for (const Run& run : runs) {
-            glBindTexture(GL_TEXTURE_2D, run.texture);
-            glDrawArrays(GL_TRIANGLES, run.first, run.count);
-        }
+        calls();
 
         glBindTexture(GL_TEXTURE_2D, GLuint(previousTexture));
         glActiveTexture(GLenum(previousUnit));
@@ -176,11 +243,8 @@ void main() { fragColour = texture(uTexture, vTex) * vColour; }
         glUseProgram(GLuint(previousProgram));
     }
 
-private:
-    GLuint program = 0;
-    GLuint array = 0;
-    GLuint buffer = 0;
-    GLint screenLocation = -1;
+    Path indexed, unindexed;
+    GLuint indexBuffer = 0;
 };
 
 // The window, the device, the atlas and its 256 cells, the demo font and the floor, made once.
@@ -221,8 +285,9 @@ public:
 
     bool ready = false;
 
-    // One engine frame; returns the GL draw calls it took.
-    int drawFrame(int frameNumber, int size)
+    // One engine frame, ended by a one-pixel read-back or by the buffer swap alone; returns the GL
+    // draw calls it took.
+    int drawFrame(int frameNumber, int size, bool readBack = true)
     {
         gl->ResetViewportToDevice();
         gl->BeginFrame();
@@ -246,39 +311,19 @@ public:
         gl->EndFrame();
         const int calls = gl->GetDrawCallCount() - before;
         gl->Present();
-        benchmark::DoNotOptimize(gl->ReadPixels(0, 0, 1, 1));
+        if (readBack)
+            benchmark::DoNotOptimize(gl->ReadPixels(0, 0, 1, 1));
         return calls;
     }
 
-    // The same frame as bare GL.
-    void drawFloorFrame(int frameNumber, int size)
+    // The same frame as bare GL, indexed or not.
+    void drawFloorFrame(int frameNumber, int size, bool indexed)
     {
-        vertices.clear();
-        runs.clear();
-        const float side = static_cast<float>(spriteSide(size));
-        const float cellUV = float(kCell) / float(kAtlasSide);
-        for (const Sprite& s : sprites) {
-            const float x = shifted(s.x, frameNumber);
-            const float u = float(s.cell % (kAtlasSide / kCell)) * cellUV;
-            const float v = float(s.cell / (kAtlasSide / kCell)) * cellUV;
-            addQuad(x, s.y, side, side, u, v, u + cellUV, v + cellUV, 0xFFFFFFFFu);
-        }
-        runs.push_back({atlasName, 0, int(vertices.size())});
-        if (size == kWithText) {
-            const int first = int(vertices.size());
-            for (int line = 0; line < kTextLines; ++line) {
-                Render::buildGlyphVertices(*font, lineText(line), 0xFFFFFFFFu);
-                const Vertex2D* glyphs = Render::getGlyphVertices();
-                for (int i = 0; i < Render::getGlyphCount() * 6; ++i) {
-                    Vertex2D vertex = glyphs[i];
-                    vertex.x += lineX(line);
-                    vertex.y += lineY(line);
-                    vertices.push_back(vertex);
-                }
-            }
-            runs.push_back({fontName, first, int(vertices.size()) - first});
-        }
-        floor.draw(vertices, runs);
+        buildFloorQuads(frameNumber, size);
+        if (indexed)
+            floor.drawIndexed(corners, runs);
+        else
+            floor.drawUnindexed(listed, runs);
         gl->Present();
         benchmark::DoNotOptimize(gl->ReadPixels(0, 0, 1, 1));
     }
@@ -301,12 +346,50 @@ private:
         return std::string(words + start, kLineLength);
     }
 
-    // Two triangles of the engine's winding, the picture's bottom row at the bottom.
-    void addQuad(float x, float y, float w, float h, float u0, float v0, float u1, float v1, uint32_t colour)
+    // The frame's quads in both floors' forms: four corners (c0, c1, c2, c3), and the six listed
+    // vertices of the engine's winding (c0, c1, c2, c2, c1, c3); the picture's bottom row at the bottom.
+    void buildFloorQuads(int frameNumber, int size)
     {
-        const Vertex2D a(x, y, 0, colour, u0, v0), b(x + w, y, 0, colour, u1, v0), c(x, y + h, 0, colour, u0, v1),
-            d(x + w, y + h, 0, colour, u1, v1);
-        vertices.insert(vertices.end(), {a, b, c, c, b, d});
+        corners.clear();
+        listed.clear();
+        runs.clear();
+        const float side = static_cast<float>(spriteSide(size));
+        const float cellUV = float(kCell) / float(kAtlasSide);
+        for (const Sprite& s : sprites) {
+            const float x = shifted(s.x, frameNumber);
+            const float u = float(s.cell % (kAtlasSide / kCell)) * cellUV;
+            const float v = float(s.cell / (kAtlasSide / kCell)) * cellUV;
+            const Vertex2D a(x, s.y, 0, 0xFFFFFFFFu, u, v), b(x + side, s.y, 0, 0xFFFFFFFFu, u + cellUV, v),
+                c(x, s.y + side, 0, 0xFFFFFFFFu, u, v + cellUV),
+                d(x + side, s.y + side, 0, 0xFFFFFFFFu, u + cellUV, v + cellUV);
+            addQuad({a, b, c, c, b, d});
+        }
+        runs.push_back({atlasName, 0, int(sprites.size())});
+        if (size == kWithText) {
+            const int first = int(corners.size() / 4);
+            for (int line = 0; line < kTextLines; ++line) {
+                Render::buildGlyphVertices(*font, lineText(line), 0xFFFFFFFFu);
+                const Vertex2D* glyphs = Render::getGlyphVertices();
+                for (int glyph = 0; glyph < Render::getGlyphCount(); ++glyph) {
+                    std::array<Vertex2D, 6> quad;
+                    std::copy(glyphs + glyph * 6, glyphs + glyph * 6 + 6, quad.begin());
+                    for (Vertex2D& vertex : quad) {
+                        vertex.x += lineX(line);
+                        vertex.y += lineY(line);
+                    }
+                    addQuad(quad);
+                }
+            }
+            runs.push_back({fontName, first, int(corners.size() / 4) - first});
+        }
+    }
+
+    void addQuad(const std::array<Vertex2D, 6>& six)
+    {
+        listed.insert(listed.end(), six.begin(), six.end());
+        for (int i : {0, 1, 2, 5})
+            corners.push_back({six[size_t(i)].x, six[size_t(i)].y, six[size_t(i)].color, six[size_t(i)].u,
+                               six[size_t(i)].v});
     }
 
     // Cells of distinct colours with a one-pixel dark border, straight into the scratch area.
@@ -356,8 +439,9 @@ private:
     std::vector<std::unique_ptr<Render::PartialTexture>> cells;
     std::vector<Sprite> sprites;
     Floor floor;
-    std::vector<Vertex2D> vertices;
-    std::vector<Floor::Run> runs;
+    std::vector<FlatVertex> corners;
+    std::vector<Vertex2D> listed;
+    std::vector<Run> runs;
 };
 
 Scene& scene()
@@ -381,27 +465,63 @@ void BM_SpriteFrame(benchmark::State& state)
     const int size = static_cast<int>(state.range(0));
     int frame = 0;
     int calls = 0;
-    std::vector<double> engine, floor;
-    // Engine and floor frames alternate, so both see the same load on a shared machine.
+    std::vector<double> engine, floor, unindexedFloor;
+    // Engine and floor frames alternate, so all three see the same load on a shared machine.
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         calls = sc.drawFrame(frame, size);
         const double engineSeconds = secondsSince(start);
         start = std::chrono::steady_clock::now();
-        sc.drawFloorFrame(frame++, size);
+        sc.drawFloorFrame(frame, size, true);
         floor.push_back(secondsSince(start));
+        start = std::chrono::steady_clock::now();
+        sc.drawFloorFrame(frame++, size, false);
+        unindexedFloor.push_back(secondsSince(start));
         engine.push_back(engineSeconds);
         state.SetIterationTime(engineSeconds);
     }
     const double engineMs = median(engine) * 1e3, floorMs = median(floor) * 1e3;
+    const double unindexedMs = median(unindexedFloor) * 1e3;
     state.counters["engine_ms"] = engineMs;
     state.counters["floor_ms"] = floorMs;
     state.counters["ratio"] = floorMs > 0.0 ? engineMs / floorMs : 0.0;
+    state.counters["unindexed_floor_ms"] = unindexedMs;
+    state.counters["unindexed_ratio"] = unindexedMs > 0.0 ? engineMs / unindexedMs : 0.0;
     state.counters["fps"] = engineMs > 0.0 ? 1e3 / engineMs : 0.0;
     state.counters["draw_calls"] = calls;
     state.counters["programs"] = sc.programCount();
 }
 // size 64 and 16: sprites alone; size 0: 64 × 64 sprites with 100 lines of text on top.
 BENCHMARK(BM_SpriteFrame)->ArgName("size")->Arg(64)->Arg(16)->Arg(kWithText)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The engine's frames alone, back to back, each ended by the buffer swap and no read-back: the
+// device keeps at most two frames in flight, so the time from one swap to the next is the
+// steady-state frame, drawing overlapping the rasteriser's work on the frame before. This is how
+// bench/love_frame measures LÖVE by default.
+void BM_SpriteFrameSteady(benchmark::State& state)
+{
+    Scene& sc = scene();
+    if (!sc.ready) {
+        state.SkipWithError("no OpenGL device");
+        return;
+    }
+    const int size = static_cast<int>(state.range(0));
+    for (int frame = 0; frame < 10; ++frame)   // warm-up: the pipeline fills
+        sc.drawFrame(frame, size, false);
+    int frame = 10;
+    std::vector<double> frames;
+    auto last = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        sc.drawFrame(frame++, size, false);
+        const double seconds = secondsSince(last);
+        last = std::chrono::steady_clock::now();
+        frames.push_back(seconds);
+        state.SetIterationTime(seconds);
+    }
+    const double ms = median(frames) * 1e3;
+    state.counters["engine_ms"] = ms;
+    state.counters["fps"] = ms > 0.0 ? 1e3 / ms : 0.0;
+}
+BENCHMARK(BM_SpriteFrameSteady)->ArgName("size")->Arg(64)->Arg(16)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace

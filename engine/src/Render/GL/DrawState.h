@@ -86,6 +86,10 @@ struct DrawState
     std::array<StageState, TEXTURE_STAGES> stages = defaultStageStates();
     uint32_t textureFactor = 0xFFFFFFFFu;
     int alphaTestReference = 1;     // 0: off
+    // A fragment whose 8-bit alpha is 0 leaves the target as it was: blending scales the source
+    // by its alpha (alpha or additive blending) and nothing writes depth. A reference of 1 then
+    // discards nothing visible, and the programs leave the test out.
+    bool alphaZeroLeavesTarget = true;
     FogState fog;
     std::array<std::array<float, 4>, MAX_CLIP_PLANES> clipPlanes{};
     unsigned clipPlaneCount = 0;

@@ -35,7 +35,7 @@ bool FixedFunctionProgram::create(const std::string& vertexSource, const std::st
         glUniform1i(glGetUniformLocation(program, ("uCube" + i).c_str()), UNIT_CUBE + stage);
     }
     const std::pair<Slot*, const char*> slots[] = {
-        {&world, "uWorld"}, {&view, "uView"}, {&viewProj, "uViewProj"}, {&textureMatrices, "uTexMatrix"},
+        {&world, "uWorld"}, {&view, "uView"}, {&viewProj, "uViewProj"}, {&worldViewProj, "uWorldViewProj"}, {&textureMatrices, "uTexMatrix"},
         {&textureFactor, "uTextureFactor"}, {&alphaRef, "uAlphaRef"}, {&fog, "uFog"},
         {&fogColour, "uFogColour"}, {&clipPlanes, "uClipPlanes"}, {&texTransform, "uTexTransform"},
         {&stageKind, "uStageKind"}, {&colorOp, "uColorOp"}, {&colorArg1, "uColorArg1"},
@@ -110,10 +110,15 @@ void FixedFunctionProgram::setTransforms(const math::Matrix4& worldMatrix, const
 {
     setMatrices(world, worldMatrix.m, 1);
     setMatrices(view, viewMatrix.m, 1);
-    if (viewProj.location >= 0)
+    if (viewProj.location < 0 && worldViewProj.location < 0)
+        return;
+    const math::Matrix4 viewProjection = viewMatrix * projection;
+    setMatrices(viewProj, viewProjection.m, 1);
+    if (worldViewProj.location >= 0)
     {
-        const math::Matrix4 viewProjection = viewMatrix * projection;
-        setMatrices(viewProj, viewProjection.m, 1);
+        // The batch's vertices are already in the world: no product to make there.
+        const math::Matrix4 all = worldMatrix == math::Matrix4::IDENTITY ? viewProjection : worldMatrix * viewProjection;
+        setMatrices(worldViewProj, all.m, 1);
     }
 }
 

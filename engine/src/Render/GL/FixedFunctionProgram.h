@@ -61,7 +61,7 @@ private:
 
     unsigned program = 0;
     int uploads = 0;
-    Slot world, view, viewProj, textureMatrices;
+    Slot world, view, viewProj, worldViewProj, textureMatrices;
     Slot textureFactor, alphaRef, fog, fogColour, clipPlanes;
     // The general program's choices.
     Slot texTransform, stageKind, colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;

@@ -98,7 +98,9 @@ ProgramKey programKeyOf(const DrawState& state)
         key.stages[size_t(i)] = stageKeyOf(stage);
         key.stageCount = std::uint8_t(i + 1);
     }
-    key.alphaTest = state.alphaTestReference > 0 ? 1 : 0;
+    const bool testChangesPixels = state.alphaTestReference > 1 ||
+                                   (state.alphaTestReference == 1 && !state.alphaZeroLeavesTarget);
+    key.alphaTest = testChangesPixels ? 1 : 0;
     const FogState& fog = state.fog;
     if (fog.enabled && fog.mode >= 1 && fog.mode <= 3)
         key.fog = std::uint8_t(fog.mode | (fog.perVertex ? FOG_KEY_PER_VERTEX : 0));

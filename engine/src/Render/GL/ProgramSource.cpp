@@ -52,11 +52,17 @@ bool samplesTexture(const StageKey& stage)
     return stage.sample == SAMPLE_2D || stage.sample == SAMPLE_3D || stage.sample == SAMPLE_CUBE;
 }
 
+// Only projected coordinates need their w: the others pass on as two components.
+std::string coordinateType(const StageKey& stage)
+{
+    return stage.coordinates == COORDS_PROJECTED ? "vec4" : "vec2";
+}
+
 std::string sampleExpression(int stage, const StageKey& key)
 {
     const std::string t = "vTex" + n(stage);
     const std::string uv = key.coordinates == COORDS_PROJECTED ? t + ".xy / (" + t + ".w != 0.0 ? " + t + ".w : 1.0)"
-                                                               : t + ".xy";
+                                                               : t;
     switch (key.sample)
     {
     case SAMPLE_2D: return "texture(uTex2D" + n(stage) + ", " + uv + ")";
@@ -104,6 +110,23 @@ bool usesFactor(const StageKey& stage)
     return factor(stage.colorArg1) || factor(stage.colorArg2) || factor(stage.alphaArg1) || factor(stage.alphaArg2);
 }
 
+// Every argument lies in 0..1 (vertex colours, 8-bit textures, the factor, clamped earlier stages,
+// their complements): these operations keep it there, so their result needs no clamp.
+bool staysInRange(int op)
+{
+    switch (op)
+    {
+    case OP_MODULATE2X:
+    case OP_MODULATE4X:
+    case OP_ADD:
+    case OP_ADDSIGNED:
+    case OP_SUBTRACT:
+        return false;
+    default:
+        return true;
+    }
+}
+
 std::string stageCode(int stage, const StageKey& key)
 {
     std::string code = "    {\n";
@@ -119,7 +142,10 @@ std::string stageCode(int stage, const StageKey& key)
         code += "        vec4 alphaArg2 = " + argumentExpression(key.alphaArg2) + ";\n";
         code += "        float alpha = (" + operationExpression(key.alphaOp, "alphaArg1", "alphaArg2") + ").a;\n";
     }
-    code += "        current = clamp(vec4(colour.rgb, alpha), 0.0, 1.0);\n    }\n";
+    if (staysInRange(key.colorOp) && (key.alphaOp == OP_DISABLE || staysInRange(key.alphaOp)))
+        code += "        current = vec4(colour.rgb, alpha);\n    }\n";
+    else
+        code += "        current = clamp(vec4(colour.rgb, alpha), 0.0, 1.0);\n    }\n";
     return code;
 }
 
@@ -139,8 +165,10 @@ std::string vertexSourceOf(const ProgramKey& key)
         camera = camera || key.stages[size_t(i)].coordinates == COORDS_PROJECTED;
         matrices = matrices || key.stages[size_t(i)].coordinates != COORDS_PLAIN;
     }
+    // Without camera-space or world-space uses the position goes through one matrix, made on the CPU.
+    const bool worldUsed = camera || key.clipPlanes;
     std::string s = VERTEX_INPUTS;
-    s += "uniform mat4 uWorld;\nuniform mat4 uViewProj;\n";
+    s += worldUsed ? "uniform mat4 uWorld;\nuniform mat4 uViewProj;\n" : "uniform mat4 uWorldViewProj;\n";
     if (camera)
         s += "uniform mat4 uView;\n";
     if (matrices)
@@ -153,12 +181,15 @@ std::string vertexSourceOf(const ProgramKey& key)
     s += "out vec4 vColour;\n";
     for (int i = 0; i < key.stageCount; ++i)
         if (samplesTexture(key.stages[size_t(i)]))
-            s += "out vec4 vTex" + n(i) + ";\n";
+            s += "out " + coordinateType(key.stages[size_t(i)]) + " vTex" + n(i) + ";\n";
 
-    s += "\nvoid main()\n{\n    vec4 world = uWorld * vec4(aPosition, 1.0);\n";
+    if (worldUsed)
+        s += "\nvoid main()\n{\n    vec4 world = uWorld * vec4(aPosition, 1.0);\n    gl_Position = uViewProj * world;\n";
+    else
+        s += "\nvoid main()\n{\n    gl_Position = uWorldViewProj * vec4(aPosition, 1.0);\n";
     if (camera)
         s += "    vec4 camera = uView * world;\n";
-    s += "    gl_Position = uViewProj * world;\n    vColour = aColour;\n";
+    s += "    vColour = aColour;\n";
     for (int i = 0; i < key.stageCount; ++i)
     {
         const StageKey& stage = key.stages[size_t(i)];
@@ -170,9 +201,9 @@ std::string vertexSourceOf(const ProgramKey& key)
         else if (stage.coordinates == COORDS_TRANSFORMED)
             // Two-component coordinates enter the transform as (u, v, 1, 0): the 2-D translation
             // sits in the third row.
-            s += "    vTex" + n(i) + " = vec4((uTexMatrix[" + n(i) + "] * vec4(" + uv + ", 1.0, 0.0)).xy, 0.0, 1.0);\n";
+            s += "    vTex" + n(i) + " = (uTexMatrix[" + n(i) + "] * vec4(" + uv + ", 1.0, 0.0)).xy;\n";
         else
-            s += "    vTex" + n(i) + " = vec4(" + uv + ", 0.0, 1.0);\n";
+            s += "    vTex" + n(i) + " = " + uv + ";\n";
     }
     if (key.fog & FOG_KEY_PER_VERTEX)
         s += "    vFogFactor = fogFactor(abs(camera.z));\n";
@@ -190,7 +221,7 @@ std::string fragmentSourceOf(const ProgramKey& key)
     {
         const StageKey& stage = key.stages[size_t(i)];
         if (samplesTexture(stage))
-            s += "in vec4 vTex" + n(i) + ";\n" + samplerDeclaration(i, stage.sample);
+            s += "in " + coordinateType(stage) + " vTex" + n(i) + ";\n" + samplerDeclaration(i, stage.sample);
         factor = factor || usesFactor(stage);
     }
     if (factor)

@@ -1,10 +1,13 @@
 // The render device's drawing: immediate quads, triangles and lines, retained vertex buffers, and
 // the batch that joins consecutive immediate draws into one GL draw call.
 //
-// Batching: immediate draws append their triangles (already through the world transform, on the
-// CPU) to one array; the array is drawn in one call when anything that affects how it is drawn is
-// about to change (state, textures, projection, viewport, clipping), before a draw of another kind,
-// and before read-back and presentation. Draw order is therefore the order of the calls.
+// Batching: immediate draws append their quads (already through the world transform, on the CPU)
+// to one array of four corners each; the array is drawn in one indexed call, through one static
+// index buffer that every batch shares, when anything that affects how it is drawn is about to
+// change (state, textures, projection, viewport, clipping), before a draw of another kind, and
+// before read-back and presentation. Draw order is therefore the order of the calls. A triangle
+// that is no quad's half goes in as a quad whose last two corners are the same: its second
+// triangle has no area and draws nothing, and the batch stays one call.
 #include "Render/GL/RenderDeviceImpl.h"
 
 #include "Core/Util/Log.h"
@@ -25,18 +28,35 @@ namespace Render {
 
 namespace {
 
-// Vertex formats: Vertex2D, Vertex2UV, Vertex3UV.
+// Vertex formats: Vertex2D, Vertex2UV, Vertex3UV, and FlatVertex: a Vertex2D batch whose z is 0
+// throughout goes to GL without it.
 enum VertexFormat
 {
     FORMAT_1UV = 0,
     FORMAT_2UV = 1,
     FORMAT_3UV = 2,
+    FORMAT_FLAT = 3,
 };
 
-constexpr std::size_t STRIDES[3] = {sizeof(Vertex2D), sizeof(Vertex2UV), sizeof(Vertex3UV)};
+constexpr std::size_t STRIDES[4] = {sizeof(Vertex2D), sizeof(Vertex2UV), sizeof(Vertex3UV), sizeof(FlatVertex)};
 constexpr std::size_t STREAM_BYTES = 4u << 20;
-// A batch is drawn once it holds this many vertices, to bound the array.
-constexpr int BATCH_LIMIT = 6 * 4096;
+// A batch is drawn once it holds this many quads: 16-bit indices reach all their corners.
+constexpr int BATCH_QUADS = 16384;
+
+// Quad i is corners 4i..4i+3 (c0, c1, c2, c3) as the triangles (c0, c1, c2) and (c2, c1, c3): the
+// triangles of a strip of the four corners, windings included.
+std::vector<uint16_t> quadIndexPattern(int quads)
+{
+    std::vector<uint16_t> indices;
+    indices.reserve(size_t(quads) * 6);
+    for (int i = 0; i < quads; ++i)
+    {
+        const auto c = uint16_t(4 * i);
+        indices.insert(indices.end(), {c, uint16_t(c + 1), uint16_t(c + 2), uint16_t(c + 2), uint16_t(c + 1),
+                                       uint16_t(c + 3)});
+    }
+    return indices;
+}
 
 void describeFormat(int format, std::size_t baseOffset)
 {
@@ -44,15 +64,18 @@ void describeFormat(int format, std::size_t baseOffset)
     auto at = [baseOffset](std::size_t offset) {
         return reinterpret_cast<const void*>(baseOffset + offset);
     };
+    // A two-component position reads z as 0.
+    const bool flat = format == FORMAT_FLAT;
+    const std::size_t zBytes = flat ? 0 : 4;
     glEnableVertexAttribArray(ATTRIB_POSITION);
-    glVertexAttribPointer(ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride, at(0));
+    glVertexAttribPointer(ATTRIB_POSITION, flat ? 2 : 3, GL_FLOAT, GL_FALSE, stride, at(0));
     // Packed 0xAARRGGBB is blue, green, red, alpha in memory.
     glEnableVertexAttribArray(ATTRIB_COLOUR);
-    glVertexAttribPointer(ATTRIB_COLOUR, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(12));
+    glVertexAttribPointer(ATTRIB_COLOUR, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(8 + zBytes));
     glEnableVertexAttribArray(ATTRIB_TEXCOORD0);
-    glVertexAttribPointer(ATTRIB_TEXCOORD0, 2, GL_FLOAT, GL_FALSE, stride, at(16));
+    glVertexAttribPointer(ATTRIB_TEXCOORD0, 2, GL_FLOAT, GL_FALSE, stride, at(12 + zBytes));
     // Coordinates a format lacks read as (0, 0).
-    if (format >= FORMAT_2UV)
+    if (format == FORMAT_2UV || format == FORMAT_3UV)
     {
         glEnableVertexAttribArray(ATTRIB_TEXCOORD1);
         glVertexAttribPointer(ATTRIB_TEXCOORD1, 2, GL_FLOAT, GL_FALSE, stride, at(24));
@@ -62,7 +85,7 @@ void describeFormat(int format, std::size_t baseOffset)
         glDisableVertexAttribArray(ATTRIB_TEXCOORD1);
         glVertexAttrib2f(ATTRIB_TEXCOORD1, 0.0f, 0.0f);
     }
-    if (format >= FORMAT_3UV)
+    if (format == FORMAT_3UV)
     {
         glEnableVertexAttribArray(ATTRIB_TEXCOORD2);
         glVertexAttribPointer(ATTRIB_TEXCOORD2, 2, GL_FLOAT, GL_FALSE, stride, at(32));
@@ -79,11 +102,29 @@ Vertex2D corner(const math::Vector3& p, uint32_t colour, float u, float v)
     return Vertex2D(p.x, p.y, p.z, colour, u, v);
 }
 
-// A strip of four corners as two listed triangles with the strip's windings.
-template <typename V>
-std::array<V, 6> stripToList(const V* strip)
+bool zIsZero(const Vertex2D* vertices, int count)
 {
-    return {strip[0], strip[1], strip[2], strip[2], strip[1], strip[3]};
+    for (int i = 0; i < count; ++i)
+        if (vertices[i].z != 0.0f)
+            return false;
+    return true;
+}
+
+bool sameVertex(const Vertex2D& a, const Vertex2D& b)
+{
+    return std::memcmp(&a, &b, sizeof(Vertex2D)) == 0;
+}
+
+// Whether six listed vertices are a quad's two triangles in the batch's order (c0, c1, c2, c2, c1, c3).
+bool isQuadPair(const Vertex2D* six)
+{
+    return sameVertex(six[3], six[2]) && sameVertex(six[4], six[1]);
+}
+
+// A triangle as a quad with no second triangle.
+void appendTriangleAsQuad(std::vector<Vertex2D>& corners, const Vertex2D* three)
+{
+    corners.insert(corners.end(), {three[0], three[1], three[2], three[2]});
 }
 
 GLenum primitiveOf(int primitive)
@@ -106,13 +147,18 @@ void RenderDeviceImpl::createDrawObjects()
     stream = std::make_unique<StreamBuffer>();
     stream->create(STREAM_BYTES);
 
-    glGenVertexArrays(3, formatArrays);
-    for (int format = 0; format < 3; ++format)
+    glGenBuffers(1, &quadIndices);
+    glGenVertexArrays(4, formatArrays);
+    for (int format = 0; format < 4; ++format)
     {
         glBindVertexArray(formatArrays[format]);
         glBindBuffer(GL_ARRAY_BUFFER, stream->name());
         describeFormat(format, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices);
     }
+    const std::vector<uint16_t> pattern = quadIndexPattern(BATCH_QUADS);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(pattern.size() * sizeof(uint16_t)), pattern.data(),
+                 GL_STATIC_DRAW);
     glGenVertexArrays(1, &retainedArray);
 
     // Sampler objects: point / linear × wrap / clamp, and linear with mip levels for cube maps.
@@ -134,14 +180,14 @@ void RenderDeviceImpl::createDrawObjects()
         glDisable(GLenum(GL_CLIP_DISTANCE0 + i));
     enabledClipDistances = 0;
 
-    batch.reserve(size_t(BATCH_LIMIT) * sizeof(Vertex3UV));
-    batchVertexCount = 0;
+    batch.reserve(size_t(BATCH_QUADS) * 4 * sizeof(Vertex3UV));
+    batchQuadCount = 0;
     draw.dirty = true;
 }
 
 void RenderDeviceImpl::releaseDrawObjects()
 {
-    batchVertexCount = 0;
+    batchQuadCount = 0;
     batch.clear();
     if (programs)
         programs->destroy();
@@ -151,9 +197,11 @@ void RenderDeviceImpl::releaseDrawObjects()
     if (stream)
         stream->destroy();
     stream.reset();
-    glDeleteVertexArrays(3, formatArrays);
+    glDeleteVertexArrays(4, formatArrays);
     glDeleteVertexArrays(1, &retainedArray);
+    glDeleteBuffers(1, &quadIndices);
     glDeleteSamplers(5, samplers);
+    quadIndices = 0;
     std::fill(std::begin(formatArrays), std::end(formatArrays), 0u);
     retainedArray = 0;
     std::fill(std::begin(samplers), std::end(samplers), 0u);
@@ -183,47 +231,74 @@ void RenderDeviceImpl::transformToWorld(unsigned char* vertices, int count, std:
     }
 }
 
-void RenderDeviceImpl::submitTriangles(const void* vertices, int count, int format)
+void RenderDeviceImpl::submitQuads(const void* corners, int quads, int format)
 {
-    if (!programs || !programs->isValid() || count <= 0)
+    if (!programs || !programs->isValid() || quads <= 0)
         return;
-    if (batchVertexCount && batchFormat != format)
+    if (batchQuadCount && batchFormat != format)
         FlushBatch();
-    const std::size_t stride = STRIDES[format];
-    const std::size_t start = size_t(batchVertexCount) * stride;
-    batch.resize(start + size_t(count) * stride);
-    std::memcpy(batch.data() + start, vertices, size_t(count) * stride);
-    batchFormat = format;
-    batchVertexCount += count;
-    if (!worldIsAffine() || currentShader)
+    const std::size_t quadBytes = 4 * STRIDES[format];
+    const auto* source = static_cast<const unsigned char*>(corners);
+    while (quads > 0)
     {
-        // A projective world matrix cannot be applied ahead: the GPU applies it to this draw. A
-        // content program gets the vertices as given, as its own constants place them.
-        flushBatch(true);
-        return;
+        const int taken = std::min(quads, BATCH_QUADS - batchQuadCount);
+        appendQuads(source, taken, format);
+        source += size_t(taken) * quadBytes;
+        quads -= taken;
     }
-    transformToWorld(batch.data() + start, count, stride);
-    if (batchVertexCount >= BATCH_LIMIT)
+}
+
+void RenderDeviceImpl::appendQuads(const unsigned char* corners, int quads, int format)
+{
+    const std::size_t stride = STRIDES[format];
+    const std::size_t start = size_t(batchQuadCount) * 4 * stride;
+    batch.resize(start + size_t(quads) * 4 * stride);
+    std::memcpy(batch.data() + start, corners, size_t(quads) * 4 * stride);
+    if (!batchQuadCount)
+        batchFlat = true;
+    batchFormat = format;
+    batchQuadCount += quads;
+    // A projective world matrix cannot be applied ahead: the GPU applies it to this draw. A
+    // content program gets the vertices as given, as its own constants place them.
+    const bool worldInShader = !worldIsAffine() || currentShader;
+    if (!worldInShader)
+        transformToWorld(batch.data() + start, quads * 4, stride);
+    if (format == FORMAT_1UV && batchFlat)
+        batchFlat = zIsZero(reinterpret_cast<const Vertex2D*>(batch.data() + start), quads * 4);
+    if (worldInShader)
+        flushBatch(true);
+    else if (batchQuadCount >= BATCH_QUADS)
         FlushBatch();
+}
+
+void RenderDeviceImpl::flatten(int count, FlatVertex* target) const
+{
+    const auto* from = reinterpret_cast<const Vertex2D*>(batch.data());
+    for (int i = 0; i < count; ++i)
+        target[i] = FlatVertex{from[i].x, from[i].y, from[i].color, from[i].u, from[i].v};
 }
 
 void RenderDeviceImpl::FlushBatch() { flushBatch(false); }
 
 void RenderDeviceImpl::flushBatch(bool worldInShader)
 {
-    if (!batchVertexCount)
+    if (!batchQuadCount)
         return;
-    const int count = batchVertexCount;
-    batchVertexCount = 0;
+    const int quads = batchQuadCount;
+    batchQuadCount = 0;
     if (!context || !stream)
         return;
-    const std::size_t stride = STRIDES[batchFormat];
-    const int first = stream->write(batch.data(), size_t(count) * stride, stride);
+    const int format = batchFormat == FORMAT_1UV && batchFlat ? FORMAT_FLAT : batchFormat;
+    const std::size_t stride = STRIDES[format];
+    const int first = format == FORMAT_FLAT
+                          ? stream->write(size_t(quads) * 4 * stride, stride,
+                                          [&](void* target) { flatten(quads * 4, static_cast<FlatVertex*>(target)); })
+                          : stream->write(batch.data(), size_t(quads) * 4 * stride, stride);
     if (first < 0)
         return;
     prepareDraw(!worldInShader);
-    glBindVertexArray(formatArrays[batchFormat]);
-    glDrawArrays(GL_TRIANGLES, first, count);
+    glBindVertexArray(formatArrays[format]);
+    glDrawElementsBaseVertex(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr, first);
     ++drawCalls;
 }
 
@@ -303,33 +378,49 @@ void RenderDeviceImpl::DrawQuadUV4(const math::Vector3& p0, const math::Vector3&
 {
     const Vertex2D strip[4] = {corner(p0, c0, u0, v0), corner(p1, c1, u1, v1), corner(p2, c2, u2, v2),
                                corner(p3, c3, u3, v3)};
-    submitTriangles(stripToList(strip).data(), 6, FORMAT_1UV);
+    submitQuads(strip, 1, FORMAT_1UV);
 }
 
 void RenderDeviceImpl::DrawQuadVertices(const void* fourVertices)
 {
     if (fourVertices)
-        submitTriangles(stripToList(static_cast<const Vertex2D*>(fourVertices)).data(), 6, FORMAT_1UV);
+        submitQuads(fourVertices, 1, FORMAT_1UV);
 }
 
 void RenderDeviceImpl::DrawQuadVertices2UV(const void* fourVertices)
 {
     if (fourVertices)
-        submitTriangles(stripToList(static_cast<const Vertex2UV*>(fourVertices)).data(), 6, FORMAT_2UV);
+        submitQuads(fourVertices, 1, FORMAT_2UV);
 }
 
 void RenderDeviceImpl::DrawQuadVertices3UV(const void* fourVertices)
 {
     if (fourVertices)
-        submitTriangles(stripToList(static_cast<const Vertex3UV*>(fourVertices)).data(), 6, FORMAT_3UV);
+        submitQuads(fourVertices, 1, FORMAT_3UV);
 }
 
 void RenderDeviceImpl::DrawTriangleList(const void* vertices, unsigned count)
 {
     if (!vertices)
         return;
-    const int whole = int(std::min<unsigned>(count / 3 * 3, 1u << 24));
-    submitTriangles(vertices, whole, FORMAT_1UV);
+    // Pairs of triangles that make a quad (text's glyphs) go in as its four corners.
+    const auto* list = static_cast<const Vertex2D*>(vertices);
+    const unsigned whole = std::min<unsigned>(count / 3 * 3, 1u << 24);
+    listCorners.clear();
+    unsigned i = 0;
+    for (; i + 6 <= whole; i += 6)
+    {
+        if (isQuadPair(list + i))
+            listCorners.insert(listCorners.end(), {list[i], list[i + 1], list[i + 2], list[i + 5]});
+        else
+        {
+            appendTriangleAsQuad(listCorners, list + i);
+            appendTriangleAsQuad(listCorners, list + i + 3);
+        }
+    }
+    if (i < whole)
+        appendTriangleAsQuad(listCorners, list + i);
+    submitQuads(listCorners.data(), int(listCorners.size() / 4), FORMAT_1UV);
 }
 
 void RenderDeviceImpl::DrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3, float u1,
@@ -337,10 +428,11 @@ void RenderDeviceImpl::DrawTriangle(float x1, float y1, float x2, float y2, floa
 {
     if ((currentColour >> 24) == 0)
         return;
-    const Vertex2D list[3] = {Vertex2D(x1, y1, 0.0f, currentColour, u1, v1),
-                              Vertex2D(x2, y2, 0.0f, currentColour, u2, v2),
-                              Vertex2D(x3, y3, 0.0f, currentColour, u3, v3)};
-    submitTriangles(list, 3, FORMAT_1UV);
+    const Vertex2D corners[4] = {Vertex2D(x1, y1, 0.0f, currentColour, u1, v1),
+                                 Vertex2D(x2, y2, 0.0f, currentColour, u2, v2),
+                                 Vertex2D(x3, y3, 0.0f, currentColour, u3, v3),
+                                 Vertex2D(x3, y3, 0.0f, currentColour, u3, v3)};
+    submitQuads(corners, 1, FORMAT_1UV);
 }
 
 void RenderDeviceImpl::DrawTriangle2UV(float x1, float y1, float x2, float y2, float x3, float y3,
@@ -349,19 +441,20 @@ void RenderDeviceImpl::DrawTriangle2UV(float x1, float y1, float x2, float y2, f
 {
     if ((currentColour >> 24) == 0)
         return;
-    const Vertex2UV list[3] = {{x1, y1, 0.0f, currentColour, u1, v1, s1, t1},
-                               {x2, y2, 0.0f, currentColour, u2, v2, s2, t2},
-                               {x3, y3, 0.0f, currentColour, u3, v3, s3, t3}};
-    submitTriangles(list, 3, FORMAT_2UV);
+    const Vertex2UV corners[4] = {{x1, y1, 0.0f, currentColour, u1, v1, s1, t1},
+                                  {x2, y2, 0.0f, currentColour, u2, v2, s2, t2},
+                                  {x3, y3, 0.0f, currentColour, u3, v3, s3, t3},
+                                  {x3, y3, 0.0f, currentColour, u3, v3, s3, t3}};
+    submitQuads(corners, 1, FORMAT_2UV);
 }
 
 void RenderDeviceImpl::DrawTriangleColored(float x1, float y1, float x2, float y2, float x3, float y3,
                                            float u1, float v1, float u2, float v2, float u3, float v3,
                                            uint32_t k1, uint32_t k2, uint32_t k3)
 {
-    const Vertex2D list[3] = {Vertex2D(x1, y1, 0.0f, k1, u1, v1), Vertex2D(x2, y2, 0.0f, k2, u2, v2),
-                              Vertex2D(x3, y3, 0.0f, k3, u3, v3)};
-    submitTriangles(list, 3, FORMAT_1UV);
+    const Vertex2D corners[4] = {Vertex2D(x1, y1, 0.0f, k1, u1, v1), Vertex2D(x2, y2, 0.0f, k2, u2, v2),
+                                 Vertex2D(x3, y3, 0.0f, k3, u3, v3), Vertex2D(x3, y3, 0.0f, k3, u3, v3)};
+    submitQuads(corners, 1, FORMAT_1UV);
 }
 
 void RenderDeviceImpl::DrawLine(const math::Vector3& a, const math::Vector3& b)
@@ -375,7 +468,9 @@ void RenderDeviceImpl::drawDepthTested(unsigned primitive, const VertexArray& ar
     if (!array.vertices || array.primitiveCount <= 0 || !context)
         return;
     FlushBatch();
+    settleDepthClear();
     glEnable(GL_DEPTH_TEST);
+    depthTestOn = true;
     glDepthFunc(GL_LEQUAL);
     // A strip or fan of n triangles has n + 2 vertices.
     drawUnbatched(primitive, array.vertices, array.primitiveCount + 2, FORMAT_1UV);

@@ -210,6 +210,8 @@ void RenderDeviceImpl::SetDefaultStates()
     EnableLighting(false);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
+    depthTestOn = false;
+    depthWrites = false;
     glDepthFunc(GL_LEQUAL);   // the original platform's default comparison
     EnableBlending(true);
     SetAlphaTest(alphaTestReference);
@@ -245,7 +247,15 @@ void RenderDeviceImpl::BeginFrame()
     inScene = true;
     FlushBatch();
     drawCalls = 0;
-    Clear(CLEAR_TARGET | CLEAR_DEPTH, 0xFF000000u, 1.0f, 0);
+    // The window's depth is cleared when a draw first tests it: a frame of 2-D alone never does.
+    Clear(CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    if (!renderingToTarget)
+    {
+        depthClearPending = true;
+        pendingDepthViewport = viewport;
+        if (depthTestOn)
+            settleDepthClear();
+    }
     // Lights last one frame.
     lightsUsed = 0;
     meshRenderer->clearLights();
@@ -263,10 +273,41 @@ void RenderDeviceImpl::EnableDepth(bool on)
         return;
     stateChanging();
     if (on)
+        settleDepthClear();
+    if (on)
         glEnable(GL_DEPTH_TEST);
     else
         glDisable(GL_DEPTH_TEST);
     glDepthMask(on ? GL_TRUE : GL_FALSE);
+    depthTestOn = on;
+    depthWrites = on;
+    noteAlphaZeroEffect();
+}
+
+void RenderDeviceImpl::settleDepthClear()
+{
+    if (!depthClearPending || renderingToTarget || !context)
+        return;
+    depthClearPending = false;
+    const IRect& v = pendingDepthViewport;
+    GLboolean writes = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+    glDepthMask(GL_TRUE);
+    glClearDepth(1.0);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(v.x, deviceHeight - v.y - v.height, v.width, v.height);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(writes);
+}
+
+void RenderDeviceImpl::noteAlphaZeroEffect()
+{
+    const bool leaves = blendingOn && !depthWrites && (blendMode == BLEND_ALPHA || blendMode == BLEND_ADD);
+    if (draw.alphaZeroLeavesTarget == leaves)
+        return;
+    draw.alphaZeroLeavesTarget = leaves;
+    draw.dirty = true;
 }
 
 void RenderDeviceImpl::EndFrame()
@@ -330,6 +371,9 @@ void RenderDeviceImpl::Clear(unsigned flags, uint32_t argb, float depth, int ste
     FlushBatch();
     if (!context || viewport.width <= 0 || viewport.height <= 0)
         return;
+    // The frame's own depth clear comes first where this one may cover part of it.
+    if (flags & (CLEAR_DEPTH | CLEAR_STENCIL))
+        settleDepthClear();
     GLbitfield mask = 0;
     if (flags & CLEAR_TARGET)
     {
@@ -409,6 +453,7 @@ void RenderDeviceImpl::SetBlendMode(int kind)
         return;
     stateChanging();
     setBlendFactors(kind);
+    noteAlphaZeroEffect();
 }
 
 int RenderDeviceImpl::GetBlendMode() { return blendMode; }
@@ -433,6 +478,8 @@ void RenderDeviceImpl::EnableBlending(bool on)
         glEnable(GL_BLEND);
     else
         glDisable(GL_BLEND);
+    blendingOn = on;
+    noteAlphaZeroEffect();
 }
 
 void RenderDeviceImpl::EnableLighting(bool on)

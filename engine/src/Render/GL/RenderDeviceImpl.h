@@ -49,6 +49,14 @@ namespace Render {
 
 class StreamBuffer;
 class GLTexture;
+
+// A Vertex2D without its z: how a batch whose corners all have z = 0 goes to GL.
+struct FlatVertex
+{
+    float x, y;
+    uint32_t color;
+    float u, v;
+};
 class FileTexture;
 
 class RenderDeviceImpl : public RenderDeviceInterface
@@ -320,9 +328,14 @@ private:
     void releaseDrawObjects();
     // Program, uniforms; the world uniform is the identity for batched (pre-transformed) vertices.
     void prepareDraw(bool identityWorld);
-    // Appends triangles (format: 0 Vertex2D, 1 Vertex2UV, 2 Vertex3UV) to the batch.
-    void submitTriangles(const void* vertices, int count, int format);
+    // Appends quads of four corners each (format: 0 Vertex2D, 1 Vertex2UV, 2 Vertex3UV) to the
+    // batch, drawing it whenever it is full.
+    void submitQuads(const void* corners, int quads, int format);
+    // Appends quads that fit in the batch.
+    void appendQuads(const unsigned char* corners, int quads, int format);
     void flushBatch(bool worldInShader);
+    // Writes the batch's first count Vertex2D without their z.
+    void flatten(int count, FlatVertex* target) const;
     void drawUnbatched(unsigned primitive, const void* vertices, int vertexCount, int format);
     // A strip or fan of the array's triangles, depth-tested (less or equal).
     void drawDepthTested(unsigned primitive, const VertexArray& array);
@@ -331,11 +344,15 @@ private:
     void transformToWorld(unsigned char* vertices, int count, std::size_t stride) const;
     bool worldIsAffine() const;
     // Before anything that changes how the waiting batch would be drawn.
-    void stateChanging() { if (batchVertexCount) FlushBatch(); }
+    void stateChanging() { if (batchQuadCount) FlushBatch(); }
     // Before a change of the projection, view or texture transforms (world changes need no flush:
     // batched vertices carry it already).
     void transformChanging(bool worldOnly);
     bool hasBoundTexture() const;
+    // Keeps the draw state's note of whether a fragment of alpha 0 changes the target.
+    void noteAlphaZeroEffect();
+    // Clears the window's depth now if the frame's clear is still waiting (drawing to the window).
+    void settleDepthClear();
     // Textures (RenderDeviceTextures.cpp)
     void unbindAllStages();
     void setStageTexture(int stage, DeviceTexture* texture, int kind);
@@ -403,6 +420,12 @@ private:
 
     // Fixed-function state that the device's shader programs emulate.
     int blendMode = BLEND_ALPHA;
+    bool blendingOn = true;
+    bool depthTestOn = false;
+    bool depthWrites = false;
+    // The window's depth clear of this frame, waiting for the first draw that tests depth.
+    bool depthClearPending = false;
+    IRect pendingDepthViewport;
     int alphaTestReference = 1;
     bool fogEnabled = false;
     bool lightingEnabled = false;
@@ -433,12 +456,15 @@ private:
     unsigned usedProgram = 0;                         // the GL program in use
     int enabledClipDistances = 0;
     std::unique_ptr<StreamBuffer> stream;
-    unsigned formatArrays[3] = {0, 0, 0};    // vertex arrays of the three vertex formats
+    unsigned formatArrays[4] = {0, 0, 0, 0};  // vertex arrays of the four vertex formats
     unsigned retainedArray = 0;              // vertex array of retained buffers
     unsigned samplers[5] = {0, 0, 0, 0, 0};  // point/linear × wrap/clamp, and linear with mips
-    std::vector<unsigned char> batch;        // vertices waiting to be drawn in one call
-    int batchVertexCount = 0;
+    unsigned quadIndices = 0;                // the static index buffer every batch is drawn with
+    std::vector<unsigned char> batch;        // quads' corners waiting to be drawn in one call
+    int batchQuadCount = 0;
+    std::vector<Vertex2D> listCorners;       // a triangle list's quads on their way to the batch
     int batchFormat = 0;
+    bool batchFlat = true;                   // every corner's z is 0
     int drawCalls = 0;
 
     // Textures and what is bound.

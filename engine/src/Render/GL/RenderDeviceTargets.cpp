@@ -353,6 +353,8 @@ void RenderDeviceImpl::EndRenderToTarget()
     farPlane = savedFar;
     viewport = savedViewport;
     applyViewport();
+    if (depthTestOn)
+        settleDepthClear();
 }
 
 // ---------------------------------------------------------------------------------------------

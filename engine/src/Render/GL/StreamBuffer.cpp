@@ -29,6 +29,11 @@ void StreamBuffer::destroy()
 
 int StreamBuffer::write(const void* data, std::size_t bytes, std::size_t stride)
 {
+    return write(bytes, stride, [data, bytes](void* target) { std::memcpy(target, data, bytes); });
+}
+
+int StreamBuffer::write(std::size_t bytes, std::size_t stride, const std::function<void(void*)>& fill)
+{
     if (!buffer || bytes == 0 || stride == 0)
         return -1;
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
@@ -50,7 +55,7 @@ int StreamBuffer::write(const void* data, std::size_t bytes, std::size_t stride)
                                         GL_MAP_UNSYNCHRONIZED_BIT);
     if (!target)
         return -1;
-    std::memcpy(target, data, bytes);
+    fill(target);
     glUnmapBuffer(GL_ARRAY_BUFFER);
     offset = start + bytes;
     return int(start / stride);

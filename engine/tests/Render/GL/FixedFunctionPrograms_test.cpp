@@ -565,6 +565,8 @@ TEST_F(GLPrograms, UniformsAreSentOnlyWhenTheyChange)
 {
     Render::Texture& red = solid(RED);
     red.Bind(0, 0);
+    // A reference of 1 under alpha blending needs no test at all: start with one that does.
+    gl->SetAlphaTest(30);
     solidQuad(WHITE);
     gl->FlushBatch();
     const int afterFirst = gl->UniformUploadCount();

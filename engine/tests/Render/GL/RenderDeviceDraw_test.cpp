@@ -13,6 +13,7 @@
 #include "Render/Images/PixelType.h"
 #include "Render/Texture.h"
 #include "Render/VertexBufferIndexed.h"
+#include "math/Vertex2D.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,14 @@ protected:
     {
         gl->DrawQuad(Vector3(x, y, 0), Vector3(x + w, y, 0), Vector3(x, y + h, 0), Vector3(x + w, y + h, 0),
                      colour, colour, colour, colour, 0.0f, 1.0f, 0.0f, 1.0f);
+    }
+
+    // A new frame, so that the draw calls counted are this test's.
+    void restartFrame()
+    {
+        gl->EndFrame();
+        gl->BeginFrame();
+        gl->SetFullViewport();
     }
 
     uint32_t pixel(int x, int y) { return gl->ReadPixels(x, y, 1, 1).at(0); }
@@ -282,9 +291,7 @@ TEST_F(GLDraw, BatchingKeepsDrawOrderAndJoinsQuadsOfOneTexture)
 {
     Render::Texture& red = solid(RED, "red");
     Render::Texture& green = solid(GREEN, "green");
-    gl->EndFrame();
-    gl->BeginFrame();
-    gl->SetFullViewport();
+    restartFrame();
 
     red.Bind(0, 0);
     quad(0, 0, 50, 50);
@@ -357,6 +364,92 @@ TEST_F(GLDraw, IndexedVertexBufferDrawsItsQuads)
     EXPECT_EQ(pixel(5, 5), RED);
     EXPECT_EQ(pixel(25, 5), BLUE);
     EXPECT_EQ(pixel(15, 5), BLACK);
+}
+
+TEST_F(GLDraw, TrianglesAndTriangleListsJoinTheQuadBatchAndDrawOnlyThemselves)
+{
+    Render::Texture& red = solid(RED, "red");
+    restartFrame();
+    red.Bind(0, 0);
+    gl->SetColorARGB(WHITE);
+
+    // A lone triangle: the lower left half of a 40 × 40 square.
+    gl->DrawTriangle(0, 0, 40, 0, 0, 40, 0, 0, 1, 0, 0, 1);
+    // A list: a quad's two triangles, two triangles that are no quad, and one more triangle.
+    auto corner = [](float x, float y) { return Vertex2D(x, y, 0.0f, WHITE, 0.0f, 0.0f); };
+    const Vertex2D list[15] = {corner(100, 0), corner(140, 0), corner(100, 40), corner(100, 40), corner(140, 0),
+                               corner(140, 40), corner(200, 0), corner(240, 0), corner(200, 40), corner(300, 0),
+                               corner(340, 0), corner(300, 40), corner(400, 0), corner(440, 0), corner(400, 40)};
+    gl->DrawTriangleList(list, 15);
+    quad(500, 0, 40, 40);
+
+    for (int left : {0, 200, 300, 400})
+    {
+        EXPECT_EQ(pixel(left + 5, 5), RED) << "triangle at " << left;
+        EXPECT_EQ(pixel(left + 35, 35), BLACK) << "beyond the triangle at " << left;
+    }
+    EXPECT_EQ(pixel(135, 35), RED) << "the list's quad";
+    EXPECT_EQ(pixel(535, 35), RED);
+    EXPECT_EQ(gl->GetDrawCallCount(), 1);
+}
+
+TEST_F(GLDraw, MoreQuadsThanOneBatchHoldsAreAllDrawn)
+{
+    Render::Texture& red = solid(RED, "red");
+    restartFrame();
+    red.Bind(0, 0);
+    // One pixel each, row by row; a batch holds 16,384 quads.
+    const int quads = 16384 + 100;
+    for (int i = 0; i < quads; ++i)
+        quad(float(i % 800), float(i / 800), 1, 1);
+    EXPECT_EQ(pixel(0, 0), RED);
+    EXPECT_EQ(pixel((quads - 1) % 800, (quads - 1) / 800), RED) << "the last quad";
+    EXPECT_EQ(pixel(quads % 800, quads / 800), BLACK) << "past the last quad";
+    EXPECT_EQ(gl->GetDrawCallCount(), 2);
+}
+
+// The ortho projection puts z = 0 at depth 0.5 and z = −500 at 0.25; the test passes less or equal.
+TEST_F(GLDraw, DepthOfQuadsAndTheFrameDepthClear)
+{
+    Render::Texture& white = solid(WHITE, "white");
+    Render::Texture& clear = solid(0x00FFFFFFu, "clear");
+    auto quadAt = [this](float x, float z, uint32_t colour) {
+        gl->DrawQuad(Vector3(x, 0, z), Vector3(x + 20, 0, z), Vector3(x, 20, z), Vector3(x + 20, 20, z), colour,
+                     colour, colour, colour, 0.0f, 1.0f, 0.0f, 1.0f);
+    };
+    white.Bind(0, 0);
+    gl->EnableDepth(true);
+    // In one batch: a quad at z = 0, a near green one, a red one at z = 0 behind it.
+    quadAt(100, 0, BLUE);
+    quadAt(0, -500, GREEN);
+    quadAt(0, 0, RED);
+    EXPECT_EQ(pixel(10, 10), GREEN) << "the batch kept the near quad's z";
+
+    // A fragment of alpha 0 is discarded under alpha blending: it writes no depth either.
+    clear.Bind(0, 0);
+    quadAt(200, -500, WHITE);
+    white.Bind(0, 0);
+    quadAt(200, 0, RED);
+    EXPECT_EQ(pixel(210, 10), RED);
+
+    // A frame's near quad is gone in the next frame, whether the test stayed on or was switched on
+    // after some drawing without it.
+    for (bool stayedOn : {true, false})
+    {
+        gl->EnableDepth(true);
+        white.Bind(0, 0);
+        quadAt(0, -500, GREEN);
+        gl->EndFrame();
+        gl->Present();
+        if (!stayedOn)
+            gl->EnableDepth(false);
+        gltest::beginFrame(*gl);
+        quadAt(300, 0, BLUE);
+        gl->EnableDepth(true);
+        quadAt(0, 0, RED);
+        EXPECT_EQ(pixel(10, 10), RED) << (stayedOn ? "depth test on throughout" : "depth test switched on");
+    }
+    gl->EnableDepth(false);
 }
 
 TEST(DrawState, BindModesSetThePresets)
