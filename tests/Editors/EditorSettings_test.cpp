@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        ASSERT_TRUE(document.load(QD_TEST_DATA_DIR "/ISpySettings.xml"));
+        ASSERT_TRUE(document.load(std::string(QD_TEST_DATA_DIR) + "/ISpySettings.xml"));
     }
     void TearDown() override
     {

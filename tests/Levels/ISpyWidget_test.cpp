@@ -226,8 +226,8 @@ TEST_F(LevelScreen, DrawsSceneFlashDeskTextsFoundObjectsAndDialogueInItsOrder)
 {
     // Every font under the names the screen uses, so that each text leaves quads.
     filetest::writeFile("fonts.xml", std::string("<Resources><Fonts>")
-                                         + "<font name='arial' path='" QD_TEST_DATA_DIR "/fonts/demo'/>"
-                                         + "<font name='HintNumber' path='" QD_TEST_DATA_DIR "/fonts/demo'/>"
+                                         + "<font name='arial' path='" + QD_TEST_DATA_DIR + "/fonts/demo'/>"
+                                         + "<font name='HintNumber' path='" + QD_TEST_DATA_DIR + "/fonts/demo'/>"
                                          + "</Fonts></Resources>");
     Core::ResourceManagerImpl::instance().LoadResource("fonts.xml");
     gameInfo.setGlobalBool("DevMode", true);
