@@ -249,6 +249,8 @@ private:
     Action& lastActionOrNewWait();
     // A "TalkText" naming a talk pack or a phrase sequence attached as such; false for anything else.
     bool attachSpeechRequest(const ActionMessage& request);
+    // The text ids of a talk pack; none for an unknown name.
+    const std::vector<std::string>& talkPackTexts(const std::string& packName) const;
     Action& firstActionOrNewWait();
     void appendAction(const Action& action);
     void appendWait(float time, int direction, bool mirror, bool waitText, float timeScale);

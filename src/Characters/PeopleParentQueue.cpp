@@ -109,23 +109,25 @@ void attachTalkText(PeopleParent::Action& action, const std::string& textId, flo
 
 } // namespace
 
+const std::vector<std::string>& PeopleParent::talkPackTexts(const std::string& packName) const
+{
+    static const std::vector<std::string> none;
+    const auto pack = talkPacks.find(packName);
+    return pack == talkPacks.end() ? none : pack->second;
+}
+
 void PeopleParent::AddTalkPackToLastAction(const ActionMessage& request)
 {
     Action& last = lastActionOrNewWait();
-    const auto pack = talkPacks.find(request.message.getData());
-    if (pack == talkPacks.end())
-        return;
-    for (const std::string& textId : pack->second)
+    for (const std::string& textId : talkPackTexts(request.message.getData()))
         attachTalkText(last, textId, request.delay);
 }
 
+// The front action gets the texts while it runs, whatever the delay.
 void PeopleParent::AddTalkPackToFirstAction(const ActionMessage& request)
 {
     Action& first = firstActionOrNewWait();
-    const auto pack = talkPacks.find(request.message.getData());
-    if (pack == talkPacks.end())
-        return;
-    for (const std::string& textId : pack->second)
+    for (const std::string& textId : talkPackTexts(request.message.getData()))
         first.duringMessages.push_back(ActionMessage{Message("TalkText", textId), request.delay});
 }
 

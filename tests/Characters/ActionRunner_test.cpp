@@ -272,3 +272,14 @@ TEST(CharacterActionRunner, AFinishedDialogueKeepsOnlyTheCurrentAction)
     ASSERT_EQ(character.actions.size(), 1u);
     EXPECT_TRUE(character.actions.front().endMessages.empty());
 }
+
+TEST(CharacterActionRunner, AStayNameWithoutADirectionDigitKeepsTheFacing)
+{
+    TestCharacter character;
+    character.standDirection = 3;
+    character.currentAnimation = "Sleeping";
+    character.Wait(2.0f);
+    character.Update(0.01f);
+    EXPECT_EQ(character.standDirection, 3);
+    EXPECT_TRUE(character.actions.front().started);
+}
