@@ -1,9 +1,11 @@
 #pragma once
 // A walking character of an estate scene (the butler, the dog) as the rest of the game and the
-// scripts drive it: its message handler, its action queue, its talk and the behaviours scripts
-// start. The scenes' characters derive from it and override what they do; what is not overridden
-// is neutral: it logs once (reportUnavailable) and does nothing, answering false, "None" or the
-// origin. Scripts hold characters by reference; a character that its scene destroyed is an error
+// scripts drive it: its message handler, its action queue and the runner that plays it, its talk
+// and the behaviours scripts start. The queue is a list of small actions (waits, walks, animations
+// played a number of times); the front one is started once, advanced every frame and ended, and a
+// dry queue asks the script logic for more. The scenes' characters derive from it and override
+// what they do; the behaviours not built here are neutral: they log once (reportUnavailable) and do
+// nothing, answering false. Scripts hold characters by reference; a character that its scene destroyed is an error
 // in the script, not a crash (WeakLinked). A character is a scene object too: the scenes keep the
 // butler and the dog in their object maps under the names "LittlePeople" and "Dog".
 #include <deque>
