@@ -1,5 +1,7 @@
 #include "Characters/PeopleParent.h"
 
+#include "Core/Util/Log.h"
+#include "Lua/CallLuaFunction.h"
 #include "Shell/ScriptInterface/Unavailable.h"
 
 namespace {
@@ -12,25 +14,7 @@ void neutral(const char* operation)
 } // namespace
 
 void PeopleParent::AcceptMessage(const Message&) { neutral("AcceptMessage"); }
-std::string PeopleParent::GetState()
-{
-    neutral("GetState");
-    return "None";
-}
-FPoint PeopleParent::GetPosition() const
-{
-    neutral("GetPosition");
-    return FPoint();
-}
-bool PeopleParent::InMainMenu()
-{
-    neutral("InMainMenu");
-    return false;
-}
 
-void PeopleParent::FastFinishCurrentBehaviour(bool) { neutral("FastFinishCurrentBehaviour"); }
-void PeopleParent::SetPosition(const IPoint&) { neutral("SetPosition"); }
-void PeopleParent::AddWalkAction(const IPoint&, int, float) { neutral("AddWalkAction"); }
 void PeopleParent::AddWalkToObjectAction(const std::string&, const std::string&, int, float)
 {
     neutral("AddWalkToObjectAction");
@@ -41,12 +25,6 @@ void PeopleParent::AddDropActionInPoint(const std::string&, const std::string&, 
 {
     neutral("AddDropActionInPoint");
 }
-void PeopleParent::AddAnimByCountAction(const std::string&, float, int, bool) { neutral("AddAnimByCountAction"); }
-void PeopleParent::AddReversedAnimByCountAction(const std::string&, float, int, bool)
-{
-    neutral("AddReversedAnimByCountAction");
-}
-void PeopleParent::AddWaitAction(float, int, bool, bool, float) { neutral("AddWaitAction"); }
 void PeopleParent::AddShowDreamAction(const std::string&, bool) { neutral("AddShowDreamAction"); }
 void PeopleParent::RunRandomAction(bool) { neutral("RunRandomAction"); }
 bool PeopleParent::RunTalkingAboutPurchase(const std::string&)
@@ -54,20 +32,8 @@ bool PeopleParent::RunTalkingAboutPurchase(const std::string&)
     neutral("RunTalkingAboutPurchase");
     return false;
 }
-void PeopleParent::WaitText() { neutral("WaitText"); }
-void PeopleParent::WaitOtherPerson() { neutral("WaitOtherPerson"); }
-bool PeopleParent::RunNewAction()
-{
-    neutral("RunNewAction");
-    return false;
-}
 void PeopleParent::RunGoInHouse(const std::string&, float) { neutral("RunGoInHouse"); }
-void PeopleParent::SetTutorial(const std::string&, bool) { neutral("SetTutorial"); }
-void PeopleParent::ResetTutorial(const std::string&) { neutral("ResetTutorial"); }
 
-void PeopleParent::AddMessageToLastAction(const Message&, float) { neutral("AddMessageToLastAction"); }
-void PeopleParent::AddStartMessageToLastAction(const Message&) { neutral("AddStartMessageToLastAction"); }
-void PeopleParent::AddEndMessageToLastAction(const Message&) { neutral("AddEndMessageToLastAction"); }
 void PeopleParent::AddTextToFirstAction(const std::string&) { neutral("AddTextToFirstAction"); }
 
 void PeopleParent::AddTalk(const Message&, float) { neutral("AddTalk"); }
@@ -94,4 +60,182 @@ void PeopleParent::ShowDreamCloud(const std::string& picture, const IPoint& poin
     message.getVariables().setInt("x", point.x);
     message.getVariables().setInt("y", point.y);
     AcceptMessage(message);
+}
+
+PeopleParent::PeopleParent(std::string objectName, int personNumber, bool inGarden)
+    : GardenObject(std::move(objectName)), PersParent(personNumber, inGarden)
+{
+    activeObject = true;
+    standYBound = yBound;
+}
+
+PeopleParent::PeopleParent(const rapidxml::xml_node<char>& node, std::string objectName, int personNumber,
+                           bool inGarden)
+    : GardenObject(node, std::move(objectName)), PersParent(personNumber, inGarden)
+{
+    activeObject = true;
+    standYBound = yBound;
+}
+
+bool PeopleParent::MouseDown(const IPoint&) { return false; }
+void PeopleParent::MouseMove(const IPoint&) {}
+void PeopleParent::MouseUp(const IPoint&) {}
+
+std::string PeopleParent::GetState() { return "Unknown"; }
+FPoint PeopleParent::GetPosition() const { return FPoint(x, y); }
+bool PeopleParent::InMainMenu() { return mode == 3; }
+
+void PeopleParent::FastFinishCurrentBehaviour(bool) {}
+
+void PeopleParent::StopBehaviour()
+{
+    dialogState = 0;
+    FastFinishCurrentBehaviour(false);
+}
+
+void PeopleParent::ChooseIdleAnimation(float)
+{
+    playReversed = false;
+    moveMode = 0;
+}
+
+void PeopleParent::OnActionFinished(const std::string&) {}
+void PeopleParent::UpdateDoorDepth() {}
+void PeopleParent::RunLogic() {}
+bool PeopleParent::CanProceedWhileTalking() { return true; }
+void PeopleParent::FindPath(const IPoint&, const IPoint&) {}
+void PeopleParent::FollowPath(float) {}
+
+void PeopleParent::SetDirectionalAnimation(const std::string& base)
+{
+    currentAnimation = base + std::to_string(SplitDirection(standDirection));
+}
+
+void PeopleParent::SetPosition(const IPoint& point)
+{
+    FastFinishCurrentBehaviour(false);
+    ClearQueue();
+    idleSequenceActive = false;
+    pathPoints.clear();
+    moveMode = 1;
+
+    if (currentAnimation == "ToHammock5" || currentAnimation == "Hammock5" || currentAnimation == "FromHammock5")
+        AcceptMessage(Message("StandGamak"));
+    else if (currentAnimation == "ToKreslo1" || currentAnimation == "Kreslo1" || chairPose)
+        AcceptMessage(Message("StandChair"));
+    else if (drumsPose && currentAnimation.rfind("Drums", 0) == 0)
+        AcceptMessage(Message("StandDrums"));
+
+    if (name == "Dog")
+        currentAnimation = "Dog_SitTail1";
+    else if (name == "LittlePeople")
+        currentAnimation = "Neytral1";
+    x = static_cast<float>(point.x);
+    y = static_cast<float>(point.y);
+
+    if (!heldObject.empty()) {
+        CarriedObject& carried = carriedObjects[heldObject];
+        carried.point = IPoint(203, 455);
+        carried.direction = 1;
+        heldObject.clear();
+    }
+}
+
+void PeopleParent::WalkOffScene()
+{
+    const IPoint offScene(512, 722);
+    if (x == static_cast<float>(offScene.x) && y == static_cast<float>(offScene.y))
+        AddWaitAction(5.0f, -1, false, false, 1.0f);
+    else
+        AddWalkAction(offScene, 1, 2.0f);
+}
+
+bool PeopleParent::RunsAsScreensaver() { return false; }
+
+void PeopleParent::TalkAboutPurchase(const std::string& function, const std::string& purchase)
+{
+    CallLuaFunctionWithString(function.c_str(), purchase);
+}
+
+bool PeopleParent::RunNewAction()
+{
+    if (newPurchases.empty() || !(alpha > 0.0f))
+        return false;
+    FastFinishCurrentBehaviour(true);
+    if (mode == 0 || RunsAsScreensaver()) {
+        const NewPurchase& newest = newPurchases.front();
+        const std::string purchase = GetPurchaseName(newest.kind);
+        if (newest.design) {
+            if (alpha > 0.0f)
+                TalkAboutPurchase("TalkAfterDesign", purchase);
+        } else {
+            TalkAboutPurchase("TalkAfterPurchase", purchase);
+        }
+        return true;
+    }
+    AddWaitAction(1.0f, -1, false, false, 1.0f);
+    return false;
+}
+
+void PeopleParent::SetTutorial(const std::string& tutorial, bool finishFirst)
+{
+    if (finishFirst) {
+        mode = 0;
+        FastFinishCurrentBehaviour(false);
+    }
+    tutorialName = tutorial;
+    mode = 10;
+}
+
+void PeopleParent::ResetTutorial(const std::string&)
+{
+    tutorialName.clear();
+    mode = 0;
+}
+
+void PeopleParent::SetDialogState(bool active) { dialogState = active ? 1 : 2; }
+
+void PeopleParent::EnterDialog(bool enter)
+{
+    if (enter) {
+        FastFinishCurrentBehaviour(true);
+        dialogState = 1;
+    } else if (dialogState != 0) {
+        dialogState = 0;
+        LeaveDialog();
+    }
+}
+
+void PeopleParent::LeaveDialog() {}
+
+int PeopleParent::SplitDirection(int direction)
+{
+    if (direction < 5) {
+        mirrored = false;
+        return direction;
+    }
+    mirrored = true;
+    return 8 - direction;
+}
+
+PeopleParent::OutPurchasePoint PeopleParent::NearestOutPurchasePoint(const std::string& purchase)
+{
+    const auto points = outPurchasePoints.find(purchase);
+    if (points == outPurchasePoints.end()) {
+        Core::Log::instance().error("No such outPurchasePoints for purchase: " + purchase);
+        return OutPurchasePoint{static_cast<int>(x), static_cast<int>(y), standDirection};
+    }
+    // Points 2000 units or more away never qualify; the first of equals wins.
+    OutPurchasePoint best;
+    float bestDistance = 4000000.0f;
+    for (const OutPurchasePoint& point : points->second) {
+        const float dx = static_cast<float>(point.x) - x;
+        const float dy = static_cast<float>(point.y) - y;
+        const float distance = dx * dx + dy * dy;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = point;
+        }
+    }
+    return best;
 }

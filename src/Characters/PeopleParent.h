@@ -1,24 +1,70 @@
 #pragma once
 // A walking character of an estate scene (the butler, the dog) as the rest of the game and the
-// scripts drive it: its message handler, its action queue, its talk and the behaviours scripts
-// start. The scenes' characters derive from it and override what they do; what is not overridden
-// is neutral: it logs once (reportUnavailable) and does nothing, answering false, "None" or the
-// origin. Scripts hold characters by reference; a character that its scene destroyed is an error
+// scripts drive it: its message handler, its action queue and the runner that plays it, its talk
+// and the behaviours scripts start. The queue is a list of small actions (waits, walks, animations
+// played a number of times); the front one is started once, advanced every frame and ended, and a
+// dry queue asks the script logic for more. The scenes' characters derive from it and override
+// what they do; the behaviours not built here are neutral: they log once (reportUnavailable) and do
+// nothing, answering false. Scripts hold characters by reference; a character that its scene destroyed is an error
 // in the script, not a crash (WeakLinked). A character is a scene object too: the scenes keep the
 // butler and the dog in their object maps under the names "LittlePeople" and "Dog".
+#include <deque>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "Characters/CharacterAction.h"
+#include "Characters/CharacterAnimation.h"
+#include "Characters/PersParent.h"
+#include "Characters/TalkItem.h"
 #include "Core/App/Message.h"
 #include "Estate/GardenObject.h"
 #include "Lua/Binding.h"
 #include "math/FPoint.h"
 #include "math/IPoint.h"
 
-class PeopleParent : public GardenObject, public Lua::WeakLinked
+namespace rapidxml {
+template <class Ch> class xml_node;
+}
+
+class PeopleParent : public GardenObject, public PersParent, public Lua::WeakLinked
 {
 public:
-    explicit PeopleParent(std::string name) : GardenObject(std::move(name)) {}
+    using Action = CharacterAction;
+
+    struct PhraseEntry
+    {
+        bool used = false;
+        std::string textId;
+    };
+    struct CarriedObject
+    {
+        IPoint point;
+        int direction = 0;
+    };
+    struct NewPurchase
+    {
+        int kind = 20;
+        bool design = false;
+    };
+    struct OutPurchasePoint
+    {
+        int x = 0;
+        int y = 0;
+        int direction = 0;
+    };
+
+    explicit PeopleParent(std::string name, int personNumber = 0, bool inGarden = true);
+    PeopleParent(const rapidxml::xml_node<char>& node, std::string name, int personNumber, bool inGarden);
+
+    // --- Scene object ----------------------------------------------------------------------------
+    // Fade, clocks, path following, the action runner, the dialogue cut, the door depth.
+    void Update(float dt) override;
+    // A character takes no press through its children.
+    bool MouseDown(const IPoint& pos) override;
+    void MouseMove(const IPoint& pos) override;
+    void MouseUp(const IPoint& pos) override;
 
     // --- Messages and state -----------------------------------------------------------------------
     void AcceptMessage(const Message& message) override;
@@ -27,8 +73,15 @@ public:
     virtual bool InMainMenu();
 
     // --- Behaviours and the action queue ----------------------------------------------------------
+    // Ends the running behaviour at once; the base has none.
     virtual void FastFinishCurrentBehaviour(bool now);
+    // dialogState 0, then a fast finish.
+    virtual void StopBehaviour();
+    // Puts the character down at a point, out of any pose, with an empty queue.
     virtual void SetPosition(const IPoint& point);
+    virtual void AddIdleAction(int count);
+    // Picks the next stay animation for the time left; the base only ends a reversed play.
+    virtual void ChooseIdleAnimation(float remainingTime);
     virtual void AddWalkAction(const IPoint& point, int direction, float speed);
     virtual void AddWalkToObjectAction(const std::string& object, const std::string& place, int direction,
                                        float speed);
@@ -46,16 +99,58 @@ public:
     virtual bool RunTalkingAboutPurchase(const std::string& talkType);
     virtual void WaitText();
     virtual void WaitOtherPerson();
+    // Starts the comment on the newest purchase: true when the scripts were asked to talk about it.
     virtual bool RunNewAction();
     virtual void RunGoInHouse(const std::string& text, float time);
     virtual void SetTutorial(const std::string& name, bool finishFirst);
     virtual void ResetTutorial(const std::string& name);
+    // Walks out of view through the point above the scene.
+    virtual void WalkOffScene();
+
+    // --- The action runner ------------------------------------------------------------------------
+    // An action ending while a text is still on screen: a talking pose or a wait for the text follows.
+    virtual void ContinueWhileTalking();
+    virtual void UpdateAction(float dt);
+    virtual void StartNextAction();
+    virtual void OnActionFinished(const std::string& animation);
+    virtual void UpdateDoorDepth();
+    // Asks the scripts for the next behaviour when the queue is dry.
+    virtual void RunLogic();
+    // False while a text holds the character (the runner then continues the pose while talking).
+    virtual bool CanProceedWhileTalking();
+    // Path search and following; the path map supplies them.
+    virtual void FindPath(const IPoint& from, const IPoint& to);
+    virtual void FollowPath(float dt);
+    // Whether the program runs as a screensaver (purchases are commented in every mode then).
+    virtual bool RunsAsScreensaver();
+    // Calls the global script function with the purchase name.
+    virtual void TalkAboutPurchase(const std::string& function, const std::string& purchase);
+    // The step after a dialogue ends for the character.
+    virtual void LeaveDialog();
+    // Sets currentAnimation to the base name's animation for the facing direction.
+    virtual void SetDirectionalAnimation(const std::string& base);
+    void FinishCurrentAction();
+
+    // --- Queue surgery ----------------------------------------------------------------------------
+    // The front action, then `action`, then the rest; an empty queue gets it appended.
+    void InsertAfterCurrentAction(const Action& action);
+    // Empties the queue from outside the runner (queueChanged set).
+    void ClearQueue();
+    void SaveQueue();
+    void RestoreSavedQueue();
+    // A wait ends at its animation's cycle end, an animation after the running play.
+    void ReleaseCurrentAction();
 
     // --- Messages attached to queued actions (an empty queue gets a one-second wait first) -------
     virtual void AddMessageToLastAction(const Message& message, float time);
     virtual void AddStartMessageToLastAction(const Message& message);
     virtual void AddEndMessageToLastAction(const Message& message);
     virtual void AddTextToFirstAction(const std::string& text);
+    // The texts of the talk pack named by the request's data; delay 1000 puts them at the action's end.
+    void AddTalkPackToLastAction(const ActionMessage& request);
+    // The next unused text of the phrase sequence named by the request's data, then round again.
+    void AddNextPhraseToLastAction(const ActionMessage& request);
+    void AddTalkPackToFirstAction(const ActionMessage& request);
 
     // --- Talk -------------------------------------------------------------------------------------
     virtual void AddTalk(const Message& talk, float time);
@@ -72,6 +167,99 @@ public:
     void Wait(float time);
     // The character sends itself "ShowDreamCloud" with "time" 3 and the point.
     void ShowDreamCloud(const std::string& picture, const IPoint& point);
+
+    // --- Small helpers ----------------------------------------------------------------------------
+    bool InTutorial() const { return mode == 10; }
+    void EnterDialog(bool enter);
+    void SetDialogState(bool active);
+    // Directions 5 to 7 are drawn as mirrored 3 to 1: the drawn direction, with `mirrored` set to suit.
+    int SplitDirection(int direction);
+    // The nearest out point of a purchase within 2000 units; the own place for an unknown purchase.
+    OutPurchasePoint NearestOutPurchasePoint(const std::string& purchase);
+
+    // --- Fields, in their fixed order -------------------------------------------------------------
+    std::string tutorialName;
+    bool finishDialogNow = false;
+    bool talkHoldActive = false;
+    int talkHoldCount = 0;
+    int dialogState = 0;
+    float standYBound = 0.0f;
+    std::vector<std::string> continueAnimations;
+    std::vector<std::string> idleAnimations;
+    std::vector<std::string> tutorialAnimations;
+    std::string personName;
+    bool queueChanged = false;
+    bool inActionStep = false;
+    float clock = 0.0f;
+    std::map<std::string, std::shared_ptr<CharacterAnimation>> walkAnimations;
+    std::string heldObject;
+    int currentDirection = 0;
+    int nextDirection = -1;
+    int previousDirection = -1;
+    float speedFactor = 1.0f;
+    float targetSpeedFactor = 1.0f;
+    float segmentProgress = 0.0f;
+    std::vector<std::string> idleSequence;
+    std::map<std::string, std::shared_ptr<CharacterAnimation>> animations;
+    std::vector<std::string> invertedMirrorAnimations;
+    bool idleSequenceActive = false;
+    std::string currentAnimation = "Neytral0";
+    std::string defaultStayBase;
+    float animationTime = 0.0f;
+    float stayTimeScale = 1.0f;
+    bool playReversed = false;
+    bool mirrored = false;
+    int standDirection = 0;
+    std::string previousAnimation;
+    float stayBlend = -1.0f;
+    std::map<std::string, std::vector<std::string>> talkPacks;
+    std::map<std::string, std::vector<PhraseEntry>> phraseSequences;
+    // 0 standing, 1 animation, 2 walk, 3 run, 4 fast walk, 5 slow walk.
+    int moveMode = 0;
+    bool chairPose = false;
+    bool drumsPose = false;
+    std::deque<Action> actions;
+    std::deque<Action> savedActions;
+    IPoint lastWalkTarget = IPoint(400, 300);
+    std::map<std::string, CarriedObject> carriedObjects;
+    std::deque<TalkItem> talkQueue;
+    // 0 normal, 1 shopping, 3 main menu, 8 quest, 10 tutorial.
+    int mode = 0;
+    std::vector<NewPurchase> newPurchases;
+    float quietTime = 0.0f;
+    float timeSinceClick = 10000.0f;
+    float timeSinceTalk = 2.0f;
+    std::map<std::string, std::vector<OutPurchasePoint>> outPurchasePoints;
+
+private:
+    // Sends the messages one by one to AcceptMessage; the list is moved out first so a handler may
+    // change the queue (and the action) freely.
+    void sendAll(std::deque<ActionMessage> messages);
+    void sendStartMessagesOfFront();
+    void startStay(Action& action);
+    void startWalk(Action& action);
+    void startAnimation(Action& action);
+    void checkTimeScale(float timeScale);
+    void takeDirectionFromAnimationName();
+    // Advances the current stay animation; true at a cycle end (also when it has no animation).
+    bool advanceStayAnimation(float dt);
+    void updateWait(float dt);
+    void updateWalk();
+    void updateAnimation(float dt);
+    // A tutorial gesture other than the one playing, next in the queue.
+    void insertOtherTutorialGesture(int playing);
+    Action& lastActionOrNewWait();
+    // A "TalkText" naming a talk pack or a phrase sequence attached as such; false for anything else.
+    bool attachSpeechRequest(const ActionMessage& request);
+    // The text ids of a talk pack; none for an unknown name.
+    const std::vector<std::string>& talkPackTexts(const std::string& packName) const;
+    Action& firstActionOrNewWait();
+    void appendAction(const Action& action);
+    void appendWait(float time, int direction, bool mirror, bool waitText, float timeScale);
+    void appendAnimation(const std::string& animation, float timeScale, int count, bool mirror, bool reversed);
+    // Bumped on every change of the queue's front; a runner step that sent messages compares it.
+    unsigned long long queueGeneration = 0;
+    void frontChanged() { ++queueGeneration; }
 };
 
 // A character reference that reads as null once the character is gone.

@@ -33,4 +33,13 @@ int RandomIntRange(int a, int b) {
     return static_cast<int>(static_cast<long long>(a) + static_cast<long long>(unitDraw() * span));
 }
 
+// The span may exceed the int range (hi - lo as unsigned), so the product is taken in double, where
+// a 15-bit fraction of a 32-bit span is exact.
+int randomInt(const unsigned& n) { return static_cast<int>(static_cast<unsigned>(unitDraw() * n)); }
+
+int randomRange(const int& lo, const int& hi) {
+    const unsigned span = static_cast<unsigned>(hi) - static_cast<unsigned>(lo);
+    return static_cast<int>(static_cast<unsigned>(lo) + static_cast<unsigned>(unitDraw() * span));
+}
+
 }  // namespace math

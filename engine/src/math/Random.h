@@ -17,4 +17,10 @@ int RandomInt(int n);                      // [0, n) for n > 0
 float RandomFloatRange(float a, float b);  // [a, b)
 int RandomIntRange(int a, int b);          // [a, b) for a < b
 
+// The game's integer draws: rand() * 2^-15 times a span taken as unsigned 32-bit, truncated toward
+// zero. randomInt(n): [0, n - 1] for n >= 1, 0 for n = 0. randomRange(lo, hi): lo + a draw over the
+// span hi - lo; lo for hi = lo. Callers pass hi >= lo.
+int randomInt(const unsigned& n);
+int randomRange(const int& lo, const int& hi);
+
 }  // namespace math

@@ -58,3 +58,32 @@ TEST(MathRandom, RangeUsesTheDrawDividedBy32768) {
     math::rand();  // second draw 18467
     EXPECT_EQ(math::RandomInt(100), 18467 * 100 / 32768);
 }
+
+TEST(MathRandom, GameIntegerDrawsAreTheScaledRuntimeSequence) {
+    math::srand(5);
+    std::vector<int> raw;
+    for (int i = 0; i < 50; ++i) raw.push_back(math::rand());
+    math::srand(5);
+    for (int r : raw) {
+        // Each draw uses exactly one rand(): r * n / 32768 truncated.
+        EXPECT_EQ(math::randomInt(1000u), r * 1000 / 32768);
+    }
+    math::srand(5);
+    for (int r : raw) EXPECT_EQ(math::randomRange(-10, 30), -10 + r * 40 / 32768);
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_EQ(math::randomInt(1u), 0);
+        EXPECT_EQ(math::randomInt(0u), 0);
+        EXPECT_EQ(math::randomRange(5, 5), 5);
+    }
+}
+
+TEST(MathRandom, GameIntegerDrawsTakeTheSpanAsUnsigned) {
+    // The whole int range is a span of 2^32 - 1: no overflow, the result stays in [lo, hi - 1].
+    math::srand(3);
+    for (int i = 0; i < 2000; ++i) {
+        const int wide = math::randomRange(-2147483647 - 1, 2147483647);
+        EXPECT_LT(wide, 2147483647);
+    }
+    // The top draw 32767 on that span lands just below hi.
+    EXPECT_EQ(-2147483647 - 1 + static_cast<long long>(32767.0 / 32768.0 * 4294967295.0), 2147352575LL);
+}

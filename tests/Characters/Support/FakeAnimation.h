@@ -1,0 +1,45 @@
+#pragma once
+// A stay or action animation of a test character: a fixed cycle time that loops (or plays once), with
+// the flags a test looks at.
+#include "Characters/CharacterAnimation.h"
+
+class FakeAnimation : public CharacterAnimation
+{
+public:
+    explicit FakeAnimation(float cycleTime, bool loops = true) : cycleTime(cycleTime), loops(loops) {}
+
+    void Restart(bool mirror, bool reverse) override
+    {
+        elapsed = 0.0f;
+        ended = false;
+        mirrored = mirror;
+        reversed = reverse;
+        ++restarts;
+    }
+
+    bool Advance(float dt) override
+    {
+        wrapped = false;
+        if (ended)
+            return true;
+        elapsed += dt;
+        if (elapsed < cycleTime)
+            return false;
+        if (loops) {
+            elapsed -= cycleTime;
+            wrapped = true;
+        } else {
+            ended = true;
+        }
+        return true;
+    }
+
+    float cycleTime;
+    bool loops;
+    float elapsed = 0.0f;
+    bool wrapped = false;
+    bool ended = false;
+    bool mirrored = false;
+    bool reversed = false;
+    int restarts = 0;
+};
