@@ -23,6 +23,7 @@
 #include <cmath>
 #include <thread>
 
+// The tests sit in the fixture's namespace: the game's own namespace "Transitions" has the same name.
 namespace {
 
 const char* const kLayers = R"(<Layers>
@@ -124,7 +125,6 @@ protected:
     screentest::LogicalScreen logical;
 };
 
-} // namespace
 
 TEST_F(Transitions, FaderColoursTheWidgetAndItsChildrenThenPopsAndCallsItsHandlerOnce)
 {
@@ -679,3 +679,5 @@ TEST_F(Transitions, HouseZoomWaitsOutASecondOfLoadingAndEndsAtTwoPointEight)
         EXPECT_GE(zoomedAt, 1.0f);
     }
 }
+
+} // namespace
