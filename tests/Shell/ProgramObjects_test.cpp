@@ -15,30 +15,13 @@ TEST(ProgramObjects, TornDownInReverseOrderGameStateLast)
     traceTeardown(trace);
     if (HasFatalFailure())
         return;
-    const std::vector<std::string> expected = {
-        "delayed-job scheduler: device screen log-open",
-        "particle shared objects: device screen log-open",
-        "image-information map: device screen log-open",
-        "factory maps: device screen log-open",
-        "layer registry: device screen log-open",
-        "sound manager: device screen log-open",
-        "effects library: device screen log-open",
-        "script-thread list: device screen log-open",
-        "game-speed factor: device screen log-open",
-        "locale settings: device screen log-open",
-        "log: device screen log-open",
-        "effect observer: device screen log-closed",
-        "screen: device screen log-closed",
-        "resource manager: device no-screen log-closed",
-        "message manager: device no-screen log-closed",
-        "input state: device no-screen log-closed",
-        "controller manager: device no-screen log-closed",
-        "render device: device no-screen log-closed",
-        "colour stack: no-device no-screen log-closed",
+    // The engine's objects go in their own order, then the game's texts and, last, the game state.
+    std::vector<std::string> expected = engineTeardownOrder();
+    expected.insert(expected.end(), {
         "distributor text: no-device no-screen log-closed",
         "user folder text: no-device no-screen log-closed",
         "game state: no-device no-screen log-closed",
         "end: no-device no-screen log-closed",
-    };
+    });
     EXPECT_EQ(trace, expected);
 }

@@ -104,6 +104,33 @@ inline int runEngineObjectsProbe(const char* path, ObjectsBuilder build)
 
 // The test's side: runs this program as the probe; the trace's lines ("name: state", then
 // "end: state"), or a fatal test failure when the probe failed.
+// The engine's objects in the order they go at exit, with what still exists at each step; the
+// game's own objects follow them.
+inline std::vector<std::string> engineTeardownOrder()
+{
+    return {
+        "delayed-job scheduler: device screen log-open",
+        "particle shared objects: device screen log-open",
+        "image-information map: device screen log-open",
+        "factory maps: device screen log-open",
+        "layer registry: device screen log-open",
+        "sound manager: device screen log-open",
+        "effects library: device screen log-open",
+        "script-thread list: device screen log-open",
+        "game-speed factor: device screen log-open",
+        "locale settings: device screen log-open",
+        "log: device screen log-open",
+        "effect observer: device screen log-closed",
+        "screen: device screen log-closed",
+        "resource manager: device no-screen log-closed",
+        "message manager: device no-screen log-closed",
+        "input state: device no-screen log-closed",
+        "controller manager: device no-screen log-closed",
+        "render device: device no-screen log-closed",
+        "colour stack: no-device no-screen log-closed",
+    };
+}
+
 inline void traceTeardown(std::vector<std::string>& lines)
 {
     const std::string path =

@@ -13,27 +13,7 @@ TEST(EngineObjects, TornDownInReverseOrderWithTheLogClosingBeforeTheScreenAndDev
     if (HasFatalFailure())
         return;
     // Which object goes next, and what exists at that moment.
-    const std::vector<std::string> expected = {
-        "delayed-job scheduler: device screen log-open",
-        "particle shared objects: device screen log-open",
-        "image-information map: device screen log-open",
-        "factory maps: device screen log-open",
-        "layer registry: device screen log-open",
-        "sound manager: device screen log-open",
-        "effects library: device screen log-open",
-        "script-thread list: device screen log-open",
-        "game-speed factor: device screen log-open",
-        "locale settings: device screen log-open",
-        "log: device screen log-open",
-        "effect observer: device screen log-closed",
-        "screen: device screen log-closed",
-        "resource manager: device no-screen log-closed",
-        "message manager: device no-screen log-closed",
-        "input state: device no-screen log-closed",
-        "controller manager: device no-screen log-closed",
-        "render device: device no-screen log-closed",
-        "colour stack: no-device no-screen log-closed",
-        "end: no-device no-screen log-closed",
-    };
+    std::vector<std::string> expected = engineTeardownOrder();
+    expected.push_back("end: no-device no-screen log-closed");
     EXPECT_EQ(trace, expected);
 }
