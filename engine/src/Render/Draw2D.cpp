@@ -22,8 +22,9 @@ bool visibleColour(uint32_t& colour)
 
 FRect rectOf(const IRect& r)
 {
-    return FRect(static_cast<float>(r.x), static_cast<float>(r.x + r.width), static_cast<float>(r.y),
-                 static_cast<float>(r.y + r.height));
+    // Summed as floats: a rectangle at the edge of the int range (a clamped position) must not overflow.
+    const float x = static_cast<float>(r.x), y = static_cast<float>(r.y);
+    return FRect(x, x + static_cast<float>(r.width), y, y + static_cast<float>(r.height));
 }
 
 FRect rectOf(float x, float y, float w, float h)
