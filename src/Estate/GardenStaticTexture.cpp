@@ -155,7 +155,14 @@ void GardenStaticTexture::DrawBlinking()
 
 ParticleEffect* GardenStaticTexture::startEffect(const std::string& effectName, const IPoint& offset)
 {
+    // An effect the library does not know is asked for once, not at every update.
+    if (unknownEffects.count(effectName))
+        return nullptr;
     ParticleEffect* started = effects.AddEffect(effectName);
+    if (!started) {
+        unknownEffects.insert(effectName);
+        return nullptr;
+    }
     started->SetPosition(FPoint(x + static_cast<float>(offset.x), y + static_cast<float>(offset.y)));
     started->Reset();
     return started;

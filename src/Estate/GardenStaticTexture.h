@@ -9,6 +9,7 @@
 // The kinds that share one of the appearance variants call the helpers at the end.
 #include "Estate/GardenObject.h"
 #include "GUI/EffectsContainer.h"
+#include <set>
 
 class ParticleEffect;
 
@@ -61,6 +62,8 @@ public:
 protected:
     // Starts a named effect of `effects` at (x, y) + offset.
     ParticleEffect* startEffect(const std::string& effectName, const IPoint& offset);
+    // Names the effect library refused: an unknown effect starts nothing and is not asked for again.
+    std::set<std::string> unknownEffects;
     // World matrix pushed and moved to (x, y).
     void pushPlace();
     void popPlace();
