@@ -114,6 +114,9 @@ TEST(XmlDepth, TheWalkSeesTheNestingAsEachReaderDoes)
         // An empty element is a level of its own.
         {"empty elements", repeat("<a><b/><c x='1'/>", n) + repeat("</a>", n), n + 1, n + 1},
         {"end tags in comments", repeat("<a><!-- </a> -->", n) + repeat("</a>", n), n, n},
+        {"end tags with white space before '>'", repeat("<a>", n) + repeat("</a >", n), n, n},
+        // TinyXML reads comments byte by byte, even in UTF-8: a lead byte does not hide "-->".
+        {"a lead byte before the end of a comment", utf8 + repeat("<a><!-- \xea-->", n) + repeat("</a>", n), n, n},
         {"end tags in quoted values", repeat("<a v=\"</a>\" w='</a>'>", n) + repeat("</a>", n), n, n},
         {"end tags in CDATA", repeat("<a><![CDATA[</a>]]>", n) + repeat("</a>", n), n, n},
         // TinyXML ends a DOCTYPE at its first '>' and stops at the text after it.
