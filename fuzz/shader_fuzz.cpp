@@ -2,6 +2,7 @@
 // "Shaders" description element (its "VSParam" and "PSParam" tables) read into a program.
 #include "FuzzSupport.h"
 #include "Render/ShaderProgramGLSL.h"
+#include "Xml/Depth.h"
 
 #include <rapidxml.hpp>
 
@@ -19,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rapidxml::xml_document<> document;
     try
     {
+        Xml::throwIfTooDeepForRapidXml(buffer.data()); // as the engine's description reader does
         document.parse<0>(buffer.data());
     }
     catch (const rapidxml::parse_error&)

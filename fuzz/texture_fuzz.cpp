@@ -4,6 +4,7 @@
 #include "FuzzSupport.h"
 #include "Render/Images/PngWriter.h"
 #include "Render/Texture.h"
+#include "Xml/Depth.h"
 
 #include <rapidxml.hpp>
 
@@ -32,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     element.push_back('\0');
     try {
         rapidxml::xml_document<> document;
+        Xml::throwIfTooDeepForRapidXml(element.data()); // as the engine's description reader does
         document.parse<0>(element.data());
         const rapidxml::xml_node<>* node = document.first_node();
         if (node == nullptr)

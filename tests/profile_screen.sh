@@ -5,7 +5,9 @@
 #  - the sign "Rename" renames the current player, "Player 2", to the suggested "Player 3";
 #  - a click on the list's first row selects "Player 1" and the sign "Delete" deletes it;
 #  - "Back" leaves the screen.
-# Then the saved game in the player's folder holds exactly the player "Player 3", the active one.
+# Each new profile runs the demo's "SetStartParameters" (no script error is logged anywhere). Then
+# the saved game in the player's folder holds exactly the player "Player 3", the active one, with
+# the demo's own cursor switched on.
 set -u
 GAME=$1
 ROOT=$2
@@ -31,13 +33,16 @@ stop_game
 
 check_log_order \
     "Test click at 400,68" \
+    "settings: start parameters for Player 1" \
     "settings: new player Player 1" \
+    "settings: start parameters for Player 2" \
     "settings: new player Player 2" \
     "settings: renamed Player 2 to Player 3" \
     "Test click at 520,159" \
     "settings: deleted Player 1" \
     "Application shutdown!"
 grep -qF "ERROR" "$LOG" 2>/dev/null && fail "log.htm has error lines"
+grep -F "LUA: Error" "$LOG" 2>/dev/null | sed 's/<[^>]*>//g' | head -5 | grep . && fail "log.htm has Lua errors"
 
 SAVED="$XDG_DATA_HOME/Quorvel Entertainment/Quillmere Dunmarrow/GameInfo.xml"
 if [ -f "$SAVED" ]; then
@@ -45,6 +50,8 @@ if [ -f "$SAVED" ]; then
     [ "$PLAYERS" = "Player 3;" ] || fail "the saved game holds the players \"$PLAYERS\", expected \"Player 3;\""
     grep -q '<ActivePlayer[^>]*>Player 3<\|<ActivePlayer[^>]*name="Player 3"' "$SAVED" \
         || fail "the saved game's active player is not Player 3"
+    grep -q '<DataElem name="CustomCursor" type="bool" value="1"' "$SAVED" \
+        || fail "the saved player lacks the demo's start parameter CustomCursor"
 else
     fail "no saved game was written"
 fi

@@ -2,8 +2,11 @@
 # The start-up sequence of the real game:
 #  - without "Settings.xml" it ends at once with status 0 and writes no log;
 #  - a settings file without a required attribute ends with the "Error!" report and status 0;
-#  - while one copy runs, a second start ends with status 0 without touching the log, and the first
-#    copy hears that it should raise its window;
+#  - while one copy shows its splashes, a second start ends with status 0 without touching the log,
+#    and the first copy hears that it should raise its window during the splashes already;
+#  - while the first copy takes no knocks at all (stopped), seven second starts in a row (more than
+#    its queue of knocks holds) each end with status 0 within seconds; the first copy, going on,
+#    hears the knocks that found room;
 #  - the first copy's log shows one start, the revision of the saved-game template in blue, and the
 #    player's folder holds the copied saved game and the log folders.
 set -u
@@ -34,17 +37,37 @@ grep -qF "Error! : </B></Font><Font Size = 1 Color = Black Face = Verdana>Settin
     fail "without SitePath: the error is not in the log"
 rm -rf "$USER_FOLDER"
 
-# One copy runs; a second start ends at once.
+# One copy shows two splashes (about 8 s); a second start during the first one ends at once.
+cp "$DATA/Settings.xml" "$WORK/Settings.original.xml"
+sed 's/numOfSplashes="[0-9]*"/numOfSplashes="2"/' "$WORK/Settings.original.xml" >"$DATA/Settings.xml"
 start_game
-wait_for_log_line "Application start!" || fail "the first copy did not start"
+wait_for_log_line "Splash 1 of 2" || fail "the first copy did not show its splashes"
 SECOND_STATUS=
 (cd "$DATA" && timeout 60 "$GAME" >"$WORK/second.txt" 2>&1)
 SECOND_STATUS=$?
 [ "$SECOND_STATUS" -eq 0 ] || fail "the second start ended with status $SECOND_STATUS"
 wait_for_log_line "A second start asked for the window" || fail "the first copy did not hear the second start"
+wait_for_log_line "Splashes ended" || fail "the splashes did not end"
+check_log_order "Splash 1 of 2" "A second start asked for the window" "Splashes ended"
 kill -0 "$PID" 2>/dev/null || fail "the first copy did not survive the second start"
+[ "$FAILED" -eq 0 ] || { cat "$WORK/second.txt"; fail_with_output; }
+
+# The first copy stopped: it takes no knocks. Seven second starts, each given 20 s.
+wait_for_log_line "loading: handler got LoadingFinished" || fail "the first copy did not finish loading"
+kill -STOP "$PID"
+for n in 1 2 3 4 5 6 7; do
+    (cd "$DATA" && timeout 20 "$GAME" >"$WORK/busy$n.txt" 2>&1)
+    BUSY_STATUS=$?
+    [ "$BUSY_STATUS" -eq 0 ] || fail "second start $n beside the stopped first copy ended with status $BUSY_STATUS"
+done
+kill -CONT "$PID"
+sleep 2
+KNOCKS=$(grep -oF "A second start asked for the window" "$LOG" | wc -l)
+[ "$KNOCKS" -ge 2 ] || fail "the first copy heard no knock after going on ($KNOCKS in all)"
+kill -0 "$PID" 2>/dev/null || fail "the first copy did not survive the second starts"
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+cp "$WORK/Settings.original.xml" "$DATA/Settings.xml"
 
 [ "$(grep -oF "Application start!" "$LOG" | wc -l)" = 1 ] || fail "the log does not show exactly one start"
 [ "$(grep -oF "Revision: " "$LOG" | wc -l)" = 1 ] || fail "the log does not show exactly one revision line"

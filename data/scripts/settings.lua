@@ -64,6 +64,14 @@ function OptionsScreenHandler(message)
     end
 end
 
+-- The start values of a new profile: the game state calls this for every player it makes
+-- (AddNewPlayer), once its own defaults are set and the player is active. The demo shows its own
+-- cursor (start.lua), and a new player keeps it: the cursor option is per player.
+function SetStartParameters()
+    gameInfo:setCustomCursor(true)
+    SettingsLog("start parameters for " .. gameInfo:getName())
+end
+
 -- The player list is filled from the game state once; afterwards this screen changes both together.
 local playersListed = false
 

@@ -37,16 +37,24 @@ std::string missingAttributeText(const SettingsFile& file, const std::string& na
     return file.fileName() + " lacks the required attribute \"" + name + "\"";
 }
 
-void logTemplateResult(TemplateResult result, const std::string& backup)
+void logTemplateResult(TemplateResult result, const TemplateReport& report)
 {
     Core::Log& log = Core::Log::instance();
     switch (result) {
     case TemplateResult::Copied: log.write("Saved game created from the template"); break;
     case TemplateResult::Kept: break;
     case TemplateResult::Replaced:
-        log.write("Saved game replaced by the template of a new version; the old one is kept as " + backup, "Blue");
+        log.write("Saved game replaced by the template of a new version; the old one is kept as " + report.keptAs,
+                  "Blue");
         break;
-    case TemplateResult::Failed: logError("GameInfo", "The saved-game template could not be copied"); break;
+    case TemplateResult::KeptAside:
+        logError("Saved game", "The saved game is unreadable (" + report.problem + "); it is kept as "
+                                   + report.keptAs + " and a new game starts");
+        break;
+    case TemplateResult::Failed:
+        logError("GameInfo", "The saved-game template could not be copied"
+                                 + (report.problem.empty() ? std::string() : ": " + report.problem));
+        break;
     case TemplateResult::NoTemplate: break; // logged where it was found
     }
 }
@@ -95,7 +103,9 @@ int RunGame(const CommandLine& commandLine, StartupGameState& state)
     SettingsFile file;
     switch (file.open("")) {
     case SettingsFile::Status::Missing: return 0; // nothing to go on with, and no log yet
-    case SettingsFile::Status::Malformed: return startupError(file.fileName() + " is not well-formed XML");
+    case SettingsFile::Status::Malformed:
+        return startupError(file.fileName() + " is not well-formed XML"
+                            + (file.problem().empty() ? std::string() : ": " + file.problem()));
     case SettingsFile::Status::Ok: break;
     }
     GameSettings settings;
@@ -114,15 +124,16 @@ int RunGame(const CommandLine& commandLine, StartupGameState& state)
     userDataFolderText() = userFolder;
     Core::createDirectories(userFolder);
     Platform::setCrashReportTargets(userFolder + "log.htm", userFolder + "CRASHDUMP");
-    std::string backup;
-    const TemplateResult templateResult = installSavedGameTemplate("GameInfo.xml", userFolder + "GameInfo.xml", &backup);
+    TemplateReport templateReport;
+    const TemplateResult templateResult =
+        installSavedGameTemplate("GameInfo.xml", userFolder + "GameInfo.xml", &templateReport);
 
     Core::Log& log = Core::Log::instance();
     log.open(userFolder + "log.htm", settings.clearLog);
     log.write("Revision: " + shipped.revision, "BLUE");
     for (const std::string& warning : settings.warnings)
         logError("Settings", warning);
-    logTemplateResult(templateResult, backup);
+    logTemplateResult(templateResult, templateReport);
     Core::createDirectories(userFolder + "Log");
     Core::createDirectories(userFolder + "Log/CommonLog");
 

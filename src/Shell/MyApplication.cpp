@@ -24,6 +24,7 @@
 #include "Shell/GameTypes.h"
 #include "Shell/Transitions/JingleController.h"
 #include "Shell/Splash/NoTreadLoadSreen.h"
+#include "Shell/Splash/SplashesWidget.h"
 #include "Shell/ScriptInterface/GameLuaApi.h"
 #include "Shell/ScriptInterface/ScriptFunctions.h"
 #include "Shell/TarnelResourceFactory.h"
@@ -112,11 +113,25 @@ void MyApplication::ThreadPreloadLoader::operator()()
     done = nullptr;
 }
 
+bool MyApplication::HasSplashWidget()
+{
+    if (!Core::GUIManager::hasLayer("Splashes"))
+        return false;
+    const Layer* layer = Core::GUIManager::getLayer("Splashes");
+    return layer && dynamic_cast<SplashesWidget*>(layer->getWidget("Splashes")) != nullptr;
+}
+
 void MyApplication::RunSplashes()
 {
     Core::GUIManager::LoadLayers("Splashes.xml");
-    if (Core::GUIManager::hasLayer("Splashes"))
+    if (HasSplashWidget()) {
         Core::screen->pushLayer("Splashes");
+    } else {
+        // Nothing would ever end the splash phase: the game goes on as with no splashes.
+        logError("Splashes", "Splashes.xml is missing, unreadable or without the layer \"Splashes\" and its widget "
+                             "\"Splashes\": the game starts without splashes");
+        initialising = false;
+    }
     runScripts({"gui.lua"});
     getTimer().restart();
     if (streaming) {
@@ -142,6 +157,7 @@ void MyApplication::RunSplashes()
 void MyApplication::pumpSplashFrame(bool& firstPass)
 {
     firstPass = initialising;
+    AnswerSecondStarts();
     Platform::WindowEvent event;
     if (Platform::pollWindowEvent(event)) {
         if (Core::Cursor* cursor = getCursor())
@@ -255,15 +271,19 @@ void MyApplication::OnLoadingFinished()
 
 // --- Frame hooks ----------------------------------------------------------------------------------
 
+void MyApplication::AnswerSecondStarts()
+{
+    while (Platform::takeRaiseRequest()) {
+        Core::Log::instance().write("A second start asked for the window", "Blue");
+        if (Core::Window* window = Core::application ? Core::application->getWindow() : nullptr)
+            Platform::bringWindowToFront(window->native());
+    }
+}
+
 void MyApplication::Update(float dt)
 {
     gameInfo.AddTime(dt);
-    // A second start of the game knocks instead of opening a window of its own.
-    if (Platform::takeRaiseRequest()) {
-        Core::Log::instance().write("A second start asked for the window", "Blue");
-        if (Core::Window* window = getWindow())
-            Platform::bringWindowToFront(window->native());
-    }
+    AnswerSecondStarts();
     testHooks.OnFrameUpdate();
 }
 

@@ -41,6 +41,15 @@ public:
     // while it runs is reported, and the next one runs.
     static void runScripts(const std::vector<std::string>& files);
 
+    // A second start of the game knocks on this one's socket instead of opening a window of its own:
+    // every knock waiting is taken, logged and answered by raising the window. Called every frame of
+    // the main loop, the splash phase and the main-thread loading screen, so that second starts
+    // never pile up while this one is busy.
+    static void AnswerSecondStarts();
+    // True when "Splashes.xml" gave the layer "Splashes" with its splash widget "Splashes": only
+    // that widget ends the splash phase.
+    static bool HasSplashWidget();
+
     // Runs "Preload_Start.lua" (on the preload thread when streaming), then sets the flag.
     struct ThreadPreloadLoader
     {

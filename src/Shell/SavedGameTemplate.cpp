@@ -3,6 +3,7 @@
 #include "Core/Files/FileUtils.h"
 #include "Core/Util/Log.h"
 #include "Core/Util/Parse.h"
+#include "Shell/GameState/KeptFiles.h"
 #include "Xml/TinyXml.h"
 
 #include <filesystem>
@@ -37,13 +38,17 @@ SavedGameVersion readSavedGameVersion(const std::string& path)
     SavedGameVersion result;
     std::size_t size = 0;
     const std::unique_ptr<char[]> text = Core::readWholeFile(path, &size, 1);
-    if (!text)
+    if (!text || size == 0) {
+        result.problem = text ? "empty" : "cannot be read";
         return result;
+    }
     Xml::TiXmlDocument document;
     document.ParseText(std::string(text.get(), size));
     const TiXmlElement* root = document.RootElement();
-    if (document.Error() || !root)
+    if (document.Error() || !root) {
+        result.problem = document.Error() ? document.ErrorText() : "no element";
         return result;
+    }
     result.readable = true;
     if (const char* revision = root->Attribute("revision"))
         result.revision = revision;
@@ -52,17 +57,34 @@ SavedGameVersion readSavedGameVersion(const std::string& path)
     return result;
 }
 
-std::string savedGameBackupPath(const std::string& userCopyPath, int version)
+namespace {
+
+// "GameInfo.xml" and version 3: "GameInfo.v3.bak" and ".xml".
+std::pair<std::string, std::string> backupStemAndExtension(const std::string& userCopyPath, int version)
 {
     fs::path path(userCopyPath);
     const std::string extension = path.extension().string();
     path.replace_extension();
-    return path.string() + ".v" + std::to_string(version) + ".bak" + extension;
+    return {path.string() + ".v" + std::to_string(version) + ".bak", extension};
+}
+
+} // namespace
+
+std::string savedGameBackupPath(const std::string& userCopyPath, int version)
+{
+    const auto [stem, extension] = backupStemAndExtension(userCopyPath, version);
+    std::string path = stem + extension;
+    std::error_code error;
+    for (int n = 1; fs::exists(path, error); ++n)
+        path = stem + "-" + std::to_string(n) + extension;
+    return path;
 }
 
 TemplateResult installSavedGameTemplate(const std::string& templatePath, const std::string& userCopyPath,
-                                        std::string* backupPath)
+                                        TemplateReport* report)
 {
+    TemplateReport ignored;
+    TemplateReport& out = report ? *report : ignored;
     const SavedGameVersion shipped = readSavedGameVersion(templatePath);
     if (!shipped.readable) {
         // Copying a broken template over nothing would only hide the real fault.
@@ -73,20 +95,36 @@ TemplateResult installSavedGameTemplate(const std::string& templatePath, const s
     if (!fs::exists(userCopyPath, error))
         return copyReplacing(templatePath, userCopyPath) ? TemplateResult::Copied : TemplateResult::Failed;
 
-    // An unreadable copy or one without a version counts as version 0, as it always has.
     const SavedGameVersion current = readSavedGameVersion(userCopyPath);
+    if (!current.readable) {
+        // Nothing of it can be used, but the player may want it looked at: it goes aside, under a
+        // name of its own each time, and the game starts from the template.
+        std::string problem;
+        const std::string kept = keepFileAside(userCopyPath, problem);
+        if (kept.empty()) {
+            out.problem = "the unreadable saved game " + userCopyPath + " (" + current.problem
+                          + ") could not be moved aside: " + problem;
+            return TemplateResult::Failed;
+        }
+        out.keptAs = kept;
+        out.problem = current.problem;
+        return copyReplacing(templatePath, userCopyPath) ? TemplateResult::KeptAside : TemplateResult::Failed;
+    }
+    // A copy without a version counts as version 0, as it always has.
     if (current.version == shipped.version)
         return TemplateResult::Kept;
 
-    const std::string backup = savedGameBackupPath(userCopyPath, current.version);
-    fs::remove(backup, error);
-    if (!fs::copy_file(userCopyPath, backup, error)) {
-        logError("GameInfo", "Cannot keep the old saved game as " + backup + ": " + error.message());
+    const auto [stem, extension] = backupStemAndExtension(userCopyPath, current.version);
+    std::string problem;
+    const std::string backup = copyToFreeName(userCopyPath, stem, extension, problem);
+    if (backup.empty()) {
+        out.problem = "cannot keep the old saved game as " + stem + extension + ": " + problem;
         return TemplateResult::Failed;
     }
-    if (!copyReplacing(templatePath, userCopyPath))
+    if (!copyReplacing(templatePath, userCopyPath)) {
+        out.problem = "cannot copy " + templatePath + " to " + userCopyPath;
         return TemplateResult::Failed;
-    if (backupPath)
-        *backupPath = backup;
+    }
+    out.keptAs = backup;
     return TemplateResult::Replaced;
 }

@@ -55,6 +55,8 @@ public:
     bool usesPersonalCopy() const { return personal; }
     // The chosen file's name, for messages.
     std::string fileName() const { return personal ? "Settings_pers.xml" : "Settings.xml"; }
+    // Why a Malformed file is not read (the XML error, or nesting deeper than the readers take).
+    const std::string& problem() const { return document.errorText(); }
 
     // The attributes read early and late, converted by kind. False, with the attribute's name in
     // missing, when a required attribute is absent; what was read before it is kept.

@@ -147,3 +147,24 @@ TEST_F(SettingsFolder, PersonalCopyReplacesTheWholeFile)
     SettingsFile broken;
     EXPECT_EQ(broken.open(dir()), SettingsFile::Status::Malformed);
 }
+
+// Settings nested 200,000 levels deep once overflowed the stack of the XML reader with no report:
+// they are malformed like any text that is not XML, with the reason given.
+TEST_F(SettingsFolder, SettingsNestedTooDeepAreMalformedWithTheReason)
+{
+    std::string deep;
+    for (int i = 0; i < 200000; ++i)
+        deep += "<S>";
+    for (const char* name : {"Settings.xml", "Settings_pers.xml"}) {
+        write("Settings.xml", std::string("<S ") + kRequired + kLate + "/>");
+        fs::remove(folder / "Settings_pers.xml");
+        write(name, deep);
+        SettingsFile file;
+        EXPECT_EQ(file.open(dir()), SettingsFile::Status::Malformed) << name;
+        EXPECT_EQ(file.problem(), "elements nested deeper than 256 levels (line 1)") << name;
+    }
+    write("Settings_pers.xml", "<S path='.'");
+    SettingsFile cut;
+    EXPECT_EQ(cut.open(dir()), SettingsFile::Status::Malformed);
+    EXPECT_NE(cut.problem(), "");
+}

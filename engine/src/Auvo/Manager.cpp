@@ -499,28 +499,42 @@ void Manager::applyAllGains()
         applyGain(handle, sound);
 }
 
+namespace {
+
+// A category volume as a gain factor: the percentage within 0 ... 100, not-a-number as 0.
+float categoryGain(float percent)
+{
+    if (!(percent > 0.0f))
+        return 0.0f;
+    return percent >= 100.0f ? 1.0f : percent * 0.01f;
+}
+
+} // namespace
+
 void Manager::SetMusicVolume(float percent)
 {
     Guard guard(*this);
-    musicVolume = percent * 0.01f;
+    musicVolume = categoryGain(percent);
     applyAllGains();
 }
 
 void Manager::SetSoundVolume(float percent)
 {
     Guard guard(*this);
-    soundVolume = percent * 0.01f;
+    soundVolume = categoryGain(percent);
     applyAllGains();
 }
 
 void Manager::SetAmbienceVolume(float percent)
 {
     Guard guard(*this);
-    ambienceVolume = percent * 0.01f;
+    ambienceVolume = categoryGain(percent);
     applyAllGains();
 }
 
 float Manager::GetSoundVolume() const { return soundVolume * 100.0f; }
+float Manager::GetMusicVolume() const { return musicVolume * 100.0f; }
+float Manager::GetAmbienceVolume() const { return ambienceVolume * 100.0f; }
 
 bool Manager::SetSampleVolume(int handle, float volume)
 {

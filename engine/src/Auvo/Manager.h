@@ -111,11 +111,14 @@ public:
     void SetPause(bool pause);
     bool SetPauseSample(int handle, bool pause);
 
-    // Category volumes in percent (0..100).
+    // Category volumes in percent (0..100); a value outside is taken as the nearer end, and one
+    // that is not a number as 0.
     void SetMusicVolume(float percent);
     void SetSoundVolume(float percent);
     void SetAmbienceVolume(float percent);
     float GetSoundVolume() const;
+    float GetMusicVolume() const;
+    float GetAmbienceVolume() const;
 
     bool SetSampleVolume(int handle, float volume);
     bool SetTrackVolume(float volume);

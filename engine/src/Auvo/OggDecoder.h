@@ -89,7 +89,30 @@ public:
     // Replaces the playback clock (tests drive time by hand).
     void SetClock(Clock clock) { this->clock = std::move(clock); }
 
+    // The largest coded frame Open accepts, set before Open: no side above largestSide and no more
+    // than largestArea pixels (0: no such limit). A larger one is refused before anything is made
+    // for it; IsPictureRefused then tells why Open failed, and GetVideoInfo gives the sizes.
+    void SetPictureLimit(int largestSide, long long largestArea)
+    {
+        pictureSideLimit = largestSide;
+        pictureAreaLimit = largestArea;
+    }
+    bool IsPictureRefused() const { return pictureRefused; }
+    // The coded frame of the video (a multiple of 16 in each direction), 0 × 0 without video.
+    virtual void GetFrameSize(int& width, int& height) const = 0;
+
 protected:
+    // True when a coded frame of that size is within the limit of SetPictureLimit.
+    bool pictureAllowed(long long width, long long height) const
+    {
+        return (pictureSideLimit <= 0 || (width <= pictureSideLimit && height <= pictureSideLimit))
+               && (pictureAreaLimit <= 0 || width * height <= pictureAreaLimit);
+    }
+
+    int pictureSideLimit = 0;
+    long long pictureAreaLimit = 0;
+    bool pictureRefused = false;
+
     // Seconds of playback: real time since the first reading, without stalls of over a second.
     double GetClock();
 

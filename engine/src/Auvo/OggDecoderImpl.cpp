@@ -233,6 +233,9 @@ bool OggDecoderImpl::Open(Core::FileStream* fileStream)
         std::fputs("Error parsing Theora stream headers; corrupt stream?\n", stderr);
         return false;
     }
+    pictureRefused = theoraHeaders && !pictureAllowed(theoraInfo.frame_width, theoraInfo.frame_height);
+    if (pictureRefused)
+        return false; // nothing made yet for a frame the caller cannot afford
     if (vorbisHeaders && (vorbisInfo.rate <= 0 || vorbisInfo.rate > kMaxSampleRate || vorbisInfo.channels <= 0 ||
                           vorbisInfo.channels > kMaxChannels))
     {
@@ -260,6 +263,12 @@ VideoInfo OggDecoderImpl::GetVideoInfo() const
     info.offsetY = static_cast<int>(theoraInfo.pic_y);
     info.framesPerSecond = static_cast<double>(theoraInfo.fps_numerator) / theoraInfo.fps_denominator;
     return info;
+}
+
+void OggDecoderImpl::GetFrameSize(int& width, int& height) const
+{
+    width = theoraHeaders ? static_cast<int>(theoraInfo.frame_width) : 0;
+    height = theoraHeaders ? static_cast<int>(theoraInfo.frame_height) : 0;
 }
 
 AudioFormat OggDecoderImpl::GetAudioFormat() const

@@ -22,6 +22,7 @@ public:
     bool HasVideo() const override { return theoraHeaders > 0; }
     bool HasAudio() const override { return vorbisHeaders > 0; }
     VideoInfo GetVideoInfo() const override;
+    void GetFrameSize(int& width, int& height) const override;
     AudioFormat GetAudioFormat() const override;
     bool IsEOF() const override { return eof; }
     bool IsAudioEnded() const override;

@@ -4,6 +4,7 @@
 #include "Auvo/OggDecoder.h"
 #include "Core/Files/FileStream.h"
 #include "Core/Util/Log.h"
+#include "Render/RenderDeviceInterface.h"
 #include "Render/YuvTexture.h"
 
 #include <cstdio>
@@ -28,10 +29,24 @@ void VideoStream::Open()
         return;
     }
     decoder = OggDecoder::Create(dropLateFrames, false);
+    const int largestTexture = Render::device ? Render::device->GetMaxTextureSize() : 0;
+    decoder->SetPictureLimit(largestTexture, kLargestFrameArea);
     if (!decoder->Open(stream.get()))
     {
-        std::fprintf(stderr, "Error while opening file '%s'\n", path.c_str());
-        logError("Video", "'" + path + "' is not a video that can be played");
+        if (decoder->IsPictureRefused())
+        {
+            int width = 0, height = 0;
+            decoder->GetFrameSize(width, height);
+            logError("Video", "'" + path + "' is not played: its frames of " + std::to_string(width) + " x "
+                                  + std::to_string(height) + " pixels are larger than the device takes ("
+                                  + (largestTexture > 0 ? "sides up to " + std::to_string(largestTexture) + ", " : "")
+                                  + "at most " + std::to_string(kLargestFrameArea) + " pixels a frame)");
+        }
+        else
+        {
+            std::fprintf(stderr, "Error while opening file '%s'\n", path.c_str());
+            logError("Video", "'" + path + "' is not a video that can be played");
+        }
         decoder.reset();
         return;
     }

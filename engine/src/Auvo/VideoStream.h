@@ -23,8 +23,14 @@ class AudioDeviceOpenAL;
 class VideoStream
 {
 public:
-    // Opens the file at once; the stream starts paused. A file that cannot be opened or read
-    // leaves a stream without decoder, which counts as finished and draws nothing.
+    // The most pixels a film's coded frame may have: each frame is decoded and converted on the
+    // main thread, and one frame's work must fit in the time of a drawn frame. A film whose frame
+    // is larger, or has a side above the device's largest texture, is refused with a log line.
+    static constexpr long long kLargestFrameArea = 2048LL * 2048;
+
+    // Opens the file at once; the stream starts paused. A file that cannot be opened or read, or
+    // whose pictures are too large (kLargestFrameArea), leaves a stream without decoder, which
+    // counts as finished and draws nothing.
     VideoStream(const std::string& path, bool loop, bool noVideo, bool dropLateFrames);
     ~VideoStream();
     VideoStream(const VideoStream&) = delete;

@@ -2,10 +2,14 @@
 
 #include "Platform/NativeWindow.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -39,6 +43,11 @@ std::filesystem::path lockFolder()
 }
 
 int raiseListener = -1;
+std::string raiseSocketPath;
+
+// How long a second start waits for a busy first instance to make room for its knock.
+constexpr std::chrono::milliseconds kKnockPatience {500};
+constexpr std::chrono::milliseconds kKnockRetry {20};
 
 bool socketAddress(const std::string& path, sockaddr_un& address)
 {
@@ -71,19 +80,44 @@ void listenForRaiseRequests(const std::string& path)
         return;
     }
     raiseListener = fd;
+    raiseSocketPath = path;
 }
 
-// A second start: knock once on the first instance's socket.
+// A second start: knock once on the first instance's socket, never waiting long. A first instance
+// that takes no knocks for a while (busy, stopped) lets only a few wait in its queue; a blocking
+// connect would then wait for ever, so the socket does not block and a full queue is tried again
+// for half a second at most.
 void askToRaise(const std::string& path)
 {
     sockaddr_un address;
     if (!socketAddress(path, address))
         return;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
-        (void)!::write(fd, "raise\n", 6);
+    const auto deadline = std::chrono::steady_clock::now() + kKnockPatience;
+    bool connected = false;
+    for (;;) {
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            connected = true;
+            break;
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (errno == EINPROGRESS) {
+            pollfd ready {fd, POLLOUT, 0};
+            int failure = 0;
+            socklen_t size = sizeof failure;
+            connected = left.count() > 0 && ::poll(&ready, 1, static_cast<int>(left.count())) == 1
+                        && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &failure, &size) == 0 && failure == 0;
+            break;
+        }
+        if ((errno != EAGAIN && errno != EINTR) || left <= std::chrono::milliseconds::zero())
+            break; // nobody listens, or the first instance stays too busy: the lock has said enough
+        ::poll(nullptr, 0, static_cast<int>(std::min(left, kKnockRetry).count()));
+    }
+    if (connected)
+        (void)::send(fd, "raise\n", 6, MSG_DONTWAIT | MSG_NOSIGNAL);
     ::close(fd);
 }
 
@@ -98,6 +132,16 @@ bool takeRaiseRequest()
         return false;
     ::close(connection); // what was sent does not matter: every knock asks for the same
     return true;
+}
+
+void stopTakingRaiseRequests()
+{
+    if (raiseListener < 0)
+        return;
+    ::close(raiseListener);
+    raiseListener = -1;
+    ::unlink(raiseSocketPath.c_str());
+    raiseSocketPath.clear();
 }
 
 bool isAnotherInstanceRunning(const std::string& lockName)

@@ -466,6 +466,8 @@ public:
     virtual bool SupportsCubeTextures() { return false; }
     virtual bool SupportsVolumeTextures() { return false; }
     virtual int GetMaxSimultaneousTextures() { return 0; }
+    // The largest texture side the device takes, in pixels; 0 when it does not say. Any thread.
+    virtual int GetMaxTextureSize() { return 0; }
 
     // The first that exists of the bound texture, target, volume and cube texture is unbound.
     virtual void UnbindCurrentTexture() {}

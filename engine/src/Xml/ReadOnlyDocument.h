@@ -1,6 +1,8 @@
 #pragma once
 // Fast read-only XML: a whole disk file (language folder first; packs are not consulted) parsed
-// in place by rapidxml. A malformed file is logged and load() returns false; nothing is thrown.
+// in place by rapidxml. A malformed file, or one that nests elements deeper than Xml::kMaxDepth
+// (rapidxml would recurse once per level, Xml/Depth.h), is logged and load() returns false;
+// nothing is thrown.
 #include <rapidxml.hpp>
 
 #include <memory>
@@ -23,12 +25,15 @@ public:
     // The first element of the document, optionally of that name; null when there is none.
     rapidxml::xml_node<char>* root(const char* name = nullptr);
     rapidxml::xml_document<char>& document() { return xml; }
+    // Why the last load or parse failed ("" after a success or a missing file).
+    const std::string& errorText() const { return error; }
 
 private:
     bool parseBuffer(const std::string& name);
 
     std::unique_ptr<char[]> buffer; // the parsed nodes point into it
     rapidxml::xml_document<char> xml;
+    std::string error;
 };
 
 } // namespace Xml

@@ -4,10 +4,13 @@
 #include "Core/Files/FileUtils.h"
 #include "Core/Util/Log.h"
 #include "Core/Files/PackManager.h"
+#include "Xml/Depth.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace Xml {
 
@@ -86,20 +89,49 @@ bool TiXmlDocument::LoadFile(const char* name, TiXmlEncoding encoding)
     }
     ParseText(unifyLineEnds(text), encoding);
     if (Error()) {
-        showErrorBox("XML", fileName + ": Error while parsing XML-file");
+        showErrorBox("XML", fileName + ": Error while parsing XML-file" + (TooDeep() ? ": " + tooDeepText : ""));
         return false;
     }
     return true;
 }
 
+const char* TiXmlDocument::Parse(const char* text, TiXmlParsingData* data, TiXmlEncoding encoding)
+{
+    tooDeepText.clear();
+    if (!text)
+        return ::TiXmlDocument::Parse(text, data, encoding);
+    // TinyXML steps over a multi-byte character by its lead byte alone, also over a zero byte: it
+    // parses a copy that ends at the text's first zero and is padded with zeros wider than its
+    // longest step (four bytes), so it always stops there.
+    constexpr std::size_t kPadding = 8;
+    const std::size_t length = std::strlen(text);
+    std::string padded;
+    padded.reserve(length + kPadding);
+    padded.append(text, length).append(kPadding, '\0');
+    const DepthScan scan = scanDepth(Reader::TinyXml, padded.c_str(), length, encoding);
+    if (scan.tooDeep()) {
+        ClearError();
+        tooDeepText = Xml::tooDeepText(text, scan.tooDeepAt);
+        SetError(TIXML_ERROR_PARSING_ELEMENT, nullptr, nullptr, encoding);
+        return nullptr;
+    }
+    const char* end = ::TiXmlDocument::Parse(padded.c_str(), data, encoding);
+    return end ? text + std::min(static_cast<std::size_t>(end - padded.c_str()), length) : nullptr;
+}
+
+std::string TiXmlDocument::ErrorText() const
+{
+    if (TooDeep())
+        return tooDeepText;
+    std::string text = ErrorDesc();
+    if (ErrorRow() > 0)
+        text += " at line " + std::to_string(ErrorRow());
+    return text;
+}
+
 void TiXmlDocument::ParseText(const std::string& text, TiXmlEncoding encoding)
 {
-    // The longest step TinyXML takes is four bytes; padding wider than that always ends on a zero.
-    constexpr std::size_t kPadding = 8;
-    std::string padded;
-    padded.reserve(text.size() + kPadding);
-    padded.append(text).append(kPadding, '\0');
-    Parse(padded.c_str(), nullptr, encoding);
+    Parse(text.c_str(), nullptr, encoding);
 }
 
 bool TiXmlDocument::LoadFile(TiXmlEncoding encoding)

@@ -1,6 +1,9 @@
 #include "Shell/GameState/GameInfo.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <set>
 
 #include "Core/App/Application.h"
 #include "Core/App/Message.h"
@@ -42,6 +45,10 @@ GameInfo::~GameInfo() = default;
 
 bool GameInfo::AddNewPlayer(const std::string& name)
 {
+    if (name.empty()) {
+        logMessage("A player profile needs a name: none is made");
+        return false;
+    }
     if (players.count(name))
         return false;
     players[name] = std::make_shared<PlayerInfo>();
@@ -148,9 +155,49 @@ std::string GameInfo::getUniqueName() const
 
 int GameInfo::NextUniqueId()
 {
+    checkNextUniqueId();
     const int id = getGlobalInt("nextUniqueId", 0);
     setGlobalInt("nextUniqueId", id + 1);
     return id;
+}
+
+int GameInfo::freeUniqueId() const
+{
+    std::set<long long> used;
+    for (const auto& [name, player] : players) {
+        const std::string unique = player->variables.getString("uniqueName", "");
+        if (unique.size() < 4 || unique.compare(0, 3, "UN-") != 0)
+            continue;
+        char* end = nullptr;
+        const long long n = std::strtoll(unique.c_str() + 3, &end, 10);
+        if (*end == '\0' && n >= 0 && n <= INT_MAX)
+            used.insert(n);
+    }
+    // One past the largest in use while that can still be handed out, else the smallest free one.
+    if (used.empty())
+        return 0;
+    if (*used.rbegin() + 1 < INT_MAX)
+        return static_cast<int>(*used.rbegin() + 1);
+    long long free = 0;
+    for (const long long n : used) {
+        if (n != free)
+            break;
+        ++free;
+    }
+    return static_cast<int>(free);
+}
+
+void GameInfo::checkNextUniqueId()
+{
+    if (!hasGlobal("nextUniqueId"))
+        return;
+    const int next = getGlobalInt("nextUniqueId", 0);
+    if (next >= 0 && next < INT_MAX)
+        return;
+    const int replacement = freeUniqueId();
+    logError("Saved game", "The next profile number " + std::to_string(next) + " is out of range (0 to "
+                               + std::to_string(INT_MAX - 1) + "); " + std::to_string(replacement) + " is used");
+    setGlobalInt("nextUniqueId", replacement);
 }
 
 std::shared_ptr<MyDataStore> GameInfo::activeScriptStore() const

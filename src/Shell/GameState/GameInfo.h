@@ -31,7 +31,8 @@ public:
     ~GameInfo() override;
 
     // --- Profiles ---------------------------------------------------------------------------------
-    bool AddNewPlayer(const std::string& name);   // false, nothing changed, when the name exists
+    // False, nothing changed, when the name is empty or exists.
+    bool AddNewPlayer(const std::string& name);
     void DeletePlayer(const std::string& name);   // the active record stays alive as it is
     // Refused (logged) onto a name another profile has; nothing for an empty, equal or unknown name.
     void RenamePlayer(const std::string& newName, const std::string& oldName);
@@ -44,6 +45,9 @@ public:
     std::string getPlayerName(int index) const;   // in byte order of the names; "" out of range
     const std::string& getName() const { return activePlayerName; }
     std::string getUniqueName() const;
+    // The global "nextUniqueId", which then goes up by one. One that a new profile cannot take (below
+    // 0, or the largest int, whose successor would overflow) is first replaced, with a log line, by
+    // a number no profile's "uniqueName" holds.
     int NextUniqueId();
 
     PlayerInfo& activePlayer() { return *activeRecord; }
@@ -110,11 +114,11 @@ public:
     void setRainSS(bool on) { setGlobalBool("enableRainInScreenSaver", on); }
     bool isRainInScreenSaver() const { return getGlobalBool("enableRainInScreenSaver", false); }
     int getMusicVolumeInScreenSaver() const { return getGlobalInt("ScreenSaverMusicVolume", 0); }
-    void setMusicVolumeInScreenSaver(int v) { setGlobalInt("ScreenSaverMusicVolume", v); }
+    void setMusicVolumeInScreenSaver(int v) { setGlobalInt("ScreenSaverMusicVolume", clampVolume(v)); }
     int getSoundVolumeInScreenSaver() const { return getGlobalInt("ScreenSaverSoundVolume", 0); }
-    void setSoundVolumeInScreenSaver(int v) { setGlobalInt("ScreenSaverSoundVolume", v); }
+    void setSoundVolumeInScreenSaver(int v) { setGlobalInt("ScreenSaverSoundVolume", clampVolume(v)); }
     int getEnvVolumeInScreenSaver() const { return getGlobalInt("ScreenSaverEnvVolume", 0); }
-    void setEnvVolumeInScreenSaver(int v) { setGlobalInt("ScreenSaverEnvVolume", v); }
+    void setEnvVolumeInScreenSaver(int v) { setGlobalInt("ScreenSaverEnvVolume", clampVolume(v)); }
     int getRainStrenghtSS() const { return getGlobalInt("ScreenSaverRainStrenght", 0); }
     void setRainStrenghtSS(int v) { setGlobalInt("ScreenSaverRainStrenght", v); }
     // The key/value file of the registration (tests point it elsewhere).
@@ -167,12 +171,15 @@ public:
     bool HistoryWasNotShow(const std::string& name) const { return !HistoryWasShow(name); }
 
     // --- Options ----------------------------------------------------------------------------------
+    // Volumes are percentages: a setter keeps the value within 0 ... 100.
+    static constexpr int kLoudest = 100;
+    static int clampVolume(int value) { return value < 0 ? 0 : value > kLoudest ? kLoudest : value; }
     int getMusicVolume() const { return getGlobalInt("MusicVolume", 0); }
-    void setMusicVolume(int value) { setGlobalInt("MusicVolume", value); }
+    void setMusicVolume(int value) { setGlobalInt("MusicVolume", clampVolume(value)); }
     int getSoundVolume() const { return getGlobalInt("SoundVolume", 0); }
-    void setSoundVolume(int value) { setGlobalInt("SoundVolume", value); }
+    void setSoundVolume(int value) { setGlobalInt("SoundVolume", clampVolume(value)); }
     int getEnvVolume() const { return getGlobalInt("SoundEnvironment", 75); }
-    void setEnvVolume(int value) { setGlobalInt("SoundEnvironment", value); }
+    void setEnvVolume(int value) { setGlobalInt("SoundEnvironment", clampVolume(value)); }
     int getSpeedText() const { return getGlobalInt("SpeedText", 0); }
     void setSpeedText(int value) { setGlobalInt("SpeedText", value); }
     bool isFullScreen() const { return getGlobalBool("FullScreen", false); }
@@ -222,6 +229,10 @@ private:
     void publishActivePlayer();
     void buildSaveDocument(TiXmlDocument& document);
     void readSaveDocument(const TiXmlElement* root);
+    // A number for "nextUniqueId" that no profile's "uniqueName" ("UN-<n>") holds.
+    int freeUniqueId() const;
+    // Replaces a "nextUniqueId" that NextUniqueId could not hand out (see there), with a log line.
+    void checkNextUniqueId();
     void keepCorruptSaveAside(const std::string& path, const std::string& reason) const;
 
     std::string mode;

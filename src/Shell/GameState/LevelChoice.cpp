@@ -1,9 +1,17 @@
 // Shuffle bags, level counts, scenes and the story history of the active player.
 #include "Shell/GameState/GameInfo.h"
 
+#include "Core/Util/Log.h"
+
+#include <string>
+
 int GameInfo::getRandom(const std::string& bag, int min, int max)
 {
     auto [entry, created] = bags.try_emplace(bag);
+    if (RandomBag::isTooWide(min, max) && entry->second.firstTooWide())
+        logMessage("Random bag \"" + bag + "\": " + std::to_string(min) + " ... " + std::to_string(max)
+                   + " holds more than " + std::to_string(RandomBag::kMostValues)
+                   + " values; they are drawn at random, not once each per round");
     if (created)
         entry->second.Refill(min, max, -1);
     return entry->second.Draw(min, max);

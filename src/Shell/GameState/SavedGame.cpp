@@ -6,8 +6,6 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <ctime>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -16,6 +14,7 @@
 #include "Core/Util/Log.h"
 #include "Core/Util/Parse.h"
 #include "Platform/Folders.h"
+#include "Shell/GameState/KeptFiles.h"
 #include "Xml/TinyXml.h"
 
 namespace {
@@ -126,17 +125,6 @@ void readPlayer(const TiXmlElement* element, PlayerInfo& player)
         player.showLevelInfo["BayWindow"] = -1;
 }
 
-// "YYYYMMDD-HHMMSS" of now, local time.
-std::string timeTag()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local {};
-    localtime_r(&now, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
-    return buffer;
-}
-
 } // namespace
 
 std::string GameInfo::getSavePath() const
@@ -197,15 +185,11 @@ bool GameInfo::Save()
 void GameInfo::keepCorruptSaveAside(const std::string& path, const std::string& reason) const
 {
     // Two corrupt files in the same second get "-1", "-2" ... after the time.
-    const std::string aside = path + ".corrupt-" + timeTag();
-    std::error_code error;
-    std::string target = aside;
-    for (int n = 1; std::filesystem::exists(target, error); ++n)
-        target = aside + "-" + std::to_string(n);
-    std::filesystem::rename(path, target, error);
-    if (error)
+    std::string error;
+    const std::string target = keepFileAside(path, error);
+    if (target.empty())
         logError("Saved game", path + " does not parse (" + reason + ") and could not be kept aside ("
-                                   + error.message() + "); a new game starts");
+                                   + error + "); a new game starts");
     else
         logError("Saved game", path + " does not parse (" + reason + "); kept as " + target
                                    + ", a new game starts");
@@ -237,8 +221,7 @@ bool GameInfo::LoadFromText(const std::string& text, std::string& reason)
     document.ParseText(text);
     const TiXmlElement* root = document.RootElement();
     if (document.Error() || !root || root->ValueStr() != "root") {
-        reason = document.Error() ? std::string(document.ErrorDesc()) + " at line " + std::to_string(document.ErrorRow())
-                                  : std::string("no \"root\" element");
+        reason = document.Error() ? document.ErrorText() : std::string("no \"root\" element");
         return false;
     }
     readSaveDocument(root);
@@ -255,14 +238,27 @@ void GameInfo::readSaveDocument(const TiXmlElement* root)
     if (const TiXmlElement* list = root->FirstChildElement("Players"))
         for (const TiXmlElement* element = list->FirstChildElement("Player"); element;
              element = element->NextSiblingElement("Player")) {
+            // A profile must have a name, and one name names one profile: the first one read.
+            const std::string name = text(element, "name");
+            if (name.empty()) {
+                logError("Saved game", "A player without a name (line " + std::to_string(element->Row())
+                                           + ") is left out");
+                continue;
+            }
+            if (players.count(name)) {
+                logError("Saved game", "A second player \"" + name + "\" (line " + std::to_string(element->Row())
+                                           + ") is left out; the first one is kept");
+                continue;
+            }
             auto player = std::make_shared<PlayerInfo>();
             readPlayer(element, *player);
             if (statisticsLink)
                 statisticsLink->LoadStatDefinitions(*player);
             player->variables.setString("GardenProgress",
                                         NormaliseGardenProgress(player->variables.getString("GardenProgress", "")));
-            players[text(element, "name")] = player;
+            players[name] = player;
         }
+    checkNextUniqueId();
 
     if (!players.empty()) {
         const TiXmlElement* active = root->FirstChildElement("ActivePlayer");

@@ -1,10 +1,9 @@
 #include "Shell/GameState/StatisticsFiles.h"
 
-#include <tinyxml.h>
-
 #include "Core/Files/FileUtils.h"
 #include "Core/Util/Log.h"
 #include "Shell/GameState/PlayerInfo.h"
+#include "Xml/TinyXml.h"
 
 namespace {
 
@@ -46,11 +45,11 @@ std::map<std::string, StatRecord> StatisticsFiles::ReadDefinitions(const std::st
                                                                    const std::string& uniqueName)
 {
     std::map<std::string, StatRecord> tables;
-    TiXmlDocument document;
-    document.Parse(xmlText.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+    Xml::TiXmlDocument document;
+    document.ParseText(xmlText);
     const TiXmlElement* root = document.RootElement();
     if (document.Error() || !root) {
-        logError("Statistics", std::string("StatInfo.xml is not readable XML: ") + document.ErrorDesc());
+        logError("Statistics", "StatInfo.xml is not readable XML: " + document.ErrorText());
         return tables;
     }
     const std::string folder = "Log\\" + FolderName(uniqueName) + "\\";

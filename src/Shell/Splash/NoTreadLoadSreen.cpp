@@ -7,6 +7,7 @@
 #include "Platform/Events.h"
 #include "Render/RenderDeviceInterface.h"
 #include "Shell/GameState/GameInfo.h"
+#include "Shell/MyApplication.h"
 
 #include <cstdlib>
 
@@ -23,6 +24,7 @@ void NoTreadLoadSreen::Begin()
 
 void NoTreadLoadSreen::Step()
 {
+    MyApplication::AnswerSecondStarts();
     if (!layer)
         return;
     Core::Application* app = Core::application;

@@ -11,6 +11,7 @@
 #include "Core/Util/Log.h"
 #include "Core/Util/Parse.h"
 #include "Core/Files/ZipArchive.h"
+#include "Xml/Depth.h"
 
 namespace Core {
 
@@ -202,6 +203,7 @@ const Node* firstExcelRow(const rapidxml::xml_document<char>& document)
 bool parse(rapidxml::xml_document<char>& document, char* xml)
 {
     try {
+        Xml::throwIfTooDeepForRapidXml(xml);
         document.parse<0>(xml);
         return true;
     } catch (const rapidxml::parse_error&) {

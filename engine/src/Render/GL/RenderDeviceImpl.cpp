@@ -130,6 +130,9 @@ bool RenderDeviceImpl::InitOnNativeWindow(Platform::NativeWindow& native, bool w
         return false;
     }
 
+    GLint largestTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestTexture);
+    maxTextureSize = largestTexture;
     probeTextureCompression();
     applySwapInterval();
     initialTextureMemory = availableTextureMemory();
@@ -357,6 +360,9 @@ void RenderDeviceImpl::ResetDevice(bool windowedMode, int width, int height)
     deviceWidth = width;
     deviceHeight = height;
     context->makeCurrent();
+    GLint largestTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestTexture);
+    maxTextureSize = largestTexture;
     probeTextureCompression();
     applySwapInterval();
     SetDefaultStates();

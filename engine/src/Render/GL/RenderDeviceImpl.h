@@ -273,6 +273,7 @@ public:
     bool SupportsCubeTextures() override;
     bool SupportsVolumeTextures() override;
     int GetMaxSimultaneousTextures() override;
+    int GetMaxTextureSize() override { return context ? maxTextureSize : 0; }
     int GetDrawCallCount() override { return drawCalls; }
 
     // --- OpenGL backend only
@@ -437,6 +438,8 @@ private:
     unsigned initialTextureMemory = 0;
     int multisampleLevel = 0;
     bool vsync = false;
+    int maxTextureSize = 0; // GL_MAX_TEXTURE_SIZE, read once the context exists
+
     bool inScene = false;
     bool renderingToTarget = false;
 

@@ -5,6 +5,7 @@
 #include "Core/Util/InputLimits.h"
 #include "Core/Util/Log.h"
 #include "Core/Util/Parse.h"
+#include "Xml/Depth.h"
 
 #include <rapidxml.hpp>
 #include <tinyxml.h>
@@ -40,6 +41,7 @@ const char* attributeValue(const rapidxml::xml_node<>* node, const char* name)
 void readRecords(char* text)
 {
     rapidxml::xml_document<> document;
+    Xml::throwIfTooDeepForRapidXml(text);
     document.parse<0>(text);
     const rapidxml::xml_node<>* root = document.first_node();
     if (root == nullptr)
