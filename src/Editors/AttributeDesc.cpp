@@ -1,9 +1,9 @@
 #include "Editors/AttributeDesc.h"
 
 #include "Core/Files/FileUtils.h"
-#include "Core/Resources/ResourceManagerImpl.h"
 #include "Core/Util/Utf8.h"
 #include "Effects/EffectsLibrary.h"
+#include "Levels/ISpyField.h"
 #include "Levels/LevelSounds.h"
 #include "Xml/Attributes.h"
 
@@ -59,16 +59,16 @@ bool isFloatText(const std::string& text)
 
 std::function<bool(const std::string&)>& levelTextureLookup()
 {
-    static std::function<bool(const std::string&)> lookup = [](const std::string& id) {
-        return Core::ResourceManagerImpl::instance().hasTexture(id);
-    };
+    static std::function<bool(const std::string&)> lookup; // the field installs its own
     return lookup;
 }
 
 std::string& levelTextureFolder()
 {
-    static std::string folder;
-    return folder;
+    if (ISpyField::instance)
+        return ISpyField::instance->getTextureFolder();
+    static std::string withoutField;
+    return withoutField;
 }
 
 AttributeDesc::AttributeDesc(rapidxml::xml_node<char>* item)

@@ -35,8 +35,8 @@ bool isIntegerText(const std::string& text);
 // Digits and at most one ".", the first character may be "-"; the empty text passes.
 bool isFloatText(const std::string& text);
 
-// Where a "texture" value is looked for: the running level's textures (by id), then a picture
-// folder + value + ".png" on disk (the folder of the last level texture). Until the level file
-// supplies its own lookup, ids the resource manager declares count as the level's.
+// Where a "texture" value is looked for: the field's texture lookup (installed by the field while
+// it exists; without a field no id is a level texture), then a picture folder + value + ".png" on
+// disk: the field's level texture folder (a folder of its own while there is no field).
 std::function<bool(const std::string&)>& levelTextureLookup();
 std::string& levelTextureFolder();

@@ -6,6 +6,7 @@
 #include "math/IPoint.h"
 
 #include <string>
+#include <vector>
 
 namespace rapidxml {
 template <class Ch> class xml_node;
@@ -20,7 +21,11 @@ public:
     void Start() {}
     void Update(float dt) {}
     // A waiting customer's ordered object under the point (field coordinates) runs the find.
-    bool Click(const IPoint& point) { return false; }
+    bool Click(const IPoint& point)
+    {
+        clicksAsked.push_back(point);
+        return takesClicks;
+    }
     void MouseMove(const IPoint& point) {}
     void Draw() {}
     // The customers' own pass, drawn under the photo flash.
@@ -42,4 +47,9 @@ private:
     LevelMoney money;
     LevelTimer timer;
     int flightsEnded = 0;
+
+public:
+    // The stand-in's own: whether it takes clicks, and the points it was asked (tests).
+    bool takesClicks = false;
+    std::vector<IPoint> clicksAsked;
 };

@@ -1,5 +1,8 @@
 #include "Levels/ISpyField.h"
 
+#include "Editors/AttributeDesc.h"
+#include "Levels/FieldEditorState.h"
+
 #include "Core/App/InputState.h"
 #include "Core/Util/Log.h"
 #include "Levels/ISpyLevelInfo.h"
@@ -19,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 ISpyField* ISpyField::instance = nullptr;
 
@@ -57,6 +61,9 @@ public:
 ISpyField::ISpyField()
 {
     instance = this;
+    objectList.attach(&items, this);
+    // The editors' texture check asks the level's own lookup.
+    levelTextureLookup() = [this](const std::string& id) { return getTexture(id) != nullptr; };
 }
 
 ISpyField::~ISpyField()
@@ -64,7 +71,10 @@ ISpyField::~ISpyField()
     Clear();
     ReleaseLevelTextures();
     if (instance == this)
+    {
         instance = nullptr;
+        levelTextureLookup() = nullptr;
+    }
 }
 
 IPoint ISpyField::toField(const IPoint& screenPoint)
@@ -77,11 +87,17 @@ void ISpyField::LoadSettings(rapidxml::xml_node<char>* settingsRoot)
     Clear();
     moderator = std::make_unique<ClickModerator>(settingsRoot);
     desk.Load(settingsRoot ? settingsRoot->first_node("Desk") : nullptr);
+    if (gameInfo.getBool("DevMode"))
+        LoadEditorSettings();
+    else
+        toolbarCells.clear();
 }
 
 void ISpyField::Clear()
 {
+    bonusTexts.clear();
     photoFlash = 0.0f;
+    attributePanels.clear();
     preparedOrders.clear();
     effects.KillAll();
     showHintPickups.clear();
@@ -165,6 +181,10 @@ void ISpyField::Update(float dt)
     desk.Update(dt);
     for (auto& item : items)
         item->Update(dt);
+    if (editMode)
+        updateEditor(dt);
+    for (auto& text : bonusTexts)
+        text->Update(dt);
 }
 
 void ISpyField::updateCursor()
@@ -275,43 +295,34 @@ bool ISpyField::playMouseDown(const IPoint& p)
     return false;
 }
 
-bool ISpyField::editMouseDown(const IPoint& p)
-{
-    dragging = true;
-    dragStart = Core::InputState::getMousePos();
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i]->HitTest(p))
-        {
-            if (!Core::InputState::isControlDown())
-                selected = static_cast<int>(i);
-            return false;
-        }
-    if (moderator)
-        moderator->OnMiss();
-    return false;
-}
-
-void ISpyField::MouseUp(const IPoint&)
+void ISpyField::MouseUp(const IPoint& point)
 {
     dragging = false;
+    if (editMode)
+        editMouseUp(point);
 }
 
 void ISpyField::MouseMove(const IPoint& point)
 {
     if (editMode)
+    {
+        editMouseMove(point);
         return;
+    }
     const IPoint p = toField(point);
     desk.MouseMove(p);
     for (auto& item : items)
         item->MouseMove(p);
 }
 
-void ISpyField::DoubleClick(const IPoint&) {}
-
 // --- Messages -----------------------------------------------------------------------------------
 
 void ISpyField::AcceptMessage(const Message& message)
 {
+    if (editMode)
+        EditModeMessage(message);
+    if (EditorTableMessage(message))
+        return;
     if (message.is("OnFindISpyItem"))
         resetModerator();
     if (message.is("OnEndFlyItem"))
@@ -320,6 +331,8 @@ void ISpyField::AcceptMessage(const Message& message)
     if (message.is("OnFindISpyItem") || message.is("HideShadow"))
         for (auto& item : items)
             item->AcceptMessage(message);
+    if (message.is("KeyPress") && gameInfo.getBool("DevMode"))
+        EditKey(std::atoi(message.getData().c_str()));
 }
 
 // --- Drawing ------------------------------------------------------------------------------------
@@ -389,4 +402,6 @@ void ISpyField::DrawFound()
     effects.Draw();
     if (light)
         light->Draw();
+    for (auto& text : bonusTexts)
+        text->Draw();
 }

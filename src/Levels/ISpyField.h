@@ -7,7 +7,12 @@
 // The scene is drawn 157 units right of the screen origin: a field point is the screen point less
 // (157, 0). In edit mode (editMode) the same field is the level editor.
 #include "Core/App/Message.h"
+#include "Editors/AttributePanel.h"
+#include "Editors/EditorCellList.h"
+#include "Editors/EditorObjectList.h"
+#include "Editors/EditorPopup.h"
 #include "GUI/EffectsContainer.h"
+#include "Levels/ISpyBonusTexts.h"
 #include "Levels/ClickModerator.h"
 #include "Levels/CustomersDesk.h"
 #include "math/IPoint.h"
@@ -25,6 +30,9 @@ struct ISpyLevelInfo;
 
 namespace Render {
 class Texture;
+}
+namespace Xml {
+class TiXmlDocument;
 }
 
 // One order a customer can place: a single object, or a group of objects shown under one of the
@@ -76,13 +84,13 @@ public:
     void MouseUp(const IPoint& point);
     void MouseMove(const IPoint& point);
     void DoubleClick(const IPoint& point);
-    void Wheel(int steps) {}
+    void Wheel(int steps);
 
     void DrawScene();
     void DrawFlying();
     void DrawDesk();
     void DrawFound();
-    void DrawEditor() {}
+    void DrawEditor();
 
     void AcceptMessage(const Message& message);
 
@@ -140,6 +148,38 @@ public:
     // The field point of a screen point.
     static IPoint toField(const IPoint& screenPoint);
 
+    // --- Bonus texts and the level list
+    std::vector<std::unique_ptr<ISpyBonusTexts>>& getBonusTexts() { return bonusTexts; }
+    // The editor's level list: every "level" of "LevelMap", the current level (else the first) chosen.
+    void FillEditorLevelList(rapidxml::xml_node<char>* levelListRoot);
+    EditorCellList& getLevelList() { return levelList; }
+    EditorPopup& getPopup() { return popup; }
+    // The level textures' folder, where a texture id missing from the level is looked for.
+    std::string& getTextureFolder() { return lastTextureFolder; }
+    // The level catalogue is about to be emptied: the field keeps no pointer into it.
+    void forgetLevelRecord() { levelInfo = nullptr; }
+
+    // --- Edit mode (ISpyFieldEdit.cpp)
+    // The toolbar, the edit-box template and the type attributes from "ISpySettings.xml".
+    void LoadEditorSettings();
+    // The edit-mode block every message passes first while edit mode is on.
+    void EditModeMessage(const Message& message);
+    // The edit keys of a developer's "KeyPress": F2 toggles edit mode; while it is on Page Down,
+    // Page Up, Home and End select and reorder.
+    void EditKey(int code);
+    // "OnSelectInCombobox", "OnClickSelectRect", "InitGroupEditor", "SaveGroups" (both modes);
+    // true when the message was one of them.
+    bool EditorTableMessage(const Message& message);
+    // The toolbar's and the popup's commands ("Command" messages).
+    void EditorCommand(const Message& command);
+    // Writes the objects into the level file, then the groups and pairs; false when a write failed.
+    bool SaveLevel();
+    bool SaveGroups();
+    std::vector<std::unique_ptr<AttributePanel>>& getAttributePanels() { return attributePanels; }
+    AttributePanel* selectedPanel();
+    bool isShowingAfterSelection() const { return showAfterSelection; }
+    bool isShowingBeforeSelection() const { return showBeforeSelection; }
+
 private:
     void updateCursor();
     bool hintTimersRun() const;
@@ -149,6 +189,24 @@ private:
     void updateStreak(float dt);
     bool playMouseDown(const IPoint& fieldPoint);
     bool editMouseDown(const IPoint& fieldPoint);
+    void editMouseUp(const IPoint& point);
+    void editMouseMove(const IPoint& point);
+    void updateEditor(float dt);
+    // One panel per object, in the objects' order (loads that made none get them here).
+    void matchPanels();
+    // The selected panel, when the general window or the move tool lets it take input.
+    AttributePanel* inputPanel();
+    void enterEditMode();
+    void insertObject();
+    void deleteObject();
+    void applyChange();
+    void fillGroupList();
+    void fillGroupEditor();
+    void drawSelection();
+    void drawEffectCentre();
+    void drawRubberBand();
+    // The level file for rewriting (its data path, "" when it cannot be read, which is reported).
+    std::string openLevelFile(Xml::TiXmlDocument& document);
     void buildPhotoSpline();
     void readPairs(rapidxml::xml_node<char>* root);
     void readGroupNames(rapidxml::xml_node<char>* root);
@@ -162,6 +220,11 @@ private:
     Render::Texture* loadLevelTexture(const std::string& id, const std::string& path);
 
     std::string atlasGroup;
+    EditorCellList levelList {"Select level", IRect(130, 570, 60, 30), 150};
+    EditorPopup popup;
+    std::vector<std::unique_ptr<AttributePanel>> attributePanels;
+    EditorObjectList objectList;
+    std::vector<std::unique_ptr<ISpyBonusTexts>> bonusTexts;
     std::map<std::string, Render::Texture*> levelTextures;
     std::string lastTextureFolder;
     std::map<std::string, float> complexity;

@@ -77,6 +77,7 @@ void ISpyWidget::ReadSettings()
     statButler = std::make_unique<StatButler>();
     fieldLocked = false;
     customersServed = 0;
+    field.forgetLevelRecord(); // its record goes with the catalogue
     levelInfos.clear();
     LoadLevelList();
 
@@ -106,8 +107,12 @@ void ISpyWidget::StartLevel(const std::string& levelId)
         levelName = levelInfos.begin()->first;
     else
         levelName = levelId;
-    ISpyLevelInfo& info = currentLevel();
     isCollectorLevel = 0;
+    beginLevel(currentLevel());
+}
+
+void ISpyWidget::beginLevel(ISpyLevelInfo& info)
+{
     customersServed = 0;
     levelState = LevelIdle;
     ambientSounds.Load(info.soundFile);
@@ -458,6 +463,8 @@ bool ISpyWidget::runCommand(const Message& message)
         else
             levelState = LevelPlaying;
     }
+    else if (message.is("ShowTutorial") || message.is("OnClickTutorialList") || message.is("ClearTutorial"))
+        tutorialCommand(message);
     else if (message.is("HelpMode") || message.is("EndHelpMode"))
     {
         helpModeOff = message.is("HelpMode") ? 0 : 1;

@@ -12,6 +12,7 @@
 #include "GUI/Widget.h"
 #include "Levels/ISpyField.h"
 #include "Levels/ISpyLevelInfo.h"
+#include "Levels/ISpyLevelVariant.h"
 #include "Levels/InterfacePanel.h"
 #include "Levels/LevelCompleteBanner.h"
 #include "Levels/StatButler.h"
@@ -51,6 +52,12 @@ public:
     // The "level" records of "LevelMap" in "Levels.xml"; in test mode their ids are the test list.
     void LoadLevelList();
     void StartLevel(const std::string& levelId);
+    // As StartLevel, as a collector level: the field lock stays, "LevelsAfterCollector" is 0.
+    void StartCollectorLevel(const std::string& levelId);
+    // The tutorial arrow for the step named by the data ("pos", "hw": the object it points at).
+    void ShowTutorialStep(const Message& message);
+    // The arrow's variables: "arrrow_angle", "left", "arrrow_pos", "pos", "field_pos", "hw".
+    static VariableSet tutorialArrow(const Message& message);
     void InitLevel();
     bool IsLevelPassed();
     void FinishLevel();
@@ -66,6 +73,8 @@ public:
     LevelCompleteBanner& getBanner() { return completeBanner; }
     std::map<std::string, ISpyLevelInfo>& getLevelInfos() { return levelInfos; }
     const std::vector<std::string>& getTestLevels() const { return testLevels; }
+    const std::map<std::string, ISpyLevelVariant>& getLevelVariants() const { return levelVariants; }
+    const std::vector<ISpyIterationList>& getIterLevels() const { return iterLevels; }
     const std::string& getLevelName() const { return levelName; }
     void setLevelName(const std::string& id) { levelName = id; }
     int getCustomersServed() const { return customersServed; }
@@ -94,6 +103,13 @@ private:
     // The record of the current level; an empty one is added when there is none.
     ISpyLevelInfo& currentLevel();
     void startPlay();
+    // Steps common to both level starts: served count, state, ambient sounds, field, panels.
+    void beginLevel(ISpyLevelInfo& info);
+    // "LevelVariant" and the "IterLevel" lists of the level list.
+    void readLevelVariants(rapidxml::xml_node<char>* root);
+    void readIterationLists(rapidxml::xml_node<char>* root);
+    // "ShowTutorial", "OnClickTutorialList", "ClearTutorial".
+    void tutorialCommand(const Message& message);
 
     std::vector<std::string> testLevels;
     bool countsLevel = true;
@@ -121,6 +137,8 @@ private:
     bool fieldLocked = false;
     bool needComplex = false;
     bool preinitDone = true;
+    std::map<std::string, ISpyLevelVariant> levelVariants;
+    std::vector<ISpyIterationList> iterLevels;
     TText* customersText = nullptr;
     float dialogTime = 0.0f;
 };

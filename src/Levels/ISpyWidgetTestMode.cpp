@@ -1,5 +1,8 @@
 // The level screen's level list and its developer road through it: "LoadLevel" and the test
 // levels (every level of the list, flipped through with F8 and F9 when "TEST_ISPY_MODE" is on).
+#include "Core/Screens/GUIManager.h"
+#include "Core/Screens/Layer.h"
+#include "Core/Util/AssertionReport.h"
 #include "Core/Util/Log.h"
 #include "Levels/ISpyWidget.h"
 #include "Levels/LevelGlobals.h"
@@ -42,6 +45,67 @@ void ISpyWidget::LoadLevelList()
         if (testing)
             testLevels.push_back(id);
     }
+    field.FillEditorLevelList(root);
+    readLevelVariants(root);
+    readIterationLists(root);
+}
+
+void ISpyWidget::readLevelVariants(rapidxml::xml_node<char>* root)
+{
+    levelVariants.clear();
+    Layer* layer = Core::GUIManager::hasLayer("ISpyField") ? Core::GUIManager::getLayer("ISpyField") : nullptr;
+    GUI::Widget* musicList = layer ? layer->getWidget("MusicISpyLevel") : nullptr;
+    if (musicList)
+        musicList->AcceptMessage(Message("Clear"));
+    rapidxml::xml_node<char>* variants = root->first_node("LevelVariant");
+    for (auto* level = variants ? variants->first_node("Level") : nullptr; level; level = level->next_sibling("Level"))
+    {
+        auto text = [level](const char* name) { return Xml::getStringAttribute(level, name); };
+        ISpyLevelVariant variant;
+        const std::string id = text("id");
+        if (Xml::hasAttribute(level, "music"))
+            variant.music = text("music");
+        variant.first = text("first");
+        variant.second = text("second");
+        variant.third = text("third");
+        variant.collector = text("collector");
+        // Each level of the variant plays its music; a level the map lacks gets an empty record.
+        // An empty id makes none: it would sort first and become every missing level's stand-in.
+        auto playsMusic = [this, &variant](const std::string& levelId) {
+            if (levelId.empty())
+                return false;
+            ISpyLevelInfo& info = levelInfos[levelId];
+            info.id = levelId;
+            info.music = variant.music;
+            return true;
+        };
+        playsMusic(variant.first);
+        for (const std::string* more : {&variant.second, &variant.third})
+            if (playsMusic(*more))
+                ++variant.count;
+        playsMusic(variant.collector);
+        if (musicList)
+        {
+            Message entry("AddItem", id);
+            entry.getVariables().setString("dop", variant.music);
+            musicList->AcceptMessage(entry);
+        }
+        levelVariants.emplace(id, variant); // a repeated id keeps the first
+    }
+}
+
+void ISpyWidget::readIterationLists(rapidxml::xml_node<char>* root)
+{
+    iterLevels.clear();
+    // The first "IterLevel" and every element after it, whatever its name, is one list.
+    for (auto* list = root->first_node("IterLevel"); list; list = list->next_sibling())
+    {
+        ISpyIterationList& levels = iterLevels.emplace_back();
+        for (auto* level = list->first_node("Level"); level; level = level->next_sibling("Level"))
+            levels.emplace(Xml::getIntAttribute(level, "level", 0), Xml::getStringAttribute(level, "id"));
+    }
+    if (iterLevels.size() != 5)
+        ReportAssertionFailure("ISpyWidget", "Num of IterLevel != 5", __FILE__, __LINE__);
 }
 
 ISpyLevelInfo& ISpyWidget::levelRecord(const std::string& levelId)

@@ -1,5 +1,7 @@
 #include "Levels/LevelGlobals.h"
 
+#include "Levels/FieldEditorState.h"
+
 int levelState = LevelIdle;
 TaskTutorial* levelTutorial = nullptr;
 int isCollectorLevel = 0;
@@ -32,4 +34,5 @@ void resetLevelGlobals()
     photoTimer = -7.0f;
     timeSinceLastFind = 100.0f;
     findStreak = 0;
+    resetFieldEditorState();
 }

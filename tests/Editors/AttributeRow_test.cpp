@@ -4,6 +4,8 @@
 #include "Editors/AttributeDesc.h"
 #include "Editors/AttributeRow.h"
 #include "Editors/ExEditBox.h"
+#include "Levels/ISpyField.h"
+#include "Shell/GameState/GameInfo.h"
 #include "EditorTestSupport.h"
 #include "Platform/Events.h"
 #include "Xml/ReadOnlyDocument.h"
@@ -53,10 +55,20 @@ TEST_F(AttributeTest, TexturesEffectsAndSoundsAreLookedUp)
 {
     widgettest::declareTexture("editor_known", 4, 4);
     filetest::writeFile(folder.path() / "pictures" / "on_disk.png", "not really a picture");
-    levelTextureFolder() = (folder.path() / "pictures").string() + "/";
-    EXPECT_EQ(checked("texture", "editor_known"), 2);
-    EXPECT_EQ(checked("texture", "on_disk"), 1);
-    EXPECT_EQ(checked("texture", "nowhere"), 0);
+    EXPECT_LT(checked("texture", "editor_known"), 2) << "without a field nothing is a level texture";
+    {
+        // The field's own lookup serves: here its atlas, where declared ids are the level's.
+        ISpyField field;
+        gameInfo.setGlobalBool("load_atlas", true);
+        // An absolute folder: the field does not load from it, the check only sees the file.
+        levelTextureFolder() = (folder.path() / "pictures").string() + "/";
+        EXPECT_EQ(field.getTextureFolder(), levelTextureFolder()) << "one folder: the field's";
+        EXPECT_EQ(checked("texture", "editor_known"), 2);
+        EXPECT_EQ(checked("texture", "on_disk"), 1);
+        EXPECT_EQ(checked("texture", "nowhere"), 0);
+        gameInfo.setGlobalBool("load_atlas", false);
+    }
+    EXPECT_FALSE(levelTextureLookup()) << "a field that goes takes its lookup with it";
 
     EXPECT_EQ(checked("effect", "no such effect"), 0);
 

@@ -4,9 +4,11 @@
 #include "Levels/ISpyLevelInfo.h"
 #include "LevelTestSupport.h"
 #include "Quests/TaskTutorial.h"
+#include "Core/Resources/ResourceManagerImpl.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -49,6 +51,7 @@ TEST_F(Field, AClickIsAFindAMissOrNeither)
         bool consumed;
         std::size_t misses; // recorded afterwards
         bool itemAsked;
+        bool deskTakes = false; // a waiting customer's ordered object lies under the point
     };
     // The object lies at field (100, 100) .. (200, 200): screen x 257 .. 357.
     const Case cases[] = {
@@ -61,6 +64,9 @@ TEST_F(Field, AClickIsAFindAMissOrNeither)
         {"step that allows finding", {300, 150}, false, false, "TrainISpyHint2", true, 0, true},
         {"photo step allows finding", {300, 150}, false, false, "TrainISpyPhoto1", true, 0, true},
         {"any other step: a miss", {300, 150}, false, false, "TrainISpyHello2", false, 1, false},
+        {"desk takes it before the scene", {300, 150}, false, false, "", true, 0, false, true},
+        {"desk takes it left of the scene", {100, 150}, false, false, "", true, 0, false, true},
+        {"desk takes it during any step", {300, 150}, false, false, "TrainISpyHello2", true, 0, false, true},
     };
     for (const Case& c : cases)
     {
@@ -72,10 +78,15 @@ TEST_F(Field, AClickIsAFindAMissOrNeither)
             for (int i = 0; i < 3; ++i)
                 field.getModerator()->OnMiss();
         tutorial.SetCurrentStep(c.step);
+        field.getDesk().takesClicks = c.deskTakes;
+        field.getDesk().clicksAsked.clear();
         Core::InputState::reset();
         if (c.rightButton)
             Core::InputState::rightPressed();
         EXPECT_EQ(field.MouseDown(c.at), c.consumed);
+        // The desk is asked first, in field coordinates, unless the right button is held.
+        const std::vector<IPoint> deskAsked = c.rightButton ? std::vector<IPoint>() : std::vector<IPoint> {IPoint(c.at.x - 157, c.at.y)};
+        EXPECT_EQ(field.getDesk().clicksAsked, deskAsked);
         EXPECT_EQ(field.getModerator()->recordedMisses(), c.misses);
         EXPECT_EQ(!item->asked.empty(), c.itemAsked);
         if (!item->asked.empty())
@@ -186,4 +197,27 @@ TEST_F(Field, OnTheFirstTwoLevelsTheUntaughtPickupGlittersEveryTwentySeconds)
 TEST_F(Field, ProgressIsZeroWhileTheFirstCustomerHasNoOrder)
 {
     EXPECT_EQ(field.getProgress(), 0.0f);
+}
+
+TEST_F(Field, BonusTextsRiseAndFinishWithTheFieldsUpdatesAndGoWithTheLevel)
+{
+    filetest::writeFile("fonts.xml", std::string("<Resources><Fonts><font name='BigMoney' path='") + QD_TEST_DATA_DIR
+                                         + "/fonts/demo'/></Fonts></Resources>");
+    Core::ResourceManagerImpl::instance().LoadResource("fonts.xml");
+    auto& texts = field.getBonusTexts();
+    texts.push_back(std::make_unique<ISpyBonusTexts>(&field, 100, 300, false));
+    texts.push_back(std::make_unique<ISpyBonusTexts>(&field, 200, 300, true));
+    field.Update(0.3f);
+    EXPECT_FALSE(texts[0]->isEmpty());
+    device.clearCalls();
+    field.DrawFound();
+    const std::vector<std::string> calls = device.callTexts();
+    // The amounts ("+25" and "+50", the currency texts being empty here) where they were earned.
+    for (const char* at : {"Translate(100, 300, 0)", "Translate(200, 300, 0)"})
+        EXPECT_NE(std::find(calls.begin(), calls.end(), at), calls.end()) << at;
+    field.Update(0.3f);
+    EXPECT_TRUE(texts[0]->isEmpty()) << "finished texts leave; the field keeps the empty pop-up";
+    EXPECT_EQ(texts.size(), 2u);
+    field.Clear();
+    EXPECT_TRUE(texts.empty());
 }

@@ -1,0 +1,29 @@
+#pragma once
+// The pop-up that rises where the player earned a bonus in the scene: "+" and the amount in the
+// currency's prefix and suffix, and under it the bonus's name. The field keeps, updates and draws
+// its pop-ups; a pop-up whose texts have finished is empty, and its owner decides when it goes.
+#include "Shop/LetterText.h"
+#include "math/IPoint.h"
+
+class ISpyField;
+
+class ISpyBonusTexts
+{
+public:
+    static constexpr int kPhotoBonus = 50;
+    static constexpr int kSpeedBonus = 25;
+
+    // At the field point (x, y); the photo bonus when photo, else the speed bonus.
+    ISpyBonusTexts(ISpyField* owner, int x, int y, bool photo);
+    ~ISpyBonusTexts();
+    ISpyBonusTexts(const ISpyBonusTexts&) = delete;
+    ISpyBonusTexts& operator=(const ISpyBonusTexts&) = delete;
+
+    void Update(float dt) { texts.Update(dt); }
+    void Draw() { texts.Draw(); }
+    bool isEmpty() const { return texts.size() == 0; }
+
+private:
+    [[maybe_unused]] ISpyField* owner;
+    LetterTextList texts;
+};
