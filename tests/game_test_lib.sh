@@ -34,6 +34,13 @@ need_python3() {
     fi
 }
 
+# The start script opens the hidden-object level in the developer's test mode ("DevMode" and
+# "TEST_ISPY_MODE" on): the first level of "Levels.xml", built from its level file.
+open_level_in_test_mode() {
+    printf '\ngameInfo:setBool("DevMode", true)\ngameInfo:setBool("TEST_ISPY_MODE", true)\nScreen:pushLayer("ISpyField")\n' \
+        >>"$DATA/start.lua"
+}
+
 # Runs the game through the clicks $1 and takes two screenshots of where they lead ($QD_SCREENSHOT
 # and $QD_SCREENSHOT2), waiting up to $2 seconds for both; the game must then stop in order.
 take_two_screenshots() {
