@@ -1,14 +1,17 @@
 // The hidden-object level's settings ("ISpySettings.xml"), read by the level screen (the default
-// count, the scale curves, the click moderator), which then starts a level, takes misses and
-// plays it for a few frames.
+// count, the scale curves, the click moderator, with "DevMode" the editor's toolbar and types),
+// which then starts a level, takes misses and plays it for a few frames, and is clicked, keyed
+// and drawn in edit mode.
 #include "FuzzSupport.h"
 #include "Levels/ISpyWidget.h"
 #include "Levels/LevelGlobals.h"
+#include "Shell/GameState/GameInfo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzz::setUp();
     fuzz::writeFile(ISpyWidget::kSettingsFile, data, size);
+    gameInfo.setGlobalBool("DevMode", true);
     ISpyWidget screen("ISpyField", nullptr);
     screen.ReadSettings();
     screen.AcceptMessage(Message("init level"));
@@ -19,6 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         screen.Update(0.1f);
     }
     screen.Draw();
+    editMode = true;
+    for (const IPoint& at : {IPoint(10, 450), IPoint(40, 500), IPoint(100, 300)})
+    {
+        screen.MouseDown(at);
+        screen.MouseUp(at);
+    }
+    for (int code : {-45, -46, -33, -34, 66})
+        screen.AcceptMessage(Message("KeyPress", std::to_string(code)));
+    screen.Draw();
     resetLevelGlobals();
+    gameInfo.setGlobalBool("DevMode", false);
     return 0;
 }

@@ -180,6 +180,21 @@ TEST_F(FieldEdit, InsertCopiesTheSelectedObjectBeforeItAndDeleteKeepsOneObject)
     EXPECT_EQ(field->getAttributePanels().size(), 1u);
 }
 
+TEST_F(FieldEdit, ARebuildReportsParentsThatNoLongerExistAndADropListChoiceReachesThePanel)
+{
+    key(-113);
+    command("DeleteObject", true, true); // a, the parent of c
+    field->AcceptMessage(Message("ApplyChange"));
+    EXPECT_EQ(log.count("No parent exist: a"), 1u) << "reported, editing goes on";
+    EXPECT_EQ(ids(), "b c ");
+
+    Message choice("OnSelectInCombobox", "group");
+    choice.getVariables().setString("value", "spoons");
+    field->AcceptMessage(choice);
+    const std::vector<std::string>& received = field->getAttributePanels()[0]->received;
+    EXPECT_EQ(std::count(received.begin(), received.end(), "SetEValue"), 1);
+}
+
 TEST_F(FieldEdit, PressesGoToThePopupListsAndToolbarBeforeTheScene)
 {
     key(-113);

@@ -158,3 +158,19 @@ TEST(TutorialArrow, PointsAtTheObjectFromTheScreensMiddle)
     noSize.getVariables().setPoint("pos", IPoint(443, 300));
     EXPECT_FALSE(ISpyWidget::tutorialArrow(noSize).findName("field_pos"));
 }
+
+TEST_F(LevelSequence, AChoiceInTheEditorsLevelListLoadsThatLevelAndLeavesEditMode)
+{
+    start();
+    screen->StartLevel("b");
+    ISpyField& field = screen->getField();
+    editMode = true;
+    EXPECT_TRUE(field.MouseDown(IPoint(140, 580))) << "the title opens the list";
+    field.MouseUp(IPoint(140, 580));
+    EXPECT_TRUE(field.getLevelList().isOpen());
+    EXPECT_TRUE(field.MouseDown(IPoint(140, 540))) << "the second row: level a";
+    field.MouseUp(IPoint(140, 540));
+    EXPECT_EQ(screen->getLevelName(), "a");
+    EXPECT_FALSE(editMode);
+    EXPECT_FALSE(field.getLevelList().isOpen());
+}
