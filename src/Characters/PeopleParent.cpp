@@ -1,9 +1,7 @@
 #include "Characters/PeopleParent.h"
 
 #include "Characters/Coordinates.h"
-#include "Core/Resources/ResourceManagerImpl.h"
 #include "Core/Util/Log.h"
-#include "Estate/SceneTextures.h"
 #include "Lua/CallLuaFunction.h"
 #include "Shell/ScriptInterface/Unavailable.h"
 
@@ -92,12 +90,8 @@ void PeopleParent::setUp()
 {
     activeObject = true;
     standYBound = yBound;
-    bubbleFrameTexture = getSceneTexture("#RamkaDialog");
-    bubbleFillTexture = getSceneTexture("#InRamkaDialog");
-    bubbleTailTexture = getSceneTexture("#RamkaDialog2");
     setCurve(bubbleScaleCurve, 1.0f);
     setCurve(dreamScaleCurve, 1.1f);
-    missingText = Core::ResourceManagerImpl::instance().getText("NoSuchText");
 }
 
 // The talk steps of the frame and the drawing of the body, the bubble and the cloud come with the

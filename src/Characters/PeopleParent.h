@@ -282,8 +282,9 @@ public:
     PathPoint lastPassedPoint;
     // 0 standing, 1 animation, 2 walk, 3 run, 4 fast walk, 5 slow walk.
     int moveMode = 0;
-    // The speech bubble: 0 shown, 1 hidden, 2 appearing, 3 disappearing; the textures are the
-    // resource manager's.
+    // The speech bubble: 0 shown, 1 hidden, 2 appearing, 3 disappearing. Its frame textures
+    // ("#RamkaDialog", "#InRamkaDialog", "#RamkaDialog2") are the resource manager's; they are taken
+    // with the bubble's drawing and its data, null until then.
     int bubbleState = 1;
     float bubbleTime = 0.0f;
     float bubbleDuration = 0.0f;
@@ -314,7 +315,8 @@ public:
     IPoint lastWalkTarget = IPoint(400, 300);
     std::map<std::string, CarriedObject> carriedObjects;
     std::deque<TalkItem> talkQueue;
-    // Shown for a text id that no text resource has (the resource manager's).
+    // Shown for a text id that no text resource has: the manager's "NoSuchText", taken with the
+    // speech and its data; null until then.
     TText* missingText = nullptr;
     std::map<std::string, ActionWeight> actionWeights;
     // 0 normal, 1 shopping, 3 main menu, 8 quest, 10 tutorial.

@@ -9,6 +9,7 @@
 #include <rapidxml.hpp>
 #include <tinyxml.h>
 
+#include "Characters/Dog.h"
 #include "Characters/StreamingCharacterAnimation.h"
 #include "Render/Animations/StreamingAnimation.h"
 #include "Shell/ScriptInterface/ShopQuery.h"
@@ -152,7 +153,7 @@ TEST(CharacterObject, TheRectangleStandsOnTheTruncatedPosition)
     }
 }
 
-TEST(CharacterObject, MadeFromItsElementAndSavedAsLittlePeople)
+TEST(CharacterObject, MadeFromItsElementAndSavedByItsKind)
 {
     std::string xml = "<Object type=\"Dog\" x=\"120\" y=\"240\" yBound=\"310.5\"/>";
     rapidxml::xml_document<char> document;
@@ -170,7 +171,6 @@ TEST(CharacterObject, MadeFromItsElementAndSavedAsLittlePeople)
     EXPECT_FLOAT_EQ(character.bubbleScaleCurve.getGlobalFrame(0.0f), 0.0f);
     EXPECT_FLOAT_EQ(character.bubbleScaleCurve.getGlobalFrame(1.0f), 1.0f);
     EXPECT_FLOAT_EQ(character.dreamScaleCurve.getGlobalFrame(0.5f), 1.1f);
-    EXPECT_NE(character.missingText, nullptr);
 
     character.yBound = 12.0f;
     TiXmlElement saved("Object");
@@ -179,6 +179,11 @@ TEST(CharacterObject, MadeFromItsElementAndSavedAsLittlePeople)
     EXPECT_STREQ(saved.Attribute("name"), "LittlePeople");
     EXPECT_STREQ(saved.Attribute("x"), "120");
     EXPECT_STREQ(saved.Attribute("activeObject"), "true");
+
+    Dog dog(*document.first_node(), "Dog", 2, true);
+    TiXmlElement savedDog("Object");
+    dog.WriteXml(&savedDog);
+    EXPECT_STREQ(savedDog.Attribute("type"), "Dog");
 }
 
 TEST(CharacterObject, AStreamingAnimationEndsItsCycleWhenItWrapsOrStops)
@@ -249,3 +254,4 @@ TEST(CharacterObject, MessagesPassedOnReachTheRecordedHallGardenAndShop)
     EXPECT_EQ(targets.messages(),
               (std::vector<std::string>{"hall:PhoneCall", "garden:LightOnWindow", "shop:EndHistoryMode/Velmer"}));
 }
+
