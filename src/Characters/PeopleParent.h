@@ -5,9 +5,12 @@
 // played a number of times); the front one is started once, advanced every frame and ended, and a
 // dry queue asks the script logic for more. The scenes' characters derive from it and override
 // what they do; the behaviours not built here are neutral: they log once (reportUnavailable) and do
-// nothing, answering false. Scripts hold characters by reference; a character that its scene destroyed is an error
-// in the script, not a crash (WeakLinked). A character is a scene object too: the scenes keep the
-// butler and the dog in their object maps under the names "LittlePeople" and "Dog".
+// nothing, answering false. Scripts hold characters by reference; a character that its scene
+// destroyed is an error in the script, not a crash (WeakLinked). A character is a scene object too:
+// the scenes keep the butler and the dog in their object maps under the names "LittlePeople" and
+// "Dog", update it every frame and draw it in two passes. The frame's talk steps, the path and the
+// look of the body, the bubble and the cloud are virtual steps that do nothing here; the
+// speech, the path map and the character drawing fill them in.
 #include <deque>
 #include <map>
 #include <memory>
