@@ -1,12 +1,19 @@
 #pragma once
-// What the action runner needs of a character's stay or action animation: restart it, play it on and
-// learn when a cycle ends. The drawing side (frames on screen) belongs to the character's drawing.
+// What a character needs of a stay, action or walk animation: restart it, play it on and learn when
+// a cycle ends, put it on its first frame, draw it. The game's animations are the engine's streaming
+// animations (StreamingCharacterAnimation); tests use their own.
+#include "math/IPoint.h"
+
 class CharacterAnimation
 {
 public:
     virtual ~CharacterAnimation() = default;
-    // First frame, with the mirror flag; reversed plays the loop backward.
+    // First frame, with the mirror flag, playing in a loop; reversed plays the loop backward.
     virtual void Restart(bool mirrored, bool reversed) = 0;
     // Plays dt seconds on; true when the animation stopped or wrapped around during this step.
     virtual bool Advance(float dt) = 0;
+    // Only the frame: walk animations keep their playback and follow the distance walked.
+    virtual void ToFirstFrame() = 0;
+    // The current frame with its corner at the point, in the current transform.
+    virtual void Draw(const IPoint& position) = 0;
 };

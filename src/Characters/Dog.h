@@ -8,6 +8,9 @@ class Dog : public PeopleParent
 public:
     using PeopleParent::PeopleParent;
 
+    // The scene object's attributes with the type "Dog": saved from an editor, it comes back a dog.
+    void WriteXml(TiXmlElement* element) override;
+
     virtual void AddRunAction(const IPoint& point, int direction, float speed);
     virtual void RunRandomWalking(int count);
     virtual void GoInKennel(float time);

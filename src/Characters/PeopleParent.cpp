@@ -1,5 +1,6 @@
 #include "Characters/PeopleParent.h"
 
+#include "Characters/Coordinates.h"
 #include "Core/Util/Log.h"
 #include "Lua/CallLuaFunction.h"
 #include "Shell/ScriptInterface/Unavailable.h"
@@ -9,6 +10,14 @@ namespace {
 void neutral(const char* operation)
 {
     reportUnavailable(std::string("PeopleParent::") + operation);
+}
+
+void setCurve(SplinePath<float>& curve, float middle)
+{
+    curve.Clear();
+    for (const float key : {0.0f, middle, 1.0f})
+        curve.addKey(key);
+    curve.CalculateGradient(false);
 }
 
 } // namespace
@@ -65,17 +74,38 @@ void PeopleParent::ShowDreamCloud(const std::string& picture, const IPoint& poin
 PeopleParent::PeopleParent(std::string objectName, int personNumber, bool inGarden)
     : GardenObject(std::move(objectName)), PersParent(personNumber, inGarden)
 {
-    activeObject = true;
-    standYBound = yBound;
+    setUp();
 }
 
 PeopleParent::PeopleParent(const rapidxml::xml_node<char>& node, std::string objectName, int personNumber,
                            bool inGarden)
     : GardenObject(node, std::move(objectName)), PersParent(personNumber, inGarden)
 {
+    setUp();
+}
+
+PeopleParent::~PeopleParent() = default;
+
+void PeopleParent::setUp()
+{
     activeObject = true;
     standYBound = yBound;
+    setCurve(bubbleScaleCurve, 1.0f);
+    setCurve(dreamScaleCurve, 1.1f);
 }
+
+// The talk steps of the frame and the drawing of the body, the bubble and the cloud come with the
+// character's speech and drawing; until then a character shows nothing of them.
+void PeopleParent::UpdateBubble(float) {}
+void PeopleParent::UpdateDreamCloud(float) {}
+void PeopleParent::UpdateTalkQueue(float) {}
+void PeopleParent::DrawAlternateAnimation() {}
+void PeopleParent::SetWalkAnimation(int, float) {}
+void PeopleParent::DrawWalkAnimation(int) {}
+void PeopleParent::DrawStayAnimation() {}
+void PeopleParent::DrawWalking() {}
+void PeopleParent::DrawBubble() {}
+void PeopleParent::DrawDreamCloud() {}
 
 bool PeopleParent::MouseDown(const IPoint&) { return false; }
 void PeopleParent::MouseMove(const IPoint&) {}
@@ -223,7 +253,7 @@ PeopleParent::OutPurchasePoint PeopleParent::NearestOutPurchasePoint(const std::
     const auto points = outPurchasePoints.find(purchase);
     if (points == outPurchasePoints.end()) {
         Core::Log::instance().error("No such outPurchasePoints for purchase: " + purchase);
-        return OutPurchasePoint{static_cast<int>(x), static_cast<int>(y), standDirection};
+        return OutPurchasePoint{truncatedCoordinate(x), truncatedCoordinate(y), standDirection};
     }
     // Points 2000 units or more away never qualify; the first of equals wins.
     OutPurchasePoint best;

@@ -5,9 +5,12 @@
 // played a number of times); the front one is started once, advanced every frame and ended, and a
 // dry queue asks the script logic for more. The scenes' characters derive from it and override
 // what they do; the behaviours not built here are neutral: they log once (reportUnavailable) and do
-// nothing, answering false. Scripts hold characters by reference; a character that its scene destroyed is an error
-// in the script, not a crash (WeakLinked). A character is a scene object too: the scenes keep the
-// butler and the dog in their object maps under the names "LittlePeople" and "Dog".
+// nothing, answering false. Scripts hold characters by reference; a character that its scene
+// destroyed is an error in the script, not a crash (WeakLinked). A character is a scene object too:
+// the scenes keep the butler and the dog in their object maps under the names "LittlePeople" and
+// "Dog", update it every frame and draw it in two passes. The frame's talk steps, the path and the
+// look of the body, the bubble and the cloud are virtual steps that do nothing here; the
+// speech, the path map and the character drawing fill them in.
 #include <deque>
 #include <map>
 #include <memory>
@@ -17,16 +20,25 @@
 #include "Characters/CharacterAction.h"
 #include "Characters/CharacterAnimation.h"
 #include "Characters/PersParent.h"
+#include "Characters/TalkAction.h"
 #include "Characters/TalkItem.h"
 #include "Core/App/Message.h"
 #include "Estate/GardenObject.h"
+#include "GUI/EffectsContainer.h"
 #include "Lua/Binding.h"
 #include "math/FPoint.h"
 #include "math/IPoint.h"
+#include "math/IRect.h"
+#include "math/SplinePath.h"
 
 namespace rapidxml {
 template <class Ch> class xml_node;
 }
+namespace Render {
+class Texture;
+}
+class TText;
+class TiXmlElement;
 
 class PeopleParent : public GardenObject, public PersParent, public Lua::WeakLinked
 {
@@ -54,31 +66,46 @@ public:
         int y = 0;
         int direction = 0;
     };
+    // A random action's weight: it drops when chosen and recovers up to the file's.
+    struct ActionWeight
+    {
+        float weight = 0.0f;
+        float baseWeight = 0.0f;
+        float onSelectMul = 0.1f;
+    };
+    using AnimationMap = std::map<std::string, std::shared_ptr<CharacterAnimation>>;
 
     explicit PeopleParent(std::string name, int personNumber = 0, bool inGarden = true);
     PeopleParent(const rapidxml::xml_node<char>& node, std::string name, int personNumber, bool inGarden);
+    ~PeopleParent() override;
 
-    // --- Scene object ----------------------------------------------------------------------------
-    // Fade, clocks, path following, the action runner, the dialogue cut, the door depth.
+    // --- Scene object, in the base's slot order ---------------------------------------------------
+    // Behind-effects, the body (not at y 700 or above) and the front effects, at the position.
+    void Draw() override;
+    // After every object of the scene: the overlay effects, the speech bubble, the dream cloud.
+    void DrawOverlay() override;
+    // Fade, clocks, bubble and cloud, path following, the action runner, the talk queue, the
+    // dialogue cut, the door depth.
     void Update(float dt) override;
     // A character takes no press through its children.
     bool MouseDown(const IPoint& pos) override;
     void MouseMove(const IPoint& pos) override;
     void MouseUp(const IPoint& pos) override;
-
-    // --- Messages and state -----------------------------------------------------------------------
+    // The point lies in GetRect, far edges included.
+    bool HitTest(const IPoint& pos) override;
+    // 100 x 100 from the truncated position.
+    IRect GetRect() override;
     void AcceptMessage(const Message& message) override;
-    virtual std::string GetState();
-    virtual FPoint GetPosition() const;
-    virtual bool InMainMenu();
+    // The scene object's attributes with the type "littlePeople".
+    void WriteXml(TiXmlElement* element) override;
 
-    // --- Behaviours and the action queue ----------------------------------------------------------
+    // --- The character's own operations, in their slot order --------------------------------------
+    virtual void DrawAlternateAnimation();
+    virtual std::string GetState();
     // Ends the running behaviour at once; the base has none.
     virtual void FastFinishCurrentBehaviour(bool now);
     // dialogState 0, then a fast finish.
     virtual void StopBehaviour();
-    // Puts the character down at a point, out of any pose, with an empty queue.
-    virtual void SetPosition(const IPoint& point);
     virtual void AddIdleAction(int count);
     // Picks the next stay animation for the time left; the base only ends a reversed play.
     virtual void ChooseIdleAnimation(float remainingTime);
@@ -86,8 +113,29 @@ public:
     virtual void AddWalkToObjectAction(const std::string& object, const std::string& place, int direction,
                                        float speed);
     virtual void AddTakeAction(const std::string& object);
-    virtual void AddDropAction(const std::string& object);
     virtual void AddDropActionInPoint(const std::string& object, const std::string& point, float value);
+    virtual void AddDropAction(const std::string& object);
+    // The walk animation's frame from the distance walked in a direction.
+    virtual void SetWalkAnimation(int direction, float distance);
+    virtual void DrawWalkAnimation(int direction);
+    // An action ending while a text is still on screen: a talking pose or a wait for the text follows.
+    virtual void ContinueWhileTalking();
+    virtual void UpdateAction(float dt);
+    virtual void StartNextAction();
+    virtual void OnActionFinished(const std::string& animation);
+    virtual void UpdateDoorDepth();
+    // Asks the scripts for the next behaviour when the queue is dry.
+    virtual void RunLogic();
+    // Walks out of view through the point above the scene.
+    virtual void WalkOffScene();
+
+    // --- Messages and state -----------------------------------------------------------------------
+    virtual FPoint GetPosition() const;
+    virtual bool InMainMenu();
+
+    // --- Behaviours and the action queue ----------------------------------------------------------
+    // Puts the character down at a point, out of any pose, with an empty queue.
+    virtual void SetPosition(const IPoint& point);
     virtual void AddAnimByCountAction(const std::string& animation, float timeScale, int count, bool mirrored);
     virtual void AddReversedAnimByCountAction(const std::string& animation, float timeScale, int count,
                                               bool mirrored);
@@ -104,23 +152,22 @@ public:
     virtual void RunGoInHouse(const std::string& text, float time);
     virtual void SetTutorial(const std::string& name, bool finishFirst);
     virtual void ResetTutorial(const std::string& name);
-    // Walks out of view through the point above the scene.
-    virtual void WalkOffScene();
 
-    // --- The action runner ------------------------------------------------------------------------
-    // An action ending while a text is still on screen: a talking pose or a wait for the text follows.
-    virtual void ContinueWhileTalking();
-    virtual void UpdateAction(float dt);
-    virtual void StartNextAction();
-    virtual void OnActionFinished(const std::string& animation);
-    virtual void UpdateDoorDepth();
-    // Asks the scripts for the next behaviour when the queue is dry.
-    virtual void RunLogic();
+    // --- What the speech, the path map and the drawing supply --------------------------------------
     // False while a text holds the character (the runner then continues the pose while talking).
     virtual bool CanProceedWhileTalking();
     // Path search and following; the path map supplies them.
     virtual void FindPath(const IPoint& from, const IPoint& to);
     virtual void FollowPath(float dt);
+    // The bubble's and the dream cloud's steps of the frame, and the talk queue's countdown.
+    virtual void UpdateBubble(float dt);
+    virtual void UpdateDreamCloud(float dt);
+    virtual void UpdateTalkQueue(float dt);
+    // The body standing or playing an animation, and walking; drawn at the body's place.
+    virtual void DrawStayAnimation();
+    virtual void DrawWalking();
+    virtual void DrawBubble();
+    virtual void DrawDreamCloud();
     // Whether the program runs as a screensaver (purchases are commented in every mode then).
     virtual bool RunsAsScreensaver();
     // Calls the global script function with the purchase name.
@@ -142,6 +189,8 @@ public:
     void ReleaseCurrentAction();
 
     // --- Messages attached to queued actions (an empty queue gets a one-second wait first) -------
+    // A "TalkText" naming an active talk rides as "ActiveTalkText"; one naming a talk pack or a
+    // phrase sequence brings their texts.
     virtual void AddMessageToLastAction(const Message& message, float time);
     virtual void AddStartMessageToLastAction(const Message& message);
     virtual void AddEndMessageToLastAction(const Message& message);
@@ -179,9 +228,20 @@ public:
 
     // --- Fields, in their fixed order -------------------------------------------------------------
     std::string tutorialName;
+    // Set by the bubble; the next update keeps only the current action and sends its end messages.
     bool finishDialogNow = false;
+    bool inDoorZone = false;
+    std::string lastRandomAction;
+    bool useAlternateAnimations = false;
+    AnimationMap alternateAnimations;
+    // The click voice: none while clickSampleVariants is 0.
+    std::string clickSampleBase;
+    int clickSampleVariants = 0;
+    float clickSampleCooldown = 0.0f;
+    float clickSamplePause = 0.0f;
     bool talkHoldActive = false;
     int talkHoldCount = 0;
+    // 0 not in a dialogue, 1 active, 2 passive.
     int dialogState = 0;
     float standYBound = 0.0f;
     std::vector<std::string> continueAnimations;
@@ -190,8 +250,12 @@ public:
     std::string personName;
     bool queueChanged = false;
     bool inActionStep = false;
+    EffectsContainer overlayEffects;
+    EffectsContainer frontEffects;
+    EffectsContainer backEffects;
+    std::map<std::string, std::vector<TalkAction>> activeTalks;
     float clock = 0.0f;
-    std::map<std::string, std::shared_ptr<CharacterAnimation>> walkAnimations;
+    AnimationMap walkAnimations;
     std::string heldObject;
     int currentDirection = 0;
     int nextDirection = -1;
@@ -199,8 +263,10 @@ public:
     float speedFactor = 1.0f;
     float targetSpeedFactor = 1.0f;
     float segmentProgress = 0.0f;
+    std::vector<float> walkStepLengths;
+    std::vector<float> runStepLengths;
     std::vector<std::string> idleSequence;
-    std::map<std::string, std::shared_ptr<CharacterAnimation>> animations;
+    AnimationMap animations;
     std::vector<std::string> invertedMirrorAnimations;
     bool idleSequenceActive = false;
     std::string currentAnimation = "Neytral0";
@@ -214,8 +280,37 @@ public:
     float stayBlend = -1.0f;
     std::map<std::string, std::vector<std::string>> talkPacks;
     std::map<std::string, std::vector<PhraseEntry>> phraseSequences;
+    // The bubble's anchor (the head) per animation: plain and mirrored.
+    std::map<std::string, std::pair<IPoint, IPoint>> animationOffsets;
+    PathPoint lastPassedPoint;
     // 0 standing, 1 animation, 2 walk, 3 run, 4 fast walk, 5 slow walk.
     int moveMode = 0;
+    // The speech bubble: 0 shown, 1 hidden, 2 appearing, 3 disappearing. Its frame textures
+    // ("#RamkaDialog", "#InRamkaDialog", "#RamkaDialog2") are the resource manager's; they are taken
+    // with the bubble's drawing and its data, null until then.
+    int bubbleState = 1;
+    float bubbleTime = 0.0f;
+    float bubbleDuration = 0.0f;
+    TText* bubbleText = nullptr;
+    bool bubbleOnRight = true;
+    bool bubbleAbove = true;
+    IPoint bubbleAnchor;
+    Render::Texture* bubbleFrameTexture = nullptr;
+    Render::Texture* bubbleFillTexture = nullptr;
+    Render::Texture* bubbleTailTexture = nullptr;
+    SplinePath<float> bubbleScaleCurve;
+    // The dream cloud, in the bubble's four states; its pictures are the resource manager's.
+    SplinePath<float> dreamScaleCurve;
+    int dreamState = 1;
+    float dreamTime = 0.0f;
+    float dreamDuration = 0.0f;
+    Render::Texture* dreamTexture = nullptr;
+    IPoint dreamPosition;
+    bool dreamAtPosition = false;
+    Render::Texture* cloudSmallTexture = nullptr;
+    Render::Texture* cloudMiddleTexture = nullptr;
+    Render::Texture* cloudBigTexture = nullptr;
+    bool windowLightOn = false;
     bool chairPose = false;
     bool drumsPose = false;
     std::deque<Action> actions;
@@ -223,6 +318,10 @@ public:
     IPoint lastWalkTarget = IPoint(400, 300);
     std::map<std::string, CarriedObject> carriedObjects;
     std::deque<TalkItem> talkQueue;
+    // Shown for a text id that no text resource has: the manager's "NoSuchText", taken with the
+    // speech and its data; null until then.
+    TText* missingText = nullptr;
+    std::map<std::string, ActionWeight> actionWeights;
     // 0 normal, 1 shopping, 3 main menu, 8 quest, 10 tutorial.
     int mode = 0;
     std::vector<NewPurchase> newPurchases;
@@ -230,8 +329,12 @@ public:
     float timeSinceClick = 10000.0f;
     float timeSinceTalk = 2.0f;
     std::map<std::string, std::vector<OutPurchasePoint>> outPurchasePoints;
+    // Set while a cut-short text is still on screen.
+    bool textCut = false;
 
 private:
+    // What both constructors set beyond the scene object and the path-map part.
+    void setUp();
     // Sends the messages one by one to AcceptMessage; the list is moved out first so a handler may
     // change the queue (and the action) freely.
     void sendAll(std::deque<ActionMessage> messages);

@@ -165,6 +165,11 @@ bool PeopleParent::attachSpeechRequest(const ActionMessage& request)
 
 void PeopleParent::AddMessageToLastAction(const Message& message, float time)
 {
+    if (message.is("TalkText") && activeTalks.count(message.getData())) {
+        // The active talk runs when the message arrives; the request's variables stay behind.
+        lastActionOrNewWait().duringMessages.push_back(ActionMessage{Message("ActiveTalkText", message.getData()), time});
+        return;
+    }
     const ActionMessage request{message, time};
     if (!attachSpeechRequest(request))
         lastActionOrNewWait().duringMessages.push_back(request);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "Characters/Coordinates.h"
 #include "Core/Util/AssertionReport.h"
 #include "Core/Util/Log.h"
 #include "math/Random.h"
@@ -58,8 +59,11 @@ void PeopleParent::Update(float dt)
     timeSinceTalk += dt;
     timeSinceClick += dt;
     clock += dt;
+    UpdateBubble(dt);
+    UpdateDreamCloud(dt);
     FollowPath(dt);
     UpdateAction(dt);
+    UpdateTalkQueue(dt);
     if (finishDialogNow) {
         finishDialogNow = false;
         if (!actions.empty()) {
@@ -186,7 +190,7 @@ void PeopleParent::startWalk(Action& action)
     yBound = standYBound;
     for (auto& entry : walkAnimations)
         if (entry.second)
-            entry.second->Restart(mirrored, false);
+            entry.second->ToFirstFrame();
     const IPoint target = action.target;
     const float dx = static_cast<float>(target.x) - x;
     const float dy = static_cast<float>(target.y) - y;
@@ -202,7 +206,7 @@ void PeopleParent::startWalk(Action& action)
     }
     const int kind = action.kind;
     const float speed = action.speed;
-    FindPath(IPoint(static_cast<int>(x), static_cast<int>(y)), target);
+    FindPath(IPoint(truncatedCoordinate(x), truncatedCoordinate(y)), target);
     segmentProgress = 0.0f;
     currentDirection = -1;
     nextDirection = -1;
@@ -336,8 +340,8 @@ void PeopleParent::updateWalk()
     }
     if (!CanProceedWhileTalking())
         ContinueWhileTalking();
-    x = static_cast<float>(static_cast<int>(x + 0.5f));
-    y = static_cast<float>(static_cast<int>(y + 0.5f));
+    x = static_cast<float>(truncatedCoordinate(x + 0.5f));
+    y = static_cast<float>(truncatedCoordinate(y + 0.5f));
     FinishCurrentAction();
 }
 

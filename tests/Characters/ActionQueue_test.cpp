@@ -76,6 +76,28 @@ TEST(CharacterActionQueue, AttachedMessagesLandInTheirLists)
     EXPECT_EQ(rows(empty.actions), (std::vector<std::string>{"0 - 1 1 (-500 -500) -1 | | | "}));
 }
 
+// A "TalkText" is tested against the active talks first, and only when attached while the action
+// runs; at its start or end an active-talk name is a plain message (or a pack's, when both hold it).
+TEST(CharacterActionQueue, ActiveTalksRideAsActiveTalkText)
+{
+    TestCharacter character;
+    character.activeTalks["Greet"] = {TalkAction()};
+    character.talkPacks["Greet"] = {"G1"};
+    character.activeTalks["Only"] = {TalkAction()};
+    Message withVariables("TalkText", "Only");
+    withVariables.getVariables().setInt("needAction", 1);
+    character.AddMessageToLastAction(Message("TalkText", "Greet"), 1.5f);
+    character.AddMessageToLastAction(withVariables, 0.0f);
+    character.AddMessageToLastAction(Message("Other", "Greet"), 0.0f);
+    character.AddStartMessageToLastAction(Message("TalkText", "Only"));
+    character.AddStartMessageToLastAction(Message("TalkText", "Greet"));
+    character.AddEndMessageToLastAction(Message("TalkText", "Only"));
+    EXPECT_EQ(rows(character.actions),
+              (std::vector<std::string>{"0 - 1 1 (-500 -500) -1 | TalkText/Only | ActiveTalkText/Greet@1.5 "
+                                        "ActiveTalkText/Only Other/Greet TalkText/G1 | TalkText/Only "}));
+    EXPECT_FALSE(character.actions.front().duringMessages[1].message.getVariables().findName("needAction"));
+}
+
 TEST(CharacterActionQueue, PhraseSequencesGoRoundInOrder)
 {
     TestCharacter character;

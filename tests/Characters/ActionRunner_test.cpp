@@ -2,6 +2,7 @@
 // and what happens when a handler rebuilds the queue under the runner.
 #include <gtest/gtest.h>
 
+#include "Support/FileTestSupport.h"
 #include "Support/QueueRows.h"
 #include "Support/TestCharacter.h"
 
@@ -282,4 +283,43 @@ TEST(CharacterActionRunner, AStayNameWithoutADirectionDigitKeepsTheFacing)
     character.Update(0.01f);
     EXPECT_EQ(character.standDirection, 3);
     EXPECT_TRUE(character.actions.front().started);
+}
+
+// Bad data is reported and used: a time scale outside [0, 10], a stay name without a direction
+// digit, a queue rebuilt by the start messages of the new front too (the runner goes on with the
+// action then in front).
+TEST(CharacterActionRunner, BadInputIsReportedAndTheRunnerGoesOn)
+{
+    filetest::TempWorkingFolder folder;
+    filetest::LogCapture log(folder.path() / "log.html");
+
+    TestCharacter scaled;
+    scaled.AddAnimByCountAction("Wave1", -0.5f, 1, false);
+    scaled.Update(0.01f);
+    EXPECT_EQ(log.count("Bad _stayAnimTimeScale"), 1u);
+    EXPECT_EQ(scaled.stayTimeScale, -0.5f);
+
+    TestCharacter unnamed;
+    unnamed.currentAnimation = "Sleeping";
+    unnamed.Wait(2.0f);
+    unnamed.Update(0.01f);
+    EXPECT_EQ(log.count("Try to start stay anim without number in the end of name..."), 1u);
+
+    TestCharacter rebuilt;
+    rebuilt.Wait(1.0f);
+    rebuilt.AddStartMessageToLastAction(Message("Rebuild"));
+    int rebuilds = 0;
+    rebuilt.onMessage = [&](const Message& m) {
+        if (!m.is("Rebuild"))
+            return;
+        rebuilt.ClearQueue();
+        rebuilt.Wait(2.0f + static_cast<float>(++rebuilds));
+        rebuilt.AddStartMessageToLastAction(Message("Rebuild"));
+    };
+    rebuilt.Update(0.01f);
+    EXPECT_EQ(log.count("Color = Green Face = Verdana>Assertion failed"), 1u);
+    EXPECT_EQ(rebuilds, 2);
+    ASSERT_EQ(rebuilt.actions.size(), 1u);
+    EXPECT_TRUE(rebuilt.actions.front().started);
+    EXPECT_NEAR(rebuilt.actions.front().time, 3.99f, 0.001f);
 }

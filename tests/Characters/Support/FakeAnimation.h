@@ -1,6 +1,8 @@
 #pragma once
 // A stay or action animation of a test character: a fixed cycle time that loops (or plays once), with
 // the flags a test looks at.
+#include <vector>
+
 #include "Characters/CharacterAnimation.h"
 
 class FakeAnimation : public CharacterAnimation
@@ -34,6 +36,14 @@ public:
         return true;
     }
 
+    void ToFirstFrame() override
+    {
+        elapsed = 0.0f;
+        ++firstFrames;
+    }
+
+    void Draw(const IPoint& position) override { drawnAt.push_back(position); }
+
     float cycleTime;
     bool loops;
     float elapsed = 0.0f;
@@ -42,4 +52,6 @@ public:
     bool mirrored = false;
     bool reversed = false;
     int restarts = 0;
+    int firstFrames = 0;
+    std::vector<IPoint> drawnAt;
 };

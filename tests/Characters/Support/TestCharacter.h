@@ -9,6 +9,9 @@
 
 #include "Characters/PeopleParent.h"
 #include "FakeAnimation.h"
+#include "Render/ColorStack.h"
+#include "Render/RenderDeviceInterface.h"
+#include "math/Matrix4.h"
 
 class TestCharacter : public PeopleParent
 {
@@ -56,6 +59,42 @@ public:
         purchaseTalks.push_back(function + "(" + purchase + ")");
     }
 
+    // The talk and drawing steps record themselves in `steps`, with the action at the front when
+    // they ran (the runner's step records "action").
+    void UpdateBubble(float) override
+    {
+        steps.push_back("bubble");
+        if (onBubble)
+            onBubble();
+    }
+    void UpdateDreamCloud(float) override { steps.push_back("cloud"); }
+    void FollowPath(float) override { steps.push_back("path"); }
+    void UpdateAction(float dt) override
+    {
+        steps.push_back("action");
+        PeopleParent::UpdateAction(dt);
+    }
+    void UpdateTalkQueue(float) override { steps.push_back("talk"); }
+    void UpdateDoorDepth() override { steps.push_back("door"); }
+    void DrawStayAnimation() override
+    {
+        steps.push_back("stay");
+        recordBody();
+    }
+    void DrawWalking() override
+    {
+        steps.push_back("walking");
+        recordBody();
+    }
+    // Where and how opaque the body was drawn.
+    void recordBody()
+    {
+        bodyAt = Render::device->GetWorldMatrix().getTranslation();
+        bodyAlpha = Render::currentStackColor().alpha;
+    }
+    void DrawBubble() override { steps.push_back("bubble"); }
+    void DrawDreamCloud() override { steps.push_back("cloud"); }
+
     // A looping stay or action animation of that cycle time under the name.
     FakeAnimation& AddAnimation(const std::string& animationName, float cycleTime)
     {
@@ -90,8 +129,13 @@ public:
     }
 
     std::vector<Received> received;
+    std::vector<std::string> steps;
+    math::Vector3 bodyAt;
+    int bodyAlpha = -1;
     std::function<void(const Message&)> onMessage;
     std::function<void(TestCharacter&)> logic;
+    // Runs in the bubble step of the frame.
+    std::function<void()> onBubble;
     int logicRuns = 0;
     bool proceedWhileTalking = true;
     bool keepQueueOnFastFinish = false;
