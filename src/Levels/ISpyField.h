@@ -10,6 +10,7 @@
 #include "GUI/EffectsContainer.h"
 #include "Levels/ClickModerator.h"
 #include "Levels/CustomersDesk.h"
+#include "Levels/ISpyLevelHistory.h"
 #include "math/IPoint.h"
 #include "math/IRect.h"
 #include "math/TimedSpline.h"
@@ -121,6 +122,8 @@ public:
     std::vector<std::unique_ptr<ISpyItem>>& getItems() { return items; }
     std::map<std::string, std::vector<std::string>>& getGroups(int index) { return index == 0 ? groupValues : groupValues2; }
     std::vector<ItemPair>& getPairs() { return pairs; }
+    // What this player was ordered lately on this level; loaded at the start, saved at the end.
+    ISpyLevelHistory& getHistory() { return history; }
     bool isBlocked() const { return moderator && moderator->isBlocked(); }
     void resetModerator();
     ClickModerator* getModerator() { return moderator.get(); }
@@ -194,4 +197,5 @@ private:
     std::vector<ISpyOrder> preparedOrders;
     int ordersGiven = 0;
     EffectsContainer effects;
+    ISpyLevelHistory history;
 };

@@ -290,6 +290,7 @@ void ISpyField::LoadLevel(ISpyLevelInfo& info)
     groupValues.clear();
     groupValues2.clear();
     levelInfo = &info;
+    history.Clear(); // an edited or tested level leaves the player's history alone
     desk.Reset();
     ReleaseLevelTextures();
     lastTextureFolder.clear();
