@@ -47,6 +47,7 @@ struct ItemPair
 
 class ISpyField
 {
+    friend class ComplexityMap; // checks texture paths as the level load does
 public:
     static constexpr float kOffsetX = 157.0f;
     static constexpr float kPhotoPause = 7.0f;
