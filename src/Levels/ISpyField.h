@@ -7,6 +7,7 @@
 // The scene is drawn 157 units right of the screen origin: a field point is the screen point less
 // (157, 0). In edit mode (editMode) the same field is the level editor.
 #include "Core/App/Message.h"
+#include "Core/App/VariableSet.h"
 #include "GUI/EffectsContainer.h"
 #include "Levels/ClickModerator.h"
 #include "Levels/CustomersDesk.h"
@@ -35,6 +36,14 @@ struct ISpyOrder
     std::vector<std::string> objectIds;
     std::vector<std::string> names;
     std::string group;
+    // For a group order its place in the level's group list when made; -1 otherwise.
+    int index = -1;
+    // The text the customer shows: a localized name, an alternative name or the group name.
+    std::string name;
+    // The objects that fulfil it (owned by the field).
+    std::vector<ISpyItem*> objects;
+    // The object's age in the level history when it came from there, else 0.
+    int age = 0;
 };
 
 // Two objects of which only one is ordered in a level.
@@ -69,8 +78,19 @@ public:
     void LoadSettings(rapidxml::xml_node<char>* settingsRoot);
     // Empties the level: objects, pickups, glitters, effects, bonus texts, prepared orders.
     void Clear();
-    // The level start's resets (the level file and its orders are loaded by the level start).
-    void StartLevel(const ISpyLevelInfo& info);
+    // --- The level start (ISpyFieldStart.cpp)
+    // Loads the level file and its complexity map, builds the objects, trims the pickups and
+    // prepares the orders; the customer count goes into info. Without either file the level stays
+    // empty after the resets.
+    void StartLevel(ISpyLevelInfo& info);
+    // The level end: the history saved, the statistics row completed.
+    void SaveLevelResult();
+    // A find ("OnFindISpyItem") joins the history: a group record for the variable "group_name"
+    // when the integer parameter is 1 (nothing otherwise), else a purchase record for the data.
+    void RememberFind(const Message& message);
+    VariableSet& getParameters() { return parameters; }
+    float getComplexMin() const { return complexMin; }
+    float getComplexMax() const { return complexMax; }
 
     void Update(float dt);
     // Screen points; true when the click was consumed.
@@ -145,6 +165,22 @@ public:
     static IPoint toField(const IPoint& screenPoint);
 
 private:
+    struct OrderLists;
+    void resetForStart(ISpyLevelInfo& info, const std::string& collector);
+    void startStatisticsRow(const ISpyLevelInfo& info, const std::string& collector);
+    void loadHistory(const std::string& levelId);
+    void readStartGroups(rapidxml::xml_node<char>* root);
+    void createStartObjects(rapidxml::xml_node<char>* root, rapidxml::xml_node<char>* complexRoot, int kind,
+                            OrderLists& lists);
+    // True when a pair sets the object aside (its partner is the one that may be ordered).
+    bool setAsideByPair(const std::string& objectId, std::vector<ItemPair>& pairCopy);
+    void addToGroupOrder(ISpyItem* item, const std::string& group,
+                         const std::map<std::string, std::vector<std::string>>& activeGroups,
+                         std::vector<ISpyOrder>& groups);
+    void addSingleCandidate(ISpyItem* item, OrderLists& lists);
+    void trimPickups(int tutorialKind, bool collectorLevel);
+    float fallbackScore(const ISpyOrder& order) const;
+    void chooseOrders(ISpyLevelInfo& info, bool collectorLevel, OrderLists& lists);
     void updateCursor();
     bool hintTimersRun() const;
     void updatePickupGlitter(float dt);
@@ -199,4 +235,5 @@ private:
     int ordersGiven = 0;
     EffectsContainer effects;
     ISpyLevelHistory history;
+    VariableSet parameters;
 };

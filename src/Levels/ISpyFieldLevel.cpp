@@ -324,18 +324,19 @@ void ISpyField::LoadLevel(ISpyLevelInfo& info)
         const std::string group = text(picture, "group");
         if (group.empty())
         {
-            singles.push_back({{item->getObjectId()}, {item->getName(-1)}, ""});
+            singles.push_back({{item->getObjectId()}, {item->getName(-1)}, "", -1, item->getName(-1), {item}, 0});
             return;
         }
         for (ISpyOrder& order : groupOrders)
             if (order.group == group)
             {
                 order.objectIds.push_back(item->getObjectId());
+                order.objects.push_back(item);
                 return;
             }
         const auto forms = activeGroups.find(group);
         if (forms != activeGroups.end())
-            groupOrders.push_back({{item->getObjectId()}, forms->second, group});
+            groupOrders.push_back({{item->getObjectId()}, forms->second, group, static_cast<int>(groupOrders.size()), group, {item}, 0});
     });
     applyMultinames(root);
     if (rapidxml::xml_node<char>* lightNode = root->first_node("light"))
