@@ -30,7 +30,7 @@ stop_game
 check_log_order \
     "Level settings read: ISpySettings.xml" \
     "ISpy-level started: bufet2" \
-    "Level bufet2: 34 objects" \
+    "Level bufet2: 35 objects" \
     "ispy: level started" \
     "Test click at 400,300" \
     "Test click at 500,250" \
