@@ -3,6 +3,7 @@
 #include "Core/Util/Log.h"
 #include "Core/Util/Parse.h"
 #include "Levels/ISpyField.h"
+#include "Levels/LevelFileNodes.h"
 #include "Render/Texture.h"
 #include "Xml/Attributes.h"
 #include "Xml/ReadOnlyDocument.h"
@@ -35,14 +36,6 @@ float sizeFactor(int size)
     if (size <= 10000)
         return 1.0f;
     return 2.6f;
-}
-
-template <class Visit>
-void forEachChild(rapidxml::xml_node<char>* root, const char* section, const char* element, Visit visit)
-{
-    for (auto* s = root->first_node(section); s; s = s->next_sibling(section))
-        for (auto* e = s->first_node(element); e; e = e->next_sibling(element))
-            visit(e);
 }
 
 int drawnWidth(const ComplexityMap::Picture& p)
@@ -110,7 +103,7 @@ bool ComplexityMap::Build(const std::string& levelFile, bool boundingBoxes)
 
 void ComplexityMap::loadTextures(rapidxml::xml_node<char>* root)
 {
-    forEachChild(root, "Resources", "texture2D", [this](rapidxml::xml_node<char>* node) {
+    forEachLevelNode(root, "Resources", "texture2D", [this](rapidxml::xml_node<char>* node) {
         const std::string id = Xml::getStringAttribute(node, "id");
         const std::string path = ISpyField::safeDataPath(Xml::getStringAttribute(node, "path"));
         if (id.empty() || path.empty())
@@ -127,7 +120,7 @@ void ComplexityMap::loadTextures(rapidxml::xml_node<char>* root)
 
 void ComplexityMap::readPictures(rapidxml::xml_node<char>* root)
 {
-    forEachChild(root, "objects", "picture", [this](rapidxml::xml_node<char>* node) {
+    forEachLevelNode(root, "objects", "picture", [this](rapidxml::xml_node<char>* node) {
         Picture p;
         p.objectId = Xml::getStringAttribute(node, "objectId");
         p.textureId = Xml::getStringAttribute(node, "textureId");

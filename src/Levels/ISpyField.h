@@ -23,6 +23,9 @@
 
 class ISpyItem;
 class ParticleEffect;
+namespace Xml {
+class ReadOnlyDocument;
+}
 struct ISpyLevelInfo;
 
 namespace Render {
@@ -166,6 +169,11 @@ public:
 
 private:
     struct OrderLists;
+    // The resets of the level start and of the edit and test load.
+    void resetLevel(ISpyLevelInfo& info);
+    // Reads the level file (the developer folder's copy first in DevMode) into the document and
+    // loads its textures or uploads its atlas group; the root, null when unreadable.
+    rapidxml::xml_node<char>* loadLevelFile(const std::string& path, Xml::ReadOnlyDocument& document);
     void resetForStart(ISpyLevelInfo& info, const std::string& collector);
     void startStatisticsRow(const ISpyLevelInfo& info, const std::string& collector);
     void loadHistory(const std::string& levelId);

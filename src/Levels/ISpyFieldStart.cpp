@@ -8,6 +8,7 @@
 #include "Core/Util/Utf8.h"
 #include "Levels/ComplexityMap.h"
 #include "Levels/ISpyField.h"
+#include "Levels/LevelFileNodes.h"
 #include "Levels/ISpyLevelInfo.h"
 #include "Levels/LevelGlobals.h"
 #include "Levels/LevelScreenLink.h"
@@ -56,14 +57,6 @@ std::string text(const rapidxml::xml_node<char>* node, const char* name)
     return Xml::getStringAttribute(node, name);
 }
 
-template <class Visit>
-void forEachChild(rapidxml::xml_node<char>* root, const char* section, const char* element, Visit visit)
-{
-    for (auto* s = root->first_node(section); s; s = s->next_sibling(section))
-        for (auto* e = s->first_node(element); e; e = e->next_sibling(element))
-            visit(e);
-}
-
 // A random index below n (n > 0).
 std::size_t randomIndex(std::size_t n)
 {
@@ -90,6 +83,7 @@ int tutorialKind()
     return levelTutorial->IsCurrentStep("TrainISpyTermo1") ? 3 : 0;
 }
 
+// The atlas group of a level path: "HO_" + the part between its first "/" and its first ".".
 std::string atlasGroupOf(const std::string& levelPath)
 {
     std::string path = levelPath;
@@ -137,16 +131,8 @@ void ISpyField::StartLevel(ISpyLevelInfo& info)
     if (!bonusLevelName.empty())
         collector.clear();
     resetForStart(info, collector);
-
     Xml::ReadOnlyDocument level;
-    rapidxml::xml_node<char>* root = level.load(DevDataReadPath(info.file)) ? level.root() : nullptr;
-    if (gameInfo.getBool("load_atlas"))
-    {
-        atlasGroup = atlasGroupOf(info.file);
-        Core::ResourceManagerImpl::instance().UploadResourceGroup(atlasGroup);
-    }
-    else
-        LoadLevelTextures(root);
+    rapidxml::xml_node<char>* root = loadLevelFile(info.file, level);
     if (!root)
         return;
     Xml::ReadOnlyDocument complexFile;
@@ -191,7 +177,7 @@ void ISpyField::StartLevel(ISpyLevelInfo& info)
     sendToLevelScreen(Message("CalcCountCostumers", 0));
 }
 
-void ISpyField::resetForStart(ISpyLevelInfo& info, const std::string& collector)
+void ISpyField::resetLevel(ISpyLevelInfo& info)
 {
     resetModerator();
     glitters.clear();
@@ -199,26 +185,44 @@ void ISpyField::resetForStart(ISpyLevelInfo& info, const std::string& collector)
     namesLanguage = language == "English" || language.empty() ? 1 : 0;
     helpTimer = kFirstHelpTime;
     glitterTimer = kFirstGlitterTime;
-    if (gameInfo.getLocalInt("HintsCount", -1) < 0)
-        gameInfo.setLocalInt("HintsCount", 3);
     buildPhotoSpline();
     Clear();
     ordersGiven = 0;
     levelInfo = &info;
-    parameters = gameInfo.getISpyParameters();
     // The last level's history must not be saved again by this level's end.
     history.Clear();
     pairs.clear();
     groupValues.clear();
     groupValues2.clear();
     complexity.clear();
+    desk.Reset();
+    ReleaseLevelTextures();
+    lastTextureFolder.clear();
+}
+
+rapidxml::xml_node<char>* ISpyField::loadLevelFile(const std::string& path, Xml::ReadOnlyDocument& document)
+{
+    rapidxml::xml_node<char>* root = document.load(DevDataReadPath(path)) ? document.root() : nullptr;
+    if (gameInfo.getBool("load_atlas"))
+    {
+        atlasGroup = atlasGroupOf(path);
+        Core::ResourceManagerImpl::instance().UploadResourceGroup(atlasGroup);
+    }
+    else
+        LoadLevelTextures(root);
+    return root;
+}
+
+void ISpyField::resetForStart(ISpyLevelInfo& info, const std::string& collector)
+{
+    if (gameInfo.getLocalInt("HintsCount", -1) < 0)
+        gameInfo.setLocalInt("HintsCount", 3);
+    resetLevel(info);
+    parameters = gameInfo.getISpyParameters();
     if (saveStat())
         startStatisticsRow(info, collector);
     complexMin = parameter(parameters, "complexMin");
     complexMax = parameter(parameters, "complexMax");
-    desk.Reset();
-    ReleaseLevelTextures();
-    lastTextureFolder.clear();
 }
 
 void ISpyField::startStatisticsRow(const ISpyLevelInfo& info, const std::string& collector)
@@ -272,7 +276,7 @@ void ISpyField::createStartObjects(rapidxml::xml_node<char>* root, rapidxml::xml
                                    OrderLists& lists)
 {
     const auto& activeGroups = namesLanguage == 1 ? groupValues2 : groupValues;
-    forEachChild(root, "objects", "picture", [&](rapidxml::xml_node<char>* picture) {
+    forEachLevelNode(root, "objects", "picture", [&](rapidxml::xml_node<char>* picture) {
         bool findable = false;
         ISpyItem* item = CreateObject(picture, findable);
         if (!item)
