@@ -293,7 +293,7 @@ TEST_F(LevelStart, TheFallbackEndsWhenNoRecordScoresBelowTheStart)
     EXPECT_FALSE(ordered("c"));
 }
 
-TEST_F(LevelStart, WithoutAComplexityFileTheLevelStaysEmpty)
+TEST_F(LevelStart, WithoutItsLevelFileOrComplexityFileTheLevelStaysEmpty)
 {
     start(plain({"a"}));
     std::filesystem::remove("levels/complex/start_complex.xml");
@@ -301,6 +301,13 @@ TEST_F(LevelStart, WithoutAComplexityFileTheLevelStaysEmpty)
     EXPECT_TRUE(field->getItems().empty());
     EXPECT_TRUE(field->getOrders().empty());
     EXPECT_FALSE(field->getHistory().Save()) << "the last level's history is not saved again";
+
+    start(plain({"a"}));
+    info.file = "levels/missing.xml";
+    field->StartLevel(info);
+    EXPECT_TRUE(field->getItems().empty());
+    EXPECT_TRUE(field->getOrders().empty());
+    EXPECT_EQ(log.count("ISpy-level started: start"), 4u);
 }
 
 TEST_F(LevelStart, TheLevelEndSavesTheHistoryAndTheHintsUsed)
