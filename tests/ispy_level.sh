@@ -29,6 +29,8 @@ stop_game
 
 check_log_order \
     "Level settings read: ISpySettings.xml" \
+    "ISpy-level started: bufet2" \
+    "Level bufet2: 35 objects" \
     "ispy: level started" \
     "Test click at 400,300" \
     "Test click at 500,250" \
@@ -43,8 +45,9 @@ check_log_order \
 grep -qF "ERROR" "$LOG" 2>/dev/null && fail "log.htm has error lines"
 
 if [ -e "$QD_SCREENSHOT" ]; then
-    # The level screen draws over the layer's scene: the scene colour right of the desk, the desk's left of it.
-    python3 "$ROOT/tests/check_pixels.py" "$QD_SCREENSHOT" "300,500=70,90,60:scene" "80,500=90,60,40:desk" || FAILED=1
+    # The level screen draws the started level over the layer's scene: the room's floor (bufet2)
+    # right of the desk, the desk's colour left of it.
+    python3 "$ROOT/tests/check_pixels.py" "$QD_SCREENSHOT" "300,500=100,80,60:room" "80,500=90,60,40:desk" || FAILED=1
 fi
 for tone in 1396.9 196 987.8; do
     python3 "$ROOT/tests/wave_tone.py" "$WAVE" "$tone" 0.3 || fail "the wave output lacks the tone of $tone Hz"

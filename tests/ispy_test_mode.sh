@@ -19,7 +19,7 @@ take_two_screenshots "60,300;60,310" 180
 check_log_order \
     "Level settings read: ISpySettings.xml" \
     "ISpy-level started: bufet2" \
-    "Level bufet2: 34 objects, 26 orders" \
+    "Level bufet2: 35 objects, 27 orders" \
     "ispy: level started" \
     "Screenshot saved: $QD_SCREENSHOT" \
     "Test script at frame 20" \

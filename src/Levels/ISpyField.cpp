@@ -110,17 +110,6 @@ void ISpyField::Clear()
     selected = -1;
 }
 
-void ISpyField::StartLevel(const ISpyLevelInfo& info)
-{
-    Clear();
-    levelInfo = &info;
-    resetModerator();
-    helpTimer = kFirstHelpTime;
-    glitterTimer = kFirstGlitterTime;
-    ordersGiven = 0;
-    buildPhotoSpline();
-}
-
 void ISpyField::buildPhotoSpline()
 {
     photoSpline.Clear();

@@ -7,6 +7,7 @@
 // The scene is drawn 157 units right of the screen origin: a field point is the screen point less
 // (157, 0). In edit mode (editMode) the same field is the level editor.
 #include "Core/App/Message.h"
+#include "Core/App/VariableSet.h"
 #include "Editors/AttributePanel.h"
 #include "Editors/EditorCellList.h"
 #include "Editors/EditorObjectList.h"
@@ -15,6 +16,7 @@
 #include "Levels/ISpyBonusTexts.h"
 #include "Levels/ClickModerator.h"
 #include "Levels/CustomersDesk.h"
+#include "Levels/ISpyLevelHistory.h"
 #include "math/IPoint.h"
 #include "math/IRect.h"
 #include "math/TimedSpline.h"
@@ -26,6 +28,9 @@
 
 class ISpyItem;
 class ParticleEffect;
+namespace Xml {
+class ReadOnlyDocument;
+}
 struct ISpyLevelInfo;
 
 namespace Render {
@@ -42,6 +47,14 @@ struct ISpyOrder
     std::vector<std::string> objectIds;
     std::vector<std::string> names;
     std::string group;
+    // For a group order its place in the level's group list when made; -1 otherwise.
+    int index = -1;
+    // The text the customer shows: a localized name, an alternative name or the group name.
+    std::string name;
+    // The objects that fulfil it (owned by the field).
+    std::vector<ISpyItem*> objects;
+    // The object's age in the level history when it came from there, else 0.
+    int age = 0;
 };
 
 // Two objects of which only one is ordered in a level.
@@ -54,6 +67,7 @@ struct ItemPair
 
 class ISpyField
 {
+    friend class ComplexityMap; // checks texture paths as the level load does
 public:
     static constexpr float kOffsetX = 157.0f;
     static constexpr float kPhotoPause = 7.0f;
@@ -75,8 +89,19 @@ public:
     void LoadSettings(rapidxml::xml_node<char>* settingsRoot);
     // Empties the level: objects, pickups, glitters, effects, bonus texts, prepared orders.
     void Clear();
-    // The level start's resets (the level file and its orders are loaded by the level start).
-    void StartLevel(const ISpyLevelInfo& info);
+    // --- The level start (ISpyFieldStart.cpp)
+    // Loads the level file and its complexity map, builds the objects, trims the pickups and
+    // prepares the orders; the customer count goes into info. Without either file the level stays
+    // empty after the resets.
+    void StartLevel(ISpyLevelInfo& info);
+    // The level end: the history saved, the statistics row completed.
+    void SaveLevelResult();
+    // A find ("OnFindISpyItem") joins the history: a group record for the variable "group_name"
+    // when the integer parameter is 1 (nothing otherwise), else a purchase record for the data.
+    void RememberFind(const Message& message);
+    VariableSet& getParameters() { return parameters; }
+    float getComplexMin() const { return complexMin; }
+    float getComplexMax() const { return complexMax; }
 
     void Update(float dt);
     // Screen points; true when the click was consumed.
@@ -129,6 +154,8 @@ public:
     std::vector<std::unique_ptr<ISpyItem>>& getItems() { return items; }
     std::map<std::string, std::vector<std::string>>& getGroups(int index) { return index == 0 ? groupValues : groupValues2; }
     std::vector<ItemPair>& getPairs() { return pairs; }
+    // What this player was ordered lately on this level; loaded at the start, saved at the end.
+    ISpyLevelHistory& getHistory() { return history; }
     bool isBlocked() const { return moderator && moderator->isBlocked(); }
     void resetModerator();
     ClickModerator* getModerator() { return moderator.get(); }
@@ -181,6 +208,27 @@ public:
     bool isShowingBeforeSelection() const { return showBeforeSelection; }
 
 private:
+    struct OrderLists;
+    // The resets of the level start and of the edit and test load.
+    void resetLevel(ISpyLevelInfo& info);
+    // Reads the level file (the developer folder's copy first in DevMode) into the document and
+    // loads its textures or uploads its atlas group; the root, null when unreadable.
+    rapidxml::xml_node<char>* loadLevelFile(const std::string& path, Xml::ReadOnlyDocument& document);
+    void resetForStart(ISpyLevelInfo& info, const std::string& collector);
+    void startStatisticsRow(const ISpyLevelInfo& info, const std::string& collector);
+    void loadHistory(const std::string& levelId);
+    void readStartGroups(rapidxml::xml_node<char>* root);
+    void createStartObjects(rapidxml::xml_node<char>* root, rapidxml::xml_node<char>* complexRoot, int kind,
+                            OrderLists& lists);
+    // True when a pair sets the object aside (its partner is the one that may be ordered).
+    bool setAsideByPair(const std::string& objectId, std::vector<ItemPair>& pairCopy);
+    void addToGroupOrder(ISpyItem* item, const std::string& group,
+                         const std::map<std::string, std::vector<std::string>>& activeGroups,
+                         std::vector<ISpyOrder>& groups);
+    void addSingleCandidate(ISpyItem* item, OrderLists& lists);
+    void trimPickups(int tutorialKind, bool collectorLevel);
+    float fallbackScore(const ISpyOrder& order) const;
+    void chooseOrders(ISpyLevelInfo& info, bool collectorLevel, OrderLists& lists);
     void updateCursor();
     bool hintTimersRun() const;
     void updatePickupGlitter(float dt);
@@ -257,4 +305,6 @@ private:
     std::vector<ISpyOrder> preparedOrders;
     int ordersGiven = 0;
     EffectsContainer effects;
+    ISpyLevelHistory history;
+    VariableSet parameters;
 };

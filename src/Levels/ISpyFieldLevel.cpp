@@ -6,6 +6,7 @@
 #include "Core/Util/LocaleSettings.h"
 #include "Core/Util/Log.h"
 #include "Levels/ISpyField.h"
+#include "Levels/LevelFileNodes.h"
 #include "Levels/ISpyLevelInfo.h"
 #include "Levels/LevelScreenLink.h"
 #include "Render/Texture.h"
@@ -33,30 +34,9 @@ std::string text(const rapidxml::xml_node<char>* node, const char* name)
     return Xml::getStringAttribute(node, name);
 }
 
-// The atlas group of a level path: "HO_" + the part between its first "/" and its first ".".
-std::string atlasGroupOf(const std::string& levelPath)
-{
-    std::string path = levelPath;
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    const std::size_t slash = path.find('/');
-    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
-    const std::size_t dot = path.find('.', start);
-    return "HO_" + path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-}
-
 bool atlasMode()
 {
     return gameInfo.getBool("load_atlas");
-}
-
-template <class Visit>
-void forEachChild(rapidxml::xml_node<char>* root, const char* section, const char* element, Visit visit)
-{
-    for (auto* s = root->first_node(section); s; s = s->next_sibling(section))
-        for (auto* e = s->first_node(element); e; e = e->next_sibling(element))
-            visit(e);
 }
 
 } // namespace
@@ -107,7 +87,7 @@ void ISpyField::LoadLevelTextures(rapidxml::xml_node<char>* levelRoot)
 {
     if (!levelRoot)
         return;
-    forEachChild(levelRoot, "Resources", "texture2D", [this](rapidxml::xml_node<char>* texture) {
+    forEachLevelNode(levelRoot, "Resources", "texture2D", [this](rapidxml::xml_node<char>* texture) {
         const std::string id = text(texture, "id");
         const std::string path = safeDataPath(text(texture, "path"));
         if (id.empty() || path.empty())
@@ -186,14 +166,14 @@ ISpyItem* ISpyField::CreateObject(rapidxml::xml_node<char>* picture, bool& finda
 
 void ISpyField::readPairs(rapidxml::xml_node<char>* root)
 {
-    forEachChild(root, "pairs", "pair", [this](rapidxml::xml_node<char>* pair) {
+    forEachLevelNode(root, "pairs", "pair", [this](rapidxml::xml_node<char>* pair) {
         pairs.push_back({text(pair, "objectId1"), text(pair, "objectId2"), false});
     });
 }
 
 void ISpyField::readGroupNames(rapidxml::xml_node<char>* root)
 {
-    forEachChild(root, "groups", "group", [this](rapidxml::xml_node<char>* group) {
+    forEachLevelNode(root, "groups", "group", [this](rapidxml::xml_node<char>* group) {
         const std::string name = text(group, "name");
         std::vector<std::string>& forms0 = groupValues[name];
         std::vector<std::string>& forms1 = groupValues2[name];
@@ -207,7 +187,7 @@ void ISpyField::readGroupNames(rapidxml::xml_node<char>* root)
 
 void ISpyField::applyMultinames(rapidxml::xml_node<char>* root)
 {
-    forEachChild(root, "multinames", "multiname", [this](rapidxml::xml_node<char>* multiname) {
+    forEachLevelNode(root, "multinames", "multiname", [this](rapidxml::xml_node<char>* multiname) {
         ISpyItem* item = findItem(text(multiname, "objectId"));
         if (!item)
             return;
@@ -278,32 +258,9 @@ bool ISpyField::RebuildObject(std::size_t index)
 void ISpyField::LoadLevel(ISpyLevelInfo& info)
 {
     logMessage("ISpy-level started: " + info.id);
-    resetModerator();
-    const std::string& language = Core::LocaleSettings::language;
-    namesLanguage = language == "English" || language.empty() ? 1 : 0;
-    glitters.clear();
-    helpTimer = kFirstHelpTime;
-    glitterTimer = kFirstGlitterTime;
-    buildPhotoSpline();
-    Clear();
-    pairs.clear();
-    groupValues.clear();
-    groupValues2.clear();
-    levelInfo = &info;
-    desk.Reset();
-    ReleaseLevelTextures();
-    lastTextureFolder.clear();
-
+    resetLevel(info); // an edited or tested level leaves the player's history alone
     Xml::ReadOnlyDocument document;
-    const bool readable = document.load(info.file);
-    rapidxml::xml_node<char>* root = readable ? document.root() : nullptr;
-    if (atlasMode())
-    {
-        atlasGroup = atlasGroupOf(info.file);
-        Core::ResourceManagerImpl::instance().UploadResourceGroup(atlasGroup);
-    }
-    else
-        LoadLevelTextures(root);
+    rapidxml::xml_node<char>* root = loadLevelFile(info.file, document);
     if (!root)
         return;
     readPairs(root);
@@ -312,7 +269,7 @@ void ISpyField::LoadLevel(ISpyLevelInfo& info)
     std::vector<ISpyOrder> singles;
     std::vector<ISpyOrder> groupOrders;
     const auto& activeGroups = namesLanguage == 1 ? groupValues2 : groupValues;
-    forEachChild(root, "objects", "picture", [&](rapidxml::xml_node<char>* picture) {
+    forEachLevelNode(root, "objects", "picture", [&](rapidxml::xml_node<char>* picture) {
         bool findable = false;
         ISpyItem* item = CreateObject(picture, findable);
         if (!item)
@@ -323,18 +280,19 @@ void ISpyField::LoadLevel(ISpyLevelInfo& info)
         const std::string group = text(picture, "group");
         if (group.empty())
         {
-            singles.push_back({{item->getObjectId()}, {item->getName(-1)}, ""});
+            singles.push_back({{item->getObjectId()}, {item->getName(-1)}, "", -1, item->getName(-1), {item}, 0});
             return;
         }
         for (ISpyOrder& order : groupOrders)
             if (order.group == group)
             {
                 order.objectIds.push_back(item->getObjectId());
+                order.objects.push_back(item);
                 return;
             }
         const auto forms = activeGroups.find(group);
         if (forms != activeGroups.end())
-            groupOrders.push_back({{item->getObjectId()}, forms->second, group});
+            groupOrders.push_back({{item->getObjectId()}, forms->second, group, static_cast<int>(groupOrders.size()), group, {item}, 0});
     });
     applyMultinames(root);
     if (rapidxml::xml_node<char>* lightNode = root->first_node("light"))

@@ -51,6 +51,9 @@ public:
     void ReadSettings();
     // The "level" records of "LevelMap" in "Levels.xml"; in test mode their ids are the test list.
     void LoadLevelList();
+    // Writes the level's complexity map into the developer data folder (DevMode only); false when
+    // nothing was written.
+    static bool GenerateComplexityMap(const std::string& levelPath);
     void StartLevel(const std::string& levelId);
     // As StartLevel, as a collector level: the field lock stays, "LevelsAfterCollector" is 0.
     void StartCollectorLevel(const std::string& levelId);

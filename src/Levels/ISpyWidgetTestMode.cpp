@@ -42,6 +42,8 @@ void ISpyWidget::LoadLevelList()
         info.soundFile = text("soundFile");
         info.resourceGroup = text("resourceGroup");
         needComplex = text("needComplex") == "true" || text("needComplex") == "1";
+        if (needComplex)
+            GenerateComplexityMap(info.file);
         if (testing)
             testLevels.push_back(id);
     }

@@ -83,6 +83,7 @@ void storeSettingsVariables(GameSettings& settings, const std::string& mode, IGa
     variables.setGlobalString("screenbrandingPath", screenbrandingPath(settings.locale));
     variables.setGlobalBool("load_atlas", settings.loadAtlas);
     variables.setGlobalBool("tvReklama", settings.tvReklama);
+    variables.setGlobalString("devDataFolder", settings.devDataFolder);
 }
 
 std::string screenbrandingPath(const std::string& locale)

@@ -99,6 +99,7 @@ bool SettingsFile::readEarly(GameSettings& s, std::string& missing) const
     if (const char* v = attribute("saveGfxFileInfo")) s.saveGfxFileInfo = asFlag(v);
     if (const char* v = attribute("moreButton")) s.moreButton = asWordFlag(v);
     if (const char* v = attribute("show_end_mult")) s.showEndMult = asWordFlag(v);
+    if (const char* v = attribute("devDataFolder")) s.devDataFolder = v;
     return true;
 }
 

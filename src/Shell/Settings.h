@@ -33,6 +33,8 @@ struct GameSettings
     bool saveGfxFileInfo = true;
     bool moreButton = true;
     bool showEndMult = true;
+    // Where the developer tools (DevMode) write data and where DevMode reads it first; "" for none.
+    std::string devDataFolder;
 
     // Read after the log is open and the saved game loaded.
     std::string sitePath;

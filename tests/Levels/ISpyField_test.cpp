@@ -120,7 +120,8 @@ TEST_F(Field, ThePhotoFlashPeaksAtFullWhiteAndIsHeldDuringItsStep)
                 return call.args[4];
         return "none";
     };
-    field.StartLevel(ISpyLevelInfo());
+    ISpyLevelInfo info;
+    field.StartLevel(info);
     field.setPhotoFlash(1.0f);
     EXPECT_EQ(flashAlpha(), "none") << "the flash starts from nothing (alpha 0 draws nothing)";
     field.Update(0.15f);
@@ -166,7 +167,8 @@ TEST_F(Field, OnTheFirstTwoLevelsTheUntaughtPickupGlittersEveryTwentySeconds)
     field.getCoins().push_back(coin.get());
 
     gameInfo.setLocalInt("AbsoluteLevelNumber", 1);
-    field.StartLevel(ISpyLevelInfo());
+    ISpyLevelInfo info;
+    field.StartLevel(info);
     field.getShowHintPickups().push_back(hint.get());
     field.getCoins().push_back(coin.get());
     field.Update(14.9f);

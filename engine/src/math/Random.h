@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 // The engine's only random generator: the Windows C runtime's rand() sequence,
 // so that seeded runs repeat exactly. State is per thread, seeded with 1 by default.
 namespace math {
@@ -22,5 +25,12 @@ int RandomIntRange(int a, int b);          // [a, b) for a < b
 // span hi - lo; lo for hi = lo. Callers pass hi >= lo.
 int randomInt(const unsigned& n);
 int randomRange(const int& lo, const int& hi);
+
+// Fisher-Yates over the engine's generator: seeded runs shuffle alike.
+template <class T>
+void shuffle(std::vector<T>& items) {
+    for (std::size_t i = items.size(); i > 1; --i)
+        std::swap(items[i - 1], items[static_cast<std::size_t>(randomInt(static_cast<unsigned>(i)))]);
+}
 
 }  // namespace math
