@@ -34,6 +34,14 @@ struct ISpyOrder
     std::vector<std::string> objectIds;
     std::vector<std::string> names;
     std::string group;
+    // -1, or a group order's place in the group list.
+    int index = -1;
+    // The shown name: the object's or the group's.
+    std::string name;
+    // The objects still to deliver, in order (owned by the field).
+    std::vector<ISpyItem*> objects;
+    // The order's age in the level history when taken from there.
+    int age = 0;
 };
 
 // Two objects of which only one is ordered in a level.
