@@ -120,13 +120,18 @@ private:
     void logLongWaitOnce();
     bool collectMoney();
     ISpyItem* pickOrderedItem(const IPoint& p, bool force) const;
-    void findItem(ISpyItem& item, int unfound);
+    int unfoundCount() const;
+    void findItem(ISpyItem& item);
     void giveFindBonus(ISpyItem& item);
     void onEndFlyItem(const std::string& objectId);
     void serve();
     void rescaleHeartTimes();
-    TText makeOrderText() const;
+    // The order text for the objects left: the numeral form for their count, or the first
+    // object's group name in the second names language; "" when the order has no forms.
+    std::string orderString() const;
+    static TText bubbleText(const std::string& text);
     void drawTermo();
+    void loadTermoTextures();
 
     bool leaveSoundPlayed = false;
     TText orderText;
