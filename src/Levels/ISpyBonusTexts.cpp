@@ -22,7 +22,8 @@ std::unique_ptr<LetterText> bonusLine(const std::string& text, const IPoint& at)
 
 } // namespace
 
-ISpyBonusTexts::ISpyBonusTexts(ISpyField* owner, int x, int y, bool photo) : owner(owner)
+ISpyBonusTexts::ISpyBonusTexts(ISpyField* owner, int x, int y, bool photo)
+    : owner(owner), position(x, y), photo(photo)
 {
     const int amount = photo ? kPhotoBonus : kSpeedBonus;
     texts.Add(bonusLine("+" + plainText("MoneyPrefix") + std::to_string(amount) + plainText("MoneySuffix"), IPoint(x, y)));

@@ -22,8 +22,13 @@ public:
     void Update(float dt) { texts.Update(dt); }
     void Draw() { texts.Draw(); }
     bool isEmpty() const { return texts.size() == 0; }
+    // Where it was placed (field point) and which bonus it shows.
+    const IPoint& getPosition() const { return position; }
+    bool isPhoto() const { return photo; }
 
 private:
     [[maybe_unused]] ISpyField* owner;
+    IPoint position;
+    bool photo;
     LetterTextList texts;
 };

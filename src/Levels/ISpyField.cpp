@@ -28,12 +28,6 @@ ISpyField* ISpyField::instance = nullptr;
 
 namespace {
 
-// With no tutorial, only the empty step is current.
-bool isTutorialStep(const std::string& name)
-{
-    return levelTutorial ? levelTutorial->IsCurrentStep(name) : name.empty();
-}
-
 ISpyItem* randomOf(const std::vector<ISpyItem*>& list)
 {
     return list[math::RandomInt(static_cast<int>(list.size()))];
@@ -86,7 +80,7 @@ void ISpyField::LoadSettings(rapidxml::xml_node<char>* settingsRoot)
 {
     Clear();
     moderator = std::make_unique<ClickModerator>(settingsRoot);
-    desk.Load(settingsRoot ? settingsRoot->first_node("Desk") : nullptr);
+    desk.LoadSettings(settingsRoot ? settingsRoot->first_node("Desk") : nullptr, this);
     if (gameInfo.getBool("DevMode"))
         LoadEditorSettings();
     else
@@ -304,25 +298,6 @@ void ISpyField::MouseMove(const IPoint& point)
         item->MouseMove(p);
 }
 
-// --- Messages -----------------------------------------------------------------------------------
-
-void ISpyField::AcceptMessage(const Message& message)
-{
-    if (editMode)
-        EditModeMessage(message);
-    if (EditorTableMessage(message))
-        return;
-    if (message.is("OnFindISpyItem"))
-        resetModerator();
-    if (message.is("OnEndFlyItem"))
-        desk.OnEndFlyItem(message.getData());
-    // A found or hidden object's shadow fades with it.
-    if (message.is("OnFindISpyItem") || message.is("HideShadow"))
-        for (auto& item : items)
-            item->AcceptMessage(message);
-    if (message.is("KeyPress") && gameInfo.getBool("DevMode"))
-        EditKey(std::atoi(message.getData().c_str()));
-}
 
 // --- Drawing ------------------------------------------------------------------------------------
 
@@ -373,7 +348,7 @@ void ISpyField::DrawFlying()
     }
     const auto grey = static_cast<unsigned char>(std::lround(255.0f - a * 0.2f));
     Render::BeginColor(Color(grey, grey, grey));
-    desk.DrawCustomers();
+    desk.DrawCustomerPass();
     Render::EndColor();
 }
 

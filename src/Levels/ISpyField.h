@@ -175,6 +175,15 @@ public:
     // The field point of a screen point.
     static IPoint toField(const IPoint& screenPoint);
 
+    // --- The field's messages (ISpyFieldMessages.cpp)
+    const ISpyLevelInfo* getLevelInfo() const { return levelInfo; }
+    void setLevelInfo(const ISpyLevelInfo* info) { levelInfo = info; }
+    EffectsContainer& getEffects() { return effects; }
+    const std::map<std::string, ParticleEffect*>& getGlitters() const { return glitters; }
+    std::vector<ISpyOrder>& getPreparedOrders() { return preparedOrders; }
+    int getOrdersGiven() const { return ordersGiven; }
+    void setSelected(int index) { selected = index; }
+
     // --- Bonus texts and the level list
     std::vector<std::unique_ptr<ISpyBonusTexts>>& getBonusTexts() { return bonusTexts; }
     // The editor's level list: every "level" of "LevelMap", the current level (else the first) chosen.
@@ -208,6 +217,17 @@ public:
     bool isShowingBeforeSelection() const { return showBeforeSelection; }
 
 private:
+    void onFreeCustomer();
+    void runGlitter(const Message& message);
+    void onFindItem(const Message& message);
+    void runEffect(const Message& message);
+    void hint();
+    void photoHint();
+    void showHint();
+    void createBonus(const Message& message);
+    void loadLevelTexturesMessage();
+    void developerKey(const Message& message);
+
     struct OrderLists;
     // The resets of the level start and of the edit and test load.
     void resetLevel(ISpyLevelInfo& info);

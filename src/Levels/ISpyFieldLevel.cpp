@@ -24,6 +24,28 @@
 
 namespace {
 
+ISpyOrder singleOrder(ISpyItem& item)
+{
+    ISpyOrder order;
+    order.objectIds.push_back(item.getObjectId());
+    order.names.push_back(item.getName(-1));
+    order.name = item.getName(-1);
+    order.objects.push_back(&item);
+    return order;
+}
+
+ISpyOrder groupOrder(ISpyItem& first, const std::string& group, const std::vector<std::string>& forms, int index)
+{
+    ISpyOrder order;
+    order.objectIds.push_back(first.getObjectId());
+    order.names = forms;
+    order.group = group;
+    order.index = index;
+    order.name = group;
+    order.objects.push_back(&first);
+    return order;
+}
+
 void report(const std::string& message)
 {
     ReportAssertionFailure("ISpyField", message, __FILE__, __LINE__);
@@ -280,7 +302,7 @@ void ISpyField::LoadLevel(ISpyLevelInfo& info)
         const std::string group = text(picture, "group");
         if (group.empty())
         {
-            singles.push_back({{item->getObjectId()}, {item->getName(-1)}, "", -1, item->getName(-1), {item}, 0});
+            singles.push_back(singleOrder(*item));
             return;
         }
         for (ISpyOrder& order : groupOrders)
@@ -292,7 +314,7 @@ void ISpyField::LoadLevel(ISpyLevelInfo& info)
             }
         const auto forms = activeGroups.find(group);
         if (forms != activeGroups.end())
-            groupOrders.push_back({{item->getObjectId()}, forms->second, group, static_cast<int>(groupOrders.size()), group, {item}, 0});
+            groupOrders.push_back(groupOrder(*item, group, forms->second, static_cast<int>(groupOrders.size())));
     });
     applyMultinames(root);
     if (rapidxml::xml_node<char>* lightNode = root->first_node("light"))
@@ -308,6 +330,8 @@ void ISpyField::LoadLevel(ISpyLevelInfo& info)
     Message count("CalcCountCostumers", 0);
     count.getVariables().setInt("max_count", info.count);
     sendToLevelScreen(count);
-    desk.Start();
+    ordersGiven = 0;
+    gameInfo.LoadISpyParameters(); // the customers' heart times and prices for this level
+    desk.AcceptMessage(Message("StartDesk", 0));
     selected = 0;
 }

@@ -171,7 +171,7 @@ void ISpyField::StartLevel(ISpyLevelInfo& info)
         gameInfo.SaveStat(kStatTable, "costumer", std::to_string(preparedOrders.size()));
     logMessage("Level " + info.id + ": " + std::to_string(items.size()) + " objects, "
                + std::to_string(preparedOrders.size()) + " orders for " + std::to_string(info.count) + " customers");
-    desk.Start();
+    desk.AcceptMessage(Message("StartDesk", kind));
     if (gameInfo.getBool("DevMode"))
         selected = 0;
     sendToLevelScreen(Message("CalcCountCostumers", 0));
@@ -195,7 +195,7 @@ void ISpyField::resetLevel(ISpyLevelInfo& info)
     groupValues.clear();
     groupValues2.clear();
     complexity.clear();
-    desk.Reset();
+    desk.reset();
     ReleaseLevelTextures();
     lastTextureFolder.clear();
 }

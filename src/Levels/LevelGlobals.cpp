@@ -1,6 +1,7 @@
 #include "Levels/LevelGlobals.h"
 
 #include "Levels/FieldEditorState.h"
+#include "Quests/TaskTutorial.h"
 
 int levelState = LevelIdle;
 TaskTutorial* levelTutorial = nullptr;
@@ -35,4 +36,9 @@ void resetLevelGlobals()
     timeSinceLastFind = 100.0f;
     findStreak = 0;
     resetFieldEditorState();
+}
+
+bool isTutorialStep(const std::string& name)
+{
+    return levelTutorial ? levelTutorial->IsCurrentStep(name) : name.empty();
 }

@@ -40,3 +40,6 @@ extern float timeSinceLastFind;
 extern int findStreak;
 
 void resetLevelGlobals();
+
+// The level tutorial's current step is that one; with no tutorial only the empty step is current.
+bool isTutorialStep(const std::string& name);

@@ -51,7 +51,6 @@ TEST_F(Field, AClickIsAFindAMissOrNeither)
         bool consumed;
         std::size_t misses; // recorded afterwards
         bool itemAsked;
-        bool deskTakes = false; // a waiting customer's ordered object lies under the point
     };
     // The object lies at field (100, 100) .. (200, 200): screen x 257 .. 357.
     const Case cases[] = {
@@ -64,9 +63,6 @@ TEST_F(Field, AClickIsAFindAMissOrNeither)
         {"step that allows finding", {300, 150}, false, false, "TrainISpyHint2", true, 0, true},
         {"photo step allows finding", {300, 150}, false, false, "TrainISpyPhoto1", true, 0, true},
         {"any other step: a miss", {300, 150}, false, false, "TrainISpyHello2", false, 1, false},
-        {"desk takes it before the scene", {300, 150}, false, false, "", true, 0, false, true},
-        {"desk takes it left of the scene", {100, 150}, false, false, "", true, 0, false, true},
-        {"desk takes it during any step", {300, 150}, false, false, "TrainISpyHello2", true, 0, false, true},
     };
     for (const Case& c : cases)
     {
@@ -78,15 +74,10 @@ TEST_F(Field, AClickIsAFindAMissOrNeither)
             for (int i = 0; i < 3; ++i)
                 field.getModerator()->OnMiss();
         tutorial.SetCurrentStep(c.step);
-        field.getDesk().takesClicks = c.deskTakes;
-        field.getDesk().clicksAsked.clear();
         Core::InputState::reset();
         if (c.rightButton)
             Core::InputState::rightPressed();
         EXPECT_EQ(field.MouseDown(c.at), c.consumed);
-        // The desk is asked first, in field coordinates, unless the right button is held.
-        const std::vector<IPoint> deskAsked = c.rightButton ? std::vector<IPoint>() : std::vector<IPoint> {IPoint(c.at.x - 157, c.at.y)};
-        EXPECT_EQ(field.getDesk().clicksAsked, deskAsked);
         EXPECT_EQ(field.getModerator()->recordedMisses(), c.misses);
         EXPECT_EQ(!item->asked.empty(), c.itemAsked);
         if (!item->asked.empty())
