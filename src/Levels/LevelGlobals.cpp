@@ -1,5 +1,7 @@
 #include "Levels/LevelGlobals.h"
 
+#include "Quests/TaskTutorial.h"
+
 int levelState = LevelIdle;
 TaskTutorial* levelTutorial = nullptr;
 int isCollectorLevel = 0;
@@ -32,4 +34,9 @@ void resetLevelGlobals()
     photoTimer = -7.0f;
     timeSinceLastFind = 100.0f;
     findStreak = 0;
+}
+
+bool isLevelTutorialStep(const std::string& name)
+{
+    return levelTutorial ? levelTutorial->IsCurrentStep(name) : name.empty();
 }

@@ -40,3 +40,6 @@ extern float timeSinceLastFind;
 extern int findStreak;
 
 void resetLevelGlobals();
+
+// Whether the level's tutorial shows that step now; without a tutorial only "" (no step) is.
+bool isLevelTutorialStep(const std::string& name);
