@@ -24,12 +24,6 @@ ISpyField* ISpyField::instance = nullptr;
 
 namespace {
 
-// With no tutorial, only the empty step is current.
-bool isTutorialStep(const std::string& name)
-{
-    return levelTutorial ? levelTutorial->IsCurrentStep(name) : name.empty();
-}
-
 ISpyItem* randomOf(const std::vector<ISpyItem*>& list)
 {
     return list[math::RandomInt(static_cast<int>(list.size()))];
@@ -76,11 +70,12 @@ void ISpyField::LoadSettings(rapidxml::xml_node<char>* settingsRoot)
 {
     Clear();
     moderator = std::make_unique<ClickModerator>(settingsRoot);
-    desk.Load(settingsRoot ? settingsRoot->first_node("Desk") : nullptr);
+    desk.LoadSettings(settingsRoot ? settingsRoot->first_node("Desk") : nullptr, this);
 }
 
 void ISpyField::Clear()
 {
+    bonusTexts.clear();
     photoFlash = 0.0f;
     preparedOrders.clear();
     effects.KillAll();
@@ -165,6 +160,8 @@ void ISpyField::Update(float dt)
     desk.Update(dt);
     for (auto& item : items)
         item->Update(dt);
+    for (auto& text : bonusTexts)
+        text->Update(dt);
 }
 
 void ISpyField::updateCursor()
@@ -308,20 +305,6 @@ void ISpyField::MouseMove(const IPoint& point)
 
 void ISpyField::DoubleClick(const IPoint&) {}
 
-// --- Messages -----------------------------------------------------------------------------------
-
-void ISpyField::AcceptMessage(const Message& message)
-{
-    if (message.is("OnFindISpyItem"))
-        resetModerator();
-    if (message.is("OnEndFlyItem"))
-        desk.OnEndFlyItem(message.getData());
-    // A found or hidden object's shadow fades with it.
-    if (message.is("OnFindISpyItem") || message.is("HideShadow"))
-        for (auto& item : items)
-            item->AcceptMessage(message);
-}
-
 // --- Drawing ------------------------------------------------------------------------------------
 
 void ISpyField::DrawScene()
@@ -371,7 +354,7 @@ void ISpyField::DrawFlying()
     }
     const auto grey = static_cast<unsigned char>(std::lround(255.0f - a * 0.2f));
     Render::BeginColor(Color(grey, grey, grey));
-    desk.DrawCustomers();
+    desk.DrawCustomerPass();
     Render::EndColor();
 }
 
@@ -389,4 +372,6 @@ void ISpyField::DrawFound()
     effects.Draw();
     if (light)
         light->Draw();
+    for (auto& text : bonusTexts)
+        text->Draw();
 }

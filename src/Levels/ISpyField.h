@@ -10,6 +10,8 @@
 #include "GUI/EffectsContainer.h"
 #include "Levels/ClickModerator.h"
 #include "Levels/CustomersDesk.h"
+#include "Levels/ISpyBonusTexts.h"
+#include "Levels/ISpyLevelHistory.h"
 #include "math/IPoint.h"
 #include "math/IRect.h"
 #include "math/TimedSpline.h"
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+class FieldEditor;
 class ISpyItem;
 class ParticleEffect;
 struct ISpyLevelInfo;
@@ -34,6 +37,14 @@ struct ISpyOrder
     std::vector<std::string> objectIds;
     std::vector<std::string> names;
     std::string group;
+    // -1, or a group order's place in the group list.
+    int index = -1;
+    // The shown name: the object's or the group's.
+    std::string name;
+    // The objects still to deliver, in order (owned by the field).
+    std::vector<ISpyItem*> objects;
+    // The order's age in the level history when taken from there.
+    int age = 0;
 };
 
 // Two objects of which only one is ordered in a level.
@@ -140,7 +151,34 @@ public:
     // The field point of a screen point.
     static IPoint toField(const IPoint& screenPoint);
 
+    // --- The field's messages (ISpyFieldMessages.cpp)
+    const ISpyLevelInfo* getLevelInfo() const { return levelInfo; }
+    void setLevelInfo(const ISpyLevelInfo* info) { levelInfo = info; }
+    ISpyLevelHistory& getHistory() { return history; }
+    // The edit mode's handler of the field's messages; null: none.
+    void setEditor(FieldEditor* editor) { fieldEditor = editor; }
+    EffectsContainer& getEffects() { return effects; }
+    const std::map<std::string, ParticleEffect*>& getGlitters() const { return glitters; }
+    std::vector<std::unique_ptr<ISpyBonusTexts>>& getBonusTexts() { return bonusTexts; }
+    std::vector<ISpyOrder>& getPreparedOrders() { return preparedOrders; }
+    int getOrdersGiven() const { return ordersGiven; }
+    void setSelected(int index) { selected = index; }
+
 private:
+    void onFreeCustomer();
+    void runGlitter(const Message& message);
+    void onFindItem(const Message& message);
+    void runEffect(const Message& message);
+    void hint();
+    void photoHint();
+    void showHint();
+    void createBonus(const Message& message);
+    void loadLevelTexturesMessage();
+    void developerKey(const Message& message);
+    void toggleEditMode();
+    void moveSelected(int step);
+    bool editorRow(const Message& message);
+
     void updateCursor();
     bool hintTimersRun() const;
     void updatePickupGlitter(float dt);
@@ -194,4 +232,7 @@ private:
     std::vector<ISpyOrder> preparedOrders;
     int ordersGiven = 0;
     EffectsContainer effects;
+    std::vector<std::unique_ptr<ISpyBonusTexts>> bonusTexts;
+    ISpyLevelHistory history;
+    FieldEditor* fieldEditor = nullptr;
 };

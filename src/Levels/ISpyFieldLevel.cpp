@@ -23,6 +23,28 @@
 
 namespace {
 
+ISpyOrder singleOrder(ISpyItem& item)
+{
+    ISpyOrder order;
+    order.objectIds.push_back(item.getObjectId());
+    order.names.push_back(item.getName(-1));
+    order.name = item.getName(-1);
+    order.objects.push_back(&item);
+    return order;
+}
+
+ISpyOrder groupOrder(ISpyItem& first, const std::string& group, const std::vector<std::string>& forms, int index)
+{
+    ISpyOrder order;
+    order.objectIds.push_back(first.getObjectId());
+    order.names = forms;
+    order.group = group;
+    order.index = index;
+    order.name = group;
+    order.objects.push_back(&first);
+    return order;
+}
+
 void report(const std::string& message)
 {
     ReportAssertionFailure("ISpyField", message, __FILE__, __LINE__);
@@ -290,7 +312,7 @@ void ISpyField::LoadLevel(ISpyLevelInfo& info)
     groupValues.clear();
     groupValues2.clear();
     levelInfo = &info;
-    desk.Reset();
+    desk.reset();
     ReleaseLevelTextures();
     lastTextureFolder.clear();
 
@@ -323,18 +345,19 @@ void ISpyField::LoadLevel(ISpyLevelInfo& info)
         const std::string group = text(picture, "group");
         if (group.empty())
         {
-            singles.push_back({{item->getObjectId()}, {item->getName(-1)}, ""});
+            singles.push_back(singleOrder(*item));
             return;
         }
         for (ISpyOrder& order : groupOrders)
             if (order.group == group)
             {
                 order.objectIds.push_back(item->getObjectId());
+                order.objects.push_back(item);
                 return;
             }
         const auto forms = activeGroups.find(group);
         if (forms != activeGroups.end())
-            groupOrders.push_back({{item->getObjectId()}, forms->second, group});
+            groupOrders.push_back(groupOrder(*item, group, forms->second, static_cast<int>(groupOrders.size())));
     });
     applyMultinames(root);
     if (rapidxml::xml_node<char>* lightNode = root->first_node("light"))
@@ -350,6 +373,7 @@ void ISpyField::LoadLevel(ISpyLevelInfo& info)
     Message count("CalcCountCostumers", 0);
     count.getVariables().setInt("max_count", info.count);
     sendToLevelScreen(count);
-    desk.Start();
+    ordersGiven = 0;
+    desk.AcceptMessage(Message("StartDesk", 0));
     selected = 0;
 }

@@ -36,7 +36,7 @@ void resetLevelGlobals()
     findStreak = 0;
 }
 
-bool isLevelTutorialStep(const std::string& name)
+bool isTutorialStep(const std::string& name)
 {
     return levelTutorial ? levelTutorial->IsCurrentStep(name) : name.empty();
 }

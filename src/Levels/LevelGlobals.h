@@ -41,5 +41,5 @@ extern int findStreak;
 
 void resetLevelGlobals();
 
-// Whether the level's tutorial shows that step now; without a tutorial only "" (no step) is.
-bool isLevelTutorialStep(const std::string& name);
+// The level tutorial's current step is that one; with no tutorial only the empty step is current.
+bool isTutorialStep(const std::string& name);

@@ -98,7 +98,7 @@ void LevelTimer::Update(float dt)
 
 void LevelTimer::countTime(float dt)
 {
-    if (levelState == LevelPlaying && isLevelTutorialStep(""))
+    if (levelState == LevelPlaying && isTutorialStep(""))
         elapsed += dt;
     if (gameInfo.isRelaxMode() && elapsed > kRelaxPullBack * limit)
         elapsed = math::RandomFloatRange(limit * 2.0f / 3.0f, limit * 5.0f / 6.0f);

@@ -225,7 +225,7 @@ void MoneyCoin::Draw()
     }
     Render::BeginAlpha(alpha);
     // The tutorial's first money step makes the coins glow.
-    if (isLevelTutorialStep("TrainISpyHello2"))
+    if (isTutorialStep("TrainISpyHello2"))
         drawPicture(std::fabs(std::sin(3.0f * age)) * 0.5f);
     else
     {

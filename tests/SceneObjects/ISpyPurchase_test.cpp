@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -17,7 +18,10 @@ protected:
         scenetest::SceneTest::SetUp();
         writePicture("pics/cup.png", 40, 20);
         loadTextures(R"(<Resources><texture2D id="cup" path="pics/cup.png"/></Resources>)");
+        // One seat, so that an ended flight is heard at the desk.
+        field->LoadSettings(settingsRoot("<ISpySettings><Desk><Customers><Customer/></Customers></Desk></ISpySettings>"));
     }
+    long flightsEnded() const { return std::count(sounds.samples.begin(), sounds.samples.end(), "ISpyItemFlyEnd"); }
     std::unique_ptr<ISpyPurchase> cup(const std::string& attributes = "")
     {
         return std::make_unique<ISpyPurchase>(node("<picture textureId='cup' x='100' y='100' objectId='cup'>"
@@ -104,12 +108,12 @@ TEST_F(Purchase, BouncesFliesToItsCustomerAndReportsTheEndOnce)
     EXPECT_EQ(item->getFindState(), ISpyPurchase::Flying);
     EXPECT_NEAR(runUntilStateChanges(*item), 1.0f / 1.2f, 0.02f);
     EXPECT_EQ(item->getFindState(), ISpyPurchase::Gone);
-    EXPECT_EQ(field->getDesk().getFlightsEnded(), 1);
+    EXPECT_EQ(flightsEnded(), 1);
     EXPECT_FLOAT_EQ(item->getFlyPosition().x, item->getTarget().x);
     EXPECT_FLOAT_EQ(item->getFlyScale(), item->getFlightScale());
     for (int i = 0; i < 100; ++i)
         item->Update(0.05f);
-    EXPECT_EQ(field->getDesk().getFlightsEnded(), 1);
+    EXPECT_EQ(flightsEnded(), 1);
     EXPECT_FALSE(item->RunGlitter("glitter")); // a found object no longer sparkles
 }
 
@@ -124,7 +128,7 @@ TEST_F(Purchase, HiddenInFlightItNeverReportsTheEnd)
     EXPECT_FALSE(item->hasFlyingShadow());
     for (int i = 0; i < 100; ++i)
         item->Update(0.05f);
-    EXPECT_EQ(field->getDesk().getFlightsEnded(), 0);
+    EXPECT_EQ(flightsEnded(), 0);
 }
 
 TEST_F(Purchase, SetActiveSwitchesTheObjectAndItsFlyingShadow)
