@@ -2,7 +2,7 @@
 # The level clock on the desk in the real game, in test mode (no balance values are loaded there,
 # so the level has no time limit): the clock's fill starts full and unwinds during the clock's
 # intro of 4/3 s, then the clock stands at nothing with its hand straight up, and the level does
-# not end. Slow frames (a busy script, each frame counted as the longest frame, 0.1 s) make sure
+# not end (test mode would go on to the next level). Slow frames (a busy script, each frame counted as the longest frame, 0.1 s) make sure
 # that more than 4/3 s of level time have passed before the second screenshot.
 set -u
 GAME=$1
@@ -10,8 +10,7 @@ ROOT=$2
 . "$ROOT/tests/game_test_lib.sh"
 need_python3
 
-printf '\ngameInfo:setBool("DevMode", true)\ngameInfo:setBool("TEST_ISPY_MODE", true)\nScreen:pushLayer("ISpyField")\n' \
-    >>"$DATA/start.lua"
+open_ispy_test_mode
 slow='local t = os.clock() while os.clock() - t < 0.12 do end'
 chunks=""
 frame=11
@@ -28,7 +27,8 @@ check_log_order \
     "Test script at frame 29" \
     "Screenshot saved: $QD_SCREENSHOT2" \
     "Application shutdown!"
-grep -qF "ispy: level over" "$LOG" 2>/dev/null && fail "the level ended without a time limit"
+# Test mode answers "end level" with the next test level.
+grep -qF "ISpy-level started: kitchen6" "$LOG" 2>/dev/null && fail "the level ended without a time limit"
 grep -qF "ERROR" "$LOG" 2>/dev/null && fail "log.htm has error lines"
 
 # The clock face (64 x 64) lies at (15, 407) of the desk: its centre is pixel (47, 160). The fill

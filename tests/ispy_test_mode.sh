@@ -10,8 +10,7 @@ ROOT=$2
 . "$ROOT/tests/game_test_lib.sh"
 need_python3
 
-printf '\ngameInfo:setBool("DevMode", true)\ngameInfo:setBool("TEST_ISPY_MODE", true)\nScreen:pushLayer("ISpyField")\n' \
-    >>"$DATA/start.lua"
+open_ispy_test_mode
 # Two clicks on the desk (no miss there) put the first screenshot at frame 13; F9 at frame 20; the
 # second screenshot is taken at frame 30.
 export QD_TEST_LUA='20:GUI:getLayer("ISpyField"):getWidget("ISpyField"):AcceptMessage(Message("KeyPress", "-120"))'

@@ -1,21 +1,15 @@
 #include "Levels/CustomerHeart.h"
 
-#include "Core/Resources/ResourceManagerImpl.h"
 #include "Effects/ParticleEffect.h"
 #include "Levels/LevelDrawing.h"
 #include "Levels/LevelSounds.h"
 #include "Levels/OwnedEffect.h"
+#include "math/MathUtils.h"
 
 #include <cmath>
 
-namespace {
-
-constexpr float kPi = 3.14159265358979f;
-
-} // namespace
-
 CustomerHeart::CustomerHeart(const IPoint& offset)
-    : texture(Core::ResourceManagerImpl::instance().getTexture("ISpyHeart", true)), offset(offset)
+    : texture(leveldraw::picture("#ISpyHeart")), offset(offset)
 {
     if (texture)
         halfSize = IPoint(texture->width / 2, texture->height / 2);
@@ -117,7 +111,7 @@ void CustomerHeart::drawTrembling()
         return;
     }
     const auto wave = [f](float a, float b, float c) {
-        return (std::sin(a * kPi * f) + std::sin(b * kPi * f) + std::sin(c * kPi * f)) / 3.0f;
+        return (std::sin(a * math::PI * f) + std::sin(b * math::PI * f) + std::sin(c * math::PI * f)) / 3.0f;
     };
     const auto dx = static_cast<int>(1.75f * wave(37.0f, 79.0f, 117.0f));
     const auto dy = static_cast<int>(0.5f * wave(31.0f, 67.0f, 147.0f));

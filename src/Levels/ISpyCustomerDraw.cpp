@@ -5,7 +5,6 @@
 #include "Levels/ISpyCustomer.h"
 
 #include "Core/App/InputState.h"
-#include "Core/Resources/ResourceManagerImpl.h"
 #include "Effects/ParticleEffect.h"
 #include "Levels/CustomerFace.h"
 #include "Levels/LevelDrawing.h"
@@ -28,7 +27,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 // The gauge: flames from 160 units down to the hot zone at 30, ice from 160 up to 300.
 constexpr float kHotZone = 30.0f;
 constexpr float kNeutral = 160.0f;
@@ -40,9 +38,8 @@ const IPoint kIceCorner(-68, -43);
 void loadNumbered(std::vector<Render::Texture*>& textures, const std::string& prefix, int first, int count)
 {
     textures.clear();
-    Core::ResourceManagerImpl& resources = Core::ResourceManagerImpl::instance();
     for (int i = first; i < first + count; ++i)
-        textures.push_back(resources.getTexture("#" + prefix + std::to_string(i), true));
+        textures.push_back(leveldraw::picture("#" + prefix + std::to_string(i)));
 }
 
 // The first pictures at full alpha and the next one faded by the fraction of the level.
@@ -96,7 +93,7 @@ void ISpyCustomer::Draw()
     {
         // The served customer stays for the first 1.5 s, then swings back a little and walks out.
         if (timer < 1.0f)
-            dx = shiftX * (1.0f - timer) - 0.3f * shiftX * std::sin(2.0f * kPi * (1.0f - timer));
+            dx = shiftX * (1.0f - timer) - 0.3f * shiftX * std::sin(2.0f * math::PI * (1.0f - timer));
     }
     else if (state != Waiting)
         dx = math::lerp(shiftX, 0.0f, timer);
@@ -298,7 +295,7 @@ void ISpyCustomer::drawHotGauge()
         leveldraw::drawCentered(flame);
     if (glowTextures.empty())
         return;
-    float phase = 0.5f - 0.5f * std::cos(kPi * termoPulse);
+    float phase = 0.5f - 0.5f * std::cos(math::PI * termoPulse);
     if (phase == 1.0f)
         phase = 0.0f;
     const int n = static_cast<int>(glowTextures.size());

@@ -1,10 +1,19 @@
 #pragma once
 // Small drawing steps shared by the level's desk pictures (clock, money, customers, hearts).
+#include "Core/Resources/ResourceManagerImpl.h"
 #include "Render/RenderDeviceInterface.h"
 #include "Render/Texture.h"
 #include "math/Vector3.h"
 
+#include <string>
+
 namespace leveldraw {
+
+// The desk's pictures are drawn with bilinear filtering.
+inline Render::Texture* picture(const std::string& id)
+{
+    return Core::ResourceManagerImpl::instance().getTexture(id, true);
+}
 
 // Saves the world transform and puts it back at the end of the scope.
 class MatrixScope

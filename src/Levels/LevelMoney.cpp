@@ -26,9 +26,8 @@ std::string textOrEmpty(const std::string& id)
 
 LevelMoney::LevelMoney()
 {
-    Core::ResourceManagerImpl& resources = Core::ResourceManagerImpl::instance();
-    moneyTexture = resources.getTexture("#ISpyMoney", true);
-    moneyGlowTexture = resources.getTexture("#ISpyMoneyGlow", true);
+    moneyTexture = leveldraw::picture("#ISpyMoney");
+    moneyGlowTexture = leveldraw::picture("#ISpyMoneyGlow");
 }
 
 std::string LevelMoney::moneyText(int amount)

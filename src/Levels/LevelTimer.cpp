@@ -1,13 +1,13 @@
 #include "Levels/LevelTimer.h"
 
 #include "Core/App/Message.h"
-#include "Core/Resources/ResourceManagerImpl.h"
 #include "Levels/LevelDrawing.h"
 #include "Levels/LevelGlobals.h"
 #include "Levels/LevelScreenLink.h"
 #include "Levels/LevelSounds.h"
 #include "Render/ColorStack.h"
 #include "Shell/GameState/GameInfo.h"
+#include "math/MathUtils.h"
 #include "math/Random.h"
 
 #include <algorithm>
@@ -16,18 +16,11 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
-Render::Texture* clockTexture(const char* id)
-{
-    return Core::ResourceManagerImpl::instance().getTexture(id, true);
-}
-
 // The point where the direction of a turn's fraction (0 straight up, clockwise) leaves the unit
 // square centred at (0.5, 0.5).
 FPoint borderPoint(float fraction)
 {
-    const float angle = (0.25f - fraction) * 2.0f * kPi;
+    const float angle = (0.25f - fraction) * 2.0f * math::PI;
     float x = std::cos(angle);
     float y = std::sin(angle);
     const float larger = std::max(std::fabs(x), std::fabs(y));
@@ -49,12 +42,12 @@ const std::array<FPoint, 9> kOctantCorners = {
 
 void LevelTimer::setPictures()
 {
-    faceTexture = clockTexture("#iSpyClock");
-    digitsTexture = clockTexture("#iSpyClockDigits");
-    fillTexture = clockTexture("#iSpyClockFill");
-    arrowTexture = clockTexture("#iSpyClockArrow");
-    pulseTexture = clockTexture("#iSpyClockPulsation");
-    relaxTexture = clockTexture("#Flower");
+    faceTexture = leveldraw::picture("#iSpyClock");
+    digitsTexture = leveldraw::picture("#iSpyClockDigits");
+    fillTexture = leveldraw::picture("#iSpyClockFill");
+    arrowTexture = leveldraw::picture("#iSpyClockArrow");
+    pulseTexture = leveldraw::picture("#iSpyClockPulsation");
+    relaxTexture = leveldraw::picture("#Flower");
     relaxPos = IPoint(15, 407);
     pos = IPoint(15, 407);
     arrowPivot = IPoint(arrowTexture ? arrowTexture->width / 2 : 0, 2);
@@ -168,7 +161,7 @@ float LevelTimer::getPulseAlpha() const
     const float rate = share <= 0.0f   ? pulseRateLow
                        : share >= 1.0f ? pulseRateHigh
                                        : pulseRateLow + (pulseRateHigh - pulseRateLow) * share;
-    const float alpha = (1.0f - std::cos(2.0f * kPi * over * rate)) / 2.0f;
+    const float alpha = (1.0f - std::cos(2.0f * math::PI * over * rate)) / 2.0f;
     return std::clamp(alpha, 0.0f, 1.0f);
 }
 

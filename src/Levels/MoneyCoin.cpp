@@ -45,7 +45,7 @@ MoneyCoin::MoneyCoin(int x, int y, float delay, float spin, bool withTrail, int 
         w = animation->getFrameWidth();
         h = animation->getFrameHeight();
     }
-    flameTexture = resources.getTexture("#CoinFlame", true);
+    flameTexture = leveldraw::picture("#CoinFlame");
     buildTracks(x, y);
     if (withTrail)
         buildTrail(x, y);
