@@ -327,7 +327,10 @@ void CustomersDesk::developerFind(const Message& message)
         return;
     for (std::size_t seat = 0; seat < customers.size(); ++seat)
         if (customers[seat]->onClick(IPoint(-1, -1), true))
+        {
+            logMessage("Developer find at seat " + std::to_string(seat));
             return;
+        }
 }
 
 // --- Drawing ----------------------------------------------------------------------------------------

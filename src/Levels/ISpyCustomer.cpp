@@ -60,7 +60,19 @@ ISpyCustomer::ISpyCustomer(rapidxml::xml_node<char>* element, ISpyField* field) 
     loadTermoTextures();
 }
 
-ISpyCustomer::~ISpyCustomer() = default;
+ISpyCustomer::~ISpyCustomer()
+{
+    finishHintFlame();
+}
+
+// The flame is endless: a seat freed or gone during its flight must end it, or it burns on.
+void ISpyCustomer::finishHintFlame()
+{
+    GUI::Widget* screen = levelScreenWidget();
+    if (hintFlame && screen && screen->getEffects().IsAlive(hintFlame))
+        hintFlame->Finish();
+    hintFlame = nullptr;
+}
 
 // --- Seat -----------------------------------------------------------------------------------------
 
@@ -73,6 +85,7 @@ void ISpyCustomer::reset()
     for (CustomerHeart& heart : heartViews)
         heart.reset();
     readHeartTimes(true);
+    finishHintFlame();
     hintTimer = 0.0f;
     state = Free;
     deliveredItem = nullptr;
@@ -241,8 +254,7 @@ void ISpyCustomer::updateHint(float dt)
     hintFlame->SetPosition(FPoint(elapsedOf(hintPathX, hintFlight), elapsedOf(hintPathY, hintFlight)));
     if (hintFlight > 0.0f)
         return;
-    hintFlame->Finish();
-    hintFlame = nullptr;
+    finishHintFlame();
     Message arrived("RunEffect");
     const IPoint at = isCollectorLevel ? IPoint(static_cast<int>(elapsedOf(hintPathX, 0.0f)) - ISpyField::getScreenOffsetX(),
                                                 static_cast<int>(elapsedOf(hintPathY, 0.0f)))

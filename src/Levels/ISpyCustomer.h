@@ -112,6 +112,7 @@ private:
     void setMood(const std::string& name);
     void updateArrival(float dt);
     void updateHint(float dt);
+    void finishHintFlame();
     void updateTermoTime(float dt);
     void updateTermoPulse(float dt);
     void updateWaiting(float dt);

@@ -374,6 +374,7 @@ void ISpyField::LoadLevel(ISpyLevelInfo& info)
     count.getVariables().setInt("max_count", info.count);
     sendToLevelScreen(count);
     ordersGiven = 0;
+    gameInfo.LoadISpyParameters(); // the customers' heart times and prices for this level
     desk.AcceptMessage(Message("StartDesk", 0));
     selected = 0;
 }

@@ -159,6 +159,22 @@ TEST_F(FieldMessages, TheHintFlameFliesToTheCustomerAndEndsInAnEffect)
     EXPECT_FLOAT_EQ(c.getHintTimer(), ISpyCustomer::kHintDuration - 1.0f);
 }
 
+TEST_F(FieldMessages, ASeatFreedDuringTheHintsFlightEndsTheFlame)
+{
+    gameInfo.setLocalInt("HintsCount", 1);
+    ISpyCustomer& c = seatWaiting(orderOf({add("cup", IRect(0, 0, 1, 1))}));
+    field->AcceptMessage(Message("Hint"));
+    c.Update(0.25f);
+    c.reset();
+    Core::effectObserver.Update(0.1f);
+    for (int i = 0; i < 20; ++i)
+    {
+        screen->getEffects().Draw();
+        Core::effectObserver.Update(0.1f);
+    }
+    EXPECT_EQ(screen->getEffects().size(), 0u) << "the endless flame was finished and has burnt out";
+}
+
 TEST_F(FieldMessages, ShowHintAndPhotoHint)
 {
     gameInfo.activePlayer().variables.clear();

@@ -1,7 +1,7 @@
 // soundmaker: writes the demo's sounds as small Ogg Vorbis files into a folder (default
 // data/sounds): the widgets' click and hover samples, a music loop, an ambience loop, the demo
 // movie's voice and music, the jingle over the music, the sliding windows' whooshes and the
-// hidden-object level's start and mouse-block sounds.
+// hidden-object level's start and mouse-block sounds and its customers' sounds.
 //
 //     build/bin/soundmaker [folder]
 #include "OggEncode.h"
@@ -215,6 +215,13 @@ int main(int argc, char** argv)
     ok &= write(folder / "ispy_level_begin.ogg", tone(1396.9, 1.2, 0.6), -0.1f);
     ok &= write(folder / "block_mouse.ogg", tone(196.0, 0.5, 0.6), -0.1f);
     ok &= write(folder / "unblock_mouse.ogg", tone(987.8, 0.3, 0.5), -0.1f);
+    // The customers: an object found (1661.2 Hz), its flight ended at the customer (1244.5 Hz), a
+    // customer coming (554.4 Hz) and going (370 Hz), a hint shown (2217.5 Hz).
+    ok &= write(folder / "ispy_found_item.ogg", tone(1661.2, 0.4, 0.6), -0.1f);
+    ok &= write(folder / "ispy_item_fly_end.ogg", tone(1244.5, 0.4, 0.6), -0.1f);
+    ok &= write(folder / "ispy_customer_come.ogg", tone(554.4, 0.5, 0.5), -0.1f);
+    ok &= write(folder / "ispy_customer_out.ogg", tone(370.0, 0.5, 0.5), -0.1f);
+    ok &= write(folder / "ispy_show_hint.ogg", tone(2217.5, 0.4, 0.5), -0.1f);
     // The desk: coins jumping (740 Hz), flying off (1175 Hz) and clicked (1568 Hz), a heart
     // bursting (311 Hz), the thermometer ending (1047 Hz) and the clock's warning (415 Hz).
     ok &= write(folder / "money_jump.ogg", tone(740.0, 0.15, 0.5), -0.1f);
