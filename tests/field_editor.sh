@@ -9,7 +9,7 @@ ROOT=$2
 . "$ROOT/tests/game_test_lib.sh"
 need_python3
 
-open_level_in_test_mode
+open_ispy_test_mode
 # Two clicks on the desk put the first screenshot at frame 13; F2 at frame 20; the second
 # screenshot is taken at frame 30.
 export QD_TEST_LUA='20:GUI:getLayer("ISpyField"):getWidget("ISpyField"):AcceptMessage(Message("KeyPress", "-113"))'

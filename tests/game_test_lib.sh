@@ -26,19 +26,19 @@ cp -R "$ROOT/screenbranding" "$WORK/screenbranding" || exit 1
 # demo screens, in window pixels; tests that go on to a demo screen start their click list with it.
 TO_DEMO_SCREENS="400,300;400,318"
 
+# The loading ends in the hidden-object level's test mode (with "DevMode"): the first level of
+# "Levels.xml" built from its level file, no balance values loaded.
+open_ispy_test_mode() {
+    printf '\ngameInfo:setBool("DevMode", true)\ngameInfo:setBool("TEST_ISPY_MODE", true)\nScreen:pushLayer("ISpyField")\n' \
+        >>"$DATA/start.lua"
+}
+
 # The checks of pictures and sound are Python scripts: without python3 the test is skipped (77).
 need_python3() {
     if ! command -v python3 >/dev/null 2>&1; then
         echo "python3 is missing: the screenshots and recordings cannot be checked"
         exit 77
     fi
-}
-
-# The start script opens the hidden-object level in the developer's test mode ("DevMode" and
-# "TEST_ISPY_MODE" on): the first level of "Levels.xml", built from its level file.
-open_level_in_test_mode() {
-    printf '\ngameInfo:setBool("DevMode", true)\ngameInfo:setBool("TEST_ISPY_MODE", true)\nScreen:pushLayer("ISpyField")\n' \
-        >>"$DATA/start.lua"
 }
 
 # Runs the game through the clicks $1 and takes two screenshots of where they lead ($QD_SCREENSHOT

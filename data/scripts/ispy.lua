@@ -21,8 +21,10 @@ function ISpyFieldHandler(message)
 end
 
 -- The balance values of a hidden-object level (the player's absolute level number): how long a
--- customer keeps each heart (seconds; the "Relax_" times in relax mode) and what it pays (coins).
--- Times are floats and money is ints: the game reads each with its own kind.
+-- customer keeps each heart (seconds; the "Relax_" times in relax mode) and what it pays (coins),
+-- the level's time limit (seconds) and the time bonus (the most bonus for a level won at once,
+-- paid in whole quanta of the share of time left). Times are floats and money is ints: the game
+-- reads each with its own kind.
 function GetISpyParameters(level)
     local p = VariableSet()
     local quicker = math.min(level or 0, 10)
@@ -38,5 +40,8 @@ function GetISpyParameters(level)
     p:setInt("Money_3_Heart", 30)
     p:setInt("Money_Base_Excess", 40)
     p:setInt("Money_Collector", 250)
+    p:setFloat("Level_Time_Limit", math.max(240, 300 - 5 * (level or 0)))
+    p:setInt("Money_Max_Time_Bonus", 1000)
+    p:setInt("Money_Quantum_Time_Bonus", 50)
     return p
 end

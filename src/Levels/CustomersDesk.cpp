@@ -62,6 +62,7 @@ CustomersDesk::~CustomersDesk() = default;
 void CustomersDesk::LoadSettings(rapidxml::xml_node<char>* element, ISpyField* owner)
 {
     field = owner;
+    clock.setPictures();
     upTexture = optionalTexture(element, "texID_up");
     downTexture = optionalTexture(element, "texID_down");
     shiftX = Xml::getFloatAttribute(element, "shiftX", 0.0f);

@@ -133,6 +133,11 @@ private:
     static TText bubbleText(const std::string& text);
     void drawTermo();
     void loadTermoTextures();
+    void drawBubble();
+    void drawPrice();
+    // The thermometer's shown value; in the hot zone it marks the hover and starts the glow.
+    float termoValue(ISpyItem& item);
+    void drawHotGauge();
 
     bool leaveSoundPlayed = false;
     TText orderText;

@@ -1,86 +1,69 @@
 #pragma once
-// The money of the running level. A stand-in until the level money arrives: it keeps the counters
-// and the piles served customers leave (a pile can be clicked once its coins have dropped, and pays
-// its amount at the click), and draws nothing.
+// The money earned in the running level, a member of the customers' desk: the counter in the desk's
+// top corner (it counts up to a new sum within a second) and the money piles that served customers
+// leave and found coins make. The level-end tally reads the counters and the time bonus.
+#include "Levels/MoneyPile.h"
 #include "math/IPoint.h"
 
-#include <algorithm>
+#include <memory>
+#include <string>
 #include <vector>
+
+namespace Render {
+class Texture;
+}
 
 class LevelMoney
 {
 public:
-    struct Pile
-    {
-        int key = 0;
-        int amount = 0;
-        int coinCount = 0;
-        IPoint position;
-        // Below 0 while the coins drop: -2.3 for 4 coins, -4 for 8.
-        float time = 0.0f;
-        bool hover = false;
-    };
+    LevelMoney();
+    LevelMoney(const LevelMoney&) = delete;
+    LevelMoney& operator=(const LevelMoney&) = delete;
 
-    void clear()
-    {
-        sellMoney = bonusMoney = foundMoney = 0;
-        piles.clear();
-    }
-    void addSellMoney(int money) { sellMoney += money; }
+    // "MoneyPrefix" + the amount + "MoneySuffix" (a missing text reads empty).
+    static std::string moneyText(int amount);
+
+    // Every counter back to 0; every pile is gone.
+    void clear();
+    void addSellMoney(int money);
     void addBonus(int money) { bonusMoney += money; }
     void addFoundMoney(int money) { foundMoney += money; }
     int getSellMoney() const { return sellMoney; }
     int getBonus() const { return bonusMoney; }
     int getFoundMoney() const { return foundMoney; }
     int getTotal() const { return sellMoney + bonusMoney + foundMoney; }
+    // What the counter shows now.
+    int getDisplayedMoney() const;
 
-    void addPile(int key, int amount, int coinCount, int x, int y)
-    {
-        const float time = coinCount == 4 ? -2.3f : coinCount == 8 ? -4.0f : 0.0f;
-        piles.push_back({key, amount, coinCount, IPoint(x, y), time, false});
-    }
-    void setPileHover(int key, bool on)
-    {
-        if (Pile* pile = findPile(key))
-            pile->hover = on;
-    }
-    // The first pile with that key pays and goes, once its coins lie; false when there is none.
-    bool clickPile(int key)
-    {
-        const auto pile = std::find_if(piles.begin(), piles.end(), [key](const Pile& p) { return p.key == key; });
-        if (pile == piles.end() || pile->time < 0.0f)
-            return false;
-        addSellMoney(pile->amount);
-        piles.erase(pile);
-        return true;
-    }
-    // Collects every pile left on the desk.
-    void clickAll()
-    {
-        for (const Pile& pile : piles)
-            addSellMoney(pile.amount);
-        piles.clear();
-    }
-    void Update(float dt)
-    {
-        for (Pile& pile : piles)
-            pile.time += dt;
-    }
-    void Draw() {}
+    // A new pile: key the owner's key (a customer's y, −1 for a coin found in the scene).
+    void addPile(int key, int amount, int coinCount, int x, int y);
+    // The first pile of that key.
+    void setPileHover(int key, bool on);
+    // False when there is no pile of that key or it cannot be clicked yet.
+    bool clickPile(int key);
+    void clickAll();
+    // Every coin that carries an amount pays it now; the piles stay.
+    void collectAll();
 
-    const std::vector<Pile>& getPiles() const { return piles; }
+    void Update(float dt);
+    void Draw();
+    // The time bonus for the share of the level's time left: the most bonus ("Money_Max_Time_Bonus")
+    // times the share, rounded up to whole quanta ("Money_Quantum_Time_Bonus"). No quantum, no bonus.
+    int calcTimeBonus(float fraction) const;
+    // The money icon of the statistics panel's flying chips, glowing as it grows past size 1.
+    void drawChip(const IPoint& position, float size);
+
+    const std::vector<std::unique_ptr<MoneyPile>>& getPiles() const { return piles; }
 
 private:
-    Pile* findPile(int key)
-    {
-        for (Pile& pile : piles)
-            if (pile.key == key)
-                return &pile;
-        return nullptr;
-    }
+    MoneyPile* findPile(int key) const;
 
     int sellMoney = 0;
     int bonusMoney = 0;
     int foundMoney = 0;
-    std::vector<Pile> piles;
+    float pendingDisplay = 0.0f;
+    float displaySpeed = 0.0f;
+    Render::Texture* moneyTexture = nullptr;
+    Render::Texture* moneyGlowTexture = nullptr;
+    std::vector<std::unique_ptr<MoneyPile>> piles;
 };

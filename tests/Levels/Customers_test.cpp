@@ -222,10 +222,11 @@ TEST_F(Customers, DeliveryLeavesAPileWorthThePaymentAndTheMoneyClickSeatsTheNext
         EXPECT_EQ(c.getDeliveredItem(), cup);
         EXPECT_EQ(screen->count("Find Item"), 1);
         ASSERT_EQ(desk().getLevelMoney().getPiles().size(), 1u);
-        const LevelMoney::Pile& pile = desk().getLevelMoney().getPiles()[0];
-        EXPECT_EQ(pile.amount, collector ? 77 : payment);
-        EXPECT_EQ(pile.coinCount, collector ? 8 : 4);
-        EXPECT_EQ(pile.key, 400);
+        const MoneyPile& pile = *desk().getLevelMoney().getPiles()[0];
+        const int amount = pile.getCoins()[0]->getAmount();
+        EXPECT_EQ(amount, collector ? 77 : payment);
+        EXPECT_EQ(pile.getCoins().size(), collector ? 8u : 4u);
+        EXPECT_EQ(pile.getKey(), 400);
 
         desk().Update(1.5f);
         EXPECT_FALSE(clickAt(moneySpot(c))) << "still walking out";
@@ -238,7 +239,12 @@ TEST_F(Customers, DeliveryLeavesAPileWorthThePaymentAndTheMoneyClickSeatsTheNext
             desk().Update(1.6f);
         }
         ASSERT_TRUE(clickAt(moneySpot(c)));
-        EXPECT_EQ(desk().getLevelMoney().getSellMoney(), pile.amount);
+        // The coins fly to the counter, the last first; the one with the amount pays it to the level
+        // screen when it arrives, 0.9 s after the click (1.3 s with eight coins).
+        EXPECT_EQ(screen->count("AddISpyMoney"), 0);
+        for (int i = 0; i < 30; ++i)
+            desk().getLevelMoney().Update(0.05f);
+        EXPECT_EQ(screen->count("AddISpyMoney"), 1);
         EXPECT_EQ(c.getState(), ISpyCustomer::Arriving) << "the freed seat took the next order";
         EXPECT_EQ(c.getOrder().name, "next");
     }

@@ -222,5 +222,13 @@ int main(int argc, char** argv)
     ok &= write(folder / "ispy_customer_come.ogg", tone(554.4, 0.5, 0.5), -0.1f);
     ok &= write(folder / "ispy_customer_out.ogg", tone(370.0, 0.5, 0.5), -0.1f);
     ok &= write(folder / "ispy_show_hint.ogg", tone(2217.5, 0.4, 0.5), -0.1f);
+    // The desk: coins jumping (740 Hz), flying off (1175 Hz) and clicked (1568 Hz), a heart
+    // bursting (311 Hz), the thermometer ending (1047 Hz) and the clock's warning (415 Hz).
+    ok &= write(folder / "money_jump.ogg", tone(740.0, 0.15, 0.5), -0.1f);
+    ok &= write(folder / "money_fly.ogg", tone(1174.7, 0.3, 0.5), -0.1f);
+    ok &= write(folder / "money_click.ogg", tone(1568.0, 0.1, 0.5), -0.1f);
+    ok &= write(folder / "heart_explosion.ogg", tone(311.1, 0.4, 0.6), -0.1f);
+    ok &= write(folder / "termo_end.ogg", tone(1046.5, 0.3, 0.5), -0.1f);
+    ok &= write(folder / "time_is_out.ogg", tone(415.3, 0.8, 0.6), -0.1f);
     return ok ? 0 : 1;
 }
