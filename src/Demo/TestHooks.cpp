@@ -53,6 +53,8 @@ TestHooks::TestHooks()
     }
     if (const char* list = std::getenv("QD_TEST_KEYS"))
         readKeys(list);
+    if (const char* list = std::getenv("QD_TEST_MOVES"))
+        readMoves(list);
     if (const char* path = std::getenv("QD_SCREENSHOT"))
         screenshotPath = path;
     if (const char* path = std::getenv("QD_SCREENSHOT2"))
@@ -91,10 +93,45 @@ void TestHooks::sendKeys()
     }
 }
 
+void TestHooks::readMoves(const std::string& list)
+{
+    const std::size_t colon = list.find(':');
+    char extra = 0;
+    if (colon == std::string::npos || std::sscanf(list.substr(0, colon).c_str(), "%d%c", &movesFrame, &extra) != 1)
+    {
+        logError("QD_TEST_MOVES", "expected N:x,y[;x,y...], got: " + list);
+        return;
+    }
+    std::stringstream items(list.substr(colon + 1));
+    std::string item;
+    while (std::getline(items, item, ';'))
+    {
+        int x = 0, y = 0;
+        if (std::sscanf(item.c_str(), "%d,%d%c", &x, &y, &extra) != 2)
+        {
+            logError("QD_TEST_MOVES", "expected N:x,y[;x,y...], got: " + list);
+            moves.clear();
+            return;
+        }
+        moves.emplace_back(x, y);
+    }
+}
+
+void TestHooks::sendMoves()
+{
+    const int index = frame - movesFrame;
+    if (movesFrame <= 0 || index < 0 || index >= static_cast<int>(moves.size()))
+        return;
+    const IPoint at = moves[static_cast<std::size_t>(index)];
+    Core::Log::instance().write("Test move to " + std::to_string(at.x) + "," + std::to_string(at.y));
+    Platform::pushMouseMotionEvent(at.x, at.y);
+}
+
 void TestHooks::OnFrameUpdate()
 {
     ++frame;
     sendKeys();
+    sendMoves();
     for (const auto& [at, chunk] : chunks)
         if (at == frame)
         {
