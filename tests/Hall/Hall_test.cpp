@@ -38,6 +38,10 @@ TEST_F(HallSceneTest, FactoryMakesKindsCagePairsAndSkipsTheRest)
     EXPECT_EQ(find("Twice")->x, 1.0f);   // the first keeps the name
     EXPECT_EQ(log.count("a second object is named \"Twice\""), 1u);
     EXPECT_EQ(find("Far")->yBound, 25.0f);
+    ASSERT_EQ(scene.purchases.size(), 20u);
+    EXPECT_EQ(scene.purchases[0].name, "Mebel");
+    EXPECT_EQ(scene.purchases[0].buyPause, 1.5f);
+    EXPECT_EQ(scene.purchases[1].specimens, (std::vector<Specimen> {{}, {"Chimney_first"}, {"Chimney_second"}}));
     EXPECT_EQ(currentHall(), &scene);
     EXPECT_EQ(&hallScriptLink(), &scene);
     EXPECT_EQ(hallObjectFactory(), &scene);
