@@ -82,7 +82,10 @@ grep -qF "$PROGRESS" "$SAVED" || fail "the progress did not survive the second r
 rm -f "$LOG"
 export QD_SCREENSHOT="$WORK/screensaver.png" QD_TEST_MOVES="14:100,300;500,300;100,300;500,300"
 cd "$DATA" || exit 1
-"$GAME" /screensaver_hall >"$WORK/output.txt" 2>&1 &
+# The game ends itself here (CloseApplication). In sanitizer builds the leak scan after that exit
+# has crashed inside LeakSanitizer's own tracer ("Tracer caught signal 11"), turning a clean exit
+# into status 1; this run leaves the leak scan out (the other runs keep it).
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$GAME" /screensaver_hall >"$WORK/output.txt" 2>&1 &
 PID=$!
 wait_for_log_line "hall: screensaver ends" || fail "the fast move did not end the screensaver"
 wait_for_log_line "Application shutdown!" || fail "the screensaver did not close"

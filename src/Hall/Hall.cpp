@@ -136,7 +136,8 @@ GardenObject* Hall::CreateObject(const std::string& type, const rapidxml::xml_no
     if (!maker)
         return nullptr;
     GardenObject* made = maker(element, name);
-    if (type == "Leaves")
+    // A tree's leaves that could not be made leave no empty entry for the birds to perch on.
+    if (type == "Leaves" && made)
         leaves.push_back(made);
     if (type == "Cage" && made) {
         cages.push_back(made);
@@ -318,25 +319,12 @@ void Hall::updateNamedObjects(const std::vector<std::string>& names, float dt)
             named->Update(dt);
 }
 
+// The objects of the shown looks are those of the snapshot: the preview on the chosen piece only.
 void Hall::updatePurchaseObjects(float dt)
 {
-    for (int i = 0; i < static_cast<int>(purchases.size()); ++i) {
-        const ScenePurchase& purchase = purchases[static_cast<std::size_t>(i)];
-        if (const std::vector<Piece>* pieces = piecesOf(purchase)) {
-            for (const Piece& piece : *pieces) {
-                const std::string name = pieceObjectName(purchase, pieceVariant(i, piece), piece.second);
-                if (name == "Unvisible")
-                    break;
-                if (GardenObject* pieceObject = object(name))
-                    pieceObject->Update(dt);
-            }
-            continue;
-        }
-        const Specimen* shown = specimenAt(purchase, previewed(i) ? previewVariant : purchase.state);
-        for (const std::string& name : shown ? *shown : Specimen())
-            if (GardenObject* shownObject = object(name); shownObject && !(name == "Dog" && charactersPaused))
-                shownObject->Update(dt);
-    }
+    for (GardenObject* shown : CollectPurchaseObjects())
+        if (!(charactersPaused && shown->GetName() == "Dog"))
+            shown->Update(dt);
 }
 
 // --- Mouse -----------------------------------------------------------------------------------------

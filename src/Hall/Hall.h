@@ -24,6 +24,7 @@
 #include "Shell/ScriptInterface/HallScriptLink.h"
 #include "math/IPoint.h"
 
+class PlayerInfo;
 class TiXmlElement;
 namespace Render {
 class Texture;
@@ -159,6 +160,10 @@ public:
     GardenObject* bone = nullptr;    // owned while set
 
 private:
+    // The player whose progress the purchase states were last loaded from: a save for another
+    // player would write this player's room over theirs.
+    const PlayerInfo* loadedPlayer = nullptr;
+
     void readPurchasesFile();
     void placeObject(const rapidxml::xml_node<char>& element, bool replace);
     void closeInterruptedQuests();

@@ -182,6 +182,7 @@ void Hall::readLanternPoints()
 
 void Hall::LoadHall()
 {
+    loadedPlayer = &gameInfo.activePlayer();
     readLanternPoints();
     ambientSounds.UploadSamples();
     ambientSounds.StartAll();
@@ -225,6 +226,11 @@ void Hall::applyBoughtState(ScenePurchase& purchase)
 
 void Hall::SaveHall()
 {
+    if (loadedPlayer != &gameInfo.activePlayer()) {
+        logError("Hall: the active player changed since the hall was loaded; the hall does not save over "
+                 "the player's progress");
+        return;
+    }
     gameInfo.SetGardenProgress(WriteHallProgress(purchases));
     SaveNewPurchases();
 }

@@ -126,6 +126,18 @@ TEST_F(HallSceneTest, BadProgressIsCheckedAndLogged)
     }
 }
 
+TEST_F(HallSceneTest, LooksBeyondOneDigitAreReportedAndSavedWithin)
+{
+    std::vector<std::vector<std::string>> looks(12, std::vector<std::string>());
+    writePurchases("", halltest::purchase("Mebel", looks) + halltest::purchase("Kamin", {{}, {}}));
+    Hall& scene = makeHall();
+    EXPECT_EQ(log.count("Hall purchase \"Mebel\" has 12 looks; only the first 10 can be saved"), 1u);
+    scene.purchases[0].state = 11;
+    scene.purchases[1].state = 1;
+    scene.SaveHall();
+    EXPECT_EQ(gameInfo.GetGardenProgress(), "91");
+}
+
 TEST_F(HallSceneTest, NoPurchasesFileGivesAnEmptyHall)
 {
     Hall& scene = makeHall();
@@ -170,6 +182,18 @@ TEST_F(HallSceneTest, SaveHallRoundTripsStatesAndPieces)
     EXPECT_EQ(again.GetPurchaseState(0), 1);
     EXPECT_EQ(again.GetPurchaseState(1), 2);
     EXPECT_EQ(again.newPurchases["Mebel"], (std::vector<Hall::Piece> {{1, 0}, {2, 1}, {1, 2}}));
+
+    // Another player's progress is not written over with this room.
+    ASSERT_TRUE(gameInfo.AddNewPlayer("Other"));
+    gameInfo.setActivePlayer("Other");
+    gameInfo.SetGardenProgress("00000000000000000003");
+    again.SaveHall();
+    EXPECT_EQ(gameInfo.GetGardenProgress(), "00000000000000000003");
+    EXPECT_EQ(log.count("the active player changed since the hall was loaded"), 1u);
+    again.LoadHall();
+    EXPECT_EQ(again.GetPurchaseState(19), 2);
+    gameInfo.DeletePlayer("Other");
+    gameInfo.setActivePlayer("");
 
     again.SetNewPurchases(0);
     EXPECT_EQ(gameInfo.GetNewPurchaseProgress("Mebel"), (PlayerInfo::ProgressList {{0, 0}, {0, 1}, {0, 2}}));
