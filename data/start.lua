@@ -37,6 +37,3 @@ GUI:LoadLayers("Panel_GUI.xml")
 -- The developer editors' drop lists.
 LoadResource("resources/editors.xml")
 GUI:LoadLayers("layers/editors.xml")
-
--- The hall: its layer exists for the shop to show (the hall reads the saved room when it is made).
-GUI:LoadLayers("layers/hall.xml")

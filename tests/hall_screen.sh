@@ -44,6 +44,7 @@ check_looks() {
 
 # 1: the saved purchases of a new player, a click on the rug.
 cat >>"$DATA/start.lua" <<LUA
+GUI:LoadLayers("layers/hall.xml")
 gameInfo:AddNewPlayer("Tester")
 gameInfo:setActivePlayer("Tester")
 gameInfo:SetGardenProgress("$PROGRESS")
@@ -67,7 +68,7 @@ grep -qF "$PROGRESS" "$SAVED" || fail "the saved game does not hold the progress
 # 2: the next start restores the hall from the saved game and saves the same digits again.
 rm -f "$LOG"
 cp "$WORK/start.lua" "$DATA/start.lua"
-printf '\nScreen:pushLayer("Hall")\n' >>"$DATA/start.lua"
+printf '\nGUI:LoadLayers("layers/hall.xml")\nScreen:pushLayer("Hall")\n' >>"$DATA/start.lua"
 unset QD_TEST_CLICK
 export QD_SCREENSHOT="$WORK/restored.png"
 start_game
