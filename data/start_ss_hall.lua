@@ -1,7 +1,7 @@
 -- The hall screensaver's start script, run instead of "start.lua" when the game is started with
--- "/screensaver_hall". Until the hall is in the game it shows the demo screen, without sound.
+-- "/screensaver_hall": the hall in the player's saved looks, without sound. A press or a fast move
+-- of the mouse ends it.
 Log_WriteMessage("Screensaver start: " .. gameInfo:getGlobalString("ScreensaverMode", "") .. ", price "
     .. GetPrice(1) .. ", screensaver " .. tostring(gameInfo:IsScreenSaver()))
-LoadResource("resources/demo.xml")
-GUI:LoadLayers("layers/demo.xml")
-Screen:pushLayer("DemoScreen")
+GUI:LoadLayers("layers/hall.xml")
+Screen:pushLayer("Hall")

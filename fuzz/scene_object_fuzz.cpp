@@ -2,40 +2,16 @@
 // picture object and the plain base through the scene object factory, then moved over, updated,
 // drawn in every way, sent the trigger messages, reset and written back as XML.
 #include "FuzzSupport.h"
+#include "SceneFuzzSupport.h"
 
 #include "Core/App/EffectObserver.h"
 #include "Estate/GardenStaticTexture.h"
 #include "Estate/SceneObjectFactory.h"
-#include "Estate/SceneTextures.h"
-#include "Render/Texture.h"
 #include "Xml/ReadOnlyDocument.h"
 
 #include <tinyxml.h>
 
 namespace {
-
-// One 16 x 16 picture with a checkered hit mask for every id, so that hover tests run.
-class CheckeredTextures : public SceneTextureSource
-{
-public:
-    CheckeredTextures()
-    {
-        picture.width = picture.height = picture.allocWidth = picture.allocHeight = 16;
-        Render::HitMask& mask = picture.image.hitMask;
-        mask.present = true;
-        mask.maskWidth = mask.maskHeight = 16;
-        mask.bits.assign(mask.rowBytes() * 16, 0x55);
-        picture.hitMaskEnabled = true;
-    }
-    Render::Texture* getTexture(const std::string& id) override
-    {
-        isDataRelativePath(id);
-        return id.empty() || id[0] == 'n' ? nullptr : &picture;
-    }
-
-private:
-    Render::Texture picture;
-};
 
 class Factory : public SceneObjectFactory
 {
@@ -84,7 +60,7 @@ void exercise(GardenObject& object)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzz::setUp();
-    static CheckeredTextures textures;
+    static fuzz::CheckeredTextures textures;
     static Factory factory;
     setSceneTextureSource(&textures);
     setHallObjectFactory(&factory);

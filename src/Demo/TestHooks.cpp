@@ -14,26 +14,45 @@
 
 namespace Demo {
 
+namespace {
+
+// "N:rest": the frame N and the rest; false when the prefix is not a number followed by ':'.
+bool readFramePrefix(const std::string& list, int& frame, std::string& rest)
+{
+    const std::size_t colon = list.find(':');
+    char extra = 0;
+    if (colon == std::string::npos || std::sscanf(list.substr(0, colon).c_str(), "%d%c", &frame, &extra) != 1)
+        return false;
+    rest = list.substr(colon + 1);
+    return true;
+}
+
+// "x,y;x,y...": the points; false (none kept) when one item is not a pair of numbers.
+bool readPoints(const std::string& list, std::vector<IPoint>& points)
+{
+    std::stringstream items(list);
+    std::string item;
+    while (std::getline(items, item, ';'))
+    {
+        int x = 0, y = 0;
+        char extra = 0;
+        if (std::sscanf(item.c_str(), "%d,%d%c", &x, &y, &extra) != 2)
+        {
+            points.clear();
+            return false;
+        }
+        points.emplace_back(x, y);
+    }
+    return true;
+}
+
+} // namespace
+
 TestHooks::TestHooks()
 {
     if (const char* list = std::getenv("QD_TEST_CLICK"))
-    {
-        std::stringstream items(list);
-        std::string item;
-        while (std::getline(items, item, ';'))
-        {
-            int x = 0, y = 0;
-            char extra = 0;
-            if (std::sscanf(item.c_str(), "%d,%d%c", &x, &y, &extra) == 2)
-                clicks.emplace_back(x, y);
-            else
-            {
-                logError("QD_TEST_CLICK", std::string("expected x,y[;x,y...], got: ") + list);
-                clicks.clear();
-                break;
-            }
-        }
-    }
+        if (!readPoints(list, clicks))
+            logError("QD_TEST_CLICK", std::string("expected x,y[;x,y...], got: ") + list);
     if (const char* list = std::getenv("QD_TEST_LUA"))
     {
         std::stringstream items(list);
@@ -53,6 +72,8 @@ TestHooks::TestHooks()
     }
     if (const char* list = std::getenv("QD_TEST_KEYS"))
         readKeys(list);
+    if (const char* list = std::getenv("QD_TEST_MOVES"))
+        readMoves(list);
     if (const char* path = std::getenv("QD_SCREENSHOT"))
         screenshotPath = path;
     if (const char* path = std::getenv("QD_SCREENSHOT2"))
@@ -61,14 +82,13 @@ TestHooks::TestHooks()
 
 void TestHooks::readKeys(const std::string& list)
 {
-    const std::size_t colon = list.find(':');
-    char extra = 0;
-    if (colon == std::string::npos || std::sscanf(list.substr(0, colon).c_str(), "%d%c", &keysFrame, &extra) != 1)
+    std::string rest;
+    if (!readFramePrefix(list, keysFrame, rest))
     {
         logError("QD_TEST_KEYS", "expected N:item[;item...], got: " + list);
         return;
     }
-    std::stringstream items(list.substr(colon + 1));
+    std::stringstream items(rest);
     std::string item;
     while (std::getline(items, item, ';'))
         if (!item.empty())
@@ -91,10 +111,28 @@ void TestHooks::sendKeys()
     }
 }
 
+void TestHooks::readMoves(const std::string& list)
+{
+    std::string rest;
+    if (!readFramePrefix(list, movesFrame, rest) || !readPoints(rest, moves))
+        logError("QD_TEST_MOVES", "expected N:x,y[;x,y...], got: " + list);
+}
+
+void TestHooks::sendMoves()
+{
+    const int index = frame - movesFrame;
+    if (movesFrame <= 0 || index < 0 || index >= static_cast<int>(moves.size()))
+        return;
+    const IPoint at = moves[static_cast<std::size_t>(index)];
+    Core::Log::instance().write("Test move to " + std::to_string(at.x) + "," + std::to_string(at.y));
+    Platform::pushMouseMotionEvent(at.x, at.y);
+}
+
 void TestHooks::OnFrameUpdate()
 {
     ++frame;
     sendKeys();
+    sendMoves();
     for (const auto& [at, chunk] : chunks)
         if (at == frame)
         {

@@ -11,6 +11,7 @@
 //   QD_TEST_KEYS=N:item[;item...]  keyboard input, one item a frame from frame N: "=text" types the
 //                               (UTF-8) text, any other item presses and releases the key of that
 //                               SDL name ("Insert", "Backspace", "Left")
+//   QD_TEST_MOVES=N:x,y[;x,y...]  mouse moves to window pixels, one a frame from frame N
 // The first frame of the main loop is logged in every run with the process's age and the top layer.
 // Counting frames rather than time keeps the runs alike on slow (sanitizer) builds.
 #include "math/IPoint.h"
@@ -38,12 +39,16 @@ public:
 private:
     void readKeys(const std::string& list);
     void sendKeys();
+    void readMoves(const std::string& list);
+    void sendMoves();
 
     int frame = 0;
     std::vector<IPoint> clicks;
     std::vector<std::pair<int, std::string>> chunks;
     int keysFrame = 0;
     std::vector<std::string> keys;
+    int movesFrame = 0;
+    std::vector<IPoint> moves;
     std::string screenshotPath;
     bool screenshotTaken = false;
     std::string secondScreenshotPath;

@@ -1,5 +1,9 @@
 #include "Estate/ScenePurchase.h"
 
+#include <rapidxml.hpp>
+
+#include "Xml/Attributes.h"
+
 namespace {
 
 template <class List>
@@ -18,3 +22,34 @@ const ScenePurchase* purchaseAt(const std::vector<ScenePurchase>& purchases, int
 }
 
 const Specimen* specimenAt(const ScenePurchase& purchase, int number) { return entryAt(purchase.specimens, number); }
+
+namespace {
+
+Specimen readSpecimen(const rapidxml::xml_node<char>& specimenElement)
+{
+    Specimen names;
+    for (const rapidxml::xml_node<char>* object = specimenElement.first_node("Object"); object;
+         object = object->next_sibling("Object"))
+        names.push_back(Xml::getStringAttribute(object, "name"));
+    return names;
+}
+
+} // namespace
+
+std::vector<ScenePurchase> ReadScenePurchases(const rapidxml::xml_node<char>* purchasesElement)
+{
+    std::vector<ScenePurchase> purchases;
+    if (!purchasesElement)
+        return purchases;
+    for (const rapidxml::xml_node<char>* element = purchasesElement->first_node("Purchase"); element;
+         element = element->next_sibling("Purchase")) {
+        ScenePurchase purchase;
+        purchase.name = Xml::getStringAttribute(element, "name");
+        purchase.buyPause = Xml::getFloatAttribute(element, "buyPause");
+        for (const rapidxml::xml_node<char>* specimen = element->first_node("Specimen"); specimen;
+             specimen = specimen->next_sibling("Specimen"))
+            purchase.specimens.push_back(readSpecimen(*specimen));
+        purchases.push_back(std::move(purchase));
+    }
+    return purchases;
+}

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace rapidxml {
+template <class Ch> class xml_node;
+}
+
 using Specimen = std::vector<std::string>;
 
 struct ScenePurchase
@@ -22,3 +26,11 @@ const ScenePurchase* purchaseAt(const std::vector<ScenePurchase>& purchases, int
 
 // The specimen of that number, or null (a state beyond the last specimen shows nothing).
 const Specimen* specimenAt(const ScenePurchase& purchase, int number);
+
+// The records of a "Purchases" element: every "Purchase" child in document order, with its "name"
+// (empty when absent), its "buyPause" (read as a number, 0 when absent or unreadable) and, per
+// "Specimen" child, the "name" of each "Object" child. States start at 0. Null gives no purchases.
+std::vector<ScenePurchase> ReadScenePurchases(const rapidxml::xml_node<char>* purchasesElement);
+
+// The number of states a purchase can show: one per specimen.
+inline int specimenCount(const ScenePurchase& purchase) { return static_cast<int>(purchase.specimens.size()); }

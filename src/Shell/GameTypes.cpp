@@ -9,6 +9,7 @@
 #include "Demo/DemoText.h"
 #include "Editors/Combobox.h"
 #include "Editors/ComboboxEditable.h"
+#include "Hall/Hall.h"
 #include "Levels/ISpyWidget.h"
 #include "Shell/LoadScreen/LoadScreenWidget.h"
 #include "Shell/Splash/SplashesWidget.h"
@@ -61,6 +62,7 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
         {"SmoothTextureIconWidget", F::creatorOf<SmoothTextureIconWidget>()},
         {"SolidRect", F::creatorOf<SolidRect>()},
         {"CheckBoxGrendow", F::creatorOf<CheckBox>()},
+        {"Hall", F::creatorOf<Hall>()},
         {"ListBoxGrendow", F::creatorOf<ListBox>()},
         {"Slider", F::creatorOf<Slider>()},
         {"MenuInGamePanel", F::creatorOf<MenuInGamePanel>()},

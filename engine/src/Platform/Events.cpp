@@ -330,6 +330,17 @@ void pushMouseButtonEvent(bool left, bool down, int clicks, int x, int y)
     SDL_PushEvent(&e);
 }
 
+void pushMouseMotionEvent(int x, int y)
+{
+    if (!ensureVideo())
+        return;
+    SDL_Event e = {};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+}
+
 void pushMouseWheelEvent(float notches)
 {
     if (!ensureVideo())

@@ -68,6 +68,8 @@ void pushKeyEvent(const char* keyName, bool down, bool repeat = false, bool altH
 void pushTextEvent(const char* utf8);
 void pushMouseButtonEvent(bool left, bool down, int clicks, int x, int y);
 void pushMouseWheelEvent(float notches);
+// The mouse moved to the window pixel (x, y).
+void pushMouseMotionEvent(int x, int y);
 void pushCloseEvent();
 
 } // namespace Platform

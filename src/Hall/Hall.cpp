@@ -1,0 +1,483 @@
+#include "Hall/Hall.h"
+
+#include <algorithm>
+
+#include <rapidxml.hpp>
+
+#include "Characters/Dog.h"
+#include "Characters/LittlePeople.h"
+#include "Core/App/InputState.h"
+#include "Core/App/MessageManagerImpl.h"
+#include "Core/Screens/GUIManager.h"
+#include "Core/Screens/Layer.h"
+#include "Core/Util/Log.h"
+#include "Estate/GardenObject.h"
+#include "Hall/HallObjectTypes.h"
+#include "Lua/CallLuaFunction.h"
+#include "Quests/QuestItem.h"
+#include "Shell/GameState/GameInfo.h"
+#include "Shell/ScriptInterface/QuestScriptLink.h"
+#include "Shell/ScriptInterface/ScriptCharacters.h"
+#include "Shell/Widgets/WidgetXml.h"
+#include "Xml/Attributes.h"
+#include "Xml/ReadOnlyDocument.h"
+#include "math/MathUtils.h"
+
+namespace {
+
+// Main thread only, as the hall itself.
+Hall* hallNow = nullptr;
+
+// The squared mouse speed (units² per second) above which a move ends the screensaver.
+constexpr float kScreensaverMoveLimit = 70000.0f;
+
+// Interrupted quests: the flag that says one ran, and the history that closes it.
+const std::pair<const char*, const char*> kQuestFlags[] = {{"Quest1IsStarted", "FirstQuest"},
+                                                           {"Quest2IsStarted", "SecondQuest"},
+                                                           {"Quest3IsStarted", "ThirdQuest"},
+                                                           {"Quest4IsStarted", "FourthQuest"}};
+
+void sendToShop(const Message& message)
+{
+    if (!Core::GUIManager::hasLayer("Shop"))
+        return;
+    if (Layer* shop = Core::GUIManager::getLayer("Shop"))
+        if (GUI::Widget* widget = shop->getWidget("Shop"))
+            widget->AcceptMessage(message);
+}
+
+bool keyDown(char key) { return Core::InputState::isKeyDown(static_cast<unsigned char>(key)); }
+
+} // namespace
+
+Hall* currentHall() { return hallNow; }
+
+Hall::Hall(const std::string& name, const TiXmlElement*) : Hall(name) {}
+
+Hall::Hall(const std::string& name) : GUI::Widget(name)
+{
+    if (!gameInfo.IsScreenSaver())
+        Quest::LoadGlobalItems("GameQuests.xml");
+    hallNow = this;
+    setHallScriptLink(this);
+    setHallObjectFactory(this);
+    gameInfo.setHall(this);
+    ambientSounds.Load("HallWay.txt");
+    LoadNewPurchases();
+    LoadEndGameObjects();
+    readPurchasesFile();
+    if (GardenObject* butler = object("LittlePeople"))
+        butler->BindSceneObjects(objects);
+    auto* butler = dynamic_cast<LittlePeople*>(object("LittlePeople"));
+    auto* dog = dynamic_cast<Dog*>(object("Dog"));
+    ScriptCharacters::RecordHallCharacters(butler, dog);
+    persController.Load(butler, dog);
+    LoadHall();
+    closeInterruptedQuests();
+}
+
+Hall::~Hall()
+{
+    if (hallNow == this)
+        hallNow = nullptr;
+    if (&hallScriptLink() == this)
+        setHallScriptLink(nullptr);
+    if (hallObjectFactory() == this)
+        setHallObjectFactory(nullptr);
+    gameInfo.setHall(nullptr);
+    ScriptCharacters::RecordHallCharacters(nullptr, nullptr);
+    temporaryObjects.clear();
+    deleteOwnedExtras();
+    for (auto& entry : objects)
+        delete entry.second;
+    objects.clear();
+}
+
+void Hall::deleteOwnedExtras()
+{
+    delete stick;
+    stick = nullptr;
+    delete bone;
+    bone = nullptr;
+}
+
+void Hall::readPurchasesFile()
+{
+    const std::string file = gameInfo.PremiumMode() ? "Premium\\Hall_Purchases.xml" : "Hall_Purchases.xml";
+    Xml::ReadOnlyDocument document;
+    if (!document.load(file) || !document.root()) {
+        logMessage("Hall: \"" + file + "\" could not be read; the hall is empty");
+        return;
+    }
+    const rapidxml::xml_node<char>& root = *document.root();
+    if (const rapidxml::xml_node<char>* objectsElement = root.first_node("Objects"))
+        CreateObjects(*objectsElement);
+    LoadPurchases(root.first_node("Purchases"));
+    LoadButterflyBird();
+}
+
+void Hall::closeInterruptedQuests()
+{
+    for (const auto& [flag, history] : kQuestFlags) {
+        if (!gameInfo.getBool(flag))
+            continue;
+        gameInfo.SetShowHistory(history);
+        gameInfo.setLocalString("QuestName", "");
+        gameInfo.setBool(flag, false);
+    }
+}
+
+// --- Objects ---------------------------------------------------------------------------------------
+
+GardenObject* Hall::CreateObject(const std::string& type, const rapidxml::xml_node<char>& element,
+                                 const std::string& name)
+{
+    const HallObjectMaker maker = findHallObjectMaker(type);
+    if (!maker)
+        return nullptr;
+    GardenObject* made = maker(element, name);
+    // A tree's leaves that could not be made leave no empty entry for the birds to perch on.
+    if (type == "Leaves" && made)
+        leaves.push_back(made);
+    if (type == "Cage" && made) {
+        cages.push_back(made);
+        const std::string frontName = name + "Front";
+        // A front already in the map keeps its place.
+        if (!objects.count(frontName))
+            if (GardenObject* front = hallCageFrontMaker()(frontName, *made))
+                objects[frontName] = front;
+    }
+    return made;
+}
+
+void Hall::placeObject(const rapidxml::xml_node<char>& element, bool replace)
+{
+    const std::string name = Xml::getStringAttribute(&element, "name");
+    GardenObject* made = CreateObject(Xml::getStringAttribute(&element, "type"), element, name);
+    if (!made)
+        return;
+    made->x = Xml::getFloatAttribute(&element, "x");
+    made->y = Xml::getFloatAttribute(&element, "y");
+    made->yBound = Xml::getFloatAttribute(&element, "yBound");
+    GardenObject*& slot = objects[name];
+    if (slot && !replace) {
+        logError("Hall: a second object is named \"" + name + "\"; the first one keeps the name");
+        delete made;
+        return;
+    }
+    delete slot;
+    slot = made;
+}
+
+void Hall::CreateObjects(const rapidxml::xml_node<char>& objectsElement)
+{
+    cages.clear();
+    leaves.clear();
+    for (const rapidxml::xml_node<char>* element = objectsElement.first_node(); element;
+         element = element->next_sibling())
+        if (element->type() == rapidxml::node_element)
+            placeObject(*element, false);
+    editorHover = nullptr;
+}
+
+void Hall::RecreateObjects(const rapidxml::xml_node<char>& objectsElement)
+{
+    for (GardenObject* cage : cages) {
+        const auto front = objects.find(cage->GetName() + "Front");
+        if (front != objects.end()) {
+            delete front->second;
+            objects.erase(front);
+        }
+    }
+    cages.clear();
+    leaves.clear();
+    for (const rapidxml::xml_node<char>* element = objectsElement.first_node(); element;
+         element = element->next_sibling())
+        if (element->type() == rapidxml::node_element && Xml::getStringAttribute(element, "name") != "LittlePeople")
+            placeObject(*element, true);
+    editorSelection.clear();
+    editorHover = nullptr;
+    if (GardenObject* butler = object("LittlePeople"))
+        butler->BindSceneObjects(objects);
+}
+
+void Hall::UpdateTemporaryObjects(float dt)
+{
+    for (auto it = temporaryObjects.begin(); it != temporaryObjects.end();) {
+        (*it)->Update(dt);
+        it = (*it)->IsFinished() ? temporaryObjects.erase(it) : it + 1;
+    }
+}
+
+// --- Per-frame update ------------------------------------------------------------------------------
+
+void Hall::Update(float dt)
+{
+    if (helpMode)
+        return;
+    if (previewTimer > 0.0f && (previewTimer -= dt) <= 0.0f) {
+        previewTextureOn = false;
+        previewVariant = -1;
+    }
+    if (dogNameTimer > 0.0f && (dogNameTimer -= dt) <= 0.0f)
+        Core::MessageManagerImpl::putMessage(Message("PushDogName"));
+    updateDeveloperKeys();
+    idleTime += dt;
+    updateCharacterFade(dt);
+    updateEndGame(dt);
+    UpdateTemporaryObjects(dt);
+    if (stick)
+        stick->Update(dt);
+    if (bone)
+        bone->Update(dt);
+    if (rainOn)
+        if (GardenObject* rain = object("HallRain"))
+            rain->Update(dt);
+    if (endGameState == 3 || endGameState == 4)
+        updateNamedObjects(endGameObjects, dt);
+    if (gameInfo.getLocalInt("LevelAfterEndGame", 0) > 0)
+        updateNamedObjects(afterEndGameObjects, dt);
+    updatePurchaseObjects(dt);
+    highlightTime += dt;
+    ambientSounds.Update(dt);
+    if (charactersPaused)
+        return;
+    if (GardenObject* butler = object("LittlePeople"))
+        butler->Update(dt);
+    if (gameInfo.HistoryWasShow("FirstQuest"))
+        if (GardenObject* dog = object("Dog"))
+            dog->Update(dt);
+    if (GardenObject* phone = object("Phone"))
+        phone->Update(dt);
+}
+
+void Hall::updateDeveloperKeys()
+{
+    if (!keyDown('Q'))
+        return;
+    if (mode != 2) {
+        for (char digit = '1'; digit <= '4'; ++digit)
+            if (keyDown(digit))
+                gameInfo.setLocalString("QuestName", std::string("Quest") + digit);
+    } else {
+        questScriptLink().FinishQuest();
+    }
+    Core::InputState::setKeyDown('Q', false);
+}
+
+void Hall::updateCharacterFade(float dt)
+{
+    if (characterAlpha <= 0.0f || characterAlpha >= 1.0f)
+        return;
+    characterAlpha = mode == 1 ? std::max(0.0f, characterAlpha - 5.0f * dt) : std::min(1.0f, characterAlpha + 3.0f * dt);
+    const float a = lerp(0.0f, 1.0f, characterAlpha);
+    for (const char* name : {"LittlePeople", "Dog"})
+        if (GardenObject* character = object(name))
+            character->alpha = a;
+    if (endGameState == 4 || gameInfo.getLocalInt("LevelAfterEndGame", 0) > 0)
+        for (const std::string& name : endGameObjects)
+            if (GardenObject* endObject = object(name))
+                endObject->alpha = a;
+}
+
+void Hall::updateEndGame(float dt)
+{
+    switch (endGameState) {
+    case 1:
+        if ((endGameTimer += 1.5f * dt) > 1.0f) {
+            endGameState = 2;
+            endGameTimer = 0.0f;
+            rainOn = false;
+            CallLuaFunction("StartEndGameEffect");
+        }
+        break;
+    case 2:
+        if ((endGameTimer += dt) > 3.0f) {
+            endGameState = 3;
+            endGameTimer = 0.0f;
+        }
+        break;
+    case 3:
+        if ((endGameTimer += 1.5f * dt) > 1.0f) {
+            endGameState = 4;
+            endGameTimer = 0.0f;
+            for (const std::string& name : endGameObjects)
+                if (GardenObject* endObject = object(name))
+                    endObject->AcceptMessage(Message("Start"));
+            sendToShop(Message("InEndGamePanel"));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Hall::updateNamedObjects(const std::vector<std::string>& names, float dt)
+{
+    for (const std::string& name : names)
+        if (GardenObject* named = object(name))
+            named->Update(dt);
+}
+
+// The objects of the shown looks are those of the snapshot: the preview on the chosen piece only.
+void Hall::updatePurchaseObjects(float dt)
+{
+    for (GardenObject* shown : CollectPurchaseObjects())
+        if (!(charactersPaused && shown->GetName() == "Dog"))
+            shown->Update(dt);
+}
+
+// --- Mouse -----------------------------------------------------------------------------------------
+
+void Hall::exitScreensaver(const char* logLine)
+{
+    if (gameInfo.getBool("ScreensaverFromGame")) {
+        Core::MessageManagerImpl::putMessage(Message("ExitScreenSaverPreview"));
+        return;
+    }
+    logError(logLine);
+    Core::MessageManagerImpl::putMessage(Message("CloseWindow"));
+}
+
+bool Hall::MouseDown(const IPoint& pos)
+{
+    if (gameInfo.IsScreenSaver()) {
+        exitScreensaver("Hall Mouse Down");
+        return true;
+    }
+    // The scene editor arrives with its own work; until then a press in editor mode does nothing.
+    if (editorMode == 0)
+        ClickObjects(pos);
+    return false;
+}
+
+void Hall::ClickObjects(const IPoint& pos)
+{
+    if (mode == 1) {
+        if (!pieceHasNoPart(hoveredPiece))
+            chosenPiece = hoveredPiece;
+        return;
+    }
+    // The butler's phone dialogue arrives with the characters: he is never on the phone yet.
+    if (mode == 2) {
+        for (GardenObject* drawn : drawnObjects())
+            drawn->MouseDown(pos);
+        CallLuaFunctionWithString("OnClickHall", hoverName);
+        return;
+    }
+    clickByHoverName(pos);
+}
+
+void Hall::clickByHoverName(const IPoint& pos)
+{
+    if (hoverName == "LittlePeople" || hoverName == "Dog") {
+        for (const char* name : {"Dog", "LittlePeople"})
+            if (GardenObject* character = object(name))
+                character->MouseDown(pos);
+        if (hoverName == "Dog")
+            StartAction("Dog", 1);
+        return;
+    }
+    if (hoverName == "Phone" || hoverName == "Chair1") {
+        ShellWidgets::cursorPressed();
+        StartAction(hoverName, 1);
+    } else if (!hoverName.empty()) {
+        for (const ScenePurchase& purchase : purchases) {
+            const Specimen* shown = specimenAt(purchase, purchase.state);
+            if (!shown || std::find(shown->begin(), shown->end(), hoverName) == shown->end())
+                continue;
+            if (GardenObject* clicked = object(hoverName))
+                clicked->MouseDown(pos);
+            StartAction(purchase.name, purchase.state);
+            break;
+        }
+    }
+    CallLuaFunctionWithString("OnClickHall", hoverName);
+}
+
+void Hall::StartAction(const std::string& name, int progress)
+{
+    Message action("StartAction");
+    action.getVariables().setString("name", name);
+    action.getVariables().setInt("progress", progress);
+    action.getVariables().setString("nameObject", hoverName);
+    CallLuaFunctionWithMessage("ClickOnObject", action);
+}
+
+void Hall::MouseUp(const IPoint& pos)
+{
+    dragging = false;
+    if (editorMode != 0)
+        return;
+    const std::vector<GardenObject*> drawn = drawnObjects();
+    for (GardenObject* each : drawn)
+        each->MouseUp(pos);
+    for (GardenObject* each : drawn)
+        if (each->IsActiveUnderMouse()) {
+            ShellWidgets::cursorActive();
+            break;
+        }
+}
+
+void Hall::MouseMove(const IPoint& pos)
+{
+    if (gameInfo.IsScreenSaver() && lastMousePos.x > 0) {
+        const float dx = static_cast<float>(lastMousePos.x - pos.x);
+        const float dy = static_cast<float>(lastMousePos.y - pos.y);
+        if (idleTime > 0.00001f && (dx * dx + dy * dy) / idleTime > kScreensaverMoveLimit)
+            exitScreensaver("Hall Mouse Move");
+    } else {
+        if (gameInfo.getLocalInt("ResetEndGameMode", 0) == 1)
+            return;
+        if (editorMode == 0) {
+            for (GardenObject* drawn : drawnObjects())
+                drawn->MouseMove(pos);
+        } else if (dragging) {
+            for (GardenObject* selected : editorSelection) {
+                selected->x += static_cast<float>(pos.x - lastMousePos.x);
+                selected->y += static_cast<float>(pos.y - lastMousePos.y);
+            }
+        }
+    }
+    idleTime = 0.0f;
+    lastMousePos = pos;
+}
+
+std::vector<GardenObject*> Hall::drawnObjects() const
+{
+    std::vector<GardenObject*> drawn;
+    for (const auto& entry : objects)
+        if (entry.second->IsDrawn())
+            drawn.push_back(entry.second);
+    return drawn;
+}
+
+bool Hall::CanShopTakeInput()
+{
+    // The butler is never busy until the characters act.
+    return editorMode == 0;
+}
+
+// --- Messages and queries --------------------------------------------------------------------------
+
+void Hall::AcceptMessage(const Message& message)
+{
+    if (message.is("LoadHall"))
+        LoadHall();
+    else if (message.is("SaveHall"))
+        SaveHall();
+}
+
+Message Hall::QueryState(const Message& query)
+{
+    if (query.is("GetDesignActivePurchase"))
+        return Message(std::to_string(hoveredPurchase));
+    if (!query.is("GetDesignActiveObject"))
+        return Message();
+    Message answer;
+    const ScenePurchase* hovered = purchaseAt(purchases, hoveredPurchase);
+    const bool piece = hovered && piecesOf(*hovered) && !pieceHasNoPart(hoveredPiece);
+    answer.getVariables().setString("namePurchase", piece ? hovered->name : std::string());
+    answer.getVariables().setInt("num", piece ? hoveredPiece.second : -1);
+    return answer;
+}

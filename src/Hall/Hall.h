@@ -1,0 +1,207 @@
+#pragma once
+// The indoor estate scene: one widget for the life of the program, reached by the rest of the game
+// through the current-hall pointer. It owns every object of the room (made by its own object
+// factory from "Hall_Purchases.xml"), shows each purchase in the look of its state, restores and
+// stores the player's progress, updates its objects and characters each frame, draws them
+// depth-sorted, finds what is under the mouse and hands clicks to the objects and to the scripts
+// ("ClickOnObject", "OnClickHall").
+//
+// Kinds of later work stand still here until they arrive: birds, rain, positions, lanterns and the
+// end-of-game objects are inert; the butler and the dog are pictures (see PictureCharacter.h).
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Characters/PersController.h"
+#include "Estate/AmbientSoundSet.h"
+#include "Estate/SceneObjectFactory.h"
+#include "Estate/SceneObjectMap.h"
+#include "Estate/ScenePurchase.h"
+#include "GUI/Widget.h"
+#include "Shell/GameState/GameLinks.h"
+#include "Shell/ScriptInterface/HallScriptLink.h"
+#include "math/IPoint.h"
+
+class PlayerInfo;
+class TiXmlElement;
+namespace Render {
+class Texture;
+}
+
+// A named list of points: a stored piece list (x = variant, y = piece) or a set of lantern points.
+struct NewPurchaseInfo
+{
+    std::string name;
+    std::vector<IPoint> points;
+};
+
+class Hall : public GUI::Widget, public HallScriptLink, public SceneObjectFactory, public IHallLink
+{
+public:
+    // (variant, piece); (-1, -1) when none.
+    using Piece = std::pair<int, int>;
+
+    explicit Hall(const std::string& name);
+    // The widget factory's form: only the name is used.
+    Hall(const std::string& name, const TiXmlElement* element);
+    ~Hall() override;
+    Hall(const Hall&) = delete;
+    Hall& operator=(const Hall&) = delete;
+
+    // --- Widget -----------------------------------------------------------------------------------
+    bool MouseDown(const IPoint& pos) override;
+    void MouseUp(const IPoint& pos) override;
+    void MouseMove(const IPoint& pos) override;
+    void MouseWheel(int) override {}
+    void Draw() override;
+    void Update(float dt) override;
+    // "LoadHall" and "SaveHall"; the rest of the hall's messages arrive with its message protocol.
+    void AcceptMessage(const Message& message) override;
+    Message QueryState(const Message& query) override;
+
+    // --- Objects ----------------------------------------------------------------------------------
+    GardenObject* CreateObject(const std::string& type, const rapidxml::xml_node<char>& element,
+                               const std::string& name) override;
+    void CreateObjects(const rapidxml::xml_node<char>& objectsElement);
+    void RecreateObjects(const rapidxml::xml_node<char>& objectsElement);
+    void UpdateTemporaryObjects(float dt);
+    // Birds stand still until they arrive: nothing to read yet.
+    void LoadButterflyBird() {}
+
+    // --- Clicks and accessors ---------------------------------------------------------------------
+    void ClickObjects(const IPoint& pos);
+    void StartAction(const std::string& name, int progress);
+    void PauseCharacters() { charactersPaused = true; }
+    bool CanShopTakeInput();
+
+    // --- Purchases and the saved hall -------------------------------------------------------------
+    int GetPurchaseState(int index) const;
+    // 0 for a kind the table does not know (there is no purchase 20).
+    int GetPurchaseStateByName(const std::string& kind) override;
+    int CountBoughtPurchases() const;
+    int GetShownPurchaseState(int index) const;
+    bool HasChosenPiece() const { return chosenPiece.first != -1 && chosenPiece.second != -1; }
+    int GetLanternVariant(const std::string& lanternName);
+    bool IsKaminOn() override;
+    void LoadPurchases(const rapidxml::xml_node<char>* purchasesElement);
+    void LoadNewPurchases();
+    void LoadNewPurchaseInfo(const std::string& name);
+    void SaveNewPurchases();
+    void SetNewPurchases(int variant) override;
+    void LoadHall();
+    void SaveHall() override;
+    void BeginShopping();
+    void NotifyBuy(float value);
+    void EndShopping();
+    // The objects of the hall's purchases are written back into the purchases file (the editor).
+    void SavePurchasesXml();
+
+    // --- Drawing ----------------------------------------------------------------------------------
+    void DrawObjects();
+    void DrawEndGameCurtain();
+    std::vector<GardenObject*> CollectPurchaseObjects();
+    // The room without characters, in the caller's transform (the newspaper's picture of the hall).
+    void DrawSnapshotObjects();
+
+    // --- End of the game --------------------------------------------------------------------------
+    void LoadEndGameObjects();
+    void ResetForNewGame() override;
+    void UpdateVisibility();
+
+    // The name suffix of a variant: 1 "_first" ... 5 "_fifth", anything else none.
+    static std::string GetVariantSuffix(int variant);
+
+    // --- Fields, in their fixed order (those of later work are left out until it arrives) ---------
+    int rainSoundHandle = -1;
+    int mode = 0;   // 0 normal, 1 design, 2 quest
+    IPoint lastMousePos = IPoint(-1, -1);
+    bool previewTextureOn = false;
+    int previewVariant = -1;
+    float previewTimer = 0.0f;
+    std::map<std::string, NewPurchaseInfo> lanternPoints;
+    std::map<std::string, std::vector<Piece>> newPurchases;
+    std::vector<std::string> newPurchaseNames;
+    int endGameState = 0;
+    std::vector<std::string> endGameObjects;
+    std::vector<std::string> afterEndGameObjects;
+    float endGameTimer = 0.0f;
+    SceneObjectMap objects;
+    std::vector<ScenePurchase> purchases;
+    Piece chosenPiece {-1, -1};
+    Piece hoveredPiece {-1, -1};
+    int designPurchase = -1;
+    int hoveredPurchase = -1;
+    int lastHoveredPurchase = -1;
+    int savedPurchaseState = -1;
+    int previousPurchaseState = -1;
+    float dogNameTimer = 0.0f;
+    std::string designHoverName;
+    std::string hoverName;
+    float highlightTime = 0.0f;
+    float characterAlpha = 1.0f;
+    float idleTime = 0.0f;
+    std::vector<GardenObject*> leaves;   // not owned
+    std::vector<GardenObject*> cages;    // not owned
+    bool rainOn = false;
+    int editorMode = 0;
+    std::vector<GardenObject*> editorSelection;
+    GardenObject* editorHover = nullptr;
+    Render::Texture* ssLogoGame = nullptr;      // the resource manager's
+    Render::Texture* ssLogoCompany = nullptr;   // the resource manager's
+    bool dragging = false;
+    bool helpMode = false;
+    bool charactersPaused = false;
+    AmbientSoundSet ambientSounds;
+    std::vector<std::unique_ptr<GardenObject>> temporaryObjects;
+    GardenObject* stick = nullptr;   // owned while set
+    PersController persController;
+    GardenObject* bone = nullptr;    // owned while set
+
+private:
+    // The player whose progress the purchase states were last loaded from: a save for another
+    // player would write this player's room over theirs.
+    const PlayerInfo* loadedPlayer = nullptr;
+
+    void readPurchasesFile();
+    void placeObject(const rapidxml::xml_node<char>& element, bool replace);
+    void closeInterruptedQuests();
+    void readLanternPoints();
+    void applyProgress();
+    void applyBoughtState(ScenePurchase& purchase);
+    GardenObject* object(const std::string& name) const { return findSceneObject(objects, name); }
+    // The preview rule of the design purchase.
+    bool previewed(int index) const { return index == designPurchase && previewTextureOn; }
+    bool pieceHasNoPart(const Piece& piece) const { return piece.first == -1 || piece.second == -1; }
+    // The name of the object at `piece` of the variant's list; empty when there is none.
+    std::string pieceObjectName(const ScenePurchase& purchase, int variant, int piece) const;
+    const std::vector<Piece>* piecesOf(const ScenePurchase& purchase) const;
+    // A piece's variant, the preview put in when it applies (without the furniture rule).
+    int pieceVariant(int index, const Piece& piece) const;
+    void updatePurchaseObjects(float dt);
+    void updateCharacterFade(float dt);
+    void updateEndGame(float dt);
+    void updateDeveloperKeys();
+    void updateNamedObjects(const std::vector<std::string>& names, float dt);
+    void exitScreensaver(const char* logLine);
+    void clickByHoverName(const IPoint& pos);
+    // Every drawn object, in name order.
+    std::vector<GardenObject*> drawnObjects() const;
+    void addNamed(std::vector<GardenObject*>& list, const std::string& name) const;
+    void addNamedList(std::vector<GardenObject*>& list, const std::vector<std::string>& names) const;
+    void addArmchair(std::vector<GardenObject*>& list) const;
+    void addEndGameLists(std::vector<GardenObject*>& list) const;
+    void addPurchaseObjectsForDrawing(std::vector<GardenObject*>& list, std::vector<std::string>& highlight);
+    void addCharactersAndCarried(std::vector<GardenObject*>& list) const;
+    void addQuestItems(std::vector<GardenObject*>& list) const;
+    void findHover(const std::vector<GardenObject*>& list);
+    void drawList(const std::vector<GardenObject*>& list, const std::vector<std::string>& highlight);
+    void findDesignHover(const std::vector<GardenObject*>& list);
+    bool mayChooseInDesign(const GardenObject& candidate) const;
+    void notifyCharacters(const Message& notice);
+    void deleteOwnedExtras();
+};
+
+// The hall that exists, or null.
+Hall* currentHall();

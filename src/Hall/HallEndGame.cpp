@@ -1,0 +1,72 @@
+// The hall's end-of-game lists, its reset for a new game, and the refresh of what is drawn that
+// the reset and the loading of the saved hall end with.
+#include "Hall/Hall.h"
+
+#include <rapidxml.hpp>
+
+#include "Estate/GardenObject.h"
+#include "Estate/SceneObjectNames.h"
+#include "Shell/ScriptInterface/ScriptCharacters.h"
+#include "Characters/LittlePeople.h"
+#include "Xml/Attributes.h"
+#include "Xml/ReadOnlyDocument.h"
+
+namespace {
+
+std::vector<std::string> namesOf(const rapidxml::xml_node<char>& root, const char* element)
+{
+    std::vector<std::string> names;
+    for (const rapidxml::xml_node<char>* each = root.first_node(element); each; each = each->next_sibling(element))
+        names.push_back(Xml::getStringAttribute(each, "name"));
+    return names;
+}
+
+} // namespace
+
+void Hall::LoadEndGameObjects()
+{
+    chosenPiece = hoveredPiece = Piece(-1, -1);
+    Xml::ReadOnlyDocument document;
+    if (!document.load("EndGameObjects.xml") || !document.root())
+        return;
+    endGameObjects = namesOf(*document.root(), "EndGameObjects");
+    afterEndGameObjects = namesOf(*document.root(), "AfterEndGameObjects");
+}
+
+void Hall::ResetForNewGame()
+{
+    ambientSounds.StopAll();
+    ambientSounds.ReleaseSamples();
+    // The shop's reset and the end-game reset arrive with the shop and the hall's message protocol.
+    if (GardenObject* butler = object("LittlePeople"))
+        butler->AcceptMessage(Message("ResetDialog"));
+    UpdateVisibility();
+}
+
+void Hall::UpdateVisibility()
+{
+    const Message triggerSet("triggerSet");
+    for (auto& entry : objects) {
+        entry.second->SetDrawn(false);
+        entry.second->AcceptMessage(triggerSet);
+    }
+    std::vector<GardenObject*> shown;
+    for (const ScenePurchase& purchase : purchases)
+        if (const Specimen* specimen = specimenAt(purchase, purchase.state))
+            addNamedList(shown, *specimen);
+    addNamed(shown, "LittlePeople");
+    const LittlePeople* current = ScriptCharacters::currentButler();
+    if (current && current->alpha > 0.0f) {
+        if (bone)
+            shown.push_back(bone);
+        for (const auto& temporary : temporaryObjects)
+            shown.push_back(temporary.get());
+    }
+    if (GardenObject* butler = object("LittlePeople")) {
+        const std::vector<GardenObject*> carried =
+            FindNamedObjects(objects, butler->QueryState(Message("GetYourObjects")).getPublisher());
+        shown.insert(shown.end(), carried.begin(), carried.end());
+    }
+    for (GardenObject* each : shown)
+        each->SetDrawn(true);
+}

@@ -1,0 +1,302 @@
+// The hall's purchases: reading them, the pieces bought one by one, restoring and storing the
+// player's progress, and the small queries the shop, the scripts and the characters ask.
+#include "Hall/Hall.h"
+
+#include <algorithm>
+
+#include <rapidxml.hpp>
+
+#include "Characters/PersParent.h"
+#include "Core/Util/Log.h"
+#include "Estate/GardenObject.h"
+#include "Core/Util/Parse.h"
+#include "Hall/HallProgress.h"
+#include "Shell/GameState/GameInfo.h"
+#include "Xml/Attributes.h"
+#include "Xml/ReadOnlyDocument.h"
+#include "Xml/TinyXml.h"
+
+namespace {
+
+// Purchases the hall addresses by index.
+constexpr int kKamin = 1;
+constexpr int kKennel = 3;
+constexpr int kLantern = 14;
+
+// The position of (256, 291) where the old armchair stands.
+void placeArmchair(GardenObject* chair)
+{
+    if (!chair)
+        return;
+    chair->x = 256.0f;
+    chair->y = 291.0f;
+}
+
+// The number of the last character, or 0 when it is not a digit.
+int trailingNumber(const std::string& text)
+{
+    if (text.empty() || text.back() < '0' || text.back() > '9')
+        return 0;
+    return text.back() - '0';
+}
+
+} // namespace
+
+int Hall::GetPurchaseState(int index) const
+{
+    const ScenePurchase* purchase = purchaseAt(purchases, index);
+    return purchase ? purchase->state : 0;
+}
+
+int Hall::GetPurchaseStateByName(const std::string& kind)
+{
+    return GetPurchaseState(PersParent::GetPurchaseType(kind, true));
+}
+
+int Hall::CountBoughtPurchases() const
+{
+    return static_cast<int>(std::count_if(purchases.begin(), purchases.end(),
+                                          [](const ScenePurchase& purchase) { return purchase.state > 0; }));
+}
+
+int Hall::GetShownPurchaseState(int index) const
+{
+    return pieceHasNoPart(hoveredPiece) ? GetPurchaseState(index) : hoveredPiece.first;
+}
+
+int Hall::GetLanternVariant(const std::string& lanternName)
+{
+    const int number = trailingNumber(lanternName);
+    const std::vector<Piece>& lanterns = newPurchases["Lantern"];
+    if (number >= 1 && number - 1 < static_cast<int>(lanterns.size()))
+        return lanterns[static_cast<std::size_t>(number - 1)].first;
+    return GetPurchaseState(kLantern);
+}
+
+std::string Hall::GetVariantSuffix(int variant)
+{
+    static const char* const suffixes[] = {"_first", "_second", "_third", "_four", "_fifth"};
+    return variant >= 1 && variant <= 5 ? suffixes[variant - 1] : "";
+}
+
+bool Hall::IsKaminOn()
+{
+    const int variant = GetShownPurchaseState(kKamin);
+    if (variant == 0)
+        return false;
+    GardenObject* chimney = object("Chimney" + GetVariantSuffix(variant));
+    return chimney && chimney->QueryState(Message("IsOn")).getPublisher() == "Yes";
+}
+
+const std::vector<Hall::Piece>* Hall::piecesOf(const ScenePurchase& purchase) const
+{
+    if (purchase.state <= 0)
+        return nullptr;
+    const auto found = newPurchases.find(purchase.name);
+    return found == newPurchases.end() ? nullptr : &found->second;
+}
+
+std::string Hall::pieceObjectName(const ScenePurchase& purchase, int variant, int piece) const
+{
+    const Specimen* specimen = specimenAt(purchase, variant);
+    if (!specimen || piece < 0 || piece >= static_cast<int>(specimen->size()))
+        return std::string();
+    return (*specimen)[static_cast<std::size_t>(piece)];
+}
+
+int Hall::pieceVariant(int index, const Piece& piece) const
+{
+    if (previewed(index) && (pieceHasNoPart(chosenPiece) || piece.second == chosenPiece.second))
+        return previewVariant;
+    return piece.first;
+}
+
+// --- Reading ---------------------------------------------------------------------------------------
+
+void Hall::LoadPurchases(const rapidxml::xml_node<char>* purchasesElement)
+{
+    purchases = ReadScenePurchases(purchasesElement);
+    ReportUnsavableSpecimens(purchases);
+}
+
+void Hall::LoadNewPurchases()
+{
+    chosenPiece = hoveredPiece = Piece(-1, -1);
+    newPurchaseNames.clear();
+    newPurchases.clear();
+    Xml::ReadOnlyDocument document;
+    if (!document.load("NewPurchases.xml") || !document.root())
+        return;
+    for (const rapidxml::xml_node<char>* element = document.root()->first_node("Purchases"); element;
+         element = element->next_sibling("Purchases"))
+        newPurchaseNames.push_back(Xml::getStringAttribute(element, "name"));
+}
+
+void Hall::LoadNewPurchaseInfo(const std::string& name)
+{
+    if (std::find(newPurchaseNames.begin(), newPurchaseNames.end(), name) == newPurchaseNames.end())
+        return;
+    std::vector<Piece>& pieces = newPurchases[name];
+    pieces.clear();
+    for (const std::pair<int, int>& stored : gameInfo.GetNewPurchaseProgress(name))
+        pieces.emplace_back(stored.first, stored.second);
+}
+
+void Hall::SaveNewPurchases()
+{
+    for (const auto& [name, pieces] : newPurchases) {
+        gameInfo.SetNewPurchaseProgress(name, PlayerInfo::ProgressList(pieces.begin(), pieces.end()));
+    }
+}
+
+void Hall::SetNewPurchases(int variant)
+{
+    for (auto& entry : newPurchases)
+        for (Piece& piece : entry.second)
+            piece.first = variant;
+    SaveNewPurchases();
+}
+
+// --- The saved hall --------------------------------------------------------------------------------
+
+void Hall::readLanternPoints()
+{
+    lanternPoints.clear();
+    Xml::ReadOnlyDocument document;
+    if (!document.load("Hall_Settings.xml") || !document.root()) {
+        // Only the lantern points are missing; the progress is still applied below, so that the
+        // next save writes the player's purchases and not a hall of zeros.
+        logError("Hall: \"Hall_Settings.xml\" could not be read; the lanterns have no light points");
+        return;
+    }
+    for (const rapidxml::xml_node<char>* element = document.root()->first_node("LanternPoints"); element;
+         element = element->next_sibling("LanternPoints")) {
+        NewPurchaseInfo info;
+        info.name = Xml::getStringAttribute(element, "name");
+        if (const rapidxml::xml_node<char>* positions = element->first_node("Positions"))
+            for (const rapidxml::xml_node<char>* pos = positions->first_node("Pos"); pos; pos = pos->next_sibling("Pos"))
+                info.points.push_back(IPoint(Xml::getIntAttribute(pos, "x"), Xml::getIntAttribute(pos, "y")));
+        lanternPoints.emplace(info.name, info);
+    }
+}
+
+void Hall::LoadHall()
+{
+    loadedPlayer = &gameInfo.activePlayer();
+    readLanternPoints();
+    ambientSounds.UploadSamples();
+    ambientSounds.StartAll();
+    applyProgress();
+    UpdateVisibility();
+}
+
+void Hall::applyProgress()
+{
+    const std::vector<int> states = ReadHallProgress(gameInfo.GetGardenProgress(), purchases);
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        ScenePurchase& purchase = purchases[i];
+        purchase.state = states[i];
+        if (purchase.state < 1 && purchase.name == "Chair") {
+            gameInfo.setLocalString("KresloState", "Normal");
+            placeArmchair(object("Chair1"));
+        }
+        if (purchase.state >= 1)
+            applyBoughtState(purchase);
+        // The purchases' bird paths arrive with the birds.
+    }
+}
+
+void Hall::applyBoughtState(ScenePurchase& purchase)
+{
+    if (purchase.name == "Kennel") {
+        if (GardenObject* dog = object("Dog"))
+            dog->AcceptMessage(Message("SatInKennel"));
+    } else if (purchase.name == "Chair") {
+        const std::string armchair = gameInfo.getLocalString("KresloState", "Normal");
+        if (armchair == "Normal" || armchair == "Broken")
+            gameInfo.setLocalString("KresloState", "NoDraw");
+        else if (armchair == "Balkon")
+            AcceptMessage(Message("ShowChairInBalkon"));
+        else
+            placeArmchair(object("Chair1"));
+    }
+    // The cage's birds and the purchase's own sounds arrive with the birds and the sound sets.
+    LoadNewPurchaseInfo(purchase.name);
+}
+
+void Hall::SaveHall()
+{
+    if (loadedPlayer != &gameInfo.activePlayer()) {
+        logError("Hall: the active player changed since the hall was loaded; the hall does not save over "
+                 "the player's progress");
+        return;
+    }
+    gameInfo.SetGardenProgress(WriteHallProgress(purchases));
+    SaveNewPurchases();
+}
+
+// --- Notices to the characters ---------------------------------------------------------------------
+
+void Hall::notifyCharacters(const Message& notice)
+{
+    if (GardenObject* butler = object("LittlePeople"))
+        butler->AcceptMessage(notice);
+    if (GetShownPurchaseState(kKennel) > 0)
+        if (GardenObject* dog = object("Dog"))
+            dog->AcceptMessage(notice);
+}
+
+void Hall::BeginShopping()
+{
+    AcceptMessage(Message("DeletePalka"));
+    const ScenePurchase* design = purchaseAt(purchases, designPurchase);
+    notifyCharacters(Message("BeginShopping", design ? design->name : std::string()));
+}
+
+void Hall::NotifyBuy(float value) { notifyCharacters(Message("IsBuy", FloatToString(value))); }
+
+void Hall::EndShopping() { notifyCharacters(Message("EndBuy")); }
+
+// --- The editor's writer ---------------------------------------------------------------------------
+
+void Hall::SavePurchasesXml()
+{
+    const std::string file = gameInfo.PremiumMode() ? "Premium\\Hall_Purchases.xml" : "Hall_Purchases.xml";
+    Xml::TiXmlDocument document;
+    if (!document.LoadFile(file) || !document.RootElement())
+        return;
+    TiXmlElement* root = document.RootElement();
+    if (TiXmlElement* objectsElement = root->FirstChildElement("Objects"))
+        for (TiXmlElement* element = objectsElement->FirstChildElement("Object"); element;
+             element = element->NextSiblingElement("Object")) {
+            const std::string name = Xml::getStringAttribute(element, "name");
+            GardenObject* named = object(name);
+            if (!named) {
+                logError("Not find object name= \"" + name + "\" (On save Premium\\Purchase.xml");
+                continue;
+            }
+            element->Clear();
+            named->WriteXml(element);
+        }
+    TiXmlElement* purchasesElement = root->FirstChildElement("Purchases");
+    if (!purchasesElement)
+        purchasesElement = static_cast<TiXmlElement*>(root->LinkEndChild(new TiXmlElement("Purchases")));
+    purchasesElement->Clear();
+    for (const ScenePurchase& purchase : purchases) {
+        auto* purchaseElement = new TiXmlElement("Purchase");
+        purchaseElement->SetAttribute("name", purchase.name);
+        purchaseElement->SetAttribute("buyPause", FloatToString(purchase.buyPause));
+        for (const Specimen& specimen : purchase.specimens) {
+            auto* specimenElement = new TiXmlElement("Specimen");
+            for (const std::string& name : specimen) {
+                auto* objectElement = new TiXmlElement("Object");
+                objectElement->SetAttribute("name", name);
+                specimenElement->LinkEndChild(objectElement);
+            }
+            purchaseElement->LinkEndChild(specimenElement);
+        }
+        purchasesElement->LinkEndChild(purchaseElement);
+    }
+    if (!document.SaveFile(file))
+        logError("Hall: \"" + file + "\" could not be written");
+}
