@@ -19,7 +19,7 @@ Vertex2D vertexAt(const math::Vector3& p, uint32_t colour, float u, float v)
 VertexBuffer::VertexBuffer() = default;
 
 VertexBuffer::VertexBuffer(const VertexBuffer& other)
-    : dirty(other.dirty), vertexCount(other.vertexCount), vertices(other.vertices)
+    : dirty(other.dirty), vertexCount(other.vertexCount), vertices(other.vertices), quadLayout(other.quadLayout)
 {
     if (other.deviceBuffer)
     {
@@ -38,10 +38,15 @@ void VertexBuffer::resize(int n)
 {
     vertexCount = std::max(n, 0);
     vertices.resize(size_t(vertexCount));
+    quadLayout = false;
     device->CreateVertexBuffer(this, vertexCount);
 }
 
-void VertexBuffer::reserveQuads(int quads) { resize(quads * 6); }
+void VertexBuffer::reserveQuads(int quads)
+{
+    resize(std::max(quads, 0) * 4);
+    quadLayout = true;
+}
 
 bool VertexBuffer::quadFits(int i, int verticesPerQuad) const
 {
@@ -51,6 +56,12 @@ bool VertexBuffer::quadFits(int i, int verticesPerQuad) const
 
 void VertexBuffer::writeQuad(int i, const Vertex2D corners[4])
 {
+    if (quadLayout)
+    {
+        if (quadFits(i, 4))
+            std::copy(corners, corners + 4, vertices.begin() + std::ptrdiff_t(i) * 4);
+        return;
+    }
     if (!quadFits(i, 6))
         return;
     Vertex2D* target = &vertices[size_t(i) * 6];

@@ -4,7 +4,8 @@
 
 using Render::device;
 
-VertexBufferIndexed::VertexBufferIndexed() = default;
+// Quads are four vertices each here whatever the sizing, the indices joining them.
+VertexBufferIndexed::VertexBufferIndexed() { quadLayout = true; }
 
 VertexBufferIndexed::~VertexBufferIndexed()
 {
@@ -26,6 +27,12 @@ void VertexBufferIndexed::writePattern(int quad)
     target[5] = std::uint16_t(base + 2);
 }
 
+void VertexBufferIndexed::resize(int n)
+{
+    VertexBuffer::resize(n);
+    quadLayout = true;
+}
+
 void VertexBufferIndexed::reserveQuads(int quads)
 {
     resizeBuffers(quads * 4, 0);
@@ -43,9 +50,7 @@ void VertexBufferIndexed::writeQuad(int i, const Vertex2D corners[4])
         writePattern(i);
         indicesDirty = true;
     }
-    if (!quadFits(i, 4))
-        return;
-    std::copy(corners, corners + 4, vertices.begin() + std::ptrdiff_t(i) * 4);
+    VertexBuffer::writeQuad(i, corners);
 }
 
 void VertexBufferIndexed::setQuadColors(int i, const math::Vector3& p0, const math::Vector3& p1,

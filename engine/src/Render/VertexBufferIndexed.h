@@ -14,6 +14,8 @@ public:
     VertexBufferIndexed(const VertexBufferIndexed&) = delete;
     ~VertexBufferIndexed() override;
 
+    // Vertices only, as for any buffer; its quads stay four vertices each.
+    void resize(int n) override;
     void reserveQuads(int quads) override;
     void setQuadColors(int i, const math::Vector3& p0, const math::Vector3& p1,
                        const math::Vector3& p2, const math::Vector3& p3, const Color& k0,
@@ -41,15 +43,15 @@ public:
     void setIndex(int i, unsigned short value);
     void uploadIndices();
 
+    // The index pattern's quad is written when the pattern does not stand, then the corners.
+    void writeQuad(int i, const Vertex2D corners[4]) override;
+
     int indexCount = 0;
     Render::DeviceBuffer* deviceIndexBuffer = nullptr;
     std::vector<std::uint16_t> indices;
     bool indicesDirty = true;
     bool quadPattern = false;
     int patternQuads = 0;
-
-protected:
-    void writeQuad(int i, const Vertex2D corners[4]) override;
 
 private:
     void writePattern(int quad);

@@ -41,23 +41,24 @@ TEST_F(QuadBatchTest, AVideoFrameIsLaidUprightOverTheRectangleAndTheFirstRectang
     ASSERT_EQ(batch.getUVRects().size(), 1u);
     EXPECT_EQ(batch.getUVRects()[0], FRect(0.0f, 0.625f, 0.9375f, 0.0f));
     const std::vector<Vertex2D>& v = batch.getQuad().vertices;
-    ASSERT_EQ(v.size(), 6u);
+    ASSERT_EQ(v.size(), 4u);
     // Corner c0 (left-bottom) shows the picture's bottom: v = vScale (the frame is stored top first).
     EXPECT_FLOAT_EQ(v[0].x, 10.0f);
     EXPECT_FLOAT_EQ(v[0].y, 20.0f);
     EXPECT_FLOAT_EQ(v[0].v, 0.9375f);
-    EXPECT_FLOAT_EQ(v[5].x, 330.0f);
-    EXPECT_FLOAT_EQ(v[5].y, 260.0f);
-    EXPECT_FLOAT_EQ(v[5].u, 0.625f);
-    EXPECT_FLOAT_EQ(v[5].v, 0.0f);
+    EXPECT_FLOAT_EQ(v[3].x, 330.0f);
+    EXPECT_FLOAT_EQ(v[3].y, 260.0f);
+    EXPECT_FLOAT_EQ(v[3].u, 0.625f);
+    EXPECT_FLOAT_EQ(v[3].v, 0.0f);
 
     Render::YuvTexture other(0, 0, 64, 64);
     batch.Add(&other, FRect(0, 0.5f, 0, 0.5f));
-    EXPECT_FLOAT_EQ(batch.getQuad().vertices[5].u, 0.625f);
+    EXPECT_FLOAT_EQ(batch.getQuad().vertices[3].u, 0.625f);
 
     recording.clearCalls();
     batch.Draw();
     EXPECT_EQ(draws(), 1);
+    EXPECT_EQ(recording.callTexts().back(), "DrawVertexBuffer(0, 4, true)");  // four corners, drawn indexed
     batch.ClearEntries();
     batch.Draw();
     EXPECT_EQ(draws(), 1);
@@ -75,7 +76,7 @@ TEST_F(QuadBatchTest, ARectangleBeforeAnyEntryWaitsForTheFirstEntry)
     batch.Draw();
     EXPECT_EQ(draws(), 0);
     batch.Add(&video, FRect(0, 1, 0, 1));
-    EXPECT_FLOAT_EQ(batch.getQuad().vertices[5].x, 100.0f);
+    EXPECT_FLOAT_EQ(batch.getQuad().vertices[3].x, 100.0f);
     batch.Clear();
     video.Release();
 }

@@ -1,11 +1,14 @@
 // Vertex buffers against the recording device: quad layouts, the index pattern, what is uploaded
-// and drawn, and fading.
+// and drawn, a word's glyph quads, and fading.
 #include "Render/Recording/RecordingDevice.h"
+#include "Render/Text/TWord.h"
 #include "Render/Texture.h"
+#include "Support/RichTextSupport.h"
 #include "Render/VertexBufferIndexed.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -68,16 +71,62 @@ TEST_F(Buffers, SetQuadMapsOntoThePaddedTextureAndRotationTurnsCounterClockwise)
     EXPECT_EQ(buffer.vertices[0].x, 10.0f);
     EXPECT_EQ(buffer.vertices[0].y, 20.0f);
     EXPECT_EQ(buffer.vertices[0].u, 0.0f);
-    EXPECT_EQ(buffer.vertices[5].x, 40.0f);
-    EXPECT_EQ(buffer.vertices[5].y, 60.0f);
-    EXPECT_FLOAT_EQ(buffer.vertices[5].u, 0.78125f);
-    EXPECT_FLOAT_EQ(buffer.vertices[5].v, 0.78125f);
+    EXPECT_EQ(buffer.vertices[3].x, 40.0f);
+    EXPECT_EQ(buffer.vertices[3].y, 60.0f);
+    EXPECT_FLOAT_EQ(buffer.vertices[3].u, 0.78125f);
+    EXPECT_FLOAT_EQ(buffer.vertices[3].v, 0.78125f);
 
     // Corner (cx + w/2, cy − h/2) (c1) turned by π/2 lands on (cx + h/2, cy + w/2).
     buffer.setQuadRotated(1, 100, 100, 20, 10, float(M_PI / 2), Color(), 0, 1, 0, 1);
-    EXPECT_NEAR(buffer.vertices[7].x, 105.0f, 1e-4);
-    EXPECT_NEAR(buffer.vertices[7].y, 110.0f, 1e-4);
+    EXPECT_NEAR(buffer.vertices[5].x, 105.0f, 1e-4);
+    EXPECT_NEAR(buffer.vertices[5].y, 110.0f, 1e-4);
     recorder.SetBoundTexture(nullptr);
+}
+
+// Quads are four corners each, drawn through the device's quad indices; a buffer sized by resize
+// is a triangle list, a quad written into it six vertices. A word keeps one quad per glyph.
+TEST_F(Buffers, QuadsAreFourCornersAndListsStayTriangles)
+{
+    auto drawn = [this](VertexBuffer& buffer) {
+        recorder.clearCalls();
+        buffer.draw(-1);
+        return recorder.callTexts().back();
+    };
+    VertexBuffer quads;
+    quads.reserveQuads(2);
+    const Vertex2D corners[4] = {Vertex2D(0, 0, 0, 1, 0, 0), Vertex2D(1, 0, 0, 2, 1, 0), Vertex2D(0, 1, 0, 3, 0, 1),
+                                 Vertex2D(1, 1, 0, 4, 1, 1)};
+    quads.writeQuad(1, corners);
+    quads.writeQuad(2, corners);  // past the end: not written
+    ASSERT_EQ(quads.vertices.size(), 8u);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(quads.vertices[size_t(4 + k)].color, uint32_t(k + 1));
+    EXPECT_EQ(drawn(quads), "DrawVertexBuffer(0, 8, true)");
+
+    VertexBuffer copy(quads);
+    EXPECT_EQ(drawn(copy), "DrawVertexBuffer(0, 8, true)");
+
+    VertexBuffer list;
+    list.resize(6);
+    list.writeQuad(0, corners);
+    std::vector<uint32_t> order;
+    for (const Vertex2D& v : list.vertices)
+        order.push_back(v.color);
+    EXPECT_EQ(order, (std::vector<uint32_t>{1, 2, 3, 2, 3, 4}));
+    EXPECT_EQ(drawn(list), "DrawVertexBuffer(0, 6, false)");
+
+    richtext::FontState fonts;
+    Render::Font* mono = richtext::makeMonoFont("mono", 10, 10, 20);
+    mono->texture = std::make_shared<Render::Texture>();
+    TextStyle style;
+    style.font = mono;
+    TWord word("Hi yo", "", &style);
+    recorder.clearCalls();
+    word.Draw(0, 0);
+    const std::vector<std::string> calls = recorder.callTexts();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "CreateVertexBuffer(16)"), calls.end());
+    EXPECT_EQ(calls.back(), "PopMatrix()");
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "DrawVertexBuffer(0, 16, true)"), calls.end());
 }
 
 TEST_F(Buffers, DrawFadedScalesAlphaForTheDrawOnly)

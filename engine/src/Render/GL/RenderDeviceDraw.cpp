@@ -1,5 +1,6 @@
 // The render device's drawing: immediate quads, triangles and lines, retained vertex buffers, and
-// the batch that joins consecutive immediate draws into one GL draw call.
+// the batch that joins consecutive immediate draws into one GL draw call. Retained buffers of
+// four-corner quads are drawn through the batch's static index buffer too.
 //
 // Batching: immediate draws append their quads (already through the world transform, on the CPU)
 // to one array of four corners each; the array is drawn in one indexed call, through one static
@@ -298,8 +299,18 @@ void RenderDeviceImpl::flushBatch(bool worldInShader)
         return;
     prepareDraw(!worldInShader);
     glBindVertexArray(formatArrays[format]);
-    glDrawElementsBaseVertex(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr, first);
-    ++drawCalls;
+    drawQuadCorners(quads, first);
+}
+
+void RenderDeviceImpl::drawQuadCorners(int quads, int firstVertex)
+{
+    // 16-bit indices reach BATCH_QUADS quads: a longer run is drawn in parts.
+    for (int done = 0; done < quads; done += BATCH_QUADS)
+    {
+        const int taken = std::min(BATCH_QUADS, quads - done);
+        glDrawElementsBaseVertex(GL_TRIANGLES, taken * 6, GL_UNSIGNED_SHORT, nullptr, firstVertex + done * 4);
+        ++drawCalls;
+    }
 }
 
 void RenderDeviceImpl::prepareDraw(bool identityWorld)
@@ -596,13 +607,19 @@ void RenderDeviceImpl::DrawVertexBuffer(VertexBuffer* buffer, unsigned count)
     if (!device)
         return;
     const int n = verticesToUse(*buffer, *device, count);
-    if (n < 3)
+    if (n < (buffer->quadLayout ? 4 : 3))
         return;
     FlushBatch();
     prepareDraw(false);
     glBindVertexArray(retainedArray);
     glBindBuffer(GL_ARRAY_BUFFER, device->name);
     describeFormat(FORMAT_1UV, 0);
+    if (buffer->quadLayout)
+    {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices);
+        drawQuadCorners(n / 4, 0);
+        return;
+    }
     glDrawArrays(GL_TRIANGLES, 0, n / 3 * 3);
     ++drawCalls;
 }

@@ -342,6 +342,8 @@ private:
     void drawDepthTested(unsigned primitive, const VertexArray& array);
     // Deletes a retained vertex or index buffer's device object and empties the handle.
     void releaseDeviceBuffer(DeviceBuffer*& buffer);
+    // Quads of four corners from the bound vertex array, through the static quad index buffer.
+    void drawQuadCorners(int quads, int firstVertex);
     void transformToWorld(unsigned char* vertices, int count, std::size_t stride) const;
     bool worldIsAffine() const;
     // Before anything that changes how the waiting batch would be drawn.

@@ -336,7 +336,8 @@ void RecordingDevice::AddLight(std::shared_ptr<SceneGraph::Light>) { record("Add
 
 void RecordingDevice::DrawVertexBuffer(VertexBuffer* buffer, unsigned count)
 {
-    record("DrawVertexBuffer", {arg(count)});
+    // The vertices the buffer holds and whether they are quads of four (drawn indexed).
+    record("DrawVertexBuffer", {arg(count), arg(buffer ? buffer->vertexCount : 0), arg(buffer && buffer->quadLayout)});
 }
 
 void RecordingDevice::DrawVertexBufferIndexed(VertexBufferIndexed* buffer)

@@ -210,8 +210,11 @@ int buildWordGlyphs(const std::string& text, VertexBuffer& buffer, const Color* 
     const int width = buildGlyphs(text, colour);
     const int count = getGlyphCount();
     buffer.reserveQuads(count);
-    if (count > 0)
-        buffer.setVertices(getGlyphVertices());
+    for (int glyph = 0; glyph < count; ++glyph) {
+        Vertex2D corners[4];
+        getGlyphCorners(glyph, corners);
+        buffer.writeQuad(glyph, corners);
+    }
     return width;
 }
 

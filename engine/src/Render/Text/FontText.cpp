@@ -147,6 +147,16 @@ int getGlyphCount()
     return glyphCount;
 }
 
+void getGlyphCorners(int glyph, Vertex2D corners[4])
+{
+    // emitQuad's order: left-bottom, right-bottom, left-top, left-top, right-bottom, right-top.
+    const Vertex2D* six = &glyphVertices.at(std::size_t(glyph) * 6);
+    corners[0] = six[0];
+    corners[1] = six[1];
+    corners[2] = six[2];
+    corners[3] = six[5];
+}
+
 int getLastStringWidth()
 {
     return lastStringWidth;

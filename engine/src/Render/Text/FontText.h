@@ -29,6 +29,8 @@ constexpr int maxGlyphsPerString = 400;
 int buildGlyphVertices(const Font& font, const std::string& text, std::uint32_t argb);
 const Vertex2D* getGlyphVertices();
 int getGlyphCount();
+// The four corners (left-bottom, right-bottom, left-top, right-top) of glyph i of the array.
+void getGlyphCorners(int glyph, Vertex2D corners[4]);
 int getLastStringWidth();
 
 // Width of the text in the font (numbers grouped first when grouping is on; every glyph counts with

@@ -11,12 +11,15 @@
 #include "Render/Images/ImageBuffer.h"
 #include "Render/Images/ImageScratch.h"
 #include "Render/Images/PixelType.h"
+#include "Render/QuadBatch.h"
 #include "Render/Texture.h"
 #include "Render/VertexBufferIndexed.h"
 #include "math/Vertex2D.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -364,6 +367,105 @@ TEST_F(GLDraw, IndexedVertexBufferDrawsItsQuads)
     EXPECT_EQ(pixel(5, 5), RED);
     EXPECT_EQ(pixel(25, 5), BLUE);
     EXPECT_EQ(pixel(15, 5), BLACK);
+}
+
+// Retained quads (a word's glyphs, the video quad) take exactly the pixels of the same quads
+// drawn through the immediate batch: bilinear sampling, translucent and turned quads, fractional
+// corners, and a world transform that the retained draw applies on the GPU.
+TEST_F(GLDraw, RetainedQuadsDrawThePixelsOfTheSameImmediateQuads)
+{
+    Render::Texture& picture = texture(2, 2, {RED, GREEN, BLUE, 0x80FFFF00u}, "picture");
+    picture.filter = 1;
+    struct Turned
+    {
+        float cx, cy, w, h, angle;
+        uint32_t colour;
+    };
+    const Turned shapes[] = {{50.5f, 40.25f, 61.0f, 33.0f, 0.0f, WHITE},
+                             {200.0f, 100.0f, 80.0f, 50.0f, 0.6f, 0x80FF8040u},
+                             {330.3f, 60.7f, 20.0f, 90.0f, 2.0f, WHITE}};
+    std::vector<std::array<Vertex2D, 4>> quads;
+    for (const Turned& t : shapes)
+    {
+        const float c = std::cos(t.angle), s = std::sin(t.angle);
+        std::array<Vertex2D, 4> corners;
+        for (int k = 0; k < 4; ++k)
+        {
+            const float dx = (k % 2 ? 0.5f : -0.5f) * t.w, dy = (k / 2 ? 0.5f : -0.5f) * t.h;
+            corners[size_t(k)] = Vertex2D(t.cx + dx * c - dy * s, t.cy + dx * s + dy * c, 0.0f, t.colour,
+                                          float(k % 2), float(k / 2));
+        }
+        quads.push_back(corners);
+    }
+    auto point = [](const Vertex2D& v) { return Vector3(v.x, v.y, v.z); };
+    auto drawn = [&](bool retained) {
+        gltest::beginFrame(*gl);
+        gl->Begin2D();
+        gl->EnableBlending(true);
+        gl->SetBlendMode(Render::BLEND_ALPHA);
+        picture.Bind(0, 0);
+        gl->Translate(Vector3(7.25f, 3.5f, 0));
+        VertexBuffer buffer;
+        buffer.reserveQuads(int(quads.size()));
+        for (size_t i = 0; i < quads.size(); ++i)
+        {
+            const std::array<Vertex2D, 4>& q = quads[i];
+            if (retained)
+            {
+                const Color k = Color::fromARGB(q[0].color);
+                buffer.setQuadCorners(int(i), point(q[0]), point(q[1]), point(q[2]), point(q[3]), k, 0, 1, 0, 1);
+            }
+            else
+                gl->DrawQuadVertices(q.data());
+        }
+        if (retained)
+        {
+            buffer.upload(-1);
+            buffer.draw(-1);
+        }
+        gl->Translate(Vector3(-7.25f, -3.5f, 0));
+        return gl->ReadPixels(0, 0, 400, 200);
+    };
+    const std::vector<uint32_t> immediate = drawn(false);
+    const std::vector<uint32_t> retained = drawn(true);
+    ASSERT_EQ(immediate.size(), retained.size());
+    for (size_t i = 0; i < immediate.size(); ++i)
+        ASSERT_EQ(retained[i], immediate[i]) << "pixel " << i % 400 << ", " << i / 400;
+    EXPECT_NE(immediate[size_t(40) * 400 + 57], BLACK) << "the first quad is drawn";
+}
+
+// The video quad: the batch's rectangle and first texture rectangle, as the same quad drawn
+// immediately.
+TEST_F(GLDraw, QuadBatchDrawsThePixelsOfItsQuad)
+{
+    Render::Texture& picture = texture(2, 2, {RED, GREEN, BLUE, YELLOW}, "picture");
+    picture.filter = 1;
+    const FRect uv(0.1f, 0.9f, 0.2f, 0.7f);
+    auto drawn = [&](bool batched) {
+        gltest::beginFrame(*gl);
+        gl->Begin2D();
+        if (batched)
+        {
+            Render::QuadBatch batch;
+            batch.Add(&picture, uv);
+            batch.setRect(10.5f, 290.25f, 20.0f, 177.5f);
+            batch.Draw();
+            batch.Clear();
+        }
+        else
+        {
+            picture.Bind(0, 0);
+            gl->DrawQuad(Vector3(10.5f, 20.0f, 0), Vector3(290.25f, 20.0f, 0), Vector3(10.5f, 177.5f, 0),
+                         Vector3(290.25f, 177.5f, 0), WHITE, WHITE, WHITE, WHITE, uv.xStart, uv.xEnd, uv.yStart,
+                         uv.yEnd);
+        }
+        return gl->ReadPixels(0, 0, 300, 200);
+    };
+    const std::vector<uint32_t> immediate = drawn(false);
+    const std::vector<uint32_t> batched = drawn(true);
+    for (size_t i = 0; i < immediate.size(); ++i)
+        ASSERT_EQ(batched[i], immediate[i]) << "pixel " << i % 300 << ", " << i / 300;
+    EXPECT_NE(immediate[size_t(100) * 300 + 150], BLACK);
 }
 
 TEST_F(GLDraw, TrianglesAndTriangleListsJoinTheQuadBatchAndDrawOnlyThemselves)

@@ -13,6 +13,7 @@
 #include "Render/Text/FontDescription.h"
 #include "Render/Text/FontText.h"
 #include "Render/Text/TText.h"
+#include "Render/Text/TWord.h"
 #include "Render/Texture.h"
 #include "Support/RichTextSupport.h"
 #include "Support/TextureTestSupport.h"
@@ -253,6 +254,33 @@ TEST_F(FontDrawTest, WordWithoutAFontDrawsNothing)
         first.Draw(10, 100);
         second.Draw(10, 60);
         EXPECT_EQ(inkEverywhere().count, firstInk);
+    }
+}
+
+// A word keeps its glyphs in a vertex buffer of its own; it lands on exactly the pixels of the same
+// string printed directly, at whole and at fractional positions, translucent too.
+TEST_F(FontDrawTest, AWordDrawsThePixelsOfTheSameStringPrinted)
+{
+    loadDemoFont();
+    for (const FPoint at : {FPoint(20.0f, 50.0f), FPoint(31.5f, 70.25f)}) {
+        SCOPED_TRACE(at.x);
+        for (const char* colour : {"#ffffffff", "#40c08080"}) {
+            SCOPED_TRACE(colour);
+            const Color k(colour);
+            TWord word("Hello there", std::string("color=") + colour, nullptr);
+            beginTextFrame();
+            gl->SetColor(Color(255, 255, 255, 255));
+            word.Draw(at.x, at.y);
+            const std::vector<std::uint32_t> kept = gl->ReadPixels(0, 0, kWidth, kHeight);
+            beginTextFrame();
+            gl->SetColor(k);
+            Render::BindFont("default");
+            Render::PrintStringF(at.x, at.y, "Hello there");
+            const std::vector<std::uint32_t> printed = gl->ReadPixels(0, 0, kWidth, kHeight);
+            EXPECT_TRUE(std::any_of(printed.begin(), printed.end(), [](std::uint32_t p) { return (p & 0xFFFFFFu) != 0; }));
+            for (std::size_t i = 0; i < printed.size(); ++i)
+                ASSERT_EQ(kept[i], printed[i]) << "pixel " << i % kWidth << ", " << i / kWidth;
+        }
     }
 }
 
