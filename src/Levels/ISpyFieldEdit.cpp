@@ -279,9 +279,12 @@ void ISpyField::EditorCommand(const Message& command)
 
 void ISpyField::matchPanels()
 {
+    attributePanels.resize(std::min(attributePanels.size(), items.size()));
     while (attributePanels.size() < items.size())
+    {
         attributePanels.push_back(std::make_unique<AttributePanel>(this));
-    attributePanels.resize(items.size());
+        attributePanels.back()->setObject(items[attributePanels.size() - 1].get(), "");
+    }
 }
 
 AttributePanel* ISpyField::selectedPanel()
@@ -313,6 +316,7 @@ void ISpyField::insertObject()
     const auto at = static_cast<std::ptrdiff_t>(selected);
     items.insert(items.begin() + at, std::unique_ptr<ISpyItem>(copy));
     attributePanels.insert(attributePanels.begin() + at, std::make_unique<AttributePanel>(this));
+    attributePanels[static_cast<std::size_t>(at)]->setObject(copy, "");
     linkParent(*copy);
     ++selected; // the copied object stays selected; the copy lies above it
 }
