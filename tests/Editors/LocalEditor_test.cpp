@@ -3,7 +3,9 @@
 // level file.
 #include "../SceneObjects/SceneObjectTestSupport.h"
 #include "Editors/LocalEditorWidget.h"
+#include "GUI/WidgetFactory.h"
 #include "Levels/ISpyLevelInfo.h"
+#include "Shell/GameTypes.h"
 
 #include <tinyxml.h>
 
@@ -159,6 +161,16 @@ TEST_F(LocalEditorTest, TheWheelScrollsThePaneUnderTheMouseWithinItsRows)
     EXPECT_EQ(editor.getScrollRight(), 30);
     EXPECT_EQ(editor.getScrollLeft(), 0);
     Core::InputState::reset();
+}
+
+TEST_F(LocalEditorTest, TheWidgetFactoryMakesItByName)
+{
+    RegisterGameTypes();
+    TiXmlDocument document;
+    document.Parse("<LocalEditorWidget name='LocalEditorWidget'/>");
+    const std::unique_ptr<GUI::Widget> made(GUI::WidgetFactory::Create(document.RootElement()));
+    GUI::WidgetFactory::clear();
+    EXPECT_NE(dynamic_cast<LocalEditorWidget*>(made.get()), nullptr);
 }
 
 } // namespace
