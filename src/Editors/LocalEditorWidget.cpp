@@ -301,13 +301,7 @@ void LocalEditorWidget::MouseUp(const IPoint& point)
     leftEnglishList.MouseUp(shifted(point, scrollLeft));
     rightRussianList.MouseUp(shifted(point, scrollRight));
     rightEnglishList.MouseUp(shifted(point, scrollRight));
-    Message answer;
-    for (EditorCell& cell : cells)
-    {
-        const Message up = cell.MouseUp(point);
-        if (isCommand(up) && !isCommand(answer))
-            answer = up;
-    }
+    const Message answer = firstReleaseCommand(cells, point);
     if (isCommand(answer))
         AcceptMessage(answer);
 }

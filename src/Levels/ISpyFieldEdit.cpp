@@ -9,6 +9,7 @@
 #include "Core/Screens/Layer.h"
 #include "Core/Util/AssertionReport.h"
 #include "Core/Util/Log.h"
+#include "Editors/EditList.h"
 #include "Editors/EditorDrawing.h"
 #include "Editors/ExEditBox.h"
 #include "Levels/FieldEditorState.h"
@@ -497,13 +498,7 @@ void ISpyField::editMouseUp(const IPoint& point)
         sendToLevelScreen(Message("LoadLevel", level.getData()));
         return;
     }
-    Message command;
-    for (EditorCell& cell : toolbarCells)
-    {
-        const Message answer = cell.MouseUp(point);
-        if (isCommand(answer) && !isCommand(command))
-            command = answer;
-    }
+    const Message command = firstReleaseCommand(toolbarCells, point);
     if (isCommand(command))
         AcceptMessage(command);
     popup.MouseUp(point);

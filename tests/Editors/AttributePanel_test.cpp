@@ -1,12 +1,11 @@
 // The editor's attribute panel and object list on a loaded level: filling the rows from an
 // object's description and type, writing them back with Apply, the type list, moving and turning
 // the object in move mode, dragging the panel, and the object list's selection and scrolling.
-#include "../SceneObjects/SceneObjectTestSupport.h"
+#include "EditedLevelSupport.h"
 #include "Core/App/InputState.h"
 #include "Editors/AttributePanel.h"
 #include "Editors/EditorObjectList.h"
 #include "Levels/FieldEditorState.h"
-#include "Levels/ISpyLevelInfo.h"
 
 #include <tinyxml.h>
 
@@ -53,27 +52,18 @@ public:
     int turns = 0;
 };
 
-class PanelTest : public scenetest::SceneTest
+class PanelTest : public editortest::EditedLevelTest
 {
 protected:
     void SetUp() override
     {
         scenetest::SceneTest::SetUp();
-        writePicture("levels/pics/cup.png", 40, 20);
-        gameInfo.setGlobalBool("DevMode", true);
-        writeSettings(kSettings);
-        field->LoadSettings(settingsRoot(kSettings));
-        filetest::writeFile("levels/test.xml", kLevel);
-        info.id = "test";
-        info.file = "levels/test.xml";
-        field->LoadLevel(info);
-        field->AcceptMessage(Message("KeyPress", "-113"));
-        ASSERT_TRUE(editMode);
+        openLevel(kLevel, kSettings);
     }
     void TearDown() override
     {
         Core::InputState::reset();
-        scenetest::SceneTest::TearDown();
+        editortest::EditedLevelTest::TearDown();
     }
     AttributePanel& panel(std::size_t index) { return *field->getAttributePanels()[index]; }
     ISpyItem& item(std::size_t index) { return *field->getItems()[index]; }
@@ -95,8 +85,6 @@ protected:
         EXPECT_TRUE(p.MouseDown(at));
         p.MouseUp(at);
     }
-
-    ISpyLevelInfo info;
 };
 
 TEST_F(PanelTest, RowsAreTheGeneralOnesThenTheTypesAndAnUnknownTypeShowsEmpty)

@@ -1,10 +1,9 @@
 // The names editor on a loaded level: the two panes filled from the objects' names and the
 // groups, the clear commands, the write-back into objects and group maps, and the save into the
 // level file.
-#include "../SceneObjects/SceneObjectTestSupport.h"
+#include "EditedLevelSupport.h"
 #include "Editors/LocalEditorWidget.h"
 #include "GUI/WidgetFactory.h"
-#include "Levels/ISpyLevelInfo.h"
 #include "Shell/GameTypes.h"
 
 #include <tinyxml.h>
@@ -30,22 +29,13 @@ const char* const kLevel = R"(<level>
 
 using Column = std::vector<std::string>;
 
-class LocalEditorTest : public scenetest::SceneTest
+class LocalEditorTest : public editortest::EditedLevelTest
 {
 protected:
     void SetUp() override
     {
         scenetest::SceneTest::SetUp();
-        writePicture("levels/pics/cup.png", 40, 20);
-        gameInfo.setGlobalBool("DevMode", true);
-        writeSettings("<ISpySettings/>");
-        field->LoadSettings(settingsRoot("<ISpySettings/>"));
-        filetest::writeFile("levels/test.xml", kLevel);
-        info.id = "test";
-        info.file = "levels/test.xml";
-        field->LoadLevel(info);
-        field->AcceptMessage(Message("KeyPress", "-113"));
-        ASSERT_TRUE(editMode);
+        openLevel(kLevel, "<ISpySettings/>");
         editor.AcceptMessage(Message("Init"));
     }
     ISpyItem& item(const std::string& id) { return *field->findItem(id); }
@@ -56,7 +46,6 @@ protected:
         return document;
     }
 
-    ISpyLevelInfo info;
     LocalEditorWidget editor {"LocalEditor", nullptr};
 };
 
