@@ -1,9 +1,11 @@
 // The editors' part of "ISpySettings.xml": the shared list cells, the editable drop list's own
-// cells and item-editor cells (read by the drop list as it is made) and the attribute types. The
-// list is then fed keys, clicks and a save, the attribute values checked, and everything drawn.
+// cells and item-editor cells (read by the drop list as it is made), the names editor's cells and
+// the attribute types. The list and the names editor are then fed keys, clicks and a save, the
+// attribute values checked, and everything drawn.
 #include "Editors/AttributeTypes.h"
 #include "Editors/ComboboxEditable.h"
 #include "Editors/EditList.h"
+#include "Editors/LocalEditorWidget.h"
 #include "FuzzSupport.h"
 #include "Xml/ReadOnlyDocument.h"
 
@@ -25,6 +27,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         combo.AcceptMessage(Message("Save"));
         combo.Draw();
+    }
+    {
+        LocalEditorWidget names("LocalEditorWidget", nullptr);
+        names.AcceptMessage(Message("Init"));
+        for (int code : {97, -40, -113, -13, -27})
+            names.AcceptMessage(Message("KeyPress", std::to_string(code)));
+        for (const IPoint& at : {IPoint(700, 565), IPoint(450, 360), IPoint(50, 560)})
+        {
+            names.MouseDown(at);
+            names.MouseUp(at);
+        }
+        names.Draw();
     }
     Xml::ReadOnlyDocument document;
     if (document.load("ISpySettings.xml"))

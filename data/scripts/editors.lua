@@ -1,7 +1,7 @@
 -- The developer drop lists ("DevMode" only). The hidden-object layer's handler opens them on
 -- "PushCombobox" (pick a group: the choice goes to the level screen) and "PushCombobox2" (edit
 -- the names of a group; "Save" hands them back, here to the list itself, so that this handler
--- sees and logs each name).
+-- sees and logs each name) and "PushLayerLocalization" (the names editor, F7 in the level editor).
 local demoGroups = {"", "fruit", "tools", "toys"}
 local demoNames = {"chair"}
 
@@ -27,6 +27,10 @@ function EditorDevModeMessage(message, level)
         openDropList("Combobox1", level, "SetGroup", demoGroups)
     elseif message:is("PushCombobox2") then
         openDropList("Combobox2", nil, "", demoNames)
+    elseif message:is("PushLayerLocalization") then
+        Screen:pushLayer("Localization")
+        GUI:getLayer("Localization"):getWidget("LocalEditorWidget"):AcceptMessage(Message("Init"))
+        WriteLog("editors: names editor opened")
     else
         return false
     end
@@ -39,7 +43,7 @@ function EditorListsHandler(message)
     if message:is("PopLayer") then
         Screen:popLayer()
         WriteLog("editors: drop list closed, top layer " .. Screen:getMainLayerName())
-    elseif message:is("Command", "Close") then
+    elseif message:is("Command", "Close") or message:is("Command", "cell_save_exit") then
         Screen:popLayer()
     elseif message:is("Command", "Save") then
         GUI:getLayer("Combobox2"):getWidget("Combobox2"):AcceptMessage(Message("Save"))

@@ -57,6 +57,18 @@ Message firstCommand(std::vector<EditorCell>& cells, const Message& message)
     return Message();
 }
 
+Message firstReleaseCommand(std::vector<EditorCell>& cells, const IPoint& point)
+{
+    Message command;
+    for (EditorCell& cell : cells)
+    {
+        const Message answer = cell.MouseUp(point);
+        if (isCommand(answer) && !isCommand(command))
+            command = answer;
+    }
+    return command;
+}
+
 EditList::EditList(const std::string& title, const IPoint& position, const Color& colour, GUI::Widget* owner,
                    int visibleRows, int width, bool editable)
     : width(width), visibleRows(visibleRows), owner(owner), title(title),

@@ -28,6 +28,9 @@ std::vector<EditorCell> readCells(rapidxml::xml_node<char>* element);
 // The first cell's "Command" answer to the message (a hot key runs one cell, once); an empty
 // message when none answers.
 Message firstCommand(std::vector<EditorCell>& cells, const Message& message);
+// Every cell gets the release (so each drops its pressed look); the first "Command" answer, else
+// an empty message.
+Message firstReleaseCommand(std::vector<EditorCell>& cells, const IPoint& point);
 
 class EditList
 {

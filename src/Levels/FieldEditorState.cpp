@@ -1,5 +1,7 @@
 #include "Levels/FieldEditorState.h"
 
+#include "Editors/AttributePanel.h"
+
 bool editHighlight = false;
 bool editGeneralWindow = true;
 bool editMoveTool = false;
@@ -15,4 +17,5 @@ void resetFieldEditorState()
     editEffectCentre = false;
     toolbarCells.clear();
     typeAttributes.clear();
+    panelPosition = math::Vector3(200.0f, 100.0f, 0.0f);
 }

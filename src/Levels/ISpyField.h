@@ -170,6 +170,8 @@ public:
     float getGlitterTimer() const { return glitterTimer; }
     float getHelpTimer() const { return helpTimer; }
     int getSelected() const { return selected; }
+    // The editor's selection (the object list); kept within the objects by its callers.
+    void setSelected(int index) { selected = index; }
     bool isDragging() const { return dragging; }
 
     // The field point of a screen point.

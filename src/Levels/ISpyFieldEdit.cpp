@@ -9,6 +9,7 @@
 #include "Core/Screens/Layer.h"
 #include "Core/Util/AssertionReport.h"
 #include "Core/Util/Log.h"
+#include "Editors/EditList.h"
 #include "Editors/EditorDrawing.h"
 #include "Editors/ExEditBox.h"
 #include "Levels/FieldEditorState.h"
@@ -279,9 +280,12 @@ void ISpyField::EditorCommand(const Message& command)
 
 void ISpyField::matchPanels()
 {
+    attributePanels.resize(std::min(attributePanels.size(), items.size()));
     while (attributePanels.size() < items.size())
+    {
         attributePanels.push_back(std::make_unique<AttributePanel>(this));
-    attributePanels.resize(items.size());
+        attributePanels.back()->setObject(items[attributePanels.size() - 1].get(), "");
+    }
 }
 
 AttributePanel* ISpyField::selectedPanel()
@@ -313,6 +317,7 @@ void ISpyField::insertObject()
     const auto at = static_cast<std::ptrdiff_t>(selected);
     items.insert(items.begin() + at, std::unique_ptr<ISpyItem>(copy));
     attributePanels.insert(attributePanels.begin() + at, std::make_unique<AttributePanel>(this));
+    attributePanels[static_cast<std::size_t>(at)]->setObject(copy, "");
     linkParent(*copy);
     ++selected; // the copied object stays selected; the copy lies above it
 }
@@ -493,13 +498,7 @@ void ISpyField::editMouseUp(const IPoint& point)
         sendToLevelScreen(Message("LoadLevel", level.getData()));
         return;
     }
-    Message command;
-    for (EditorCell& cell : toolbarCells)
-    {
-        const Message answer = cell.MouseUp(point);
-        if (isCommand(answer) && !isCommand(command))
-            command = answer;
-    }
+    const Message command = firstReleaseCommand(toolbarCells, point);
     if (isCommand(command))
         AcceptMessage(command);
     popup.MouseUp(point);

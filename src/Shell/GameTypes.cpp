@@ -9,6 +9,7 @@
 #include "Demo/DemoText.h"
 #include "Editors/Combobox.h"
 #include "Editors/ComboboxEditable.h"
+#include "Editors/LocalEditorWidget.h"
 #include "Hall/Hall.h"
 #include "Levels/ISpyWidget.h"
 #include "Shell/LoadScreen/LoadScreenWidget.h"
@@ -72,6 +73,7 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
         {"ISpyWidget", F::creatorOf<ISpyWidget>()},
         {"Combobox", F::creatorOf<Combobox>()},
         {"ComboboxEditable", F::creatorOf<ComboboxEditable>()},
+        {"LocalEditorWidget", F::creatorOf<LocalEditorWidget>()},
         {"MyFader", F::creatorOf<MyFader>()},
         {"CheckList", F::creatorOf<CheckList>()},
         // The demo's stand-ins, after the game's own types.

@@ -32,7 +32,7 @@ const char* const kToolbar = R"(<ISpySettings>
     <cell x="10" y="50" width="32" height="16" texID="#cell_delete" command="show_blick" bool="true" state="false" key="66"/>
   </Editor>
   <ClickModerator><MaxClicks value="5"/><Penalty value="3"/><ControlPeriod value="5"/></ClickModerator>
-  <Types><Type name="General"><item name="x" type="int" value="0"/></Type></Types>
+  <Types><Type name="General"><item name="x" type="int" value="0"/><item name="group" type="string" value="optionality_"/></Type></Types>
 </ISpySettings>)";
 
 class FieldEdit : public scenetest::SceneTest
@@ -191,8 +191,7 @@ TEST_F(FieldEdit, ARebuildReportsParentsThatNoLongerExistAndADropListChoiceReach
     Message choice("OnSelectInCombobox", "group");
     choice.getVariables().setString("value", "spoons");
     field->AcceptMessage(choice);
-    const std::vector<std::string>& received = field->getAttributePanels()[0]->received;
-    EXPECT_EQ(std::count(received.begin(), received.end(), "SetEValue"), 1);
+    EXPECT_EQ(field->getAttributePanels()[0]->findRow("group")->getValue(), "spoons");
 }
 
 TEST_F(FieldEdit, PressesGoToThePopupListsAndToolbarBeforeTheScene)
@@ -218,11 +217,12 @@ TEST_F(FieldEdit, PressesGoToThePopupListsAndToolbarBeforeTheScene)
     field->MouseUp(onB);
     EXPECT_FALSE(field->isDragging());
 
-    // With Control held the hit object's id is pasted into the selected panel instead.
+    // With Control held the hit object's id is pasted into the selected panel's edited row instead.
+    field->getAttributePanels()[1]->findRow("group")->setFocus(true);
     Platform::setControlHeld(true);
     EXPECT_FALSE(field->MouseDown(IPoint(100 + 157 + 5, 105)));
     EXPECT_EQ(field->getSelected(), 1);
-    EXPECT_EQ(field->getAttributePanels()[1]->received.back(), "PasteObjectId");
+    EXPECT_EQ(field->getAttributePanels()[1]->findRow("group")->getValue(), "a");
     Platform::setControlHeld(false);
 
     // A press on no object is a miss.
