@@ -184,7 +184,6 @@ public:
     const std::map<std::string, ParticleEffect*>& getGlitters() const { return glitters; }
     std::vector<ISpyOrder>& getPreparedOrders() { return preparedOrders; }
     int getOrdersGiven() const { return ordersGiven; }
-    void setSelected(int index) { selected = index; }
 
     // --- Bonus texts and the level list
     std::vector<std::unique_ptr<ISpyBonusTexts>>& getBonusTexts() { return bonusTexts; }
