@@ -48,11 +48,12 @@ CLICKS="$CLICKS;205,519"                        # the cup itself (probe "cup")
 record_sound_to_wave
 export QD_TEST_CLICK="$CLICKS"
 export QD_SCREENSHOT="$WORK/after.png" QD_SCREENSHOT2="$WORK/before.png"
-# Frame 700 comes at least 5 s of game time after the find: the flight and the walk out are over.
-export QD_TEST_LUA='700:WriteLog("customers: the walk out is over")'
+# Frame 1000 comes at least 8 s of game time after the find: the flight, the payment (the pile waits
+# before it flies to the counter) and the walk out with its sound are over.
+export QD_TEST_LUA='1000:WriteLog("customers: the walk out is over")'
 start_game
 wait_for_files 240 "$QD_SCREENSHOT" "$QD_SCREENSHOT2" || fail "no screenshots were written"
-wait_for_log_line "customers: the walk out is over" || fail "the game did not reach frame 700"
+wait_for_log_line "customers: the walk out is over" || fail "the game did not reach frame 1000"
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 
