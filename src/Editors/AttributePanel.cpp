@@ -1,4 +1,5 @@
 #include "Editors/AttributePanel.h"
+#include "Platform/KeyCodes.h"
 
 #include "Core/App/InputState.h"
 #include "Core/Util/Parse.h"
@@ -23,17 +24,17 @@ namespace {
 
 constexpr int kRowHeight = 20;
 // Numpad 5 held turns ten steps per key.
-constexpr int kFastTurnKey = 101;
+constexpr int kFastTurnKey = Platform::VirtualKey::Numpad5;
 constexpr int kFastTurnSteps = 10;
 
 enum PanelKeys
 {
-    KeyLeft = -37,
-    KeyUp = -38,
-    KeyRight = -39,
-    KeyDown = -40,
-    KeyTurnLeft = -100,
-    KeyTurnRight = -102,
+    KeyLeft = -Platform::VirtualKey::Left,
+    KeyUp = -Platform::VirtualKey::Up,
+    KeyRight = -Platform::VirtualKey::Right,
+    KeyDown = -Platform::VirtualKey::Down,
+    KeyTurnLeft = -Platform::VirtualKey::Numpad4,
+    KeyTurnRight = -Platform::VirtualKey::Numpad6,
 };
 
 std::string floatText(float value)

@@ -14,6 +14,7 @@
 #include "Editors/ExEditBox.h"
 #include "Levels/FieldEditorState.h"
 #include "Levels/ISpyField.h"
+#include "Platform/KeyCodes.h"
 #include "Levels/ISpyLevelInfo.h"
 #include "Levels/LevelGlobals.h"
 #include "Levels/LevelScreenLink.h"
@@ -41,13 +42,13 @@ const char* const kSettingsFile = "ISpySettings.xml";
 
 enum EditKeys
 {
-    KeyPageUp = -33,
-    KeyPageDown = -34,
-    KeyEnd = -35,
-    KeyHome = -36,
-    KeyF2 = -113,
-    KeyF6 = -117,
-    KeyF7 = -118,
+    KeyPageUp = -Platform::VirtualKey::Prior,
+    KeyPageDown = -Platform::VirtualKey::Next,
+    KeyEnd = -Platform::VirtualKey::End,
+    KeyHome = -Platform::VirtualKey::Home,
+    KeyF2 = -Platform::VirtualKey::F2,
+    KeyF6 = -Platform::VirtualKey::F6,
+    KeyF7 = -Platform::VirtualKey::F7,
 };
 
 // The widget of that name on the layer of that name; null when either is missing.
