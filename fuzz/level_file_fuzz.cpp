@@ -1,6 +1,6 @@
 // A hidden-object level file, loaded by the field's edit and test load (textures, pairs, groups,
 // multinames, the objects through the factory, the light, parent links, orders); then every
-// object is updated, drawn, hit-tested, found and flown for a few frames. The level's pictures
+// object is hit-tested, moved over, clicked, found, updated, drawn and flown for a few frames. The level's pictures
 // may name "pics/p.png" (8 x 8, left half clear), written once.
 #include "FuzzSupport.h"
 #include "Levels/ISpyField.h"
@@ -46,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {
             item->HitTest(IPoint(4, 4));
             item->HitTest(item->GetCenter());
+            item->MouseMove(item->GetCenter());
+            item->OnClick(item->GetCenter());
             item->AcceptMessage(found);
         }
         for (int frame = 0; frame < 3; ++frame)

@@ -24,7 +24,7 @@ check_log_order \
     "Screenshot saved: $QD_SCREENSHOT" \
     "Test script at frame 20" \
     "ISpy-level started: kitchen6" \
-    "Level kitchen6: 34 objects, 26 orders" \
+    "Level kitchen6: 35 objects, 26 orders" \
     "Screenshot saved: $QD_SCREENSHOT2" \
     "Application shutdown!"
 grep -qE "ISpyField: |ISpyWidget: " "$LOG" 2>/dev/null && fail "log.htm has an assertion report of the level"

@@ -43,5 +43,9 @@ function GetISpyParameters(level)
     p:setFloat("Level_Time_Limit", math.max(240, 300 - 5 * (level or 0)))
     p:setInt("Money_Max_Time_Bonus", 1000)
     p:setInt("Money_Quantum_Time_Bonus", 50)
+    -- How many of a level's thermometer and photo pickups and coins stay in the scene.
+    p:setInt("countTermoHint", 1)
+    p:setInt("countPhotoHint", 1)
+    p:setInt("countCoins", 1)
     return p
 end

@@ -7,6 +7,14 @@ LevelSounds* installed = nullptr;
 }
 
 int LevelSounds::PlaySample(const std::string& id, bool loop) { return Auvo::Manager::Instance().PlaySample(id, loop); }
+bool LevelSounds::SetSampleVolume(int handle, float volume)
+{
+    return Auvo::Manager::Instance().SetSampleVolume(handle, volume);
+}
+bool LevelSounds::FadeSample(int handle, float seconds, float target)
+{
+    return Auvo::Manager::Instance().FadeSample(handle, seconds, target);
+}
 bool LevelSounds::SetTrackVolume(float volume) { return Auvo::Manager::Instance().SetTrackVolume(volume); }
 void LevelSounds::ChangeTrack(const std::string& id, float seconds) { Auvo::Manager::Instance().ChangeTrack(id, seconds); }
 int LevelSounds::GetMemoryUsageKB() { return Auvo::Manager::Instance().GetMemoryUsageKB(); }

@@ -8,6 +8,8 @@ class LevelSounds
 public:
     virtual ~LevelSounds() = default;
     virtual int PlaySample(const std::string& id, bool loop);
+    virtual bool SetSampleVolume(int handle, float volume);
+    virtual bool FadeSample(int handle, float seconds, float target);
     virtual bool SetTrackVolume(float volume);
     virtual void ChangeTrack(const std::string& id, float seconds);
     virtual int GetMemoryUsageKB();

@@ -7,6 +7,7 @@
 #include "Render/Draw2D.h"
 #include "Render/RenderDeviceInterface.h"
 #include "Render/Texture.h"
+#include "SceneObjects/ObjectAttributes.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Xml/Attributes.h"
 #include "math/MathUtils.h"
@@ -23,19 +24,9 @@ namespace {
 // Positions beyond this are refused by the reader: the hit test and the drawing add and round them.
 constexpr int kLargestCoordinate = 1000000;
 
-std::string attribute(const rapidxml::xml_node<char>* node, const char* name)
-{
-    return node ? Xml::getStringAttribute(node, name) : std::string();
-}
-
-float floatAttribute(const rapidxml::xml_node<char>* node, const char* name, float fallback)
-{
-    return Xml::hasAttribute(node, name) ? ParseFloat(attribute(node, name).c_str()) : fallback;
-}
-
 int coordinate(const rapidxml::xml_node<char>* node, const char* name)
 {
-    const int value = ParseInt(attribute(node, name).c_str());
+    const int value = ParseInt(attributeText(node, name).c_str());
     return Core::checkRange("Scene object " + std::string(name), value, -kLargestCoordinate, kLargestCoordinate)
                ? value
                : 0;
@@ -79,16 +70,16 @@ ISpyItem::ISpyItem() : description(std::make_unique<TiXmlElement>("picture")) {}
 ISpyItem::ISpyItem(rapidxml::xml_node<char>* node, ISpyField* owner)
     : description(std::make_unique<TiXmlElement>("picture")), field(owner)
 {
-    const std::string textureId = attribute(node, "textureId");
+    const std::string textureId = attributeText(node, "textureId");
     if (field && !textureId.empty())
         texture = field->getTexture(textureId);
     position = IPoint(coordinate(node, "x"), coordinate(node, "y"));
     center = position + halfSize();
-    angle = floatAttribute(node, "angle", 0.0f);
-    xZoom = floatAttribute(node, "xZoom", 1.0f);
-    yZoom = floatAttribute(node, "yZoom", 1.0f);
-    alpha = floatAttribute(node, "alpha", 255.0f) / 255.0f;
-    objectId = attribute(node, "objectId");
+    angle = attributeFloat(node, "angle", 0.0f);
+    xZoom = attributeFloat(node, "xZoom", 1.0f);
+    yZoom = attributeFloat(node, "yZoom", 1.0f);
+    alpha = attributeFloat(node, "alpha", 255.0f) / 255.0f;
+    objectId = attributeText(node, "objectId");
     startCenter = center;
     const bool devMode = gameInfo.getBool("DevMode");
     if (devMode && node)
@@ -104,18 +95,18 @@ ISpyItem::~ISpyItem() = default;
 
 void ISpyItem::readAttributes(rapidxml::xml_node<char>* attributes)
 {
-    type = attribute(attributes, "type");
-    const std::string parentText = attribute(attributes, "parentID");
+    type = attributeText(attributes, "type");
+    const std::string parentText = attributeText(attributes, "parentID");
     if (type == "Shade")
         shadeLink = parentText;
     if (parentText != objectId)
         parentId = parentText;
     if (Xml::hasAttribute(attributes, "shade"))
-        shadeLink = attribute(attributes, "shade");
+        shadeLink = attributeText(attributes, "shade");
     if (shadeLink == objectId)
         shadeLink.clear();
-    rotateWithParent = attribute(attributes, "rotate_with_parent") == "true";
-    groupName = attribute(attributes, "gr0_name");
+    rotateWithParent = attributeFlag(attributes, "rotate_with_parent");
+    groupName = attributeText(attributes, "gr0_name");
 }
 
 void ISpyItem::readNames(rapidxml::xml_node<char>* node)
@@ -129,9 +120,9 @@ void ISpyItem::readNames(rapidxml::xml_node<char>* node)
             continue;
         names[language].clear();
         for (auto* text = node->first_node(elements[language]); text; text = text->next_sibling(elements[language]))
-            names[language].push_back(attribute(text, "value"));
+            names[language].push_back(attributeText(text, "value"));
     }
-    const std::string name = attribute(node, "name");
+    const std::string name = attributeText(node, "name");
     if (names[0].empty() && !name.empty())
         names[0].push_back(name);
 }
@@ -302,7 +293,7 @@ void ISpyItem::readPointsInTexture(rapidxml::xml_node<char>* node)
         return;
     pointsInTexture.clear();
     for (auto* point = node->first_node("PointInTex"); point; point = point->next_sibling("PointInTex"))
-        pointsInTexture.emplace_back(ParseInt(attribute(point, "x").c_str()), ParseInt(attribute(point, "y").c_str()));
+        pointsInTexture.emplace_back(ParseInt(attributeText(point, "x").c_str()), ParseInt(attributeText(point, "y").c_str()));
 }
 
 std::vector<IPoint> ISpyItem::getGlitterPoints() const
@@ -315,11 +306,16 @@ std::vector<IPoint> ISpyItem::getGlitterPoints() const
 
 bool ISpyItem::RunGlitter(const std::string& effectName)
 {
+    return sendGlitter(effectName, objectId);
+}
+
+bool ISpyItem::sendGlitter(const std::string& effectName, const std::string& data)
+{
     if (pointsInTexture.empty())
         return false;
     const int count = static_cast<int>(pointsInTexture.size());
     const int index = math::RandomInt(count);
-    Message message("RunGlitter", objectId);
+    Message message("RunGlitter", data);
     message.getVariables().setString("objectId", objectId);
     message.getVariables().setPoint("effPos", position + pointsInTexture[static_cast<std::size_t>(index)]);
     message.getVariables().setString("effName", effectName);

@@ -106,6 +106,8 @@ protected:
     // Steps 2 to 4 of the drawing: position, parent transform, turn and zoom about the centre.
     // Leaves two matrices pushed.
     void pushPictureTransform();
+    // "RunGlitter" with that data at a random sparkle point; false when there is none.
+    bool sendGlitter(const std::string& effectName, const std::string& data);
 
     std::unique_ptr<TiXmlElement> description;
     std::string objectId;

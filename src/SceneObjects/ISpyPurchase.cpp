@@ -137,6 +137,11 @@ void ISpyPurchase::BuildFlightPath()
     path.addKey(p0 + math::Vector3(2.0f * e, 2.0f * f, 0.0f) + aside(m * 1.1f));
     path.addKey(target);
     path.CalculateGradient(false);
+    speed = speedFor(pathLength());
+}
+
+float ISpyPurchase::pathLength()
+{
     float total = 0.0f;
     math::Vector3 previous = path.getGlobalFrame(0.0f);
     for (int i = 1; i <= 16; ++i)
@@ -145,7 +150,7 @@ void ISpyPurchase::BuildFlightPath()
         total += length(next - previous);
         previous = next;
     }
-    speed = speedFor(total);
+    return total;
 }
 
 // --- Update -------------------------------------------------------------------------------------
@@ -199,12 +204,10 @@ bool ISpyPurchase::updateFlying(float dt)
     progress += speed * dt;
     if (progress < 1.0f)
     {
-        flyScale = scaleKeys.getGlobalFrame(0.5f + 0.5f * ease(progress, 0.8f, 0.2f));
-        flyPosition = path.getGlobalFrame(ease(progress, 0.2f, 0.3f));
-        flyAngle = ease(progress, 0.3f, 0.2f) * (flightTilt + 360.0f);
-        if ((progress - 0.85f) / 0.15f > 0.0f)
+        placeInFlight();
+        flyAngle = turnInFlight();
+        if (trailEnding())
             trailVisible = false;
-        shadowProgress = progress < 0.3f ? progress / 0.3f : 1.0f;
         return false;
     }
     flyScale = scaleKeys.getGlobalFrame(1.0f);
@@ -215,6 +218,18 @@ bool ISpyPurchase::updateFlying(float dt)
     if (field)
         field->AcceptMessage(Message("OnEndFlyItem", objectId));
     return true;
+}
+
+void ISpyPurchase::placeInFlight()
+{
+    flyScale = scaleKeys.getGlobalFrame(0.5f + 0.5f * ease(progress, 0.8f, 0.2f));
+    flyPosition = path.getGlobalFrame(ease(progress, 0.2f, 0.3f));
+    shadowProgress = progress < 0.3f ? progress / 0.3f : 1.0f;
+}
+
+float ISpyPurchase::turnInFlight() const
+{
+    return ease(progress, 0.3f, 0.2f) * (flightTilt + 360.0f);
 }
 
 void ISpyPurchase::updateTrail(float dt)

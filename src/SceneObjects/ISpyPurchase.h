@@ -82,10 +82,22 @@ protected:
     bool noFlyingShadow = false;
     SplinePath<float> scaleKeys;
 
+    // The bounce of state 1, which ends in state 2 with the trail shown.
+    void updatePickUp(float dt);
+    // After the state work of every update: the trail's alpha, the flight kept in the plane and
+    // within its end, the trail at the flying centre.
+    void updateTrail(float dt);
+    // Scale, position and shadow at the flight's progress (state 2, before the end).
+    void placeInFlight();
+    // One whole turn and the tilt over the flight, easing in and out.
+    float turnInFlight() const;
+    // The last 15 % of the flight, when the trail is switched off.
+    bool trailEnding() const { return (progress - 0.85f) / 0.15f > 0.0f; }
+    // The flight path's length, summed over 16 chords.
+    float pathLength();
+
 private:
     void sendHideShadow();
-    void updatePickUp(float dt);
     // True when the flight ended in this update.
     bool updateFlying(float dt);
-    void updateTrail(float dt);
 };

@@ -1,18 +1,52 @@
 #include "SceneObjects/SceneObjectFactory.h"
 
+#include "SceneObjects/ISpyClickEffect.h"
+#include "SceneObjects/ISpyConstEffect.h"
+#include "SceneObjects/ISpyItemCoin.h"
+#include "SceneObjects/ISpyItemPhotoHint.h"
+#include "SceneObjects/ISpyItemShowHint.h"
+#include "SceneObjects/ISpyItemTermoHint.h"
 #include "SceneObjects/ISpyPurchase.h"
 #include "SceneObjects/ISpyShade.h"
+#include "SceneObjects/ISpySound.h"
+#include "SceneObjects/ISpySpray.h"
+#include "SceneObjects/ISpyTimeEffect.h"
 #include "Xml/Attributes.h"
 
 #include <map>
 
 namespace {
 
+template <class T>
+SceneObjectFactory::Creator creatorOf()
+{
+    return [](rapidxml::xml_node<char>* node, ISpyField* field) -> ISpyItem* { return new T(node, field); };
+}
+
+std::map<std::string, SceneObjectFactory::Creator> builtInCreators()
+{
+    std::map<std::string, SceneObjectFactory::Creator> made;
+    made["Shade"] = creatorOf<ISpyShade>();
+
+    // Hint pickups and coins.
+    made["TermoHint"] = creatorOf<ISpyItemTermoHint>();
+    made["PhotoHint"] = creatorOf<ISpyItemPhotoHint>();
+    made["ShowHint"] = creatorOf<ISpyItemShowHint>();
+    made["Coin"] = creatorOf<ISpyItemCoin>();
+
+    // Effect and sound objects.
+    made["ConstEffect"] = creatorOf<ISpyConstEffect>();
+    made["TimeEffect"] = creatorOf<ISpyTimeEffect>();
+    made["Effect"] = creatorOf<ISpyClickEffect>();
+    made["Spray"] = creatorOf<ISpySpray>();
+    made["SoundMove"] = creatorOf<ISpySound>();
+
+    return made;
+}
+
 std::map<std::string, SceneObjectFactory::Creator>& creators()
 {
-    static std::map<std::string, SceneObjectFactory::Creator> registered = {
-        {"Shade", [](rapidxml::xml_node<char>* node, ISpyField* field) -> ISpyItem* { return new ISpyShade(node, field); }},
-    };
+    static std::map<std::string, SceneObjectFactory::Creator> registered = builtInCreators();
     return registered;
 }
 

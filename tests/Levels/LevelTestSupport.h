@@ -28,11 +28,23 @@ public:
         trackVolumes.push_back(volume);
         return true;
     }
+    bool SetSampleVolume(int handle, float volume) override
+    {
+        sampleVolumes.emplace_back(handle, volume);
+        return true;
+    }
+    bool FadeSample(int handle, float seconds, float target) override
+    {
+        fadedSamples.push_back(handle);
+        return true;
+    }
     void ChangeTrack(const std::string& id, float seconds) override {}
     int GetMemoryUsageKB() override { return 0; }
 
     std::vector<std::string> samples;
     std::vector<float> trackVolumes;
+    std::vector<std::pair<int, float>> sampleVolumes;
+    std::vector<int> fadedSamples;
 };
 
 // A scene object that takes clicks inside its rectangle (field coordinates) and records them.

@@ -1,12 +1,12 @@
 // The scene-object factory: every row of its table, the findable rule and the pickup lists.
 #include "SceneObjectTestSupport.h"
 #include "SceneObjects/ISpyPurchase.h"
-#include "SceneObjects/ISpyShade.h"
 #include "SceneObjects/SceneObjectFactory.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace {
 
@@ -33,6 +33,11 @@ protected:
     static bool contains(const std::vector<ISpyItem*>& list, const ISpyItem* item)
     {
         return std::find(list.begin(), list.end(), item) != list.end();
+    }
+    // The name typeid gives a class of the global namespace.
+    static std::string mangledName(const char* className)
+    {
+        return std::to_string(std::string(className).size()) + className;
     }
     int made = 0;
 };
@@ -61,8 +66,8 @@ TEST_F(Factory, EveryRowMakesItsClassOrFallsBackByTheFindableRule)
             EXPECT_EQ(item->getType(), row.type ? type : "SomethingElse");
             const bool pickup = row.list != SceneObjectFactory::NoList;
             EXPECT_EQ(findable, named && !pickup);
-            if (type == "Shade")
-                EXPECT_NE(dynamic_cast<ISpyShade*>(item), nullptr);
+            if (row.type && SceneObjectFactory::isRegistered(row.type))
+                EXPECT_EQ(typeid(*item).name(), mangledName(row.className));
             else
                 EXPECT_EQ(dynamic_cast<ISpyPurchase*>(item) != nullptr, named);
             EXPECT_EQ(contains(field->getTermoHintPickups(), item), row.list == SceneObjectFactory::TermoHintList);

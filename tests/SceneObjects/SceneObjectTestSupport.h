@@ -12,16 +12,10 @@
 
 namespace scenetest {
 
-class SceneTest : public leveltest::LevelTest
+// Pictures and parsed level nodes, for a test of any fixture.
+class ScenePieces
 {
 protected:
-    void TearDown() override
-    {
-        gameInfo.setGlobalBool("load_atlas", false);
-        field.reset();
-        leveltest::LevelTest::TearDown();
-    }
-
     // A w x h picture at path whose alpha comes from alphaAt (x, y from the bottom-left).
     static void writePicture(const std::string& path, int w, int h,
                              const std::function<std::uint8_t(int, int)>& alphaAt = nullptr)
@@ -31,11 +25,6 @@ protected:
             std::filesystem::create_directories(path.substr(0, slash));
         texturetest::writePicture(path, w, h, [](int, int) { return 0x8080C0u; }, alphaAt);
     }
-    // The level's textures from a "Resources" text (wrapped in a root).
-    void loadTextures(const std::string& resources)
-    {
-        field->LoadLevelTextures(node("<level>" + resources + "</level>"));
-    }
     // A node parsed from text; it lives as long as the test.
     rapidxml::xml_node<char>* node(const std::string& text)
     {
@@ -43,9 +32,28 @@ protected:
         EXPECT_TRUE(documents.back().parse(text, "test node"));
         return documents.back().root();
     }
+    // The level's textures from a "Resources" text (wrapped in a root).
+    void loadTextures(ISpyField& field, const std::string& resources)
+    {
+        field.LoadLevelTextures(node("<level>" + resources + "</level>"));
+    }
+
+    std::list<Xml::ReadOnlyDocument> documents;
+};
+
+class SceneTest : public leveltest::LevelTest, protected ScenePieces
+{
+protected:
+    void TearDown() override
+    {
+        gameInfo.setGlobalBool("load_atlas", false);
+        field.reset();
+        leveltest::LevelTest::TearDown();
+    }
+
+    void loadTextures(const std::string& resources) { ScenePieces::loadTextures(*field, resources); }
 
     std::unique_ptr<ISpyField> field = std::make_unique<ISpyField>();
-    std::list<Xml::ReadOnlyDocument> documents;
 };
 
 } // namespace scenetest

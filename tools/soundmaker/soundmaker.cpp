@@ -1,7 +1,8 @@
 // soundmaker: writes the demo's sounds as small Ogg Vorbis files into a folder (default
 // data/sounds): the widgets' click and hover samples, a music loop, an ambience loop, the demo
 // movie's voice and music, the jingle over the music, the sliding windows' whooshes and the
-// hidden-object level's start and mouse-block sounds and its customers' sounds.
+// hidden-object level's start and mouse-block sounds, its customers' sounds and the sounds of its
+// scene objects.
 //
 //     build/bin/soundmaker [folder]
 #include "OggEncode.h"
@@ -230,5 +231,18 @@ int main(int argc, char** argv)
     ok &= write(folder / "heart_explosion.ogg", tone(311.1, 0.4, 0.6), -0.1f);
     ok &= write(folder / "termo_end.ogg", tone(1046.5, 0.3, 0.5), -0.1f);
     ok &= write(folder / "time_is_out.ogg", tone(415.3, 0.8, 0.6), -0.1f);
+    // Hint pickups and coins: a thermometer (1319 Hz), photo (1480 Hz) or show pickup (1976 Hz)
+    // taken, the photo's shutter as it lands (2093 Hz) and a coin taken (2637 Hz).
+    ok &= write(folder / "termo_hit.ogg", tone(1318.5, 0.3, 0.5), -0.1f);
+    ok &= write(folder / "photo_hit.ogg", tone(1480.0, 0.3, 0.5), -0.1f);
+    ok &= write(folder / "show_hit.ogg", tone(1975.5, 0.3, 0.5), -0.1f);
+    ok &= write(folder / "photo_shot.ogg", tone(2093.0, 0.3, 0.5), -0.1f);
+    ok &= write(folder / "coin_found.ogg", tone(2637.0, 0.3, 0.5), -0.1f);
+    // The showcase's sound objects: three hums a resting mouse swells and fades (220, 277 and
+    // 330 Hz, 3 s each) and a spray's hiss (3520 Hz).
+    ok &= write(folder / "hum_low.ogg", tone(220.0, 3.0, 0.5), -0.1f);
+    ok &= write(folder / "hum_mid.ogg", tone(277.2, 3.0, 0.5), -0.1f);
+    ok &= write(folder / "hum_high.ogg", tone(329.6, 3.0, 0.5), -0.1f);
+    ok &= write(folder / "spray_hiss.ogg", tone(3520.0, 0.4, 0.4), -0.1f);
     return ok ? 0 : 1;
 }
