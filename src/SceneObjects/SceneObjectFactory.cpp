@@ -1,17 +1,37 @@
 #include "SceneObjects/SceneObjectFactory.h"
 
+#include "Core/Util/Log.h"
 #include "SceneObjects/ISpyPurchase.h"
 #include "SceneObjects/ISpyShade.h"
 #include "Xml/Attributes.h"
+
+// Opening boxes and the butterfly.
+#include "SceneObjects/ISpyBoxAnim.h"
+#include "SceneObjects/ISpyBoxAnim2.h"
+#include "SceneObjects/ISpyBoxAnimChild.h"
+#include "SceneObjects/ISpyButterfly.h"
 
 #include <map>
 
 namespace {
 
+// The creator of a class made from its level node and field.
+template <class T>
+SceneObjectFactory::Creator creatorOf()
+{
+    return [](rapidxml::xml_node<char>* node, ISpyField* field) -> ISpyItem* { return new T(node, field); };
+}
+
 std::map<std::string, SceneObjectFactory::Creator>& creators()
 {
     static std::map<std::string, SceneObjectFactory::Creator> registered = {
         {"Shade", [](rapidxml::xml_node<char>* node, ISpyField* field) -> ISpyItem* { return new ISpyShade(node, field); }},
+
+        // Opening boxes and the butterfly.
+        {"BoxAnim", creatorOf<ISpyBoxAnim>()},
+        {"BoxAnim2", creatorOf<ISpyBoxAnim2>()},
+        {"BoxAnimChild", creatorOf<ISpyBoxAnimChild>()},
+        {"Butterfly", creatorOf<ISpyButterfly>()},
     };
     return registered;
 }
@@ -114,5 +134,11 @@ SceneObjectFactory::Made SceneObjectFactory::Create(rapidxml::xml_node<char>* no
         made.item = std::make_unique<ISpyPurchase>(node, field);
     else
         made.item = std::make_unique<ISpyItem>(node, field);
+    if (made.item && made.findable && !made.item->CanBeOrdered())
+    {
+        logMessage("Scene object '" + made.item->getObjectId() + "' of type " + type
+                   + " cannot be ordered: it is not findable");
+        made.findable = false;
+    }
     return made;
 }

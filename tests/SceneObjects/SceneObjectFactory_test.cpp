@@ -60,10 +60,14 @@ TEST_F(Factory, EveryRowMakesItsClassOrFallsBackByTheFindableRule)
             ASSERT_NE(item, nullptr);
             EXPECT_EQ(item->getType(), row.type ? type : "SomethingElse");
             const bool pickup = row.list != SceneObjectFactory::NoList;
-            EXPECT_EQ(findable, named && !pickup);
+            // Boxes and butterflies are their own classes whatever the names say; a butterfly and a
+            // lid object without its box (as here) are never ordered.
+            const bool ownClass = type.rfind("BoxAnim", 0) == 0 || type == "Butterfly";
+            const bool neverOrdered = type == "BoxAnimChild" || type == "Butterfly";
+            EXPECT_EQ(findable, named && !pickup && !neverOrdered);
             if (type == "Shade")
                 EXPECT_NE(dynamic_cast<ISpyShade*>(item), nullptr);
-            else
+            else if (!ownClass)
                 EXPECT_EQ(dynamic_cast<ISpyPurchase*>(item) != nullptr, named);
             EXPECT_EQ(contains(field->getTermoHintPickups(), item), row.list == SceneObjectFactory::TermoHintList);
             EXPECT_EQ(contains(field->getPhotoHintPickups(), item), row.list == SceneObjectFactory::PhotoHintList);
