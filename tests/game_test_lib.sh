@@ -33,6 +33,10 @@ open_ispy_test_mode() {
         >>"$DATA/start.lua"
 }
 
+# Test mode (open_ispy_test_mode) switched to the showcase level, which holds one object of every
+# kind of scene object: a test puts "$SHOWCASE_LUA" first in its QD_TEST_LUA.
+SHOWCASE_LUA='3:GUI:getLayer("ISpyField"):getWidget("ISpyField"):AcceptMessage(Message("LoadLevel", "showcase"))'
+
 # The checks of pictures and sound are Python scripts: without python3 the test is skipped (77).
 need_python3() {
     if ! command -v python3 >/dev/null 2>&1; then
