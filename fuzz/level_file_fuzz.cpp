@@ -1,7 +1,8 @@
 // A hidden-object level file, loaded by the field's edit and test load (textures, pairs, groups,
 // multinames, the objects through the factory, the light, parent links, orders); then every
-// object is hit-tested, moved over, clicked, found, updated, drawn and flown for a few frames. The level's pictures
-// may name "pics/p.png" (8 x 8, left half clear), written once.
+// object is moved over, clicked, hit-tested, sent its "OpenBox", found, then updated, drawn and
+// flown for a few frames. The level's pictures may name "pics/p.png" (8 x 8, left half clear),
+// written once.
 #include "FuzzSupport.h"
 #include "Levels/ISpyField.h"
 #include "Levels/ISpyLevelInfo.h"
@@ -46,8 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {
             item->HitTest(IPoint(4, 4));
             item->HitTest(item->GetCenter());
+            // Boxes open (telling the field "OpenBox"), butterflies take their flight.
             item->MouseMove(item->GetCenter());
             item->OnClick(item->GetCenter());
+            field.AcceptMessage(Message("OpenBox", item->getObjectId()));
             item->AcceptMessage(found);
         }
         for (int frame = 0; frame < 3; ++frame)

@@ -66,6 +66,9 @@ public:
     virtual void KillGlitter();
     // The editor's rotation step; the base does not turn.
     virtual float AdjustAngle(bool) { return 0.0f; }
+    // False for an object that customers must never order, whatever its level node says (the
+    // factory then makes it not findable).
+    virtual bool CanBeOrdered() const { return true; }
 
     void setPosition(const IPoint& p);
     Render::Texture* getTexture() const { return texture; }

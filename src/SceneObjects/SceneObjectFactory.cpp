@@ -1,5 +1,10 @@
 #include "SceneObjects/SceneObjectFactory.h"
 
+#include "Core/Util/Log.h"
+#include "SceneObjects/ISpyBoxAnim.h"
+#include "SceneObjects/ISpyBoxAnim2.h"
+#include "SceneObjects/ISpyBoxAnimChild.h"
+#include "SceneObjects/ISpyButterfly.h"
 #include "SceneObjects/ISpyClickEffect.h"
 #include "SceneObjects/ISpyConstEffect.h"
 #include "SceneObjects/ISpyItemCoin.h"
@@ -17,6 +22,7 @@
 
 namespace {
 
+// The creator of a class made from its level node and field.
 template <class T>
 SceneObjectFactory::Creator creatorOf()
 {
@@ -40,6 +46,12 @@ std::map<std::string, SceneObjectFactory::Creator> builtInCreators()
     made["Effect"] = creatorOf<ISpyClickEffect>();
     made["Spray"] = creatorOf<ISpySpray>();
     made["SoundMove"] = creatorOf<ISpySound>();
+
+    // Opening boxes and the butterfly.
+    made["BoxAnim"] = creatorOf<ISpyBoxAnim>();
+    made["BoxAnim2"] = creatorOf<ISpyBoxAnim2>();
+    made["BoxAnimChild"] = creatorOf<ISpyBoxAnimChild>();
+    made["Butterfly"] = creatorOf<ISpyButterfly>();
 
     return made;
 }
@@ -148,5 +160,11 @@ SceneObjectFactory::Made SceneObjectFactory::Create(rapidxml::xml_node<char>* no
         made.item = std::make_unique<ISpyPurchase>(node, field);
     else
         made.item = std::make_unique<ISpyItem>(node, field);
+    if (made.item && made.findable && !made.item->CanBeOrdered())
+    {
+        logMessage("Scene object '" + made.item->getObjectId() + "' of type " + type
+                   + " cannot be ordered: it is not findable");
+        made.findable = false;
+    }
     return made;
 }

@@ -65,7 +65,9 @@ TEST_F(Factory, EveryRowMakesItsClassOrFallsBackByTheFindableRule)
             ASSERT_NE(item, nullptr);
             EXPECT_EQ(item->getType(), row.type ? type : "SomethingElse");
             const bool pickup = row.list != SceneObjectFactory::NoList;
-            EXPECT_EQ(findable, named && !pickup);
+            // A butterfly and a lid object without its box (as here) are never ordered.
+            const bool neverOrdered = type == "BoxAnimChild" || type == "Butterfly";
+            EXPECT_EQ(findable, named && !pickup && !neverOrdered);
             if (row.type && SceneObjectFactory::isRegistered(row.type))
                 EXPECT_EQ(typeid(*item).name(), mangledName(row.className));
             else

@@ -2,7 +2,7 @@
 // data/sounds): the widgets' click and hover samples, a music loop, an ambience loop, the demo
 // movie's voice and music, the jingle over the music, the sliding windows' whooshes and the
 // hidden-object level's start and mouse-block sounds, its customers' sounds and the sounds of its
-// scene objects.
+// scene objects (the opening boxes among them).
 //
 //     build/bin/soundmaker [folder]
 #include "OggEncode.h"
@@ -184,6 +184,23 @@ std::vector<std::int16_t> tone(double frequency, double seconds, double amplitud
     return pcm;
 }
 
+// A tone that glides from one pitch to another, with a slight wobble when creaking: a box's lid.
+std::vector<std::int16_t> glide(double from, double to, double seconds, double amplitude, double wobble)
+{
+    const int frames = static_cast<int>(seconds * kRate);
+    std::vector<std::int16_t> pcm(frames);
+    double phase = 0.0;
+    for (int i = 0; i < frames; ++i)
+    {
+        const double t = static_cast<double>(i) / kRate;
+        const double frequency = (from + (to - from) * t / seconds) * (1.0 + wobble * std::sin(2 * M_PI * 23.0 * t));
+        phase += 2 * M_PI * frequency / kRate;
+        const double envelope = std::min({1.0, t * 80.0, (seconds - t) * 20.0});
+        pcm[i] = toSample(amplitude * envelope * (std::sin(phase) + 0.25 * std::sin(3 * phase)));
+    }
+    return pcm;
+}
+
 bool write(const std::filesystem::path& file, const std::vector<std::int16_t>& pcm, float quality)
 {
     const std::vector<unsigned char> bytes = oggencode::encodeVorbis(pcm, 1, kRate, quality);
@@ -211,6 +228,12 @@ int main(int argc, char** argv)
     ok &= write(folder / "jingle.ogg", jingle(), -0.1f);
     ok &= write(folder / "window_in.ogg", whoosh(true), -0.1f);
     ok &= write(folder / "window_out.ogg", whoosh(false), -0.1f);
+    // Opening boxes: a drawer sliding out (rising) and in (falling), a lid turning open and shut
+    // (a creaking glide).
+    ok &= write(folder / "box_out.ogg", glide(330.0, 660.0, 0.25, 0.5, 0.0), -0.1f);
+    ok &= write(folder / "box_in.ogg", glide(660.0, 330.0, 0.25, 0.5, 0.0), -0.1f);
+    ok &= write(folder / "box_rotate_out.ogg", glide(220.0, 440.0, 0.4, 0.5, 0.04), -0.1f);
+    ok &= write(folder / "box_rotate_in.ogg", glide(440.0, 220.0, 0.4, 0.5, 0.04), -0.1f);
     // The hidden-object level: its start (a bright 1397 Hz bell), the mouse blocked (a low 196 Hz
     // buzz) and free again (a 988 Hz blip).
     ok &= write(folder / "ispy_level_begin.ogg", tone(1396.9, 1.2, 0.6), -0.1f);
