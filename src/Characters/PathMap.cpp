@@ -1,12 +1,11 @@
 #include "Characters/PathMap.h"
 
-#include <cstring>
-
 #include <rapidxml.hpp>
 
 #include "Characters/PathDirections.h"
 #include "Core/Util/Log.h"
 #include "Core/Util/Parse.h"
+#include "Xml/Attributes.h"
 #include "Xml/ReadOnlyDocument.h"
 
 namespace {
@@ -14,35 +13,22 @@ namespace {
 // A cell a short row lacks stands far off the scene, so that no point snaps to it, and is not walkable.
 constexpr int kMissingCellPoint = -1000000;
 
-const char* attribute(const rapidxml::xml_node<char>& element, const char* name)
-{
-    const rapidxml::xml_attribute<char>* found = element.first_attribute(name);
-    return found ? found->value() : nullptr;
-}
-
-int intAttribute(const rapidxml::xml_node<char>& element, const char* name)
-{
-    const char* text = attribute(element, name);
-    return text ? ParseInt(text) : 0;
-}
-
 // Set when present with any value but exactly "0".
 bool flagAttribute(const rapidxml::xml_node<char>& element, const char* name)
 {
-    const char* text = attribute(element, name);
-    return text && std::strcmp(text, "0") != 0;
+    return Xml::getStringAttribute(&element, name, "0") != "0";
 }
 
 PathCell readCell(const rapidxml::xml_node<char>& element, bool& lacksPoint)
 {
     PathCell cell;
-    lacksPoint = lacksPoint || !attribute(element, "x") || !attribute(element, "y");
-    cell.x = intAttribute(element, "x");
-    cell.y = intAttribute(element, "y");
+    lacksPoint = lacksPoint || !Xml::hasAttribute(&element, "x") || !Xml::hasAttribute(&element, "y");
+    cell.x = Xml::getIntAttribute(&element, "x", 0);
+    cell.y = Xml::getIntAttribute(&element, "y", 0);
     cell.transparent = flagAttribute(element, "t");
-    cell.height = intAttribute(element, "h");
-    cell.numPerson = intAttribute(element, "numPerson");
-    cell.numSound = intAttribute(element, "numSound");
+    cell.height = Xml::getIntAttribute(&element, "h", 0);
+    cell.numPerson = Xml::getIntAttribute(&element, "numPerson", 0);
+    cell.numSound = Xml::getIntAttribute(&element, "numSound", 0);
     cell.notUse = flagAttribute(element, "notUse");
     return cell;
 }
@@ -89,19 +75,19 @@ bool PathMap::Load(const std::string& file)
 {
     Clear();
     Xml::ReadOnlyDocument document;
-    if (!document.load(file) || !document.root()) {
-        logError("Path map \"" + file + "\" could not be read; the characters of its scene have no paths");
-        return false;
-    }
-    read(*document.root(), file);
-    return true;
+    return readDocument(document, document.load(file), file);
 }
 
 bool PathMap::Parse(const std::string& text, const std::string& name)
 {
     Clear();
     Xml::ReadOnlyDocument document;
-    if (!document.parse(text, name) || !document.root()) {
+    return readDocument(document, document.parse(text, name), name);
+}
+
+bool PathMap::readDocument(Xml::ReadOnlyDocument& document, bool loaded, const std::string& name)
+{
+    if (!loaded || !document.root()) {
         logError("Path map \"" + name + "\" could not be read; the characters of its scene have no paths");
         return false;
     }

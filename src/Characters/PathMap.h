@@ -12,6 +12,9 @@
 namespace rapidxml {
 template <class Ch> class xml_node;
 }
+namespace Xml {
+class ReadOnlyDocument;
+}
 
 class PathMap
 {
@@ -61,6 +64,8 @@ private:
         return static_cast<std::size_t>(index.row) * static_cast<std::size_t>(columns) +
                static_cast<std::size_t>(index.column);
     }
+    // The document's root read into the map, or the failure logged.
+    bool readDocument(Xml::ReadOnlyDocument& document, bool loaded, const std::string& name);
     void read(const rapidxml::xml_node<char>& root, const std::string& name);
 
     int rows = 0;

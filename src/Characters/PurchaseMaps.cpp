@@ -9,22 +9,16 @@
 #include "Core/Util/AssertionReport.h"
 #include "Core/Util/Log.h"
 #include "Core/Util/Parse.h"
+#include "Xml/Attributes.h"
 #include "Xml/ReadOnlyDocument.h"
 
 namespace {
 
 using Node = rapidxml::xml_node<char>;
 
-const char* attribute(const Node& element, const char* name)
-{
-    const rapidxml::xml_attribute<char>* found = element.first_attribute(name);
-    return found ? found->value() : nullptr;
-}
-
 int intAttribute(const Node& element, const char* name, int fallback)
 {
-    const char* text = attribute(element, name);
-    return text ? ParseInt(text) : fallback;
+    return Xml::getIntAttribute(&element, name, fallback);
 }
 
 // What one file's readers noticed, logged once per file.
@@ -51,10 +45,9 @@ std::vector<PurchaseMapRect> readPurchaseRects(const Node& purchase, ReadNotes& 
     for (const Node* element = purchase.first_node("IRect"); element; element = element->next_sibling("IRect")) {
         PurchaseMapRect rect;
         readArea(*element, rect);
-        const char* transparent = attribute(*element, "transparent");
-        rect.transparent = transparent && std::string(transparent) == "true";
+        rect.transparent = Xml::getStringAttribute(element, "transparent") == "true";
         rect.numPerson = intAttribute(*element, "numPerson", 0);
-        notes.noHeight = notes.noHeight || !attribute(*element, "h");
+        notes.noHeight = notes.noHeight || !Xml::hasAttribute(element, "h");
         rect.height = intAttribute(*element, "h", -1);
         rects.push_back(rect);
     }
@@ -78,12 +71,12 @@ void readPurchaseMaps(const Node& root, const std::string& name, PurchaseMapTabl
     ReadNotes notes;
     int counter = 1000;
     for (const Node* purchase = root.first_node("Purchase"); purchase; purchase = purchase->next_sibling("Purchase")) {
-        const char* mapName = attribute(*purchase, "name");
-        if (!mapName) {
+        if (!Xml::hasAttribute(purchase, "name")) {
             notes.unnamed = true;
             continue;
         }
-        maps.emplace(IntToString(counter) + mapName, readPurchaseRects(*purchase, notes));
+        maps.emplace(IntToString(counter) + Xml::getStringAttribute(purchase, "name"),
+                     readPurchaseRects(*purchase, notes));
         ++counter;
     }
     if (notes.unnamed)
@@ -96,12 +89,11 @@ void readSoundMaps(const Node& root, const std::string& name, SoundMapTable& map
 {
     bool unnamed = false;
     for (const Node* sound = root.first_node("Sound"); sound; sound = sound->next_sibling("Sound")) {
-        const char* mapName = attribute(*sound, "name");
-        if (!mapName) {
+        if (!Xml::hasAttribute(sound, "name")) {
             unnamed = true;
             continue;
         }
-        maps.emplace(mapName, readSoundRects(*sound));
+        maps.emplace(Xml::getStringAttribute(sound, "name"), readSoundRects(*sound));
     }
     if (unnamed)
         logError("Sound maps \"" + name + "\": a \"Sound\" without \"name\" is left out");
