@@ -6,11 +6,13 @@
 #include "Characters/PathDirections.h"
 #include "Characters/PathMap.h"
 #include "Characters/PathMath.h"
+#include "Characters/PurchaseKind.h"
 #include "Core/Util/AssertionReport.h"
 
 namespace {
 
-const std::array<const char*, 20> kKinds = {
+// In the order of PurchaseKind.
+const std::array<const char*, kPurchaseKindCount> kKinds = {
     "Mebel", "Kamin",  "Ground", "Kennel", "Library", "TV",    "Kover", "Cage",  "Aquarium", "Wall",
     "Ballustrada", "Clock", "Chair", "Sculpture", "Lantern", "Dospeh", "Blinds", "Piano", "Fountain", "Tree"};
 

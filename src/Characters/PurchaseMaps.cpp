@@ -6,6 +6,7 @@
 
 #include "Characters/PathMap.h"
 #include "Characters/PersParent.h"
+#include "Characters/PurchaseKind.h"
 #include "Core/Util/AssertionReport.h"
 #include "Core/Util/Log.h"
 #include "Core/Util/Parse.h"
@@ -141,7 +142,7 @@ void forCellsOf(const Rect& rect, const PathMap& map, Visit visit)
             visit(CellIndex(static_cast<int>(row), static_cast<int>(column)));
 }
 
-constexpr int kNoKind = 20;
+constexpr int kNoKind = static_cast<int>(PurchaseKind::None);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // Purchase kinds and what the hall's purchases write into the hall's path map.
 #include <gtest/gtest.h>
 
+#include "Characters/PurchaseKind.h"
 #include "Support/PathMapFixture.h"
 
 using pathtest::at;
@@ -8,9 +9,9 @@ using pathtest::Walker;
 
 namespace {
 
-constexpr int kKamin = 1;
-constexpr int kLibrary = 4;
-constexpr int kKover = 6;
+constexpr int kKamin = static_cast<int>(PurchaseKind::Kamin);
+constexpr int kLibrary = static_cast<int>(PurchaseKind::Library);
+constexpr int kKover = static_cast<int>(PurchaseKind::Kover);
 
 class PurchaseMapsTest : public pathtest::PathMapTest
 {
