@@ -133,7 +133,7 @@ void PeopleParent::OnActionFinished(const std::string&) {}
 void PeopleParent::UpdateDoorDepth() {}
 void PeopleParent::RunLogic() {}
 bool PeopleParent::CanProceedWhileTalking() { return true; }
-void PeopleParent::FindPath(const IPoint&, const IPoint&) {}
+void PeopleParent::FindPath(const IPoint& from, const IPoint& to) { PersParent::FindPath(from, to); }
 void PeopleParent::FollowPath(float) {}
 
 void PeopleParent::SetDirectionalAnimation(const std::string& base)

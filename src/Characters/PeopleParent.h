@@ -156,7 +156,7 @@ public:
     // --- What the speech, the path map and the drawing supply --------------------------------------
     // False while a text holds the character (the runner then continues the pose while talking).
     virtual bool CanProceedWhileTalking();
-    // Path search and following; the path map supplies them.
+    // The path search of PersParent; following the path comes with the walker.
     virtual void FindPath(const IPoint& from, const IPoint& to);
     virtual void FollowPath(float dt);
     // The bubble's and the dream cloud's steps of the frame, and the talk queue's countdown.

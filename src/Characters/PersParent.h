@@ -1,34 +1,104 @@
 #pragma once
 // What every estate character knows of its scene's path map: who it is on the map (person 1 the
-// butler, 2 the dog), which map (garden or hall) and the path it is following. The path search
-// itself comes with the path map.
+// butler, 2 the dog), which of the two shared maps it walks (garden or hall), the nearest cells of
+// points and the path search. The first character of a scene loads its map (the hall's with the
+// purchase maps); each character reads its own sound maps. A search copies the map, spreads costs
+// from the start cell (filler cells are jumped as one step), walks back from the reached cell
+// nearest the goal, then looks for a chain as short with fewer straight runs, and turns the cells
+// into path points from the exact start to the exact goal.
 #include <string>
 #include <vector>
 
-struct PathPoint
-{
-    float height = 0.0f;
-    float x = 0.0f;
-    float y = 0.0f;
-    int direction = -1;
-    float rate = 0.0f;
-    float length = 0.0f;
-};
+#include "Characters/CellIndex.h"
+#include "Characters/PathPoint.h"
+#include "Characters/PurchaseMaps.h"
+#include "math/IPoint.h"
+
+class PathMap;
 
 class PersParent
 {
 public:
-    PersParent(int personNumber, bool inGarden) : personNumber(personNumber), inGarden(inGarden) {}
+    static constexpr const char* kGardenMapFile = "Garden_PathMap.xml";
+    static constexpr const char* kHallMapFile = "Hall_PathMap.xml";
+    // The refinement stops after this many visits and keeps the best chain found by then.
+    static constexpr long long kRefineVisitLimit = 1000000;
+
+    PersParent(int personNumber, bool inGarden);
     virtual ~PersParent() = default;
 
+    // --- Virtual operations, in their slot order ---------------------------------------------------
+    // Edit mode makes every search a straight segment between the two snapped cells.
+    virtual void SetEditMode(bool on) { editMode = on; }
+    virtual bool IsWalking() { return walking; }
+
+    // --- The path map -------------------------------------------------------------------------------
+    // (Re)reads the file of the character's scene into the shared map.
+    void LoadPathMap();
+    PathMap& Map() const;
+    // The cell whose standing point is nearest (first of equals), no farther than 1000 units; no
+    // cell otherwise.
+    CellIndex FindNearestCell(const IPoint& point) const;
+    // The cell itself when it may be stood on, else the nearest such cell by index distance; the
+    // cell itself when there is none. With mustBeReached only cells a search reached count.
+    CellIndex FindNearestWalkableCell(const CellIndex& cell, bool mustBeReached, const PathMap& grid) const;
+    bool CanWalkOn(int numPerson) const;
+    bool IsCellTransparent(const CellIndex& cell) const;
+    int GetCellPerson(const CellIndex& cell) const;
+    int GetCellHeight(const CellIndex& cell) const;
+    // (x, y + height).
+    IPoint GetCellPoint(const CellIndex& cell) const;
+    // A neighbour of another height (hall only).
+    bool IsHeightBorder(const CellIndex& cell) const;
+
+    // --- The search -----------------------------------------------------------------------------------
+    // Replaces pathCells and pathPoints. A start or goal without a nearest cell gives no points.
+    void FindPath(const IPoint& start, const IPoint& goal);
+    // The angle of (dx, dy) in degrees, 0 up to 360.
+    static float AngleDegrees(float dx, float dy);
+
+    // --- Purchase kinds and maps ----------------------------------------------------------------------
     // "Mebel" 0 ... "Tree" 19 (exact spelling); any other name is 20, reported when `report` is set.
     static int GetPurchaseType(const std::string& kind, bool report);
     // The name of a kind number; empty for 20 and anything outside the table.
     static std::string GetPurchaseName(int kind);
+    // The state of the current hall's purchase of that kind; 0 without a hall.
+    static int GetHallPurchaseState(int kind);
+    static void LoadPurchaseMaps();
+    void LoadSoundMaps();
+    // Write the purchase and sound maps of the current purchases into the hall's map; nothing for
+    // a garden character.
+    void ApplyPurchaseMaps();
+    void ApplySoundMaps();
 
+    // --- Fields ---------------------------------------------------------------------------------------
     int personNumber = 0;
     bool inGarden = true;
+    bool editMode = false;
     // Set while the character follows a found path.
     bool walking = false;
+    // The cells of the last found path, start first.
+    std::vector<CellIndex> pathCells;
+    // The refinement's best chain (goal first) and its bounds.
+    std::vector<CellIndex> bestChain;
+    float bestLength = 0.0f;
+    int bestTurns = 0;
     std::vector<PathPoint> pathPoints;
+    SoundMapTable soundMaps;
+
+    // What the last refinement cost: its visits and its deepest chain.
+    long long refineVisits = 0;
+    int refineDepth = 0;
+
+private:
+    // Costs from the start cell over the working copy.
+    void spreadCosts(PathMap& work, const CellIndex& start) const;
+    // The chain from the goal back to the start, goal first.
+    std::vector<CellIndex> walkBack(const PathMap& work, const CellIndex& start, const CellIndex& goal) const;
+    // Looks for a chain from the goal to the start as short as the found one with fewer runs.
+    void RefinePath(const PathMap& work, const CellIndex& start, const CellIndex& goal);
+    void buildPoints(const PathMap& work, const IPoint& start, const IPoint& goal);
+    void straighten();
+    void setRates();
+    float walkSpeed() const { return personNumber == 2 ? 50.0f : 75.0f; }
 };

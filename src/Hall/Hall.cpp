@@ -59,6 +59,7 @@ Hall::Hall(const std::string& name) : GUI::Widget(name)
     if (!gameInfo.IsScreenSaver())
         Quest::LoadGlobalItems("GameQuests.xml");
     hallNow = this;
+    setCharacterHall(this);
     setHallScriptLink(this);
     setHallObjectFactory(this);
     gameInfo.setHall(this);
@@ -80,6 +81,8 @@ Hall::~Hall()
 {
     if (hallNow == this)
         hallNow = nullptr;
+    if (characterHall() == this)
+        setCharacterHall(nullptr);
     if (&hallScriptLink() == this)
         setHallScriptLink(nullptr);
     if (hallObjectFactory() == this)

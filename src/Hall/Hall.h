@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "Characters/CharacterHall.h"
 #include "Characters/PersController.h"
 #include "Estate/AmbientSoundSet.h"
 #include "Estate/SceneObjectFactory.h"
@@ -37,7 +38,11 @@ struct NewPurchaseInfo
     std::vector<IPoint> points;
 };
 
-class Hall : public GUI::Widget, public HallScriptLink, public SceneObjectFactory, public IHallLink
+class Hall : public GUI::Widget,
+             public HallScriptLink,
+             public SceneObjectFactory,
+             public IHallLink,
+             public CharacterHall
 {
 public:
     // (variant, piece); (-1, -1) when none.
@@ -77,7 +82,7 @@ public:
     bool CanShopTakeInput();
 
     // --- Purchases and the saved hall -------------------------------------------------------------
-    int GetPurchaseState(int index) const;
+    int GetPurchaseState(int index) const override;
     // 0 for a kind the table does not know (there is no purchase 20).
     int GetPurchaseStateByName(const std::string& kind) override;
     int CountBoughtPurchases() const;

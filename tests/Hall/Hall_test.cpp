@@ -92,6 +92,7 @@ TEST_F(HallSceneTest, ProgressRestoresStatesArmchairAndDrawnFlags)
     scene.LoadHall();
     EXPECT_EQ(scene.GetPurchaseState(6), 1);
     EXPECT_EQ(scene.GetPurchaseState(12), 2);
+    EXPECT_EQ(PersParent::GetHallPurchaseState(12), 2) << "the characters ask the current hall";
     EXPECT_EQ(scene.CountBoughtPurchases(), 2);
     EXPECT_EQ(gameInfo.getLocalString("KresloState", ""), "NoDraw");
     EXPECT_TRUE(find("Kover_1")->IsDrawn());

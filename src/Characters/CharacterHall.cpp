@@ -1,0 +1,12 @@
+#include "Characters/CharacterHall.h"
+
+namespace {
+
+// Main thread only, as the hall itself.
+CharacterHall* registeredHall = nullptr;
+
+} // namespace
+
+CharacterHall* characterHall() { return registeredHall; }
+
+void setCharacterHall(CharacterHall* hall) { registeredHall = hall; }
