@@ -4,27 +4,27 @@
 
 namespace {
 
-void neutral(const char* operation)
+void littlePeopleUnavailable(const char* operation)
 {
     reportUnavailable(std::string("LittlePeople::") + operation);
 }
 
 } // namespace
 
-void LittlePeople::AddParamAction(const VariableSet&) { neutral("AddParamAction"); }
-void LittlePeople::PutInHouse(float) { neutral("PutInHouse"); }
+void LittlePeople::AddParamAction(const VariableSet&) { littlePeopleUnavailable("AddParamAction"); }
+void LittlePeople::PutInHouse(float) { littlePeopleUnavailable("PutInHouse"); }
 bool LittlePeople::RunRandomWalking(int, const std::string&)
 {
-    neutral("RunRandomWalking");
+    littlePeopleUnavailable("RunRandomWalking");
     return true;
 }
-void LittlePeople::RunHelloPlayer(const std::string&) { neutral("RunHelloPlayer"); }
-void LittlePeople::RunPlayWithDog(bool, const std::string&) { neutral("RunPlayWithDog"); }
-void LittlePeople::RunTalkWithDog(const std::string&, const std::string&) { neutral("RunTalkWithDog"); }
-void LittlePeople::RunFeedDog(const std::string&) { neutral("RunFeedDog"); }
-void LittlePeople::PlayButterfly(const std::string&) { neutral("PlayButterfly"); }
-void LittlePeople::RunPiano(const std::string&) { neutral("RunPiano"); }
-void LittlePeople::RunDrums(const std::string&) { neutral("RunDrums"); }
-void LittlePeople::RunRockingChair(const std::string&) { neutral("RunRockingChair"); }
-void LittlePeople::RunTalkPhone(const std::string&) { neutral("RunTalkPhone"); }
-void LittlePeople::SetNotShowPhraseTime(float) { neutral("SetNotShowPhraseTime"); }
+void LittlePeople::RunHelloPlayer(const std::string&) { littlePeopleUnavailable("RunHelloPlayer"); }
+void LittlePeople::RunPlayWithDog(bool, const std::string&) { littlePeopleUnavailable("RunPlayWithDog"); }
+void LittlePeople::RunTalkWithDog(const std::string&, const std::string&) { littlePeopleUnavailable("RunTalkWithDog"); }
+void LittlePeople::RunFeedDog(const std::string&) { littlePeopleUnavailable("RunFeedDog"); }
+void LittlePeople::PlayButterfly(const std::string&) { littlePeopleUnavailable("PlayButterfly"); }
+void LittlePeople::RunPiano(const std::string&) { littlePeopleUnavailable("RunPiano"); }
+void LittlePeople::RunDrums(const std::string&) { littlePeopleUnavailable("RunDrums"); }
+void LittlePeople::RunRockingChair(const std::string&) { littlePeopleUnavailable("RunRockingChair"); }
+void LittlePeople::RunTalkPhone(const std::string&) { littlePeopleUnavailable("RunTalkPhone"); }
+void LittlePeople::SetNotShowPhraseTime(float) { littlePeopleUnavailable("SetNotShowPhraseTime"); }

@@ -7,7 +7,7 @@
 
 namespace {
 
-void neutral(const char* operation)
+void peopleParentUnavailable(const char* operation)
 {
     reportUnavailable(std::string("PeopleParent::") + operation);
 }
@@ -22,35 +22,35 @@ void setCurve(SplinePath<float>& curve, float middle)
 
 } // namespace
 
-void PeopleParent::AcceptMessage(const Message&) { neutral("AcceptMessage"); }
+void PeopleParent::AcceptMessage(const Message&) { peopleParentUnavailable("AcceptMessage"); }
 
 void PeopleParent::AddWalkToObjectAction(const std::string&, const std::string&, int, float)
 {
-    neutral("AddWalkToObjectAction");
+    peopleParentUnavailable("AddWalkToObjectAction");
 }
-void PeopleParent::AddTakeAction(const std::string&) { neutral("AddTakeAction"); }
-void PeopleParent::AddDropAction(const std::string&) { neutral("AddDropAction"); }
+void PeopleParent::AddTakeAction(const std::string&) { peopleParentUnavailable("AddTakeAction"); }
+void PeopleParent::AddDropAction(const std::string&) { peopleParentUnavailable("AddDropAction"); }
 void PeopleParent::AddDropActionInPoint(const std::string&, const std::string&, float)
 {
-    neutral("AddDropActionInPoint");
+    peopleParentUnavailable("AddDropActionInPoint");
 }
-void PeopleParent::AddShowDreamAction(const std::string&, bool) { neutral("AddShowDreamAction"); }
-void PeopleParent::RunRandomAction(bool) { neutral("RunRandomAction"); }
+void PeopleParent::AddShowDreamAction(const std::string&, bool) { peopleParentUnavailable("AddShowDreamAction"); }
+void PeopleParent::RunRandomAction(bool) { peopleParentUnavailable("RunRandomAction"); }
 bool PeopleParent::RunTalkingAboutPurchase(const std::string&)
 {
-    neutral("RunTalkingAboutPurchase");
+    peopleParentUnavailable("RunTalkingAboutPurchase");
     return false;
 }
-void PeopleParent::RunGoInHouse(const std::string&, float) { neutral("RunGoInHouse"); }
+void PeopleParent::RunGoInHouse(const std::string&, float) { peopleParentUnavailable("RunGoInHouse"); }
 
-void PeopleParent::AddTextToFirstAction(const std::string&) { neutral("AddTextToFirstAction"); }
+void PeopleParent::AddTextToFirstAction(const std::string&) { peopleParentUnavailable("AddTextToFirstAction"); }
 
-void PeopleParent::AddTalk(const Message&, float) { neutral("AddTalk"); }
-void PeopleParent::ClearTalkAction(float) { neutral("ClearTalkAction"); }
-void PeopleParent::ClearAllText(float) { neutral("ClearAllText"); }
-void PeopleParent::AddTalkText(const std::string&) { neutral("AddTalkText"); }
-void PeopleParent::AddTalkTextByTime(const std::string&, float) { neutral("AddTalkTextByTime"); }
-void PeopleParent::AddTalkActionByTime(const std::string&, float) { neutral("AddTalkActionByTime"); }
+void PeopleParent::AddTalk(const Message&, float) { peopleParentUnavailable("AddTalk"); }
+void PeopleParent::ClearTalkAction(float) { peopleParentUnavailable("ClearTalkAction"); }
+void PeopleParent::ClearAllText(float) { peopleParentUnavailable("ClearAllText"); }
+void PeopleParent::AddTalkText(const std::string&) { peopleParentUnavailable("AddTalkText"); }
+void PeopleParent::AddTalkTextByTime(const std::string&, float) { peopleParentUnavailable("AddTalkTextByTime"); }
+void PeopleParent::AddTalkActionByTime(const std::string&, float) { peopleParentUnavailable("AddTalkActionByTime"); }
 
 void PeopleParent::AddTalkWindowToLastAction(float time, const std::string& text)
 {

@@ -1,4 +1,5 @@
 #include "Editors/AttributePanel.h"
+#include "Editors/EditList.h"
 #include "Platform/KeyCodes.h"
 
 #include "Core/App/InputState.h"
@@ -22,7 +23,6 @@ math::Vector3 panelPosition(200.0f, 100.0f, 0.0f);
 
 namespace {
 
-constexpr int kRowHeight = 20;
 // Numpad 5 held turns ten steps per key.
 constexpr int kFastTurnKey = Platform::VirtualKey::Numpad5;
 constexpr int kFastTurnSteps = 10;
@@ -70,7 +70,7 @@ void AttributePanel::setObject(ISpyItem* item, const std::string& wantedType)
 {
     object = item;
     rows.clear();
-    nextRowY = -kRowHeight;
+    nextRowY = -EditList::kRowHeight;
     if (typeAttributes.empty() && field)
         field->LoadEditorSettings();
     TiXmlElement* description = object ? object->getDescription() : nullptr;
@@ -97,9 +97,9 @@ void AttributePanel::setObject(ISpyItem* item, const std::string& wantedType)
             names.push_back(entry.first);
     typeList.setItems(typeName, names);
 
-    height = static_cast<float>(rows.size() * kRowHeight);
+    height = static_cast<float>(rows.size() * EditList::kRowHeight);
     const int applyWidth = apply.normalTexture ? apply.normalTexture->getBitmapRect().width : 0;
-    apply.position = IPoint(100 - applyWidth / 2, -2 - static_cast<int>(height) - kRowHeight);
+    apply.position = IPoint(100 - applyWidth / 2, -2 - static_cast<int>(height) - EditList::kRowHeight);
     selectedRow = -1;
     height += 24.0f;
     panelRect = IRect(-3, 3 - static_cast<int>(height), width + 106, static_cast<int>(height) + 20);
@@ -119,7 +119,7 @@ void AttributePanel::addRows(const std::string& type, TiXmlElement* element)
         if (const char* text = element ? element->Attribute(desc.name.c_str()) : nullptr)
             copy.setValue(text);
         rows.emplace_back(copy, IPoint(0, nextRowY));
-        nextRowY -= kRowHeight;
+        nextRowY -= EditList::kRowHeight;
     }
 }
 

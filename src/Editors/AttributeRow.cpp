@@ -1,4 +1,5 @@
 #include "Editors/AttributeRow.h"
+#include "Editors/EditList.h"
 
 #include "Core/App/InputState.h"
 #include "Core/Util/Parse.h"
@@ -17,7 +18,6 @@ std::string editClipboard;
 namespace {
 
 constexpr int kLabelWidth = 100;
-constexpr int kRowHeight = 20;
 constexpr int kLabelCharacters = 13;
 const char* const kValueFont = "EditorFont2";
 
@@ -32,13 +32,13 @@ enum Keys
 } // namespace
 
 AttributeRow::AttributeRow()
-    : box(ExEditBox::fromTemplate()), rect(-100, -100, 100, kRowHeight), desc("group", "string", "")
+    : box(ExEditBox::fromTemplate()), rect(-100, -100, 100, EditList::kRowHeight), desc("group", "string", "")
 {
     box.AcceptMessage(Message("Set", ""));
 }
 
 AttributeRow::AttributeRow(const AttributeDesc& description, const IPoint& position)
-    : showLabel(true), box(ExEditBox::fromTemplate()), rect(kLabelWidth + position.x, position.y, 100, kRowHeight),
+    : showLabel(true), box(ExEditBox::fromTemplate()), rect(kLabelWidth + position.x, position.y, 100, EditList::kRowHeight),
       desc(description)
 {
     resetBox();
@@ -139,7 +139,7 @@ void AttributeRow::Draw()
 {
     Translated toCorner(IPoint(rect.x, rect.y));
     if (desc.checkState < 2)
-        fillRect(IRect(-kLabelWidth, 0, width, kRowHeight),
+        fillRect(IRect(-kLabelWidth, 0, width, EditList::kRowHeight),
                  desc.checkState == 0 ? Color(255, 30, 30, 180) : Color(255, 150, 60, 180));
     if (showLabel)
     {
@@ -149,10 +149,10 @@ void AttributeRow::Draw()
     // A long value is cut at the row's right edge; the list around the row clips the rest, and the
     // device has planes for only so many edges.
     if (!focus)
-        Render::device->PushClipRect(IRect(0, 0, width, kRowHeight), false, false, true, false);
+        Render::device->PushClipRect(IRect(0, 0, width, EditList::kRowHeight), false, false, true, false);
     const bool selectable = desc.type == "selectable";
     if (selectable)
-        fillRect(IRect(0, 0, width, kRowHeight), Color(100, 255, 100));
+        fillRect(IRect(0, 0, width, EditList::kRowHeight), Color(100, 255, 100));
     else
         box.DrawBox(focus);
     if (!focus || selectable)

@@ -1,4 +1,5 @@
 #include "Editors/EditorObjectList.h"
+#include "Editors/EditList.h"
 
 #include "Core/App/InputState.h"
 #include "Editors/EditorDrawing.h"
@@ -19,7 +20,6 @@ const IRect objectListRect(10, 70, 180, 200);
 
 namespace {
 
-constexpr int kRowHeight = 20;
 // Enough to catch up with any single selection jump of a frame without looping long.
 constexpr int kScrollStepsPerFrame = 10;
 
@@ -37,7 +37,7 @@ EditorObjectList::EditorObjectList()
     // Row 0 is the top row (y grows upwards).
     for (int r = 0; r < kRows; ++r)
         rowRects[static_cast<std::size_t>(r)] =
-            IRect(objectListRect.x, objectListRect.y + 180 - kRowHeight * r, objectListRect.width, kRowHeight);
+            IRect(objectListRect.x, objectListRect.y + 180 - EditList::kRowHeight * r, objectListRect.width, EditList::kRowHeight);
 }
 
 bool EditorObjectList::MouseDown(const IPoint& point)

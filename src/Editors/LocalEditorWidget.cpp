@@ -1,4 +1,5 @@
 #include "Editors/LocalEditorWidget.h"
+#include "Editors/EditList.h"
 
 #include "Core/App/InputState.h"
 #include "Core/App/MessageManagerImpl.h"
@@ -24,7 +25,6 @@ namespace {
 const char* const kSettingsFile = "ISpySettings.xml";
 const IPoint localPreviewCentre(408, 498);
 const IPoint groupMarkOrigin(402, 375);
-constexpr int kRowHeight = EditList::kRowHeight;
 constexpr int kWheelStep = 30;
 // The panes scroll, never the lists themselves.
 constexpr int kAllRowsVisible = 1000;
@@ -46,7 +46,7 @@ IPoint shifted(const IPoint& point, int scroll)
 
 int clampScroll(int scroll, int rows)
 {
-    return std::max(0, std::min(scroll, rows * kRowHeight - kRowHeight));
+    return std::max(0, std::min(scroll, rows * EditList::kRowHeight - EditList::kRowHeight));
 }
 
 } // namespace
@@ -346,7 +346,7 @@ void LocalEditorWidget::drawGroupMarks()
     int run = 0;
     for (std::size_t i = 1; i < rowGroup.size(); ++i)
     {
-        const int y = -kRowHeight * static_cast<int>(i);
+        const int y = -EditList::kRowHeight * static_cast<int>(i);
         if (rowGroup[i] == rowGroup[i - 1])
         {
             Render::device->EnableTexturing(false);
@@ -360,7 +360,7 @@ void LocalEditorWidget::drawGroupMarks()
         if (run > 0)
         {
             // The name runs upwards along its group's frames, cut at their length.
-            Render::device->PushClipRect(IRect(-40, y + 10, 30, run * kRowHeight), true, true, true, true);
+            Render::device->PushClipRect(IRect(-40, y + 10, 30, run * EditList::kRowHeight), true, true, true, true);
             Translated atStart(IPoint(-10, y + 10));
             Render::device->Rotate(math::Vector3(0.0f, 0.0f, 1.0f), 90.0f);
             Render::BindFont("DialogText");

@@ -25,14 +25,14 @@ private:
     static Auvo::Manager& manager() { return Auvo::Manager::Instance(); }
 };
 
-SceneSoundSource* installedSource = nullptr;
+SceneSoundSource* installedSoundSource = nullptr;
 
 } // namespace
 
 SceneSoundSource& sceneSounds()
 {
     static SoundManagerSounds soundManager;
-    return installedSource ? *installedSource : soundManager;
+    return installedSoundSource ? *installedSoundSource : soundManager;
 }
 
-void setSceneSoundSource(SceneSoundSource* source) { installedSource = source; }
+void setSceneSoundSource(SceneSoundSource* source) { installedSoundSource = source; }

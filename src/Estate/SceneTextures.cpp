@@ -20,7 +20,7 @@ public:
     }
 };
 
-SceneTextureSource* installedSource = nullptr;
+SceneTextureSource* installedTextureSource = nullptr;
 
 } // namespace
 
@@ -44,7 +44,7 @@ Render::Texture* getSceneTexture(const std::string& id)
 {
     static ResourceManagerTextures resourceManager;
     const std::string plain = !id.empty() && id.front() == '#' ? id.substr(1) : id;
-    return (installedSource ? *installedSource : static_cast<SceneTextureSource&>(resourceManager)).getTexture(plain);
+    return (installedTextureSource ? *installedTextureSource : static_cast<SceneTextureSource&>(resourceManager)).getTexture(plain);
 }
 
-void setSceneTextureSource(SceneTextureSource* source) { installedSource = source; }
+void setSceneTextureSource(SceneTextureSource* source) { installedTextureSource = source; }

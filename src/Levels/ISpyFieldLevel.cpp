@@ -51,11 +51,6 @@ void report(const std::string& message)
     ReportAssertionFailure("ISpyField", message, __FILE__, __LINE__);
 }
 
-std::string text(const rapidxml::xml_node<char>* node, const char* name)
-{
-    return Xml::getStringAttribute(node, name);
-}
-
 bool atlasMode()
 {
     return gameInfo.getBool("load_atlas");
@@ -110,8 +105,8 @@ void ISpyField::LoadLevelTextures(rapidxml::xml_node<char>* levelRoot)
     if (!levelRoot)
         return;
     forEachLevelNode(levelRoot, "Resources", "texture2D", [this](rapidxml::xml_node<char>* texture) {
-        const std::string id = text(texture, "id");
-        const std::string path = safeDataPath(text(texture, "path"));
+        const std::string id = attributeText(texture, "id");
+        const std::string path = safeDataPath(attributeText(texture, "path"));
         if (id.empty() || path.empty())
             return;
         loadLevelTexture(id, path);
@@ -167,7 +162,7 @@ ISpyItem* ISpyField::CreateObject(rapidxml::xml_node<char>* picture, bool& finda
     for (const char* required : {"textureId", "x", "y", "objectId"})
         if (!Xml::hasAttribute(picture, required))
         {
-            report(std::string("A picture without ") + required + " is skipped (objectId=" + text(picture, "objectId") + ")");
+            report(std::string("A picture without ") + required + " is skipped (objectId=" + attributeText(picture, "objectId") + ")");
             return nullptr;
         }
     SceneObjectFactory::Made made = SceneObjectFactory::Create(picture, this);
@@ -189,20 +184,20 @@ ISpyItem* ISpyField::CreateObject(rapidxml::xml_node<char>* picture, bool& finda
 void ISpyField::readPairs(rapidxml::xml_node<char>* root)
 {
     forEachLevelNode(root, "pairs", "pair", [this](rapidxml::xml_node<char>* pair) {
-        pairs.push_back({text(pair, "objectId1"), text(pair, "objectId2"), false});
+        pairs.push_back({attributeText(pair, "objectId1"), attributeText(pair, "objectId2"), false});
     });
 }
 
 void ISpyField::readGroupNames(rapidxml::xml_node<char>* root)
 {
     forEachLevelNode(root, "groups", "group", [this](rapidxml::xml_node<char>* group) {
-        const std::string name = text(group, "name");
+        const std::string name = attributeText(group, "name");
         std::vector<std::string>& forms0 = groupValues[name];
         std::vector<std::string>& forms1 = groupValues2[name];
         for (auto* numeral = group->first_node("numeral"); numeral; numeral = numeral->next_sibling("numeral"))
         {
-            forms0.push_back(text(numeral, "value"));
-            forms1.push_back(text(numeral, "value2"));
+            forms0.push_back(attributeText(numeral, "value"));
+            forms1.push_back(attributeText(numeral, "value2"));
         }
     });
 }
@@ -210,11 +205,11 @@ void ISpyField::readGroupNames(rapidxml::xml_node<char>* root)
 void ISpyField::applyMultinames(rapidxml::xml_node<char>* root)
 {
     forEachLevelNode(root, "multinames", "multiname", [this](rapidxml::xml_node<char>* multiname) {
-        ISpyItem* item = findItem(text(multiname, "objectId"));
+        ISpyItem* item = findItem(attributeText(multiname, "objectId"));
         if (!item)
             return;
         for (auto* name = multiname->first_node("name"); name; name = name->next_sibling("name"))
-            item->getNames(namesLanguage).push_back(text(name, "value"));
+            item->getNames(namesLanguage).push_back(attributeText(name, "value"));
         item->storeNames();
     });
 }
@@ -299,7 +294,7 @@ void ISpyField::LoadLevel(ISpyLevelInfo& info)
         items.emplace_back(item);
         if (!findable)
             return;
-        const std::string group = text(picture, "group");
+        const std::string group = attributeText(picture, "group");
         if (group.empty())
         {
             singles.push_back(singleOrder(*item));

@@ -52,11 +52,6 @@ int intParameter(const VariableSet& parameters, const char* name)
     return static_cast<int>(parameter(parameters, name));
 }
 
-std::string text(const rapidxml::xml_node<char>* node, const char* name)
-{
-    return Xml::getStringAttribute(node, name);
-}
-
 // A random index below n (n > 0).
 std::size_t randomIndex(std::size_t n)
 {
@@ -141,7 +136,7 @@ void ISpyField::StartLevel(ISpyLevelInfo& info)
     if (!complexRoot)
         return;
     for (auto* picture = complexRoot->first_node("picture"); picture; picture = picture->next_sibling("picture"))
-        complexity[text(picture, "name")] = ParseFloat(text(picture, "complex").c_str());
+        complexity[attributeText(picture, "name")] = ParseFloat(attributeText(picture, "complex").c_str());
 
     OrderLists lists;
     readPairs(root);
@@ -283,7 +278,7 @@ void ISpyField::createStartObjects(rapidxml::xml_node<char>* root, rapidxml::xml
             return;
         const std::string& id = item->getObjectId();
         for (auto* points = complexRoot->first_node("picture"); points; points = points->next_sibling("picture"))
-            if (text(points, "name") == id)
+            if (attributeText(points, "name") == id)
             {
                 item->readPointsInTexture(points);
                 break;
@@ -306,7 +301,7 @@ void ISpyField::createStartObjects(rapidxml::xml_node<char>* root, rapidxml::xml
                 ++lists.newInteresting;
             lists.interesting.push_back(singleOrder(item, item->getName(-1)));
         }
-        const std::string group = text(picture, "group");
+        const std::string group = attributeText(picture, "group");
         if (!group.empty())
             addToGroupOrder(item, group, activeGroups, lists.groups);
         else if (findable)

@@ -12,7 +12,7 @@ using editortest::EditorTest;
 using editortest::RecordingWidget;
 
 // Insert and delete cells left of the column, with the hot keys Insert and Delete.
-const char* const kSettings = R"(<ISpySettings>
+const char* const kEditListSettings = R"(<ISpySettings>
   <EditList>
     <cell x='-30' y='-20' width='20' height='20' command='cell_insert' key='-45'/>
     <cell x='-30' y='-45' width='20' height='20' command='cell_delete' key='-46'/>
@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        ASSERT_TRUE(settings.parse(kSettings, "settings"));
+        ASSERT_TRUE(settings.parse(kEditListSettings, "settings"));
         loadEditListCells(settings.root());
     }
     void TearDown() override
@@ -217,7 +217,7 @@ protected:
     void SetUp() override
     {
         EditListTest::SetUp();
-        filetest::writeFile("ISpySettings.xml", kSettings);
+        filetest::writeFile("ISpySettings.xml", kEditListSettings);
         mouseAt(IPoint(100, 400));
     }
     static Message init(GUI::Widget* parent, const std::string& command = "")

@@ -8,11 +8,11 @@ namespace {
 
 // No hot point, no mask emitter, a binary field for every shape's size; frames counted whether
 // the system is animated or not.
-constexpr ParticleSystemBase::Traits kTraits{false, false, true, false};
+constexpr ParticleSystemBase::Traits kVer1Traits{false, false, true, false};
 
 } // namespace
 
-ParticleSystemVer1::ParticleSystemVer1() : ParticleLifeCycle(1, kTraits)
+ParticleSystemVer1::ParticleSystemVer1() : ParticleLifeCycle(1, kVer1Traits)
 {
     params[Angle].unit = params[Spin].unit = kDegToRad;
     params[X].dVariation = params[Y].dVariation = 300.0f;

@@ -9,15 +9,14 @@
 
 namespace {
 
-constexpr float kDegToRad = ParticleSystemBase::kDegToRad;
 
 // The hot point and the mask emitter; frames only for an animated system.
-constexpr ParticleSystemBase::Traits kTraits{true, true, false, true};
+constexpr ParticleSystemBase::Traits kVer2Traits{true, true, false, true};
 
 // In record order.
 constexpr BlockDefault kBlocks[ParticleSystemBase::BlockCount] = {
     {1.0f, 0.0f, 300.0f, 0.0f},      {1.0f, 0.0f, 300.0f, 0.0f},   {1.0f, 5.0f, 0.0f, 0.0f},     // x, y, size
-    {kDegToRad, 0.0f, 0.0f, 0.0f},   {1.0f, 0.0f, 0.0f, 0.0f},     {kDegToRad, 0.0f, 0.0f, 0.0f}, // angle, v, spin
+    {ParticleSystemBase::kDegToRad, 0.0f, 0.0f, 0.0f},   {1.0f, 0.0f, 0.0f, 0.0f},     {ParticleSystemBase::kDegToRad, 0.0f, 0.0f, 0.0f}, // angle, v, spin
     {1.0f, 255.0f, 0.0f, 0.0f},      {1.0f, 255.0f, 0.0f, 0.0f},   {1.0f, 255.0f, 0.0f, 0.0f},   // red, green, blue
     {1.0f, 255.0f, 0.0f, 0.0f},      {1.0f, 0.0f, 0.0f, 0.0f},     {1.0f, 0.0f, 0.0f, 0.0f},     // alpha, fps, ySize
 };
@@ -30,7 +29,7 @@ constexpr BlockDefault kBlocks[ParticleSystemBase::BlockCount] = {
 const ParticleSystemVer2::DrawStyle ParticleSystemVer2::kSingle{false, false, true, kMaxSingleQuads};
 const ParticleSystemVer2::DrawStyle ParticleSystemVer2::kBatched{true, true, false, 0};
 
-ParticleSystemVer2::ParticleSystemVer2() : ParticleLifeCycle(2, kTraits)
+ParticleSystemVer2::ParticleSystemVer2() : ParticleLifeCycle(2, kVer2Traits)
 {
     SetUpBlocks(blocks, kBlocks);
 }
@@ -110,7 +109,7 @@ void ParticleSystemVer2::drawMaskOutline()
     const IRect drawn = maskTexture->getBitmapRect();
     device->PushMatrix();
     device->Translate(math::Vector3(emitterX + blocks[X].removal, emitterY + blocks[Y].removal, 0.0f));
-    device->Rotate(math::Vector3(0.0f, 0.0f, 1.0f), emitterOrientation / kDegToRad);
+    device->Rotate(math::Vector3(0.0f, 0.0f, 1.0f), emitterOrientation / ParticleSystemBase::kDegToRad);
     device->Scale(mask.scaleX, mask.scaleY, 1.0f);
     device->Translate(math::Vector3(-float(drawn.width) / 2.0f, -float(drawn.height) / 2.0f, 0.0f));
     maskTexture->Draw(0, 0);

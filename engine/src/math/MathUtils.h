@@ -24,6 +24,7 @@ inline float clamp(float minValue, float maxValue, float value) {
     if (value > maxValue) return maxValue;
     return value;
 }
+inline float unitClamp(float value) { return clamp(0.0f, 1.0f, value); }
 inline int clamp(int minValue, int maxValue, int value) {
     if (value < minValue) return minValue;
     if (value > maxValue) return maxValue;

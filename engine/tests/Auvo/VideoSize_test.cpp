@@ -18,18 +18,18 @@
 
 namespace {
 
-constexpr int kSide = 32;
+constexpr int kSizeSide = 32;
 
 std::vector<unsigned char> smallFilm()
 {
     oggencode::MovieContent movie;
-    movie.frameWidth = movie.frameHeight = movie.pictureWidth = movie.pictureHeight = kSide;
+    movie.frameWidth = movie.frameHeight = movie.pictureWidth = movie.pictureHeight = kSizeSide;
     movie.frameCount = 2;
     movie.picture = [](int) {
         oggencode::YuvPicture p;
-        p.y.assign(kSide * kSide, 100);
-        p.cb.assign(kSide * kSide / 4, 128);
-        p.cr.assign(kSide * kSide / 4, 128);
+        p.y.assign(kSizeSide * kSizeSide, 100);
+        p.cb.assign(kSizeSide * kSizeSide / 4, 128);
+        p.cr.assign(kSizeSide * kSizeSide / 4, 128);
         return p;
     };
     return oggencode::encodeMovie(movie);
@@ -118,7 +118,7 @@ TEST_F(VideoSizeTest, FramesLargerThanTheDeviceOrTheFrameBudgetAreRefusedWithALo
         {"one row more than the budget", 2048, 2064, 0, false},
         {"the budget exactly", 2048, 2048, 2048, true},
         {"within both", 1024, 512, 2048, true},
-        {"as made", kSide, kSide, 2048, true},
+        {"as made", kSizeSide, kSizeSide, 2048, true},
     };
     const std::vector<unsigned char> film = smallFilm();
     for (const Case& c : cases) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr float kDegree = 0.017453292f;
+constexpr float kVer2Degree = 0.017453292f;
 
 // Systems read from XML in a folder with a 64 × 32 particle texture, drawn on a recording device.
 class ParticleSystemTest : public ::testing::Test
@@ -86,7 +86,7 @@ TEST_F(ParticleSystemTest, EvenBirthTimesAndDirections)
     for (std::size_t i = 0; i < 4; ++i)
     {
         EXPECT_FLOAT_EQ(system->particles()[i].age, ages[i]) << i;
-        EXPECT_NEAR(system->particles()[i].direction / kDegree, directions[i], 1e-3) << i;
+        EXPECT_NEAR(system->particles()[i].direction / kVer2Degree, directions[i], 1e-3) << i;
     }
 }
 
@@ -210,13 +210,13 @@ TEST_F(ParticleSystemTest, RecordsRoundTripThroughXmlAndBinary)
     ParticleSystemVer2 fromBinary;
     fromBinary.group = "Common";
     ASSERT_TRUE(fromBinary.LoadBinary(reader));
-    EXPECT_NEAR(fromBinary.emitterAngle / kDegree, 45.0f, 1e-3); // whole degrees in the binary form
+    EXPECT_NEAR(fromBinary.emitterAngle / kVer2Degree, 45.0f, 1e-3); // whole degrees in the binary form
     EXPECT_EQ(fromBinary.name, "sparks");
     EXPECT_FLOAT_EQ(fromBinary.shapeA, 30.0f);
     EXPECT_FLOAT_EQ(fromBinary.blocks[ParticleSystemVer2::Size].keys[0].valueUpper, 6.0f);
 
     // XML, then binary, then XML again: the same record (angles in whole degrees survive).
-    system->emitterAngle = 45.0f * kDegree;
+    system->emitterAngle = 45.0f * kVer2Degree;
     TiXmlElement first("ParticleSystem");
     system->SaveXml(&first);
     BinaryWriter again;

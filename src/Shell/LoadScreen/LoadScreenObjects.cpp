@@ -1,4 +1,5 @@
 #include "Shell/LoadScreen/LoadScreenObjects.h"
+#include "math/MathUtils.h"
 
 #include "Core/Resources/ResourceManagerImpl.h"
 #include "Core/Util/Log.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 
 float floatAttribute(const TiXmlElement* element, const char* name, float fallback)
 {
@@ -40,7 +40,6 @@ Render::Texture* textureAttribute(const TiXmlElement* element, const char* name)
     return Core::ResourceManagerImpl::instance().getTexture(id, true);
 }
 
-float clamp01(float value) { return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
 
 } // namespace
 
@@ -78,14 +77,14 @@ void LSSpriteWithBlic::Draw()
     device->PushMatrix();
     device->Translate(math::Vector3(static_cast<float>(position.x), static_cast<float>(position.y), 0.0f));
     texture->Draw(0, 0);
-    DrawTextureGlint(texture, 10, 10.0f, clamp01(0.8f * time), 150);
+    DrawTextureGlint(texture, 10, 10.0f, math::unitClamp(0.8f * time), 150);
     device->PopMatrix();
 }
 
 int glintEdgeAlpha(float band, float phase, float t, int maxAlpha)
 {
-    const float s = clamp01(band * phase - t * (band * 0.5f));
-    const float wave = std::sin(kPi * s);
+    const float s = math::unitClamp(band * phase - t * (band * 0.5f));
+    const float wave = std::sin(math::PI * s);
     if (wave <= 0.0f)
         return 0;
     if (wave >= 1.0f)
@@ -161,7 +160,7 @@ void LSLightMask::Draw()
     if (!texture || !device)
         return;
     device->SetBlendMode(Render::BLEND_ADD);
-    Render::BeginAlpha(fade * clamp01(curve.getGlobalFrame(time)));
+    Render::BeginAlpha(fade * math::unitClamp(curve.getGlobalFrame(time)));
     texture->Draw(position.x, position.y);
     Render::EndAlpha();
     device->SetBlendMode(Render::BLEND_ALPHA);

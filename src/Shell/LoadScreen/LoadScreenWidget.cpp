@@ -1,4 +1,5 @@
 #include "Shell/LoadScreen/LoadScreenWidget.h"
+#include "math/MathUtils.h"
 
 #include "Core/App/Application.h"
 #include "Core/App/MessageManagerImpl.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 
 void post(const char* publisher) { Core::MessageManagerImpl::putMessage(Message(publisher)); }
 
@@ -46,7 +46,6 @@ IPoint pointOf(const TiXmlElement* element)
     return point;
 }
 
-float clamp01(float value) { return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
 
 int logicalWidth() { return Core::application ? Core::application->screenWidth : 800; }
 int logicalHeight() { return Core::application ? Core::application->screenHeight : 600; }
@@ -214,13 +213,13 @@ void LoadScreenWidget::drawStartText()
     Render::RenderDeviceInterface* device = Render::device;
     if (pulse <= 0.0f || !device)
         return;
-    Render::BeginAlpha(clamp01(2.0f * pulse));
+    Render::BeginAlpha(math::unitClamp(2.0f * pulse));
     device->PushMatrix();
     device->Translate(math::Vector3(400.0f, 50.0f, 0.0f));
-    device->ScaleUniform(1.03f - 0.03f * std::cos(kPi * pulse));
+    device->ScaleUniform(1.03f - 0.03f * std::cos(math::PI * pulse));
     text.Draw(0.0f, 0.0f);
     device->SetBlendMode(Render::BLEND_ADD);
-    Render::BeginAlpha(0.3f - 0.3f * std::cos(kPi * pulse));
+    Render::BeginAlpha(0.3f - 0.3f * std::cos(math::PI * pulse));
     text.Draw(0.0f, 0.0f);
     Render::EndAlpha();
     device->SetBlendMode(Render::BLEND_ALPHA);

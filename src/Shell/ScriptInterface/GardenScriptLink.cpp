@@ -6,9 +6,9 @@
 
 namespace {
 
-GardenScriptLink* registered = nullptr;
+GardenScriptLink* registeredGarden = nullptr;
 
-int neutral(const char* operation)
+int gardenUnavailable(const char* operation)
 {
     reportUnavailable(std::string("Garden::") + operation);
     return 0;
@@ -16,22 +16,22 @@ int neutral(const char* operation)
 
 } // namespace
 
-void GardenScriptLink::AcceptMessage(const Message&) { neutral("AcceptMessage"); }
-bool GardenScriptLink::IsRain() { return neutral("IsRain") != 0; }
-bool GardenScriptLink::IsPowerRain() { return neutral("IsPowerRain") != 0; }
-void GardenScriptLink::StartRain(float, float, float) { neutral("StartRain"); }
-int GardenScriptLink::GetRandomGoodPurchase() { return neutral("GetRandomGoodPurchase"); }
-int GardenScriptLink::GetRandomVeryGoodPurchase() { return neutral("GetRandomVeryGoodPurchase"); }
-int GardenScriptLink::GetRandomBadPurchase() { return neutral("GetRandomBadPurchase"); }
-int GardenScriptLink::GetRandomBadPurchaseFrom4() { return neutral("GetRandomBadPurchaseFrom4"); }
+void GardenScriptLink::AcceptMessage(const Message&) { gardenUnavailable("AcceptMessage"); }
+bool GardenScriptLink::IsRain() { return gardenUnavailable("IsRain") != 0; }
+bool GardenScriptLink::IsPowerRain() { return gardenUnavailable("IsPowerRain") != 0; }
+void GardenScriptLink::StartRain(float, float, float) { gardenUnavailable("StartRain"); }
+int GardenScriptLink::GetRandomGoodPurchase() { return gardenUnavailable("GetRandomGoodPurchase"); }
+int GardenScriptLink::GetRandomVeryGoodPurchase() { return gardenUnavailable("GetRandomVeryGoodPurchase"); }
+int GardenScriptLink::GetRandomBadPurchase() { return gardenUnavailable("GetRandomBadPurchase"); }
+int GardenScriptLink::GetRandomBadPurchaseFrom4() { return gardenUnavailable("GetRandomBadPurchaseFrom4"); }
 
 GardenScriptLink& gardenScriptLink()
 {
     static GardenScriptLink neutralGarden;
-    return registered ? *registered : neutralGarden;
+    return registeredGarden ? *registeredGarden : neutralGarden;
 }
 
 void setGardenScriptLink(GardenScriptLink* garden)
 {
-    registered = garden;
+    registeredGarden = garden;
 }

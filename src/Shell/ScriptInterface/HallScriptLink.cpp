@@ -4,57 +4,57 @@
 
 namespace {
 
-HallScriptLink* registered = nullptr;
+HallScriptLink* registeredHall = nullptr;
 
-void neutral(const char* operation)
+void hallUnavailable(const char* operation)
 {
     reportUnavailable(std::string("Hall::") + operation);
 }
 
 } // namespace
 
-void HallScriptLink::AcceptMessage(const Message&) { neutral("AcceptMessage"); }
+void HallScriptLink::AcceptMessage(const Message&) { hallUnavailable("AcceptMessage"); }
 bool HallScriptLink::IsRain()
 {
-    neutral("IsRain");
+    hallUnavailable("IsRain");
     return false;
 }
 float HallScriptLink::GetRainProgress()
 {
-    neutral("GetRainProgress");
+    hallUnavailable("GetRainProgress");
     return 0.0f;
 }
 float HallScriptLink::GetRainSpeed()
 {
-    neutral("GetRainSpeed");
+    hallUnavailable("GetRainSpeed");
     return 0.0f;
 }
-void HallScriptLink::StartRain(float, float, float) { neutral("StartRain"); }
+void HallScriptLink::StartRain(float, float, float) { hallUnavailable("StartRain"); }
 bool HallScriptLink::IsKaminOn()
 {
-    neutral("IsKaminOn");
+    hallUnavailable("IsKaminOn");
     return false;
 }
 bool HallScriptLink::IsLanternOn(const std::string&)
 {
-    neutral("IsLanternOn");
+    hallUnavailable("IsLanternOn");
     return false;
 }
 int HallScriptLink::GetPurchaseStateByName(const std::string&)
 {
-    neutral("GetPurchaseStateByName");
+    hallUnavailable("GetPurchaseStateByName");
     return 0;
 }
-void HallScriptLink::SetNewPurchases(int) { neutral("SetNewPurchases"); }
-void HallScriptLink::StartDialog(const std::string&, int, const std::string&) { neutral("StartDialog"); }
+void HallScriptLink::SetNewPurchases(int) { hallUnavailable("SetNewPurchases"); }
+void HallScriptLink::StartDialog(const std::string&, int, const std::string&) { hallUnavailable("StartDialog"); }
 
 HallScriptLink& hallScriptLink()
 {
     static HallScriptLink neutralHall;
-    return registered ? *registered : neutralHall;
+    return registeredHall ? *registeredHall : neutralHall;
 }
 
 void setHallScriptLink(HallScriptLink* hall)
 {
-    registered = hall;
+    registeredHall = hall;
 }

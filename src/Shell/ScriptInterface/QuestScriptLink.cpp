@@ -4,48 +4,48 @@
 
 namespace {
 
-QuestScriptLink* registered = nullptr;
+QuestScriptLink* registeredQuests = nullptr;
 
-void neutral(const char* operation)
+void questsUnavailable(const char* operation)
 {
     reportUnavailable(std::string("Quest::Manager::") + operation);
 }
 
 } // namespace
 
-void QuestScriptLink::CreateQuest(const TiXmlElement&) { neutral("CreateQuest"); }
-void QuestScriptLink::FinishQuest() { neutral("FinishQuest"); }
-void QuestScriptLink::LockHint() { neutral("LockHint"); }
-void QuestScriptLink::CloseArea(bool) { neutral("CloseArea"); }
-void QuestScriptLink::AddText(const std::string&, const std::string&) { neutral("AddText"); }
-void QuestScriptLink::ChangeText(const std::string&, const std::string&) { neutral("ChangeText"); }
-void QuestScriptLink::RemoveText(const std::string&) { neutral("RemoveText"); }
+void QuestScriptLink::CreateQuest(const TiXmlElement&) { questsUnavailable("CreateQuest"); }
+void QuestScriptLink::FinishQuest() { questsUnavailable("FinishQuest"); }
+void QuestScriptLink::LockHint() { questsUnavailable("LockHint"); }
+void QuestScriptLink::CloseArea(bool) { questsUnavailable("CloseArea"); }
+void QuestScriptLink::AddText(const std::string&, const std::string&) { questsUnavailable("AddText"); }
+void QuestScriptLink::ChangeText(const std::string&, const std::string&) { questsUnavailable("ChangeText"); }
+void QuestScriptLink::RemoveText(const std::string&) { questsUnavailable("RemoveText"); }
 bool QuestScriptLink::TextExist(const std::string&)
 {
-    neutral("TextExist");
+    questsUnavailable("TextExist");
     return false;
 }
-void QuestScriptLink::VelmerAddNeed(const std::string&) { neutral("VelmerAddNeed"); }
-void QuestScriptLink::DogAddNeed(const std::string&) { neutral("DogAddNeed"); }
-void QuestScriptLink::ItemAddNeed(const std::string&, const std::string&) { neutral("ItemAddNeed"); }
-void QuestScriptLink::ItemSetWork(const std::string&, bool) { neutral("ItemSetWork"); }
-void QuestScriptLink::ItemSetPosition(const std::string&, const IPoint&) { neutral("ItemSetPosition"); }
+void QuestScriptLink::VelmerAddNeed(const std::string&) { questsUnavailable("VelmerAddNeed"); }
+void QuestScriptLink::DogAddNeed(const std::string&) { questsUnavailable("DogAddNeed"); }
+void QuestScriptLink::ItemAddNeed(const std::string&, const std::string&) { questsUnavailable("ItemAddNeed"); }
+void QuestScriptLink::ItemSetWork(const std::string&, bool) { questsUnavailable("ItemSetWork"); }
+void QuestScriptLink::ItemSetPosition(const std::string&, const IPoint&) { questsUnavailable("ItemSetPosition"); }
 FPoint QuestScriptLink::ItemGetPosition(const std::string&)
 {
-    neutral("ItemGetPosition");
+    questsUnavailable("ItemGetPosition");
     return FPoint();
 }
-void QuestScriptLink::ItemSetVisible(const std::string&, bool, bool) { neutral("ItemSetVisible"); }
-void QuestScriptLink::ItemUserGet(const std::string&) { neutral("ItemUserGet"); }
-void QuestScriptLink::PermanentItemSetVisible(const std::string&, bool) { neutral("PermanentItemSetVisible"); }
+void QuestScriptLink::ItemSetVisible(const std::string&, bool, bool) { questsUnavailable("ItemSetVisible"); }
+void QuestScriptLink::ItemUserGet(const std::string&) { questsUnavailable("ItemUserGet"); }
+void QuestScriptLink::PermanentItemSetVisible(const std::string&, bool) { questsUnavailable("PermanentItemSetVisible"); }
 
 QuestScriptLink& questScriptLink()
 {
     static QuestScriptLink neutralQuests;
-    return registered ? *registered : neutralQuests;
+    return registeredQuests ? *registeredQuests : neutralQuests;
 }
 
 void setQuestScriptLink(QuestScriptLink* quests)
 {
-    registered = quests;
+    registeredQuests = quests;
 }

@@ -71,11 +71,6 @@ float floatAttribute(const Node* node, const char* name, float fallback)
     return Xml::getFloatAttribute(node, name, fallback);
 }
 
-std::string withoutHash(const std::string& id)
-{
-    return !id.empty() && id[0] == '#' ? id.substr(1) : id;
-}
-
 // Replaces (or adds) an attribute's value with text kept by the node's document.
 void setAttribute(Node* node, const char* name, const std::string& value)
 {

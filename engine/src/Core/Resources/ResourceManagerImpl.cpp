@@ -53,11 +53,6 @@ private:
     const bool paused;
 };
 
-std::string withoutHash(const std::string& id)
-{
-    return !id.empty() && id[0] == '#' ? id.substr(1) : id;
-}
-
 void applyBilinear(Render::Texture* texture, bool bilinear)
 {
     if (bilinear && texture)
@@ -65,6 +60,12 @@ void applyBilinear(Render::Texture* texture, bool bilinear)
 }
 
 } // namespace
+
+std::string withoutHash(const std::string& id)
+{
+    return !id.empty() && id[0] == '#' ? id.substr(1) : id;
+}
+
 
 ResourceManagerImpl::ResourceManagerImpl()
     : textures(&ResourceFactory::ReloadTexture, &ResourceFactory::ReleaseTexture),

@@ -39,6 +39,9 @@ class StreamingAnimation;
 
 namespace Core {
 
+// A declared resource may be named with a leading "#"; both spellings name one resource.
+std::string withoutHash(const std::string& id);
+
 // A "sample" item of a "Sounds" section, as read.
 struct SoundSampleDescription
 {

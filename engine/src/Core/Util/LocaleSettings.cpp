@@ -9,7 +9,7 @@ namespace {
 bool ignoreSpaces = false;
 int codepage = 0;
 bool languageFolderChosen = false;
-std::string& languageFolder()
+std::string& chosenLanguageFolder()
 {
     static std::string folder;
     return folder;
@@ -52,19 +52,19 @@ bool LocaleSettings::hasLanguageFolder() { return languageFolderChosen; }
 
 std::string LocaleSettings::getLanguageFolder()
 {
-    return languageFolderChosen ? languageFolder() : std::string();
+    return languageFolderChosen ? chosenLanguageFolder() : std::string();
 }
 
 void LocaleSettings::setLanguageFolder(const std::string& folder)
 {
     languageFolderChosen = true;
     if (!folder.empty()) {
-        languageFolder() = folder;
+        chosenLanguageFolder() = folder;
         return;
     }
     const std::string systemFolder = folderForPrimaryLanguage(userInterfaceLanguage());
     if (!systemFolder.empty())
-        languageFolder() = systemFolder;
+        chosenLanguageFolder() = systemFolder;
 }
 
 std::string LocaleSettings::folderForPrimaryLanguage(int primaryLanguageId)
@@ -109,7 +109,7 @@ void LocaleSettings::reset()
     ignoreSpaces = false;
     codepage = 0;
     languageFolderChosen = false;
-    languageFolder().clear();
+    chosenLanguageFolder().clear();
 }
 
 } // namespace Core

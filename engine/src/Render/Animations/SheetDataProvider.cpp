@@ -11,7 +11,7 @@ namespace Render {
 
 namespace {
 
-int intAttribute(rapidxml::xml_node<char>* node, const char* name)
+int sheetIntAttribute(rapidxml::xml_node<char>* node, const char* name)
 {
     const auto* attribute = node->first_attribute(name);
     return attribute ? ParseInt(attribute->value()) : 0;
@@ -38,8 +38,8 @@ void SheetDataProvider::readDescription()
         return;
     if (root->first_attribute("frameWidth"))
     {
-        frameWidth = intAttribute(root, "frameWidth");
-        frameHeight = intAttribute(root, "frameHeight");
+        frameWidth = sheetIntAttribute(root, "frameWidth");
+        frameHeight = sheetIntAttribute(root, "frameHeight");
     }
     if (const auto* factor = root->first_attribute("fpsFactor"))
         fpsFactor = ParseFloat(factor->value());
@@ -47,16 +47,16 @@ void SheetDataProvider::readDescription()
     {
         if (frameWidth == 0 || frameHeight == 0)
         {
-            frameWidth = intAttribute(node, "frameWidth");
-            frameHeight = intAttribute(node, "frameHeight");
+            frameWidth = sheetIntAttribute(node, "frameWidth");
+            frameHeight = sheetIntAttribute(node, "frameHeight");
         }
         Frame frame;
-        frame.x = intAttribute(node, "x");
-        frame.y = intAttribute(node, "y");
-        frame.width = intAttribute(node, "width");
-        frame.height = intAttribute(node, "height");
-        frame.innerX = intAttribute(node, "innerX");
-        frame.bottom = int((long long)frameHeight - frame.height - intAttribute(node, "innerY"));
+        frame.x = sheetIntAttribute(node, "x");
+        frame.y = sheetIntAttribute(node, "y");
+        frame.width = sheetIntAttribute(node, "width");
+        frame.height = sheetIntAttribute(node, "height");
+        frame.innerX = sheetIntAttribute(node, "innerX");
+        frame.bottom = int((long long)frameHeight - frame.height - sheetIntAttribute(node, "innerY"));
         frames.push_back(frame);
     }
     std::vector<Detail::FrameGeometry*> geometry;

@@ -566,7 +566,7 @@ void MeshRenderer::setUniforms(const Program& program, const MeshDrawState& stat
 
 namespace {
 
-GLenum primitiveOf(int kind)
+GLenum meshPrimitiveOf(int kind)
 {
     switch (kind)
     {
@@ -614,9 +614,9 @@ void MeshRenderer::drawPrimitives(int primitive, SceneGraph::MeshVertexBuffer* v
     if (meshPrimitiveCount(primitive, count) == 0)
         return;   // an unknown kind, or too few to make one
     if (indices)
-        glDrawElements(primitiveOf(primitive), count, indices->isWide() ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, nullptr);
+        glDrawElements(meshPrimitiveOf(primitive), count, indices->isWide() ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, nullptr);
     else
-        glDrawArrays(primitiveOf(primitive), 0, count);
+        glDrawArrays(meshPrimitiveOf(primitive), 0, count);
 }
 
 void MeshRenderer::draw(int primitive, SceneGraph::MeshVertexBuffer* vertices, SceneGraph::MeshIndexBuffer* indices,

@@ -1,4 +1,5 @@
 #include "Render/Text/FontText.h"
+#include "Render/Text/FontDraw.h"
 
 #include <algorithm>
 #include <array>
@@ -22,15 +23,6 @@ int glyphCount = 0;
 int lastStringWidth = 0;
 
 std::string digitGroupSeparator;
-
-int truncateToInt(double value)
-{
-    if (!(value > -2147483648.0))  // also NaN
-        return value != value ? 0 : INT32_MIN;
-    if (value >= 2147483647.0)
-        return INT32_MAX;
-    return int(value);
-}
 
 // What a space character advances, the narrow no-break space keeping only the share of a space its
 // font asks for: with spaceCoeff 0 it takes back just the extra space width.

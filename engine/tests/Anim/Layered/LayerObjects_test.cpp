@@ -26,7 +26,7 @@ std::unique_ptr<TiXmlElement> element(const std::string& text)
     return std::unique_ptr<TiXmlElement>(static_cast<TiXmlElement*>(document.RootElement()->Clone()));
 }
 
-std::unique_ptr<LayerObject> object(const std::string& text)
+std::unique_ptr<LayerObject> layerObject(const std::string& text)
 {
     return std::unique_ptr<LayerObject>(makeLayerObject(element(text).get()));
 }
@@ -62,15 +62,15 @@ protected:
 
 TEST_F(LayerObjectsTest, FactoryMakesTheFourKindsAndSkipsTheRest)
 {
-    EXPECT_NE(dynamic_cast<LoTexture*>(object("<Texture name='a' width='4' height='2'/>").get()), nullptr);
-    EXPECT_NE(dynamic_cast<LoSymbol*>(object("<Symbol name='s' startFrame='3'/>").get()), nullptr);
-    EXPECT_EQ(object("<Picture name='p'/>"), nullptr);
-    EXPECT_EQ(object("<Texture width='4'/>"), nullptr);
-    EXPECT_EQ(object("<Texture name='named'/>")->name, "named");
+    EXPECT_NE(dynamic_cast<LoTexture*>(layerObject("<Texture name='a' width='4' height='2'/>").get()), nullptr);
+    EXPECT_NE(dynamic_cast<LoSymbol*>(layerObject("<Symbol name='s' startFrame='3'/>").get()), nullptr);
+    EXPECT_EQ(layerObject("<Picture name='p'/>"), nullptr);
+    EXPECT_EQ(layerObject("<Texture width='4'/>"), nullptr);
+    EXPECT_EQ(layerObject("<Texture name='named'/>")->name, "named");
     // Out-of-range numbers are refused with a log line and the defaults kept.
-    auto symbol = object("<Symbol name='s' startFrame='-5'/>");
+    auto symbol = layerObject("<Symbol name='s' startFrame='-5'/>");
     EXPECT_EQ(static_cast<LoSymbol&>(*symbol).getStartFrame(), 0);
-    auto huge = object("<Texture name='t' width='1e30' height='8'/>");
+    auto huge = layerObject("<Texture name='t' width='1e30' height='8'/>");
     EXPECT_FLOAT_EQ(huge->x, 0.0f);
     EXPECT_FLOAT_EQ(huge->y, 4.0f);
     EXPECT_NE(log.text().find("out of range"), std::string::npos);
@@ -88,13 +88,13 @@ TEST_F(LayerObjectsTest, SymbolLoopsThroughFortyCellsOfItsRow)
         {19, 0.0f, 19}, {19, 0.3f, 27}, {0, 1.0f / 0.7f * 0.5f, 20}, {5, 1.0f / 0.7f * 1.25f, 15},
     };
     for (const Case& c : cases) {
-        auto symbol = object("<Symbol name='s' startFrame='" + std::to_string(c.start) + "'/>");
+        auto symbol = layerObject("<Symbol name='s' startFrame='" + std::to_string(c.start) + "'/>");
         symbol->Update(c.seconds / 2.0f);
         symbol->Update(c.seconds / 2.0f);
         EXPECT_EQ(static_cast<LoSymbol&>(*symbol).currentCell(), c.cell) << c.start << " at " << c.seconds;
     }
     // Cell 27: column 8, row 1 of the 52-pixel grid on the 1024 × 512 sheet.
-    auto symbol = object("<Symbol name='s' startFrame='19'/>");
+    auto symbol = layerObject("<Symbol name='s' startFrame='19'/>");
     symbol->Update(0.3f);
     quads();
     symbol->Draw();
@@ -107,12 +107,12 @@ TEST_F(LayerObjectsTest, SymbolLoopsThroughFortyCellsOfItsRow)
 TEST_F(LayerObjectsTest, TextureCentreAndMirroring)
 {
     widgettest::declareTexture("LayerPicture", 64, 32);
-    auto resource = object("<Texture name='r' texture='#LayerPicture'/>");
+    auto resource = layerObject("<Texture name='r' texture='#LayerPicture'/>");
     EXPECT_FLOAT_EQ(resource->x, 32.0f);
     EXPECT_FLOAT_EQ(resource->y, 16.0f);
 
     texturetest::writeSolidPicture("layer_file.png", 20, 10, 0x336699);
-    auto file = object("<Texture name='f' texture='layer_file.png'/>");
+    auto file = layerObject("<Texture name='f' texture='layer_file.png'/>");
     EXPECT_FLOAT_EQ(file->x, 0.0f);
     EXPECT_EQ(static_cast<LoTexture&>(*file).getTexture(), nullptr);
     file->Upload();
@@ -201,7 +201,7 @@ TEST_F(LayerObjectsTest, AnimationDrawsItsCurrentCellCentredOnTheRotationCentre)
                         "<frames width='32' height='32' count='8'/><playback fps='10' loop='true'/>"
                         "</animation></Animations></Resources>");
     Core::ResourceManagerImpl::instance().LoadResource("layer_strip.xml");
-    auto animation = object("<Animation name='a' animation='layer_anim'/>");
+    auto animation = layerObject("<Animation name='a' animation='layer_anim'/>");
     ASSERT_NE(static_cast<LoAnimation&>(*animation).getAnimation(), nullptr);
     animation->Upload();
     animation->Update(0.0f); // the first update starts the clock
@@ -238,7 +238,7 @@ TEST_F(LayerObjectsTest, EffectUpdatesWhileItselfVisibleAndComesBackOnReset)
     EXPECT_EQ(static_cast<LoEffect&>(*layer.getObject("none")).getEffect(), nullptr);
     EXPECT_NE(log.text().find("Effect \"Missing\" not found!"), std::string::npos);
 
-    // A hidden layer only stops drawing: its visible effect goes on; a hidden object does not.
+    // A hidden layer only stops drawing: its visible effect goes on; a hidden layerObject does not.
     layer.isVisible = false;
     set.Update(0.5f);
     EXPECT_NEAR(glow.getEffect()->time, 0.5f, 1e-5f);
@@ -246,7 +246,7 @@ TEST_F(LayerObjectsTest, EffectUpdatesWhileItselfVisibleAndComesBackOnReset)
     set.Update(0.5f);
     EXPECT_NEAR(glow.getEffect()->time, 0.5f, 1e-5f);
 
-    // "Finish" drops it at once; "Reset" makes a new copy at the object's centre.
+    // "Finish" drops it at once; "Reset" makes a new copy at the layerObject's centre.
     glow.Command("Finish");
     EXPECT_EQ(glow.getEffect(), nullptr);
     glow.Draw();

@@ -103,10 +103,10 @@ public:
     }
 };
 
-class JournalController : public IController
+class AppJournalController : public IController
 {
 public:
-    explicit JournalController(std::vector<std::string>& journal) : journal(journal) {}
+    explicit AppJournalController(std::vector<std::string>& journal) : journal(journal) {}
     void Update(float dt) override { journal.push_back(dt == 0.0f ? "controller flush" : "controller"); }
     bool IsFinished() override { return false; }
 
@@ -260,7 +260,7 @@ TEST_F(ApplicationTest, FrameRunsJobsAppControllersThenDrawsInOrder)
     app->onInit = [&] {
         // Start opens Lua, which installs its own chunk runner; this journal replaces it.
         Core::TimeMachine::setChunkRunner([&](const std::string& chunk) { app->journal.push_back(chunk); });
-        Core::controllerManager.addController(new JournalController(app->journal));
+        Core::controllerManager.addController(new AppJournalController(app->journal));
     };
     app->onUpdate = [&](int frame) {
         if (frame == 1)
