@@ -1,4 +1,5 @@
 #include "Editors/EditList.h"
+#include "Platform/KeyCodes.h"
 
 #include "Core/App/InputState.h"
 #include "Core/App/MessageManagerImpl.h"
@@ -22,11 +23,12 @@ namespace {
 // Every list gets a name of its own, even when titles repeat.
 int listCounter = 0;
 
-enum Keys
+// Special keys arrive negated.
+enum ListKeys
 {
-    KeyEnter = -13,
-    KeyUp = -38,
-    KeyDown = -40,
+    KeyEnter = -Platform::VirtualKey::Return,
+    KeyUp = -Platform::VirtualKey::Up,
+    KeyDown = -Platform::VirtualKey::Down,
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Editors/ExEditBox.h"
+#include "Platform/KeyCodes.h"
 
 #include "Core/App/MessageManagerImpl.h"
 #include "Core/Util/CodePage.h"
@@ -19,16 +20,18 @@
 
 namespace {
 
-enum Keys
+// Special keys arrive negated, characters as themselves.
+namespace VK = Platform::VirtualKey;
+enum EditBoxKeys
 {
-    KeyEnd = -35,
-    KeyHome = -36,
-    KeyLeft = -37,
-    KeyRight = -39,
-    KeyDelete = -46,
-    CharBackspace = 8,
-    CharEnter = 13,
-    CharSpace = 32,
+    KeyEnd = -VK::End,
+    KeyHome = -VK::Home,
+    KeyLeft = -VK::Left,
+    KeyRight = -VK::Right,
+    KeyDelete = -VK::Delete,
+    CharBackspace = VK::Back,
+    CharEnter = VK::Return,
+    CharSpace = ' ',
 };
 
 std::string& templateText()

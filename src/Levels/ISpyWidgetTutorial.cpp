@@ -1,6 +1,7 @@
 // The level screen's tutorial commands and the arrow that points a tutorial step at an object of
 // the scene.
 #include "Levels/ISpyField.h"
+#include "math/MathUtils.h"
 #include "Levels/ISpyWidget.h"
 #include "Levels/LevelGlobals.h"
 
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 
 // A point variable stored as either kind of point.
 FPoint pointVariable(const VariableSet& variables, const std::string& name)
@@ -42,7 +42,7 @@ VariableSet ISpyWidget::tutorialArrow(const Message& message)
     FPoint o = pointVariable(given, "pos");
     o.x += ISpyField::kOffsetX; // the object's point is in the field
     const FPoint v(o.x - 400.0f, o.y - 300.0f);
-    float angle = std::atan2(v.y, v.x) * 180.0f / kPi;
+    float angle = std::atan2(v.y, v.x) * 180.0f / math::PI;
     if (angle < 0.0f)
         angle += 360.0f;
     const bool left = angle > 90.0f && angle < 270.0f;
