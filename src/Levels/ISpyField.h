@@ -210,6 +210,8 @@ public:
     // The toolbar's and the popup's commands ("Command" messages).
     void EditorCommand(const Message& command);
     // Writes the objects into the level file, then the groups and pairs; false when a write failed.
+    // Only with "DevMode": the level is read as the level start reads it (the developer folder's
+    // copy first) and written into the developer data folder, never into the game's data.
     bool SaveLevel();
     bool SaveGroups();
     std::vector<std::unique_ptr<AttributePanel>>& getAttributePanels() { return attributePanels; }
@@ -274,8 +276,10 @@ private:
     void drawSelection();
     void drawEffectCentre();
     void drawRubberBand();
-    // The level file for rewriting (its data path, "" when it cannot be read, which is reported).
-    std::string openLevelFile(Xml::TiXmlDocument& document);
+    // The level file for rewriting; false when it cannot be read from the disk, which is reported.
+    bool openLevelFile(Xml::TiXmlDocument& document);
+    // The document into the developer folder under the level's data path; false, reported, on failure.
+    bool writeLevelFile(const Xml::TiXmlDocument& document);
     void buildPhotoSpline();
     void readPairs(rapidxml::xml_node<char>* root);
     void readGroupNames(rapidxml::xml_node<char>* root);

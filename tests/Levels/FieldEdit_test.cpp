@@ -71,15 +71,16 @@ protected:
             text += item->getObjectId() + " ";
         return text;
     }
-    // The saved level file, parsed again.
+    // The saved level file in the developer folder, parsed again.
     std::unique_ptr<TiXmlDocument> saved()
     {
         auto document = std::make_unique<TiXmlDocument>();
-        EXPECT_TRUE(document->LoadFile((folder.path() / "levels" / "test.xml").string()));
+        EXPECT_TRUE(document->LoadFile(devFolder.path + "/levels/test.xml"));
         return document;
     }
 
     ISpyLevelInfo info;
+    leveltest::DevFolder devFolder;
 };
 
 } // namespace
@@ -270,18 +271,36 @@ TEST_F(FieldEdit, SaveLevelRewritesObjectsAndGroupsAndKeepsTheRest)
     EXPECT_STREQ(numeral->NextSiblingElement("numeral")->Attribute("value2"), "spoons");
     EXPECT_STREQ(pairs->FirstChildElement("pair")->Attribute("objectId2"), "b");
 
-    // The saved file loads again as the level it was.
+    EXPECT_EQ(filetest::readFile("levels/test.xml"), kLevel) << "the game's data stays as it was";
+
+    // The saved file loads again as the level it was: with "DevMode" the developer copy comes first.
     field->LoadLevel(info);
     EXPECT_EQ(ids(), "b a c ");
     EXPECT_EQ(field->getGroups(1)["spoons"], std::vector<std::string>({"spoon", "spoons"}));
 }
 
-TEST_F(FieldEdit, ALevelPathOutsideTheDataFolderIsNotWritten)
+TEST_F(FieldEdit, SavesThatCannotReadOrWriteTheLevelWriteNothingAndSaySo)
 {
     key(-113);
+    const auto failures = [&] { return log.count("The level file could not be written"); };
+    std::filesystem::remove("levels/test.xml"); // vanished after loading
+    EXPECT_FALSE(field->SaveLevel());
+    EXPECT_FALSE(field->SaveGroups());
+    EXPECT_EQ(failures(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(devFolder.path + "/levels"));
+
+    filetest::writeFile("levels/test.xml", kLevel);
     info.file = (folder.path() / "levels" / "test.xml").string(); // absolute
     EXPECT_FALSE(field->SaveLevel());
-    EXPECT_EQ(log.count("The level file could not be written"), 1u);
+    EXPECT_EQ(failures(), 3u);
+
+    // Without "DevMode" (switched off after loading) the editors write nowhere.
+    info.file = "levels/test.xml";
+    gameInfo.setGlobalBool("DevMode", false);
+    EXPECT_FALSE(field->SaveGroups());
+    EXPECT_EQ(failures(), 4u);
+    EXPECT_FALSE(std::filesystem::exists(devFolder.path + "/levels"));
+    EXPECT_EQ(filetest::readFile("levels/test.xml"), kLevel);
 }
 
 TEST_F(FieldEdit, TheEditorDrawsItsSidePanelSelectionAndRubberBand)
@@ -300,4 +319,33 @@ TEST_F(FieldEdit, TheEditorDrawsItsSidePanelSelectionAndRubberBand)
         << "the grey side panel";
     EXPECT_TRUE(has("SetColor(0xC80000FF)")) << "the selection frame";
     EXPECT_TRUE(has("SetColor(0xFFFFFF00)")) << "the rubber band";
+}
+
+TEST_F(FieldEdit, TheEffectCentreOfASwingingObjectAlsoMarksItsPivot)
+{
+    filetest::writeFile("levels/swing.xml", R"(<level><Resources><texture2D id="cup" path="levels/pics/cup.png"/></Resources><objects>
+      <picture textureId="cup" x="300" y="200" objectId="m"><attributes type="Moving2" TranslationPointX="10" TranslationPointY="20"/></picture>
+      <picture textureId="cup" x="100" y="100" objectId="n"><attributes TranslationPointX="10" TranslationPointY="20"/></picture>
+    </objects></level>)");
+    info.file = "levels/swing.xml";
+    field->LoadLevel(info);
+    key(-113);
+    command("cell_effect_center", true, true);
+    const auto redLines = [&] {
+        device.clearCalls();
+        field->DrawEditor();
+        std::vector<std::string> lines;
+        for (const std::string& call : device.callTexts())
+            if (call.rfind("DrawLine(", 0) == 0 && call.find("0xFFFF0A0A") != std::string::npos)
+                lines.push_back(call);
+        return lines;
+    };
+    const std::vector<std::string> swinging = redLines();
+    ASSERT_EQ(swinging.size(), 8u) << "the centre cross and the pivot cross";
+    // The pivot: the position (300, 200) moved by (10, 20); its first line runs from (309, 219) to (315, 219).
+    EXPECT_NE(swinging[4].find("309.5"), std::string::npos) << swinging[4];
+    EXPECT_NE(swinging[4].find("315.5"), std::string::npos) << swinging[4];
+    EXPECT_NE(swinging[4].find("219.5"), std::string::npos) << swinging[4];
+    key(-34);
+    EXPECT_EQ(redLines().size(), 4u) << "other objects show their centre only";
 }
