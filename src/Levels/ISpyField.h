@@ -287,7 +287,11 @@ private:
     void linkParents();
     // Links the item to the object its parentID names, unless there is none or the chain loops.
     void linkParent(ISpyItem& item);
-    void forgetPickup(const ISpyItem* item);
+    // The editor deletes or replaces the object: nothing the level keeps may point at it any more
+    // (pickup lists, prepared and customers' orders, its glitter, its children's parent links).
+    void forgetObject(const ISpyItem* item);
+    // The current level read again: the edit load in test mode, else the level start.
+    void reloadLevel();
     // A data path of the level file, checked: relative, inside the data folder; "" when refused.
     static std::string safeDataPath(const std::string& path);
     Render::Texture* loadLevelTexture(const std::string& id, const std::string& path);
@@ -304,6 +308,8 @@ private:
     bool showAfterSelection = true;
     bool showBeforeSelection = true;
     int selected = -1;
+    // The level was read as a developer run reads it (the developer folder's copy first).
+    bool loadedInDevMode = false;
     std::unique_ptr<ClickModerator> moderator;
     bool dragging = false;
     IPoint dragStart;

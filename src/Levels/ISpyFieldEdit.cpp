@@ -64,13 +64,16 @@ bool pressOf(const Message& command)
     return copy.getBool("press");
 }
 
-// The element's child of that name, emptied; made and appended when there is none.
+// The element's child of that name, emptied; made and appended when there is none. Further
+// children of that name go: the level reads every one of them, so a stale one would come back.
 Xml::TiXmlElement* emptiedChild(Xml::TiXmlElement* parent, const char* name)
 {
     Xml::TiXmlElement* child = parent->FirstChildElement(name);
     if (!child)
         return parent->InsertEndChild(Xml::TiXmlElement(name))->ToElement();
     child->Clear();
+    while (Xml::TiXmlElement* stale = child->NextSiblingElement(name))
+        parent->RemoveChild(stale);
     return child;
 }
 
@@ -223,6 +226,15 @@ void ISpyField::EditKey(int code)
 
 void ISpyField::enterEditMode()
 {
+    // "DevMode" switched on after the level was read: the editor starts from what a developer run
+    // reads (the developer folder's copy), with the editor's settings.
+    if (!loadedInDevMode && levelInfo)
+    {
+        logMessage("Edit mode: the level is read again for editing");
+        reloadLevel();
+    }
+    if (toolbarCells.empty())
+        LoadEditorSettings();
     Core::ResourceManagerImpl::instance().UploadResourceGroup("Editor");
     for (auto& item : items)
         item->SetActive(true);
@@ -270,15 +282,20 @@ void ISpyField::EditorCommand(const Message& command)
         SaveLevel();
     else if (name == "ReloadLevel" && levelInfo)
     {
-        // The record belongs to the level screen's catalogue; the loads keep pointing at it.
-        ISpyLevelInfo& info = const_cast<ISpyLevelInfo&>(*levelInfo);
-        if (gameInfo.getBool("TEST_ISPY_MODE"))
-            LoadLevel(info);
-        else
-            StartLevel(info);
+        reloadLevel();
         if (editMode)
             enterEditMode(); // the selection stays on an object of the new load
     }
+}
+
+void ISpyField::reloadLevel()
+{
+    // The record belongs to the level screen's catalogue; the loads keep pointing at it.
+    ISpyLevelInfo& info = const_cast<ISpyLevelInfo&>(*levelInfo);
+    if (gameInfo.getBool("TEST_ISPY_MODE"))
+        LoadLevel(info);
+    else
+        StartLevel(info);
 }
 
 // --- Objects ------------------------------------------------------------------------------------
@@ -334,10 +351,7 @@ void ISpyField::deleteObject()
         return;
     const auto at = static_cast<std::size_t>(selected);
     ISpyItem* doomed = items[at].get();
-    for (auto& item : items)
-        if (item->getParent() == doomed)
-            item->setParent(nullptr); // children keep no link to a deleted object
-    forgetPickup(doomed);
+    forgetObject(doomed);
     items.erase(items.begin() + static_cast<std::ptrdiff_t>(at));
     attributePanels.erase(attributePanels.begin() + static_cast<std::ptrdiff_t>(at));
     if (selected == static_cast<int>(items.size()))

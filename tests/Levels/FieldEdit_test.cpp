@@ -10,6 +10,8 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -233,6 +235,10 @@ TEST_F(FieldEdit, PressesGoToThePopupListsAndToolbarBeforeTheScene)
 
 TEST_F(FieldEdit, SaveLevelRewritesObjectsAndGroupsAndKeepsTheRest)
 {
+    // A second "groups" section is read with the first; the save leaves one, or the old values would come back.
+    std::string twoSections = kLevel;
+    twoSections.insert(twoSections.find("<objects>"), R"(<groups><group name="old"/></groups><groups><group name="older"/></groups>)");
+    filetest::writeFile("levels/test.xml", twoSections);
     field->getItems().push_back(std::make_unique<leveltest::ClickableItem>("GolfBall", IRect(0, 0, 5, 5)));
     field->getGroups(0)["spoons"] = {"Loeffel", "Loeffeln"};
     field->getGroups(1)["spoons"] = {"spoon", "spoons"};
@@ -271,7 +277,9 @@ TEST_F(FieldEdit, SaveLevelRewritesObjectsAndGroupsAndKeepsTheRest)
     EXPECT_STREQ(numeral->NextSiblingElement("numeral")->Attribute("value2"), "spoons");
     EXPECT_STREQ(pairs->FirstChildElement("pair")->Attribute("objectId2"), "b");
 
-    EXPECT_EQ(filetest::readFile("levels/test.xml"), kLevel) << "the game's data stays as it was";
+    EXPECT_EQ(filetest::readFile("levels/test.xml"), twoSections) << "the game's data stays as it was";
+    EXPECT_FALSE(groups->NextSiblingElement("groups"));
+    EXPECT_EQ(std::string(groups->FirstChildElement("group")->Attribute("name")), "spoons");
 
     // The saved file loads again as the level it was: with "DevMode" the developer copy comes first.
     field->LoadLevel(info);
@@ -348,4 +356,49 @@ TEST_F(FieldEdit, TheEffectCentreOfASwingingObjectAlsoMarksItsPivot)
     EXPECT_NE(swinging[4].find("219.5"), std::string::npos) << swinging[4];
     key(-34);
     EXPECT_EQ(redLines().size(), 4u) << "other objects show their centre only";
+}
+
+TEST_F(FieldEdit, ADeletedObjectLeavesNothingBehindWhenPlayGoesOn)
+{
+    const auto ordersWith = [&](const ISpyItem* item) {
+        int count = 0;
+        for (const ISpyOrder& order : field->getOrders())
+            count += static_cast<int>(std::count(order.objects.begin(), order.objects.end(), item));
+        return count;
+    };
+    const ISpyItem* a = field->findItem("a");
+    ASSERT_GT(ordersWith(a), 0) << "the fixture orders the object";
+    key(-113);
+    command("DeleteObject", true, true); // a, the parent of c
+    EXPECT_EQ(ordersWith(a), 0);
+    EXPECT_EQ(field->findItem("c")->getParent(), nullptr);
+    key(-113);
+    ASSERT_FALSE(editMode);
+    // Play goes on over the level without the object (the sanitizers watch for stale pointers).
+    field->MouseMove(IPoint(300, 300));
+    field->Update(0.5f);
+    field->DrawScene();
+}
+
+TEST_F(FieldEdit, DevModeSwitchedOnAfterLoadingReadsTheLevelAgainForEditing)
+{
+    gameInfo.setGlobalBool("DevMode", false);
+    field->LoadSettings(settingsRoot(kToolbar));
+    field->LoadLevel(info);
+    ASSERT_TRUE(toolbarCells.empty());
+    // The developer folder's copy, which a developer run reads first.
+    std::filesystem::create_directories(devFolder.path + "/levels");
+    filetest::writeFile(devFolder.path + "/levels/test.xml", R"(<level><Resources><texture2D id="cup" path="levels/pics/cup.png"/></Resources>
+      <objects><picture textureId="cup" x="5" y="5" objectId="d"/><picture textureId="cup" x="50" y="5" objectId="e"/></objects></level>)");
+    gameInfo.setGlobalBool("DevMode", true);
+    gameInfo.setGlobalBool("TEST_ISPY_MODE", true); // read again with the edit load (a play start needs a complexity map)
+    key(-113);
+    ASSERT_TRUE(editMode);
+    EXPECT_EQ(log.count("the level is read again for editing"), 1u);
+    EXPECT_EQ(ids(), "d e ");
+    EXPECT_EQ(toolbarCells.size(), 3u) << "the editor's settings are read too";
+    EXPECT_EQ(field->getAttributePanels().size(), 2u);
+    key(-113);
+    key(-113);
+    EXPECT_EQ(log.count("the level is read again for editing"), 1u) << "once read for editing, it stays";
 }
