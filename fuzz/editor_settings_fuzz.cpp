@@ -1,10 +1,11 @@
 // The editors' part of "ISpySettings.xml": the shared list cells, the editable drop list's own
-// cells and item-editor cells (read by the drop list as it is made), the names editor's cells and
-// the attribute types. The list and the names editor are then fed keys, clicks and a save, the
-// attribute values checked, and everything drawn.
+// cells and item-editor cells (read by the drop list as it is made), the names and group editors'
+// cells and the attribute types. The list and the two editors are then fed keys, clicks and a
+// save, the attribute values checked, and everything drawn.
 #include "Editors/AttributeTypes.h"
 #include "Editors/ComboboxEditable.h"
 #include "Editors/EditList.h"
+#include "Editors/GroupEditorWidget.h"
 #include "Editors/LocalEditorWidget.h"
 #include "FuzzSupport.h"
 #include "Xml/ReadOnlyDocument.h"
@@ -39,6 +40,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             names.MouseUp(at);
         }
         names.Draw();
+    }
+    {
+        GroupEditorWidget groups("EditGroup", nullptr);
+        Message value("AddItem");
+        value.getVariables().setString("group_name", "cups");
+        value.getVariables().setString("item_name", "cup");
+        groups.AcceptMessage(Message("Clear"));
+        groups.AcceptMessage(value);
+        for (const IPoint& at : {IPoint(320, 300), IPoint(730, 565), IPoint(730, 530), IPoint(520, 300), IPoint(20, 490)})
+        {
+            groups.MouseDown(at);
+            groups.MouseUp(at);
+            for (int code : {-45, 97, -46, -40, -113})
+                groups.AcceptMessage(Message("KeyPress", std::to_string(code)));
+        }
+        groups.Draw();
     }
     Xml::ReadOnlyDocument document;
     if (document.load("ISpySettings.xml"))

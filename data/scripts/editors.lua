@@ -1,7 +1,8 @@
 -- The developer drop lists ("DevMode" only). The hidden-object layer's handler opens them on
 -- "PushCombobox" (pick a group: the choice goes to the level screen) and "PushCombobox2" (edit
 -- the names of a group; "Save" hands them back, here to the list itself, so that this handler
--- sees and logs each name) and "PushLayerLocalization" (the names editor, F7 in the level editor).
+-- sees and logs each name), "PushLayerEditGroup" (the group and pair editor, F6 in the level
+-- editor, filled by the level) and "PushLayerLocalization" (the names editor, F7).
 local demoGroups = {"", "fruit", "tools", "toys"}
 local demoNames = {"chair"}
 
@@ -27,6 +28,10 @@ function EditorDevModeMessage(message, level)
         openDropList("Combobox1", level, "SetGroup", demoGroups)
     elseif message:is("PushCombobox2") then
         openDropList("Combobox2", nil, "", demoNames)
+    elseif message:is("PushLayerEditGroup") then
+        Screen:pushLayer("EditGroup")
+        level:AcceptMessage(Message("InitGroupEditor"))
+        WriteLog("editors: group editor opened")
     elseif message:is("PushLayerLocalization") then
         Screen:pushLayer("Localization")
         GUI:getLayer("Localization"):getWidget("LocalEditorWidget"):AcceptMessage(Message("Init"))
@@ -45,6 +50,9 @@ function EditorListsHandler(message)
         WriteLog("editors: drop list closed, top layer " .. Screen:getMainLayerName())
     elseif message:is("Command", "Close") or message:is("Command", "cell_save_exit") then
         Screen:popLayer()
+    elseif message:is("PushCombobox2") then
+        -- The group editor's names editor: the editor has filled the list with the object's names.
+        Screen:pushLayer("Combobox2")
     elseif message:is("Command", "Save") then
         GUI:getLayer("Combobox2"):getWidget("Combobox2"):AcceptMessage(Message("Save"))
     elseif message:is("NamesAdd") then

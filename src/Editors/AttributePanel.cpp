@@ -123,6 +123,12 @@ void AttributePanel::addRows(const std::string& type, TiXmlElement* element)
     }
 }
 
+void AttributePanel::removeChildren(TiXmlElement* element, const char* name)
+{
+    while (TiXmlElement* child = element->FirstChildElement(name))
+        element->RemoveChild(child);
+}
+
 void AttributePanel::writeNameRow(TiXmlElement* element, const AttributeRow& row)
 {
     std::vector<std::string>& names = object->getNames(0);
@@ -130,22 +136,24 @@ void AttributePanel::writeNameRow(TiXmlElement* element, const AttributeRow& row
     {
         names.clear();
         object->getNames(1).clear();
+        removeChildren(element, "text0");
+        removeChildren(element, "text1");
         return;
     }
     if (names.empty())
         names.push_back(row.getValue());
     else
         names.front() = row.getValue();
-    const char* current = element->Attribute("name");
-    if (current && *current)
-        object->storeNames();
+    object->storeNames(); // the rebuild reads the names from the description
 }
 
 void AttributePanel::writeDescription(TiXmlElement* element)
 {
     if (!element || !object)
         return;
-    element->Clear();
+    // Only the type's attributes are written anew: the names, glitter points and whatever else
+    // the object's element holds stay, or the rebuilt object would lose them.
+    removeChildren(element, "attributes");
     for (int i = 0; i < generalCount && i < static_cast<int>(rows.size()); ++i)
     {
         const AttributeRow& row = rows[static_cast<std::size_t>(i)];

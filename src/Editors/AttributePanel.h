@@ -71,6 +71,7 @@ private:
     void turnObject(bool clockwise);
     void sendValue(const std::string& data, const std::string& name, const std::string& value);
     void selectRow(int index);
+    static void removeChildren(TiXmlElement* element, const char* name);
     void writeNameRow(TiXmlElement* element, const AttributeRow& row);
     void applyIfValid();
 

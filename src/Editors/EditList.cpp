@@ -71,6 +71,12 @@ Message firstReleaseCommand(std::vector<EditorCell>& cells, const IPoint& point)
     return command;
 }
 
+int paneScrollAfterWheel(int scroll, int steps, int rows)
+{
+    constexpr int kWheelStep = 30;
+    return std::max(0, std::min(scroll - kWheelStep * steps, rows * EditList::kRowHeight - EditList::kRowHeight));
+}
+
 EditList::EditList(const std::string& title, const IPoint& position, const Color& colour, GUI::Widget* owner,
                    int visibleRows, int width, bool editable)
     : width(width), visibleRows(visibleRows), owner(owner), title(title),

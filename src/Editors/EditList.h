@@ -32,6 +32,10 @@ Message firstCommand(std::vector<EditorCell>& cells, const Message& message);
 // an empty message.
 Message firstReleaseCommand(std::vector<EditorCell>& cells, const IPoint& point);
 
+// The scroll in units of an editor pane of rows after the wheel turned by steps: 30 units a step,
+// from 0 to the height of all rows but the last.
+int paneScrollAfterWheel(int scroll, int steps, int rows);
+
 class EditList
 {
 public:

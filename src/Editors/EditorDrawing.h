@@ -4,10 +4,17 @@
 #include "math/IPoint.h"
 #include "math/IRect.h"
 
+namespace Render {
+class Texture;
+}
+
 // The rectangle filled untextured in the colour; texturing is on again afterwards.
 void fillRect(const IRect& rect, const Color& colour);
 // The whole logical screen darkened behind a modal editor widget.
 void darkenScreen();
+// A white square of the side centred on the point, with the picture (if any) centred on it,
+// shrunk to fit when it is larger.
+void drawPicturePreview(Render::Texture* picture, const IPoint& centre, int side);
 
 // Draws in coordinates moved by the offset while it lives.
 class Translated

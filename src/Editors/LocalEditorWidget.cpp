@@ -25,7 +25,6 @@ namespace {
 const char* const kSettingsFile = "ISpySettings.xml";
 const IPoint localPreviewCentre(408, 498);
 const IPoint groupMarkOrigin(402, 375);
-constexpr int kWheelStep = 30;
 // The panes scroll, never the lists themselves.
 constexpr int kAllRowsVisible = 1000;
 constexpr int kPaneSplitX = 399;
@@ -42,11 +41,6 @@ std::string groupOf(ISpyItem& item)
 IPoint shifted(const IPoint& point, int scroll)
 {
     return IPoint(point.x, point.y - scroll);
-}
-
-int clampScroll(int scroll, int rows)
-{
-    return std::max(0, std::min(scroll, rows * EditList::kRowHeight - EditList::kRowHeight));
 }
 
 } // namespace
@@ -310,9 +304,9 @@ void LocalEditorWidget::MouseWheel(int steps)
 {
     const int x = Core::InputState::getMousePos().x;
     if (x >= 1 && x <= kPaneSplitX)
-        scrollLeft = clampScroll(scrollLeft - kWheelStep * steps, leftCount);
+        scrollLeft = paneScrollAfterWheel(scrollLeft, steps, leftCount);
     else
-        scrollRight = clampScroll(scrollRight - kWheelStep * steps, rightCount);
+        scrollRight = paneScrollAfterWheel(scrollRight, steps, rightCount);
 }
 
 void LocalEditorWidget::Update(float dt)
@@ -322,23 +316,6 @@ void LocalEditorWidget::Update(float dt)
 }
 
 // --- Drawing ------------------------------------------------------------------------------------
-
-void LocalEditorWidget::drawPreview()
-{
-    Render::Texture* picture = selectedObject ? selectedObject->getTexture() : nullptr;
-    Translated atCentre(localPreviewCentre);
-    fillRect(IRect(-100, -100, 200, 200), Color(255, 255, 255));
-    if (!picture)
-        return;
-    const IRect size = picture->getBitmapRect();
-    const int longest = std::max(size.width, size.height);
-    const float scale = longest > 0 ? std::min(1.0f, 200.0f / static_cast<float>(longest)) : 1.0f;
-    Render::device->SetMatrixMode(Render::MATRIX_WORLD);
-    Render::device->PushMatrix();
-    Render::device->Scale(scale, scale, 1.0f);
-    picture->Draw(-size.width / 2, -size.height / 2);
-    Render::device->PopMatrix();
-}
 
 void LocalEditorWidget::drawGroupMarks()
 {
@@ -375,7 +352,7 @@ void LocalEditorWidget::Draw()
 {
     fillRect(IRect(0, 0, Render::logicalScreenWidth(), Render::logicalScreenHeight()), Color(0, 0, 0));
     if (selectedObject)
-        drawPreview();
+        drawPicturePreview(selectedObject->getTexture(), localPreviewCentre, 200);
     for (const EditorCell& cell : cells)
         cell.Draw();
     {

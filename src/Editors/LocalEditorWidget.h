@@ -53,7 +53,6 @@ private:
     void keySelectsObject();
     // The press on one pane's two lists; false when neither took it.
     bool paneMouseDown(const IPoint& point, EditList& english, EditList& russian, std::vector<ISpyItem*>& objects);
-    void drawPreview();
     void drawGroupMarks();
 
     int scrollLeft = 0;

@@ -620,3 +620,11 @@ bool ISpyCustomer::showsMood() const
 {
     return face && face->showsMood();
 }
+
+void ISpyCustomer::forgetObject(const ISpyItem* item)
+{
+    auto& objects = order.objects;
+    objects.erase(std::remove(objects.begin(), objects.end(), item), objects.end());
+    if (deliveredItem == item)
+        deliveredItem = nullptr;
+}

@@ -95,6 +95,8 @@ public:
     CustomerFace* getFace() const { return face; }
     const ISpyOrder& getOrder() const { return order; }
     ISpyItem* getDeliveredItem() const { return deliveredItem; }
+    // The level editor deleted or replaced the object: the order and the delivery forget it.
+    void forgetObject(const ISpyItem* item);
     const IPoint& getPosition() const { return position; }
     const IPoint& getTextOffset() const { return textOffset; }
     float getHintTimer() const { return hintTimer; }

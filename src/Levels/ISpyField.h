@@ -210,6 +210,8 @@ public:
     // The toolbar's and the popup's commands ("Command" messages).
     void EditorCommand(const Message& command);
     // Writes the objects into the level file, then the groups and pairs; false when a write failed.
+    // Only with "DevMode": the level is read as the level start reads it (the developer folder's
+    // copy first) and written into the developer data folder, never into the game's data.
     bool SaveLevel();
     bool SaveGroups();
     std::vector<std::unique_ptr<AttributePanel>>& getAttributePanels() { return attributePanels; }
@@ -274,8 +276,10 @@ private:
     void drawSelection();
     void drawEffectCentre();
     void drawRubberBand();
-    // The level file for rewriting (its data path, "" when it cannot be read, which is reported).
-    std::string openLevelFile(Xml::TiXmlDocument& document);
+    // The level file for rewriting; false when it cannot be read from the disk, which is reported.
+    bool openLevelFile(Xml::TiXmlDocument& document);
+    // The document into the developer folder under the level's data path; false, reported, on failure.
+    bool writeLevelFile(const Xml::TiXmlDocument& document);
     void buildPhotoSpline();
     void readPairs(rapidxml::xml_node<char>* root);
     void readGroupNames(rapidxml::xml_node<char>* root);
@@ -283,7 +287,11 @@ private:
     void linkParents();
     // Links the item to the object its parentID names, unless there is none or the chain loops.
     void linkParent(ISpyItem& item);
-    void forgetPickup(const ISpyItem* item);
+    // The editor deletes or replaces the object: nothing the level keeps may point at it any more
+    // (pickup lists, prepared and customers' orders, its glitter, its children's parent links).
+    void forgetObject(const ISpyItem* item);
+    // The current level read again: the edit load in test mode, else the level start.
+    void reloadLevel();
     // A data path of the level file, checked: relative, inside the data folder; "" when refused.
     static std::string safeDataPath(const std::string& path);
     Render::Texture* loadLevelTexture(const std::string& id, const std::string& path);
@@ -300,6 +308,8 @@ private:
     bool showAfterSelection = true;
     bool showBeforeSelection = true;
     int selected = -1;
+    // The level was read as a developer run reads it (the developer folder's copy first).
+    bool loadedInDevMode = false;
     std::unique_ptr<ClickModerator> moderator;
     bool dragging = false;
     IPoint dragStart;

@@ -7,9 +7,12 @@
 #include "Core/Resources/ResourceManagerImpl.h"
 #include "Core/Screens/GUIManager.h"
 #include "Core/Screens/Layer.h"
+#include "Core/Files/FileUtils.h"
 #include "Core/Util/AssertionReport.h"
 #include "Core/Util/Log.h"
+#include "Core/Util/Parse.h"
 #include "Editors/EditList.h"
+#include "Editors/EditorLayers.h"
 #include "Editors/EditorDrawing.h"
 #include "Editors/ExEditBox.h"
 #include "Levels/FieldEditorState.h"
@@ -25,6 +28,7 @@
 #include "Render/Text/FontText.h"
 #include "SceneObjects/ISpyItem.h"
 #include "SceneObjects/TempXmlDocument.h"
+#include "Shell/DevDataFolder.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Xml/Attributes.h"
 #include "Xml/ReadOnlyDocument.h"
@@ -51,12 +55,6 @@ enum EditKeys
     KeyF7 = -Platform::VirtualKey::F7,
 };
 
-// The widget of that name on the layer of that name; null when either is missing.
-GUI::Widget* layerWidget(const std::string& layer, const std::string& widget)
-{
-    return Core::GUIManager::hasLayer(layer) ? Core::GUIManager::getLayer(layer)->getWidget(widget) : nullptr;
-}
-
 bool pressOf(const Message& command)
 {
     const VariableSet& variables = command.getVariables();
@@ -66,28 +64,37 @@ bool pressOf(const Message& command)
     return copy.getBool("press");
 }
 
-// The element's child of that name, emptied; made and appended when there is none.
+// The element's child of that name, emptied; made and appended when there is none. Further
+// children of that name go: the level reads every one of them, so a stale one would come back.
 Xml::TiXmlElement* emptiedChild(Xml::TiXmlElement* parent, const char* name)
 {
     Xml::TiXmlElement* child = parent->FirstChildElement(name);
     if (!child)
         return parent->InsertEndChild(Xml::TiXmlElement(name))->ToElement();
     child->Clear();
+    while (Xml::TiXmlElement* stale = child->NextSiblingElement(name))
+        parent->RemoveChild(stale);
     return child;
 }
 
-void reportSaveFailure(const std::string& path)
+void reportSaveFailure(const std::string& path, const std::string& why)
 {
-    ReportAssertionFailure("ISpyField", "The level file could not be written: " + path, __FILE__, __LINE__);
+    ReportAssertionFailure("ISpyField", "The level file could not be written: " + path + " (" + why + ")", __FILE__,
+                           __LINE__);
 }
 
-// Written in one step over the old file; a failure is reported, never passed off as saved.
-bool savedLevelFile(const Xml::TiXmlDocument& document, const std::string& path)
+// The pivot of a "Moving2" object in field coordinates: its position moved by its attributes
+// "TranslationPointX" and "TranslationPointY" (both needed, else no move). The swinging object
+// reads the same two attributes for its pivot.
+FPoint movingPivot(ISpyItem& item)
 {
-    if (document.SaveFile(path))
-        return true;
-    reportSaveFailure(path);
-    return false;
+    const IPoint position = item.GetPosition();
+    const Xml::TiXmlElement* attributes = item.getDescription()->FirstChildElement("attributes");
+    const char* x = attributes ? attributes->Attribute("TranslationPointX") : nullptr;
+    const char* y = attributes ? attributes->Attribute("TranslationPointY") : nullptr;
+    if (!x || !y)
+        return FPoint(float(position.x), float(position.y));
+    return FPoint(float(position.x) + ParseFloat(x), float(position.y) + ParseFloat(y));
 }
 
 } // namespace
@@ -219,6 +226,15 @@ void ISpyField::EditKey(int code)
 
 void ISpyField::enterEditMode()
 {
+    // "DevMode" switched on after the level was read: the editor starts from what a developer run
+    // reads (the developer folder's copy), with the editor's settings.
+    if (!loadedInDevMode && levelInfo)
+    {
+        logMessage("Edit mode: the level is read again for editing");
+        reloadLevel();
+    }
+    if (toolbarCells.empty())
+        LoadEditorSettings();
     Core::ResourceManagerImpl::instance().UploadResourceGroup("Editor");
     for (auto& item : items)
         item->SetActive(true);
@@ -266,15 +282,20 @@ void ISpyField::EditorCommand(const Message& command)
         SaveLevel();
     else if (name == "ReloadLevel" && levelInfo)
     {
-        // The record belongs to the level screen's catalogue; the loads keep pointing at it.
-        ISpyLevelInfo& info = const_cast<ISpyLevelInfo&>(*levelInfo);
-        if (gameInfo.getBool("TEST_ISPY_MODE"))
-            LoadLevel(info);
-        else
-            StartLevel(info);
+        reloadLevel();
         if (editMode)
             enterEditMode(); // the selection stays on an object of the new load
     }
+}
+
+void ISpyField::reloadLevel()
+{
+    // The record belongs to the level screen's catalogue; the loads keep pointing at it.
+    ISpyLevelInfo& info = const_cast<ISpyLevelInfo&>(*levelInfo);
+    if (gameInfo.getBool("TEST_ISPY_MODE"))
+        LoadLevel(info);
+    else
+        StartLevel(info);
 }
 
 // --- Objects ------------------------------------------------------------------------------------
@@ -330,10 +351,7 @@ void ISpyField::deleteObject()
         return;
     const auto at = static_cast<std::size_t>(selected);
     ISpyItem* doomed = items[at].get();
-    for (auto& item : items)
-        if (item->getParent() == doomed)
-            item->setParent(nullptr); // children keep no link to a deleted object
-    forgetPickup(doomed);
+    forgetObject(doomed);
     items.erase(items.begin() + static_cast<std::ptrdiff_t>(at));
     attributePanels.erase(attributePanels.begin() + static_cast<std::ptrdiff_t>(at));
     if (selected == static_cast<int>(items.size()))
@@ -353,22 +371,35 @@ void ISpyField::applyChange()
 
 // --- Saving -------------------------------------------------------------------------------------
 
-std::string ISpyField::openLevelFile(Xml::TiXmlDocument& document)
+bool ISpyField::openLevelFile(Xml::TiXmlDocument& document)
 {
-    const std::string path = levelInfo ? safeDataPath(levelInfo->file) : std::string();
-    if (path.empty() || !document.LoadFile(path) || !document.RootElement())
-    {
-        reportSaveFailure(levelInfo ? levelInfo->file : std::string());
-        return std::string();
-    }
-    return path;
+    const std::string file = levelInfo ? levelInfo->file : std::string();
+    const std::string path = safeDataPath(file);
+    if (path.empty())
+        return reportSaveFailure(file, "not a path in the data folder"), false;
+    // A packed level has no file of its own to stand for; the editor rewrites files it can read.
+    const std::string readPath = DevDataReadPath(path);
+    if (!Core::fileExistsOnDisk(readPath))
+        return reportSaveFailure(file, "no such file on the disk"), false;
+    if (!document.LoadFile(readPath) || !document.RootElement())
+        return reportSaveFailure(file, "it could not be read"), false;
+    return true;
+}
+
+bool ISpyField::writeLevelFile(const Xml::TiXmlDocument& document)
+{
+    Xml::TiXmlPrinter printer;
+    document.Accept(&printer);
+    if (WriteDevDataFile(levelInfo->file, printer.Str()))
+        return true;
+    reportSaveFailure(levelInfo->file, "not written into the developer data folder");
+    return false;
 }
 
 bool ISpyField::SaveLevel()
 {
     Xml::TiXmlDocument document;
-    const std::string path = openLevelFile(document);
-    if (path.empty())
+    if (!openLevelFile(document))
         return false;
     Xml::TiXmlElement* root = document.RootElement();
     if (Xml::TiXmlElement* multinames = root->FirstChildElement("multinames"))
@@ -383,17 +414,16 @@ bool ISpyField::SaveLevel()
         if (written && !item->getNames(namesLanguage).empty())
             written->SetAttribute("name", item->getName(0));
     }
-    if (!savedLevelFile(document, path))
+    if (!writeLevelFile(document))
         return false;
-    logMessage("Level saved: " + path);
+    logMessage("Level saved: " + DevDataFolder() + levelInfo->file);
     return SaveGroups();
 }
 
 bool ISpyField::SaveGroups()
 {
     Xml::TiXmlDocument document;
-    const std::string path = openLevelFile(document);
-    if (path.empty())
+    if (!openLevelFile(document))
         return false;
     Xml::TiXmlElement* root = document.RootElement();
     Xml::TiXmlElement* groups = emptiedChild(root, "groups");
@@ -420,7 +450,10 @@ bool ISpyField::SaveGroups()
         element.SetAttribute("objectId2", pair.objectId2);
         pairList->InsertEndChild(element);
     }
-    return savedLevelFile(document, path);
+    if (!writeLevelFile(document))
+        return false;
+    logMessage("Level groups saved: " + DevDataFolder() + levelInfo->file);
+    return true;
 }
 
 // --- Group lists --------------------------------------------------------------------------------
@@ -582,17 +615,26 @@ void ISpyField::drawEffectCentre()
 {
     if (selected < 0 || selected >= static_cast<int>(items.size()))
         return;
-    const IPoint c = items[static_cast<std::size_t>(selected)]->GetStartPosition();
-    const auto line = [](int x1, int y1, int x2, int y2) {
-        Render::DrawLine(FPoint(float(x1), float(y1)), FPoint(float(x2), float(y2)));
-    };
+    ISpyItem& item = *items[static_cast<std::size_t>(selected)];
+    const IPoint c = item.GetStartPosition();
+    const auto line = [](float x1, float y1, float x2, float y2) { Render::DrawLine(FPoint(x1, y1), FPoint(x2, y2)); };
     Render::device->EnableTexturing(false);
     Render::BeginColor(Color(255, 10, 10, 255));
-    line(c.x - 1, c.y - 1, c.x + 20, c.y - 1);
-    line(c.x + 1, c.y + 1, c.x - 20, c.y + 1);
-    line(c.x + 1, c.y + 20, c.x + 1, c.y - 1);
-    line(c.x - 1, c.y - 20, c.x - 1, c.y + 1);
-    // The pivot cross of a swinging object comes with the swinging objects.
+    const float x = float(c.x);
+    const float y = float(c.y);
+    line(x - 1, y - 1, x + 20, y - 1);
+    line(x + 1, y + 1, x - 20, y + 1);
+    line(x + 1, y + 20, x + 1, y - 1);
+    line(x - 1, y - 20, x - 1, y + 1);
+    if (item.getType() == "Moving2")
+    {
+        // A small cross at the swing's pivot.
+        const FPoint p = movingPivot(item);
+        line(p.x - 1, p.y - 1, p.x + 5, p.y - 1);
+        line(p.x - 5, p.y + 1, p.x + 1, p.y + 1);
+        line(p.x + 1, p.y - 1, p.x + 1, p.y + 5);
+        line(p.x - 1, p.y + 1, p.x - 1, p.y - 5);
+    }
     Render::EndColor();
     Render::device->EnableTexturing(true);
 }

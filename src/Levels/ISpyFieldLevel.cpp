@@ -5,6 +5,8 @@
 #include "Core/Util/AssertionReport.h"
 #include "Core/Util/LocaleSettings.h"
 #include "Core/Util/Log.h"
+#include "Effects/ParticleEffect.h"
+#include "Levels/ISpyCustomer.h"
 #include "Levels/ISpyField.h"
 #include "Levels/LevelFileNodes.h"
 #include "Levels/ISpyLevelInfo.h"
@@ -243,10 +245,27 @@ void ISpyField::linkParents()
         linkParent(*item);
 }
 
-void ISpyField::forgetPickup(const ISpyItem* item)
+void ISpyField::forgetObject(const ISpyItem* item)
 {
     for (std::vector<ISpyItem*>* list : {&termoHintPickups, &photoHintPickups, &showHintPickups, &coins})
         list->erase(std::remove(list->begin(), list->end(), item), list->end());
+    for (ISpyOrder& order : preparedOrders)
+        order.objects.erase(std::remove(order.objects.begin(), order.objects.end(), item), order.objects.end());
+    preparedOrders.erase(std::remove_if(preparedOrders.begin(), preparedOrders.end(),
+                                        [](const ISpyOrder& order) { return order.objects.empty(); }),
+                         preparedOrders.end());
+    for (std::size_t seat = 0; seat < desk.getCustomerCount(); ++seat)
+        desk.getCustomer(seat).forgetObject(item);
+    for (auto& other : items)
+        if (other->getParent() == item)
+            other->setParent(nullptr);
+    const auto glitter = glitters.find(item->getObjectId());
+    if (glitter != glitters.end())
+    {
+        if (effects.IsAlive(glitter->second))
+            glitter->second->Finish();
+        glitters.erase(glitter);
+    }
 }
 
 bool ISpyField::RebuildObject(std::size_t index)
@@ -262,11 +281,15 @@ bool ISpyField::RebuildObject(std::size_t index)
         report("The edited object could not be built again; it stays as it was: " + old->getObjectId());
         return false;
     }
-    forgetPickup(old);
-    items[index].reset(made); // the old object goes; its children follow the new one
+    std::vector<ISpyItem*> children;
     for (auto& item : items)
-        if (item->getParent() == old || item.get() == made)
-            linkParent(*item);
+        if (item->getParent() == old)
+            children.push_back(item.get());
+    forgetObject(old);
+    items[index].reset(made); // the old object goes; its children follow the new one
+    for (ISpyItem* child : children)
+        linkParent(*child);
+    linkParent(*made);
     return true;
 }
 

@@ -174,6 +174,7 @@ void ISpyField::StartLevel(ISpyLevelInfo& info)
 
 void ISpyField::resetLevel(ISpyLevelInfo& info)
 {
+    loadedInDevMode = gameInfo.getBool("DevMode");
     resetModerator();
     glitters.clear();
     const std::string& language = Core::LocaleSettings::language;

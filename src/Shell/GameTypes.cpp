@@ -9,6 +9,7 @@
 #include "Demo/DemoText.h"
 #include "Editors/Combobox.h"
 #include "Editors/ComboboxEditable.h"
+#include "Editors/GroupEditorWidget.h"
 #include "Editors/LocalEditorWidget.h"
 #include "Hall/Hall.h"
 #include "Levels/ISpyWidget.h"
@@ -71,6 +72,7 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
         {"RandomTexture", F::creatorOf<RandomTexture>()},
         {"TestLayer", F::creatorOf<TestLayer>()},
         {"ISpyWidget", F::creatorOf<ISpyWidget>()},
+        {"GroupEditorWidget", F::creatorOf<GroupEditorWidget>()},
         {"Combobox", F::creatorOf<Combobox>()},
         {"ComboboxEditable", F::creatorOf<ComboboxEditable>()},
         {"LocalEditorWidget", F::creatorOf<LocalEditorWidget>()},

@@ -17,7 +17,7 @@ const char* const kLevel = R"(<level>
   <Resources><texture2D id="cup" path="levels/pics/cup.png"/></Resources>
   <objects>
     <picture textureId="cup" x="100" y="100" objectId="a" name="apple"><text0 value="apple"/><attributes type="Swing" speed="2" note="n"/></picture>
-    <picture textureId="cup" x="300" y="100" objectId="b"><attributes type="Mystery" speed="9"/></picture>
+    <picture textureId="cup" x="300" y="100" objectId="b"><extra value="kept"/><attributes type="Mystery" speed="9"/></picture>
     <picture textureId="cup" x="100" y="300" objectId="c"/>
   </objects>
 </level>)";
@@ -145,6 +145,7 @@ TEST_F(PanelTest, ApplyWritesTheRowsRebuildsTheObjectAndNeedsEveryRowValid)
     EXPECT_FALSE(item(1).getDescription()->FirstChildElement("attributes"));
     EXPECT_FALSE(item(1).getDescription()->Attribute("angle"));
     EXPECT_STREQ(item(1).getDescription()->Attribute("x"), "300");
+    ASSERT_TRUE(item(1).getDescription()->FirstChildElement("extra")) << "children the rows do not stand for stay";
 }
 
 TEST_F(PanelTest, TheNameRowWritesTheFirstNameAndAnEmptyNameClearsBothLists)

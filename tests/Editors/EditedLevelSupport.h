@@ -1,10 +1,15 @@
 #pragma once
 // Shared by the editor tests that work on a loaded level: "levels/test.xml" written from a text,
 // loaded with "DevMode" on and the settings given, and the field switched to edit mode with F2.
+// The editors save into the developer data folder.
 #include "../SceneObjects/SceneObjectTestSupport.h"
 #include "Levels/ISpyLevelInfo.h"
 
+#include <tinyxml.h>
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace editortest {
 
@@ -25,7 +30,16 @@ protected:
         ASSERT_TRUE(editMode);
     }
 
+    // The level file the editors saved, parsed.
+    std::unique_ptr<TiXmlDocument> savedLevel()
+    {
+        auto document = std::make_unique<TiXmlDocument>();
+        EXPECT_TRUE(document->LoadFile(devFolder.path + "/levels/test.xml"));
+        return document;
+    }
+
     ISpyLevelInfo info;
+    leveltest::DevFolder devFolder;
 };
 
 } // namespace editortest

@@ -44,14 +44,16 @@ TEST_F(EditorSettingsTest, EveryTypeButGeneralGetsTheDefaults)
 {
     const AttributeTypes types = readAttributeTypes(document.root());
     ASSERT_EQ(types.count("General"), 1u);
-    EXPECT_EQ(types.at("General").size(), 2u);
+    ASSERT_EQ(types.at("General").size(), 3u);
+    EXPECT_EQ(types.at("General")[0].name, "x");
+    EXPECT_EQ(types.at("General")[2].selectable, "group");
     const std::vector<AttributeDesc>& effect = types.at("ISpyEffect");
-    ASSERT_EQ(effect.size(), 6u);
+    ASSERT_EQ(effect.size(), 4u);
     EXPECT_EQ(effect[0].type, "effect");
     EXPECT_TRUE(effect[1].optional);
     EXPECT_EQ(effect[1].value, "");
-    EXPECT_EQ(effect[2].name, "x");
-    EXPECT_EQ(effect[5].selectable, "group");
+    EXPECT_EQ(effect[2].name, "angle");
+    EXPECT_EQ(effect[3].type, "string");
 
     // Each checked type appears in the demo.
     std::set<std::string> kinds;

@@ -39,12 +39,6 @@ protected:
         editor.AcceptMessage(Message("Init"));
     }
     ISpyItem& item(const std::string& id) { return *field->findItem(id); }
-    std::unique_ptr<TiXmlDocument> saved()
-    {
-        auto document = std::make_unique<TiXmlDocument>();
-        EXPECT_TRUE(document->LoadFile((folder.path() / "levels" / "test.xml").string()));
-        return document;
-    }
 
     LocalEditorWidget editor {"LocalEditor", nullptr};
 };
@@ -93,7 +87,7 @@ TEST_F(LocalEditorTest, SavingWritesNamesInRowOrderAndRebuildsTheGroupMaps)
     EXPECT_EQ(item("cup1").getNames(0), Column({"ignored"})) << "grouped objects are not touched";
     EXPECT_EQ(field->getGroups(1)["cups"], Column({"cup", "", "cups"})) << "as many value2 as values";
 
-    auto document = saved();
+    auto document = savedLevel();
     TiXmlElement* group = document->RootElement()->FirstChildElement("groups")->FirstChildElement("group");
     ASSERT_TRUE(group);
     EXPECT_STREQ(group->FirstChildElement("numeral")->NextSiblingElement("numeral")->Attribute("value2"), "");

@@ -17,25 +17,10 @@ namespace fs = std::filesystem;
 class Complexity : public scenetest::SceneTest
 {
 protected:
-    void TearDown() override
-    {
-        gameInfo.setGlobalString("devDataFolder", "");
-        if (!devFolder.empty())
-            fs::remove_all(devFolder);
-        scenetest::SceneTest::TearDown();
-    }
-
     // A level file of the pictures (each a "picture" element text) over the textures written.
     static void writeLevel(const std::string& path, const std::string& resources, const std::string& pictures)
     {
         filetest::writeFile(path, "<level><Resources>" + resources + "</Resources><objects>" + pictures + "</objects></level>");
-    }
-    // A developer data folder outside the working (data) folder.
-    std::string makeDevFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "qd-dev-XXXXXX").string();
-        devFolder = mkdtemp(pattern.data());
-        return devFolder;
     }
     static const ComplexityMap::Picture& picture(const ComplexityMap& map, const std::string& id)
     {
@@ -45,7 +30,7 @@ protected:
         throw std::runtime_error("no picture " + id);
     }
 
-    std::string devFolder;
+    std::unique_ptr<leveltest::DevFolder> devFolder;
 };
 
 TEST_F(Complexity, HalfCoveredMidSizePictureScoresTheWorkedExample)
@@ -145,7 +130,8 @@ TEST_F(Complexity, TheLevelScreenWritesOnlyWithDevModeIntoTheDeveloperFolder)
     writePicture("levels/t/square.png", 30, 30);
     writeLevel("levels/t.xml", R"(<texture2D id="square" path="levels/t/square.png"/>)",
                R"(<picture objectId="s" textureId="square" x="300" y="100"/>)");
-    const std::string dev = makeDevFolder();
+    devFolder = std::make_unique<leveltest::DevFolder>();
+    const std::string dev = devFolder->path;
     gameInfo.setGlobalString("devDataFolder", dev);
     EXPECT_FALSE(ISpyWidget::GenerateComplexityMap("levels/t.xml"));
     EXPECT_FALSE(fs::exists(dev + "/levels/complex/t_complex.xml"));
@@ -170,7 +156,8 @@ TEST_F(Complexity, TheShippedMapsAreWhatTheGameWrites)
     fs::create_directories("levels");
     fs::copy(data / "levels" / "bufet2", "levels/bufet2", fs::copy_options::recursive);
     fs::copy(data / "levels" / "bufet2.xml", "levels/bufet2.xml");
-    const std::string dev = makeDevFolder();
+    devFolder = std::make_unique<leveltest::DevFolder>();
+    const std::string dev = devFolder->path;
     gameInfo.setGlobalString("devDataFolder", dev);
     gameInfo.setGlobalBool("DevMode", true);
     math::srand(1);

@@ -10,6 +10,8 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,15 +73,16 @@ protected:
             text += item->getObjectId() + " ";
         return text;
     }
-    // The saved level file, parsed again.
+    // The saved level file in the developer folder, parsed again.
     std::unique_ptr<TiXmlDocument> saved()
     {
         auto document = std::make_unique<TiXmlDocument>();
-        EXPECT_TRUE(document->LoadFile((folder.path() / "levels" / "test.xml").string()));
+        EXPECT_TRUE(document->LoadFile(devFolder.path + "/levels/test.xml"));
         return document;
     }
 
     ISpyLevelInfo info;
+    leveltest::DevFolder devFolder;
 };
 
 } // namespace
@@ -232,6 +235,10 @@ TEST_F(FieldEdit, PressesGoToThePopupListsAndToolbarBeforeTheScene)
 
 TEST_F(FieldEdit, SaveLevelRewritesObjectsAndGroupsAndKeepsTheRest)
 {
+    // A second "groups" section is read with the first; the save leaves one, or the old values would come back.
+    std::string twoSections = kLevel;
+    twoSections.insert(twoSections.find("<objects>"), R"(<groups><group name="old"/></groups><groups><group name="older"/></groups>)");
+    filetest::writeFile("levels/test.xml", twoSections);
     field->getItems().push_back(std::make_unique<leveltest::ClickableItem>("GolfBall", IRect(0, 0, 5, 5)));
     field->getGroups(0)["spoons"] = {"Loeffel", "Loeffeln"};
     field->getGroups(1)["spoons"] = {"spoon", "spoons"};
@@ -270,18 +277,38 @@ TEST_F(FieldEdit, SaveLevelRewritesObjectsAndGroupsAndKeepsTheRest)
     EXPECT_STREQ(numeral->NextSiblingElement("numeral")->Attribute("value2"), "spoons");
     EXPECT_STREQ(pairs->FirstChildElement("pair")->Attribute("objectId2"), "b");
 
-    // The saved file loads again as the level it was.
+    EXPECT_EQ(filetest::readFile("levels/test.xml"), twoSections) << "the game's data stays as it was";
+    EXPECT_FALSE(groups->NextSiblingElement("groups"));
+    EXPECT_EQ(std::string(groups->FirstChildElement("group")->Attribute("name")), "spoons");
+
+    // The saved file loads again as the level it was: with "DevMode" the developer copy comes first.
     field->LoadLevel(info);
     EXPECT_EQ(ids(), "b a c ");
     EXPECT_EQ(field->getGroups(1)["spoons"], std::vector<std::string>({"spoon", "spoons"}));
 }
 
-TEST_F(FieldEdit, ALevelPathOutsideTheDataFolderIsNotWritten)
+TEST_F(FieldEdit, SavesThatCannotReadOrWriteTheLevelWriteNothingAndSaySo)
 {
     key(-113);
+    const auto failures = [&] { return log.count("The level file could not be written"); };
+    std::filesystem::remove("levels/test.xml"); // vanished after loading
+    EXPECT_FALSE(field->SaveLevel());
+    EXPECT_FALSE(field->SaveGroups());
+    EXPECT_EQ(failures(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(devFolder.path + "/levels"));
+
+    filetest::writeFile("levels/test.xml", kLevel);
     info.file = (folder.path() / "levels" / "test.xml").string(); // absolute
     EXPECT_FALSE(field->SaveLevel());
-    EXPECT_EQ(log.count("The level file could not be written"), 1u);
+    EXPECT_EQ(failures(), 3u);
+
+    // Without "DevMode" (switched off after loading) the editors write nowhere.
+    info.file = "levels/test.xml";
+    gameInfo.setGlobalBool("DevMode", false);
+    EXPECT_FALSE(field->SaveGroups());
+    EXPECT_EQ(failures(), 4u);
+    EXPECT_FALSE(std::filesystem::exists(devFolder.path + "/levels"));
+    EXPECT_EQ(filetest::readFile("levels/test.xml"), kLevel);
 }
 
 TEST_F(FieldEdit, TheEditorDrawsItsSidePanelSelectionAndRubberBand)
@@ -300,4 +327,78 @@ TEST_F(FieldEdit, TheEditorDrawsItsSidePanelSelectionAndRubberBand)
         << "the grey side panel";
     EXPECT_TRUE(has("SetColor(0xC80000FF)")) << "the selection frame";
     EXPECT_TRUE(has("SetColor(0xFFFFFF00)")) << "the rubber band";
+}
+
+TEST_F(FieldEdit, TheEffectCentreOfASwingingObjectAlsoMarksItsPivot)
+{
+    filetest::writeFile("levels/swing.xml", R"(<level><Resources><texture2D id="cup" path="levels/pics/cup.png"/></Resources><objects>
+      <picture textureId="cup" x="300" y="200" objectId="m"><attributes type="Moving2" TranslationPointX="10" TranslationPointY="20"/></picture>
+      <picture textureId="cup" x="100" y="100" objectId="n"><attributes TranslationPointX="10" TranslationPointY="20"/></picture>
+    </objects></level>)");
+    info.file = "levels/swing.xml";
+    field->LoadLevel(info);
+    key(-113);
+    command("cell_effect_center", true, true);
+    const auto redLines = [&] {
+        device.clearCalls();
+        field->DrawEditor();
+        std::vector<std::string> lines;
+        for (const std::string& call : device.callTexts())
+            if (call.rfind("DrawLine(", 0) == 0 && call.find("0xFFFF0A0A") != std::string::npos)
+                lines.push_back(call);
+        return lines;
+    };
+    const std::vector<std::string> swinging = redLines();
+    ASSERT_EQ(swinging.size(), 8u) << "the centre cross and the pivot cross";
+    // The pivot: the position (300, 200) moved by (10, 20); its first line runs from (309, 219) to (315, 219).
+    EXPECT_NE(swinging[4].find("309.5"), std::string::npos) << swinging[4];
+    EXPECT_NE(swinging[4].find("315.5"), std::string::npos) << swinging[4];
+    EXPECT_NE(swinging[4].find("219.5"), std::string::npos) << swinging[4];
+    key(-34);
+    EXPECT_EQ(redLines().size(), 4u) << "other objects show their centre only";
+}
+
+TEST_F(FieldEdit, ADeletedObjectLeavesNothingBehindWhenPlayGoesOn)
+{
+    const auto ordersWith = [&](const ISpyItem* item) {
+        int count = 0;
+        for (const ISpyOrder& order : field->getOrders())
+            count += static_cast<int>(std::count(order.objects.begin(), order.objects.end(), item));
+        return count;
+    };
+    const ISpyItem* a = field->findItem("a");
+    ASSERT_GT(ordersWith(a), 0) << "the fixture orders the object";
+    key(-113);
+    command("DeleteObject", true, true); // a, the parent of c
+    EXPECT_EQ(ordersWith(a), 0);
+    EXPECT_EQ(field->findItem("c")->getParent(), nullptr);
+    key(-113);
+    ASSERT_FALSE(editMode);
+    // Play goes on over the level without the object (the sanitizers watch for stale pointers).
+    field->MouseMove(IPoint(300, 300));
+    field->Update(0.5f);
+    field->DrawScene();
+}
+
+TEST_F(FieldEdit, DevModeSwitchedOnAfterLoadingReadsTheLevelAgainForEditing)
+{
+    gameInfo.setGlobalBool("DevMode", false);
+    field->LoadSettings(settingsRoot(kToolbar));
+    field->LoadLevel(info);
+    ASSERT_TRUE(toolbarCells.empty());
+    // The developer folder's copy, which a developer run reads first.
+    std::filesystem::create_directories(devFolder.path + "/levels");
+    filetest::writeFile(devFolder.path + "/levels/test.xml", R"(<level><Resources><texture2D id="cup" path="levels/pics/cup.png"/></Resources>
+      <objects><picture textureId="cup" x="5" y="5" objectId="d"/><picture textureId="cup" x="50" y="5" objectId="e"/></objects></level>)");
+    gameInfo.setGlobalBool("DevMode", true);
+    gameInfo.setGlobalBool("TEST_ISPY_MODE", true); // read again with the edit load (a play start needs a complexity map)
+    key(-113);
+    ASSERT_TRUE(editMode);
+    EXPECT_EQ(log.count("the level is read again for editing"), 1u);
+    EXPECT_EQ(ids(), "d e ");
+    EXPECT_EQ(toolbarCells.size(), 3u) << "the editor's settings are read too";
+    EXPECT_EQ(field->getAttributePanels().size(), 2u);
+    key(-113);
+    key(-113);
+    EXPECT_EQ(log.count("the level is read again for editing"), 1u) << "once read for editing, it stays";
 }

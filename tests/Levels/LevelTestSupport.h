@@ -10,10 +10,34 @@
 #include "Xml/ReadOnlyDocument.h"
 #include "math/Random.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace leveltest {
+
+// A developer data folder outside the working (data) folder, named by "devDataFolder" while it
+// lives, then removed.
+class DevFolder
+{
+public:
+    DevFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qd-dev-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+        gameInfo.setGlobalString("devDataFolder", path);
+    }
+    ~DevFolder()
+    {
+        gameInfo.setGlobalString("devDataFolder", "");
+        std::filesystem::remove_all(path);
+    }
+    DevFolder(const DevFolder&) = delete;
+    DevFolder& operator=(const DevFolder&) = delete;
+
+    std::string path;
+};
 
 class RecordedSounds : public LevelSounds
 {
