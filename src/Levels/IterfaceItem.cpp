@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -25,6 +26,13 @@ bool isTrue(rapidxml::xml_node<char>* element, const char* name)
 Render::Texture* pictureOf(const std::string& id)
 {
     return id.empty() ? nullptr : Core::ResourceManagerImpl::instance().getTexture(id, false);
+}
+
+// a − b, held to the int range: a panel placed far off by its data must not overflow.
+int difference(int a, int b)
+{
+    const long long d = static_cast<long long>(a) - b;
+    return static_cast<int>(std::clamp<long long>(d, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 IPoint pointOf(rapidxml::xml_node<char>* element)
@@ -96,20 +104,25 @@ FPoint IterfaceItem::GetOffset() const
     return FPoint(0.0f, shiftY * (1.0f - slide));
 }
 
+IPoint IterfaceItem::relative(const IPoint& point) const
+{
+    return IPoint(difference(point.x, position.x), difference(point.y, position.y));
+}
+
 void IterfaceItem::MouseMove(const IPoint& point)
 {
     if (state == kIn && slide == 1.0f)
-        buttons.MouseMove(IPoint(point.x - position.x, point.y - position.y), nullptr);
+        buttons.MouseMove(relative(point), nullptr);
 }
 
 bool IterfaceItem::MouseDown(const IPoint& point)
 {
-    return buttons.MouseDown(IPoint(point.x - position.x, point.y - position.y));
+    return buttons.MouseDown(relative(point));
 }
 
 void IterfaceItem::MouseUp(const IPoint& point)
 {
-    buttons.MouseUp(IPoint(point.x - position.x, point.y - position.y));
+    buttons.MouseUp(relative(point));
 }
 
 void IterfaceItem::AcceptMessage(const Message& message)

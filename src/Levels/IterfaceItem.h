@@ -60,6 +60,8 @@ public:
 
 private:
     void readButtons(rapidxml::xml_node<char>* list);
+    // The point relative to the panel's place.
+    IPoint relative(const IPoint& point) const;
 
     bool up = false;
     IPoint position;

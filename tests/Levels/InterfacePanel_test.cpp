@@ -197,3 +197,16 @@ TEST_F(LevelPanel, TheLevelScreenReadsThePanelsAndSlidesThemInAtEveryLevelStart)
     const std::vector<std::string> calls = device.callTexts();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "Translate(600, 20, 0)"), calls.end());
 }
+
+TEST_F(LevelPanel, TheShippedSettingsHaveOnePanelWithMenuHelpAndHintButtons)
+{
+    Xml::ReadOnlyDocument shipped;
+    ASSERT_TRUE(shipped.load(std::string(QD_TEST_DATA_DIR) + "/ISpySettings.xml"));
+    panel.Load(shipped.root()->first_node("Interface"), nullptr);
+    ASSERT_EQ(panel.getItems().size(), 1u);
+    std::vector<std::string> names;
+    for (const HandButton* button : item(0).getButtons().getButtons())
+        names.push_back(button->name);
+    EXPECT_EQ(names, std::vector<std::string>({"MenuButton", "HelpButton", "HintButton"}));
+    EXPECT_GT(item(0).getDeltaTime(), 0.0f);
+}

@@ -283,3 +283,13 @@ TEST_F(Tally, TheStatisticsScreenOfTheLevelScreenRunsTheTallyAndEndsAtOnce)
     EXPECT_EQ(gameInfo.getLocalInt("Cash", -1), 10 + 90 + 25);
     EXPECT_EQ(gameInfo.getLocalInt("MoneyInLevel", -1), 90 + 25);
 }
+
+TEST_F(Tally, TheShippedSheetHasTheFourMoneyRowsInOrder)
+{
+    filetest::writeFile(StatPanel::kFile, filetest::readFile(std::string(QD_TEST_DATA_DIR) + "/Statistics.xml"));
+    StatPanel panel(nullptr);
+    std::vector<std::string> names;
+    for (const StatNumberRow& row : panel.getNumberRows())
+        names.push_back(row.name);
+    EXPECT_EQ(names, std::vector<std::string>({"SellMoney", "FoundMoney", "TimeBonus", "TotalMoney"}));
+}
