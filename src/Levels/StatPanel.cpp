@@ -26,6 +26,9 @@ bool StatPanel::tally(bool withPanel)
 {
     if (tallied || !levelMoney)
         return false;
+    // The time left counts as at the stop: a clock still running would pay the whole time bonus.
+    if (levelTimer)
+        levelTimer->stop();
     const float remaining = levelTimer ? levelTimer->getRemainingFraction() : 1.0f;
     figures = MoneyTally(*levelMoney, remaining, withPanel).run(numberRows);
     tallied = true;

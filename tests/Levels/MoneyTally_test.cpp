@@ -3,6 +3,7 @@
 // credited once, the statistics table, and both tallies of one level through the panel.
 #include "Levels/ISpyWidget.h"
 #include "Levels/LevelMoney.h"
+#include "Levels/LevelTimer.h"
 #include "Levels/MoneyTally.h"
 #include "Levels/StatPanel.h"
 #include "LevelTestSupport.h"
@@ -292,4 +293,29 @@ TEST_F(Tally, TheShippedSheetHasTheFourMoneyRowsInOrder)
     for (const StatNumberRow& row : panel.getNumberRows())
         names.push_back(row.name);
     EXPECT_EQ(names, std::vector<std::string>({"SellMoney", "FoundMoney", "TimeBonus", "TotalMoney"}));
+}
+
+TEST_F(Tally, TheClockStopsBeforeTheTallyReadsTheTimeLeft)
+{
+    gameInfo.getISpyParameters().setFloat("Level_Time_Limit", 100.0f);
+    LevelTimer timer;
+    timer.reset();
+    levelState = LevelPlaying;
+    for (int frame = 0; frame < 40; ++frame) // the intro, then 60 s of play in big steps
+        timer.Update(frame < 20 ? 0.1f : 3.0f);
+    ASSERT_FALSE(timer.isStopped());
+    const float elapsed = timer.getElapsed();
+    ASSERT_GT(elapsed, 50.0f);
+    levelState = LevelStatistics;
+
+    player(4, 0, 0);
+    filetest::writeFile(StatPanel::kFile, "<Statistics><Number name='TimeBonus'/></Statistics>");
+    StatPanel sheet(nullptr);
+    sheet.setLevelMoney(&money);
+    sheet.setLevelTimer(&timer);
+    sheet.start();
+    EXPECT_TRUE(timer.isStopped());
+    EXPECT_EQ(sheet.getFigures().values, std::vector<int>({money.calcTimeBonus(1.0f - elapsed / 100.0f)}));
+    EXPECT_LT(sheet.getFigures().values[0], 1000) << "not the whole bonus of a running clock";
+    gameInfo.getISpyParameters().setFloat("Level_Time_Limit", 0.0f);
 }
