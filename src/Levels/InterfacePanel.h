@@ -4,22 +4,10 @@
 // "ISpySettings.xml". The level screen passes it its update, drawing, mouse and every message it
 // receives. The panels take part only from the first level start on (Reset); the frame is drawn
 // and pointer moves are passed on before that too.
-#include "Core/App/Message.h"
 #include "Levels/IterfaceItem.h"
-#include "math/IPoint.h"
 
 #include <memory>
 #include <vector>
-
-namespace GUI {
-class Widget;
-}
-namespace Render {
-class Texture;
-}
-namespace rapidxml {
-template <class Ch> class xml_node;
-}
 
 class InterfacePanel
 {
