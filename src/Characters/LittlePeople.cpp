@@ -27,4 +27,5 @@ void LittlePeople::RunPiano(const std::string&) { neutral("RunPiano"); }
 void LittlePeople::RunDrums(const std::string&) { neutral("RunDrums"); }
 void LittlePeople::RunRockingChair(const std::string&) { neutral("RunRockingChair"); }
 void LittlePeople::RunTalkPhone(const std::string&) { neutral("RunTalkPhone"); }
+void LittlePeople::RunReadNewspaper() { neutral("RunReadNewspaper"); }
 void LittlePeople::SetNotShowPhraseTime(float) { neutral("SetNotShowPhraseTime"); }

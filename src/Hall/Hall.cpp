@@ -37,14 +37,9 @@ const std::pair<const char*, const char*> kQuestFlags[] = {{"Quest1IsStarted", "
                                                            {"Quest3IsStarted", "ThirdQuest"},
                                                            {"Quest4IsStarted", "FourthQuest"}};
 
-void sendToShop(const Message& message)
-{
-    if (!Core::GUIManager::hasLayer("Shop"))
-        return;
-    if (Layer* shop = Core::GUIManager::getLayer("Shop"))
-        if (GUI::Widget* widget = shop->getWidget("Shop"))
-            widget->AcceptMessage(message);
-}
+// The characters survive an editor reload: the scripts, the dialogue controller and the hall's
+// notices hold them, so a replaced dog would leave all three pointing at a deleted one.
+bool isKeptCharacter(const std::string& name) { return name == "LittlePeople" || name == "Dog"; }
 
 bool keyDown(char key) { return Core::InputState::isKeyDown(static_cast<unsigned char>(key)); }
 
@@ -101,9 +96,14 @@ void Hall::deleteOwnedExtras()
     bone = nullptr;
 }
 
+std::string Hall::purchasesFile()
+{
+    return gameInfo.PremiumMode() ? "Premium\\Hall_Purchases.xml" : "Hall_Purchases.xml";
+}
+
 void Hall::readPurchasesFile()
 {
-    const std::string file = gameInfo.PremiumMode() ? "Premium\\Hall_Purchases.xml" : "Hall_Purchases.xml";
+    const std::string file = purchasesFile();
     Xml::ReadOnlyDocument document;
     if (!document.load(file) || !document.root()) {
         logMessage("Hall: \"" + file + "\" could not be read; the hall is empty");
@@ -191,12 +191,13 @@ void Hall::RecreateObjects(const rapidxml::xml_node<char>& objectsElement)
     }
     cages.clear();
     leaves.clear();
-    for (const rapidxml::xml_node<char>* element = objectsElement.first_node(); element;
-         element = element->next_sibling())
-        if (element->type() == rapidxml::node_element && Xml::getStringAttribute(element, "name") != "LittlePeople")
-            placeObject(*element, true);
+    // Nothing may point at an object about to be replaced.
     editorSelection.clear();
     editorHover = nullptr;
+    for (const rapidxml::xml_node<char>* element = objectsElement.first_node(); element;
+         element = element->next_sibling())
+        if (element->type() == rapidxml::node_element && !isKeptCharacter(Xml::getStringAttribute(element, "name")))
+            placeObject(*element, true);
     if (GardenObject* butler = object("LittlePeople"))
         butler->BindSceneObjects(objects);
 }
@@ -278,6 +279,7 @@ void Hall::updateCharacterFade(float dt)
         for (const std::string& name : endGameObjects)
             if (GardenObject* endObject = object(name))
                 endObject->alpha = a;
+    birdFlock.SetAlpha(a);
 }
 
 void Hall::updateEndGame(float dt)
@@ -304,7 +306,7 @@ void Hall::updateEndGame(float dt)
             for (const std::string& name : endGameObjects)
                 if (GardenObject* endObject = object(name))
                     endObject->AcceptMessage(Message("Start"));
-            sendToShop(Message("InEndGamePanel"));
+            sendToShop("Shop", Message("InEndGamePanel"));
         }
         break;
     default:
@@ -458,15 +460,7 @@ bool Hall::CanShopTakeInput()
     return editorMode == 0;
 }
 
-// --- Messages and queries --------------------------------------------------------------------------
-
-void Hall::AcceptMessage(const Message& message)
-{
-    if (message.is("LoadHall"))
-        LoadHall();
-    else if (message.is("SaveHall"))
-        SaveHall();
-}
+// --- Queries ---------------------------------------------------------------------------------------
 
 Message Hall::QueryState(const Message& query)
 {
