@@ -36,6 +36,8 @@ SetCustomCursor(true)
 LoadResource("resources/ispy.xml")
 LoadText("texts/ispy.xml")
 GUI:LoadLayers("Panel_GUI.xml")
+-- The shop layer the levels return to.
+GUI:LoadLayers("layers/shop.xml")
 -- The developer editors' drop lists.
 LoadResource("resources/editors.xml")
 GUI:LoadLayers("layers/editors.xml")

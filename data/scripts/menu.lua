@@ -9,5 +9,9 @@ function MainMenuHandler(message)
     MenuLog("handler got " .. message:getPublisher() .. " " .. message:getData())
     if message:is("demo", "press") then
         Screen:pushLayer("DemoScreen")
+    elseif message:is("play", "press") then
+        -- The level plays over the shop, where it returns when it is over.
+        Screen:pushLayer("Shop")
+        Screen:pushLayer("ISpyField")
     end
 end
