@@ -31,6 +31,7 @@
 #include "Shell/Widgets/SmoothTextureIconWidget.h"
 #include "Shell/Widgets/SolidRect.h"
 #include "Shell/Widgets/TestLayer.h"
+#include "Shop/StandInDialogList.h"
 #include "Shop/StandInShop.h"
 
 const std::vector<GameControllerType>& gameControllerTypes()
@@ -79,6 +80,7 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
         {"CheckList", F::creatorOf<CheckList>()},
         // The shop layer's widget until the shop (9) arrives.
         {"StandInShop", F::creatorOf<StandInShop>()},
+        {"StandInDialogList", F::creatorOf<StandInDialogList>()},
         // The demo's stand-ins, after the game's own types.
         {"DemoAnimation", F::creatorOf<Demo::DemoAnimation>()},
         {"DemoText", F::creatorOf<Demo::DemoText>()},
