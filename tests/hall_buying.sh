@@ -11,7 +11,6 @@ GAME=$1
 ROOT=$2
 . "$ROOT/tests/game_test_lib.sh"
 need_python3
-SAVED="$XDG_DATA_HOME/Quorvel Entertainment/Quillmere Dunmarrow/GameInfo.xml"
 cp "$DATA/start.lua" "$WORK/start.lua"
 record_sound_to_wave
 
@@ -76,14 +75,6 @@ grep -qF "00000010000000000000" "$SAVED" || fail "the saved game does not hold t
 [ "$FAILED" -eq 0 ] || fail_with_output
 
 # 2: the next start shows the same room from the saved game.
-rm -f "$LOG"
-cp "$WORK/start.lua" "$DATA/start.lua"
-printf '\nGUI:LoadLayers("layers/hall.xml")\nScreen:pushLayer("Hall")\nScreen:pushLayer("Shop")\n' >>"$DATA/start.lua"
-unset QD_TEST_CLICK
-export QD_SCREENSHOT="$WORK/restored.png"
-start_game
-wait_for_files 120 "$QD_SCREENSHOT" || fail "no screenshot of the restored hall"
-stop_game
-[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+restart_with_hall Shop
 [ -e "$QD_SCREENSHOT" ] && check_looks "$QD_SCREENSHOT" "second run"
 [ "$FAILED" -eq 0 ] || fail_with_output

@@ -37,10 +37,6 @@ const std::pair<const char*, const char*> kQuestFlags[] = {{"Quest1IsStarted", "
                                                            {"Quest3IsStarted", "ThirdQuest"},
                                                            {"Quest4IsStarted", "FourthQuest"}};
 
-// The characters survive an editor reload: the scripts, the dialogue controller and the hall's
-// notices hold them, so a replaced dog would leave all three pointing at a deleted one.
-bool isKeptCharacter(const std::string& name) { return name == "LittlePeople" || name == "Dog"; }
-
 bool keyDown(char key) { return Core::InputState::isKeyDown(static_cast<unsigned char>(key)); }
 
 } // namespace
@@ -194,9 +190,14 @@ void Hall::RecreateObjects(const rapidxml::xml_node<char>& objectsElement)
     // Nothing may point at an object about to be replaced.
     editorSelection.clear();
     editorHover = nullptr;
+    // The characters survive the reload: the scripts, the dialogue controller and the hall's
+    // notices hold them, so a replaced dog would leave all three pointing at a deleted one.
+    const auto keptCharacter = [this](const std::string& name) {
+        return name == "LittlePeople" || (name == "Dog" && object("Dog"));
+    };
     for (const rapidxml::xml_node<char>* element = objectsElement.first_node(); element;
          element = element->next_sibling())
-        if (element->type() == rapidxml::node_element && !isKeptCharacter(Xml::getStringAttribute(element, "name")))
+        if (element->type() == rapidxml::node_element && !keptCharacter(Xml::getStringAttribute(element, "name")))
             placeObject(*element, true);
     if (GardenObject* butler = object("LittlePeople"))
         butler->BindSceneObjects(objects);
