@@ -8,6 +8,8 @@ LoadText("texts/mult.xml")
 LoadResource("resources/widgets.xml")
 LoadResource("resources/skeleton.xml")
 LoadResource("resources/transitions.xml")
+-- The hall's purchase sounds.
+LoadResource("resources/hall.xml")
 LoadText("texts/demo_texts.xml")
 -- Effect files: XML of version 2 and 1, and one read from its binary twin (burst.pbi).
 LoadEffects("effects/demo.xml")
@@ -35,6 +37,8 @@ SetCustomCursor(true)
 LoadResource("resources/ispy.xml")
 LoadText("texts/ispy.xml")
 GUI:LoadLayers("Panel_GUI.xml")
+-- The shop layer the levels return to.
+GUI:LoadLayers("layers/shop.xml")
 -- The developer editors' drop lists.
 LoadResource("resources/editors.xml")
 GUI:LoadLayers("layers/editors.xml")

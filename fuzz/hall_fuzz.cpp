@@ -1,7 +1,8 @@
 // The hall built from a purchases file and a saved "GardenProgress": the input is the progress text,
 // then "\n--\n", then "Hall_Purchases.xml". The progress bytes also become the stored piece list of
 // the piecewise purchase "Mebel". The hall is then moved over, clicked, updated, drawn, snapshotted,
-// saved and restored.
+// saved and restored; then the shop's and the scripts' messages carry pieces of the progress text as
+// their data (purchase indices, looks, lantern names, developer keys).
 #include "FuzzSupport.h"
 #include "SceneFuzzSupport.h"
 
@@ -18,6 +19,21 @@ PlayerInfo::ProgressList piecesFrom(const std::string& progress)
     for (std::size_t i = 0; i + 1 < progress.size() && pieces.size() < 8; i += 2)
         pieces.emplace_back(static_cast<signed char>(progress[i]) - '0', static_cast<signed char>(progress[i + 1]) - '0');
     return pieces;
+}
+
+void sendMessages(Hall& hall, const std::string& progress)
+{
+    const char* const names[] = {"SetActivePurchase", "ChangeTexOfPurchase", "Buy", "SetActivePurchase", "Sell",
+                                 "SetActivePurchase", "ChangeTexOfPurchase", "SetDisActivePurchase", "LightOn",
+                                 "StartKaminFire", "TVOn", "GoToPalka", "ToDog_GoEat", "ToDog_SitWithMan",
+                                 "ShowChairInBalkon", "ScareButterflies", "KeyPress", "InitHall", "DestroyHall"};
+    std::size_t at = 0;
+    for (const char* name : names) {
+        const std::size_t length = at < progress.size() ? static_cast<std::size_t>(progress[at] & 3) + 1 : 0;
+        hall.AcceptMessage(Message(name, at < progress.size() ? progress.substr(at, length) : std::string()));
+        at += length;
+        hall.Update(0.05f);
+    }
 }
 
 void exercise(Hall& hall)
@@ -62,6 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         Hall hall("Hall");
         exercise(hall);
+        gameInfo.setBool("DevMode", true);
+        sendMessages(hall, progress);
+        gameInfo.setBool("DevMode", false);
     }
     Core::MessageManagerImpl::ClearAll();
     Core::effectObserver.Update(0.0f);

@@ -17,6 +17,8 @@ export LIBGL_ALWAYS_SOFTWARE=1
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0}"
 
 LOG="$XDG_DATA_HOME/Quorvel Entertainment/Quillmere Dunmarrow/log.htm"
+# The saved game in the player's folder.
+SAVED="$XDG_DATA_HOME/Quorvel Entertainment/Quillmere Dunmarrow/GameInfo.xml"
 DATA="$WORK/gamedata"
 cp -R "$ROOT/data" "$DATA" || exit 1
 # The branding pictures sit beside the data folder ("..\screenbranding\" from it).
@@ -153,6 +155,25 @@ FAILED=0
 fail() {
     echo "$1"
     FAILED=1
+}
+
+# Starts the game again on the saved game of the run before, with the hall on screen from the start
+# (and the layers named, pushed over it), and takes the screenshot $WORK/restored.png. Expects the
+# demo's own start script kept as $WORK/start.lua.
+#   restart_with_hall [LAYER...]
+restart_with_hall() {
+    rm -f "$LOG"
+    cp "$WORK/start.lua" "$DATA/start.lua"
+    printf '\nGUI:LoadLayers("layers/hall.xml")\nScreen:pushLayer("Hall")\n' >>"$DATA/start.lua"
+    for layer in "$@"; do
+        printf 'Screen:pushLayer("%s")\n' "$layer" >>"$DATA/start.lua"
+    done
+    unset QD_TEST_CLICK
+    export QD_SCREENSHOT="$WORK/restored.png"
+    start_game
+    wait_for_files 120 "$QD_SCREENSHOT" || fail "no screenshot of the restored hall"
+    stop_game
+    [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 }
 
 # Each LINE must be in the log, in this order (the log is HTML: byte offsets are compared).

@@ -11,7 +11,6 @@ GAME=$1
 ROOT=$2
 . "$ROOT/tests/game_test_lib.sh"
 need_python3
-SAVED="$XDG_DATA_HOME/Quorvel Entertainment/Quillmere Dunmarrow/GameInfo.xml"
 PROGRESS=02030020000100000000
 cp "$DATA/start.lua" "$WORK/start.lua"
 
@@ -66,15 +65,7 @@ grep -qF "$PROGRESS" "$SAVED" || fail "the saved game does not hold the progress
 [ "$FAILED" -eq 0 ] || fail_with_output
 
 # 2: the next start restores the hall from the saved game and saves the same digits again.
-rm -f "$LOG"
-cp "$WORK/start.lua" "$DATA/start.lua"
-printf '\nGUI:LoadLayers("layers/hall.xml")\nScreen:pushLayer("Hall")\n' >>"$DATA/start.lua"
-unset QD_TEST_CLICK
-export QD_SCREENSHOT="$WORK/restored.png"
-start_game
-wait_for_files 120 "$QD_SCREENSHOT" || fail "no screenshot of the restored hall"
-stop_game
-[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+restart_with_hall
 [ -e "$QD_SCREENSHOT" ] && check_looks "$QD_SCREENSHOT" "second run"
 grep -qF "$PROGRESS" "$SAVED" || fail "the progress did not survive the second run"
 [ "$FAILED" -eq 0 ] || fail_with_output

@@ -15,6 +15,11 @@ function ISpyFieldHandler(message)
         WriteLog("ispy: level started")
     elseif message:is("end level") then
         WriteLog("ispy: level over")
+        -- Back to the shop, which starts the next level.
+        Screen:popLayer()
+        if not Screen:isLayerOnScreen("Shop") then
+            Screen:pushLayer("Shop")
+        end
     elseif EditorDevModeMessage(message, level) then
         return
     end

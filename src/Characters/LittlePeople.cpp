@@ -27,4 +27,5 @@ void LittlePeople::RunPiano(const std::string&) { littlePeopleUnavailable("RunPi
 void LittlePeople::RunDrums(const std::string&) { littlePeopleUnavailable("RunDrums"); }
 void LittlePeople::RunRockingChair(const std::string&) { littlePeopleUnavailable("RunRockingChair"); }
 void LittlePeople::RunTalkPhone(const std::string&) { littlePeopleUnavailable("RunTalkPhone"); }
+void LittlePeople::RunReadNewspaper() { littlePeopleUnavailable("RunReadNewspaper"); }
 void LittlePeople::SetNotShowPhraseTime(float) { littlePeopleUnavailable("SetNotShowPhraseTime"); }

@@ -23,6 +23,7 @@ public:
     virtual void RunDrums(const std::string& text);
     virtual void RunRockingChair(const std::string& text);
     virtual void RunTalkPhone(const std::string& text);
+    virtual void RunReadNewspaper();
     // While above zero the butler shows no phrases; it counts down with the frame time.
     virtual void SetNotShowPhraseTime(float seconds);
 };

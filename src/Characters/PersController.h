@@ -16,6 +16,11 @@ public:
     void SetTalkActivePerson(const std::string& name);
     void AcceptMessage(const Message& message);
     void ResetTalkers();
+    void FastFinishCurrentBehaviour(const std::string& person);
+    void OnPersonClick(const std::string& person);
+    // A dialogue tree with the butler alone, or with the named partner.
+    void StartDialogTree(const std::string& dialog);
+    void StartDialogTreeWithPerson(const std::string& dialog, const std::string& person);
 
     LittlePeople* butler = nullptr;
     Dog* dog = nullptr;

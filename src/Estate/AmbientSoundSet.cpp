@@ -19,3 +19,15 @@ void AmbientSoundSet::StopAll()
     if (!file.empty())
         logMessage("Ambient sounds stopped: " + file);
 }
+
+void AmbientSoundSet::StartForPurchase(const std::string& purchase)
+{
+    if (!file.empty())
+        logMessage("Ambient sounds of the purchase started: " + purchase);
+}
+
+void AmbientSoundSet::Stop(const std::string& sample)
+{
+    if (!file.empty())
+        logMessage("Ambient sound stopped: " + sample);
+}

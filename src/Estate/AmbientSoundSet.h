@@ -12,6 +12,9 @@ public:
     void StartAll();
     void Update(float dt) {}
     void StopAll();
+    // The sounds bound to a purchase start when it is bought; a sample stops by its name.
+    void StartForPurchase(const std::string& purchase);
+    void Stop(const std::string& sample);
 
 private:
     std::string file;

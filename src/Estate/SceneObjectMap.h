@@ -11,3 +11,7 @@ using SceneObjectMap = std::map<std::string, GardenObject*>;
 
 // The object of that name, or null.
 GardenObject* findSceneObject(const SceneObjectMap& objects, const std::string& name);
+
+// The first entry, in name order, that holds this very object; the map's end when none does (the
+// scene editors find a selected object's name this way).
+SceneObjectMap::const_iterator findMapEntryByValue(const SceneObjectMap& objects, const GardenObject* object);

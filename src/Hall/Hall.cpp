@@ -37,15 +37,6 @@ const std::pair<const char*, const char*> kQuestFlags[] = {{"Quest1IsStarted", "
                                                            {"Quest3IsStarted", "ThirdQuest"},
                                                            {"Quest4IsStarted", "FourthQuest"}};
 
-void sendToShop(const Message& message)
-{
-    if (!Core::GUIManager::hasLayer("Shop"))
-        return;
-    if (Layer* shop = Core::GUIManager::getLayer("Shop"))
-        if (GUI::Widget* widget = shop->getWidget("Shop"))
-            widget->AcceptMessage(message);
-}
-
 bool keyDown(char key) { return Core::InputState::isKeyDown(static_cast<unsigned char>(key)); }
 
 } // namespace
@@ -104,9 +95,14 @@ void Hall::deleteOwnedExtras()
     bone = nullptr;
 }
 
+std::string Hall::purchasesFile()
+{
+    return gameInfo.PremiumMode() ? "Premium\\Hall_Purchases.xml" : "Hall_Purchases.xml";
+}
+
 void Hall::readPurchasesFile()
 {
-    const std::string file = gameInfo.PremiumMode() ? "Premium\\Hall_Purchases.xml" : "Hall_Purchases.xml";
+    const std::string file = purchasesFile();
     Xml::ReadOnlyDocument document;
     if (!document.load(file) || !document.root()) {
         logMessage("Hall: \"" + file + "\" could not be read; the hall is empty");
@@ -194,12 +190,18 @@ void Hall::RecreateObjects(const rapidxml::xml_node<char>& objectsElement)
     }
     cages.clear();
     leaves.clear();
-    for (const rapidxml::xml_node<char>* element = objectsElement.first_node(); element;
-         element = element->next_sibling())
-        if (element->type() == rapidxml::node_element && Xml::getStringAttribute(element, "name") != "LittlePeople")
-            placeObject(*element, true);
+    // Nothing may point at an object about to be replaced.
     editorSelection.clear();
     editorHover = nullptr;
+    // The characters survive the reload: the scripts, the dialogue controller and the hall's
+    // notices hold them, so a replaced dog would leave all three pointing at a deleted one.
+    const auto keptCharacter = [this](const std::string& name) {
+        return name == "LittlePeople" || (name == "Dog" && object("Dog"));
+    };
+    for (const rapidxml::xml_node<char>* element = objectsElement.first_node(); element;
+         element = element->next_sibling())
+        if (element->type() == rapidxml::node_element && !keptCharacter(Xml::getStringAttribute(element, "name")))
+            placeObject(*element, true);
     if (GardenObject* butler = object("LittlePeople"))
         butler->BindSceneObjects(objects);
 }
@@ -281,6 +283,7 @@ void Hall::updateCharacterFade(float dt)
         for (const std::string& name : endGameObjects)
             if (GardenObject* endObject = object(name))
                 endObject->alpha = a;
+    birdFlock.SetAlpha(a);
 }
 
 void Hall::updateEndGame(float dt)
@@ -307,7 +310,7 @@ void Hall::updateEndGame(float dt)
             for (const std::string& name : endGameObjects)
                 if (GardenObject* endObject = object(name))
                     endObject->AcceptMessage(Message("Start"));
-            sendToShop(Message("InEndGamePanel"));
+            sendToShop("Shop", Message("InEndGamePanel"));
         }
         break;
     default:
@@ -461,15 +464,7 @@ bool Hall::CanShopTakeInput()
     return editorMode == 0;
 }
 
-// --- Messages and queries --------------------------------------------------------------------------
-
-void Hall::AcceptMessage(const Message& message)
-{
-    if (message.is("LoadHall"))
-        LoadHall();
-    else if (message.is("SaveHall"))
-        SaveHall();
-}
+// --- Queries ---------------------------------------------------------------------------------------
 
 Message Hall::QueryState(const Message& query)
 {

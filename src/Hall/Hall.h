@@ -17,6 +17,8 @@
 #include "Characters/CharacterHall.h"
 #include "Characters/PersController.h"
 #include "Estate/AmbientSoundSet.h"
+#include "Estate/BirdFlock.h"
+#include "Estate/FlightPathSet.h"
 #include "Estate/SceneObjectFactory.h"
 #include "Estate/SceneObjectMap.h"
 #include "Estate/ScenePurchase.h"
@@ -62,7 +64,8 @@ public:
     void MouseWheel(int) override {}
     void Draw() override;
     void Update(float dt) override;
-    // "LoadHall" and "SaveHall"; the rest of the hall's messages arrive with its message protocol.
+    // The hall's message protocol (HallMessages.cpp): the shop's buying and design messages, the
+    // characters', the dialogues', the objects', the end of the game and the developer keys.
     void AcceptMessage(const Message& message) override;
     Message QueryState(const Message& query) override;
 
@@ -100,6 +103,10 @@ public:
     void BeginShopping();
     void NotifyBuy(float value);
     void EndShopping();
+    // Turns the bird paths of a purchase (the design purchase for an empty name) off or on again.
+    void ScareBirds(bool scare, bool notify, const std::string& purchaseName);
+    // A first purchase of a piecewise kind gets one piece per object of the bought look.
+    void CreateNewPurchasePieces(int index);
     // The objects of the hall's purchases are written back into the purchases file (the editor).
     void SavePurchasesXml();
 
@@ -115,8 +122,29 @@ public:
     void ResetForNewGame() override;
     void UpdateVisibility();
 
+    // --- Purchase statistics, flight paths and dialogues (HallStatistics.cpp) ----------------------
+    // The statistics entry (with "IsSaveStat") and the purchase's jingle.
+    void RecordPurchase(const std::string& purchaseName, int state);
+    void UpdatePurchaseFlightPaths(int state, const std::string& purchaseName);
+    void ResetUnboughtFlightPaths();
     // The name suffix of a variant: 1 "_first" ... 5 "_fifth", anything else none.
     static std::string GetVariantSuffix(int variant);
+    // With an empty person the butler's tree alone, else the tree with that partner.
+    void StartDialog(const std::string& dialogName, const std::string& personName);
+    void StartDialog(const std::string& dialog, int value, const std::string& person) override;
+
+    // --- Services of later work, inert until they arrive -------------------------------------------
+    void FinishRain();
+    void SetupLanterns(const std::string& purchaseName);
+    void EditorKeyPress(int key);
+
+    // --- The developer keys and reloads (HallKeys.cpp) ----------------------------------------------
+    void KeyPress(const Message& message);
+    // The purchases file read again into the hall; false when it cannot be read.
+    bool ReloadPurchases();
+    // The last shown story step of the collector is forgotten and the hall reloaded; false only
+    // when that reload could not read its file.
+    bool StepStoryBack();
 
     // --- Fields, in their fixed order (those of later work are left out until it arrives) ---------
     int rainSoundHandle = -1;
@@ -146,7 +174,9 @@ public:
     std::string hoverName;
     float highlightTime = 0.0f;
     float characterAlpha = 1.0f;
+    std::vector<FlightPathSet> birdPaths;
     float idleTime = 0.0f;
+    BirdFlock birdFlock;
     std::vector<GardenObject*> leaves;   // not owned
     std::vector<GardenObject*> cages;    // not owned
     bool rainOn = false;
@@ -165,10 +195,23 @@ public:
     GardenObject* bone = nullptr;    // owned while set
 
 private:
+    using Row = void (*)(Hall&, const Message&);
+    using Rows = std::map<std::string, Row>;
+    // The two groups of the message protocol: group A is tested first; group B after every object
+    // has had the message (while the editor is off).
+    static const Rows& groupA();
+    static const Rows& groupB();
+    static bool fallsThrough(const std::string& name);
+    static void addDialogueRows(Rows& rows);
+    static void addObjectRows(Rows& rows);
+    static void addEndGameRows(Rows& rows);
+
     // The player whose progress the purchase states were last loaded from: a save for another
     // player would write this player's room over theirs.
     const PlayerInfo* loadedPlayer = nullptr;
 
+    // "Premium\Hall_Purchases.xml" in the premium edition, else "Hall_Purchases.xml".
+    static std::string purchasesFile();
     void readPurchasesFile();
     void placeObject(const rapidxml::xml_node<char>& element, bool replace);
     void closeInterruptedQuests();
@@ -205,6 +248,25 @@ private:
     void findDesignHover(const std::vector<GardenObject*>& list);
     bool mayChooseInDesign(const GardenObject& candidate) const;
     void notifyCharacters(const Message& notice);
+    // Sending: a missing object is logged once and skipped; every object gets the message in name
+    // order (a copy of the list, so that an object may change the map).
+    void sendTo(const std::string& name, const Message& message);
+    void forwardToAll(const Message& message);
+    static void sendToShop(const char* widget, const Message& message);
+    // The buying and design messages (HallBuying.cpp).
+    void beginDesign(int index);
+    void endDesignWithoutBuying();
+    void previewVariantOf(const std::string& data);
+    void sell();
+    void buy(const std::string& data);
+    void buyPieces(ScenePurchase& purchase, int state);
+    void startAppearance(ScenePurchase& purchase, int state, bool firstPurchase);
+    void afterBuying(ScenePurchase& purchase, int state, bool firstPurchase);
+    void setPieceVariant(std::vector<Piece>& pieces, int piece, int variant) const;
+    void clearDesign();
+    void placeArmchairAtHome();
+    // The coupled furniture pieces that go with a chosen one (1 brings 2; 3 brings 4 and 5).
+    std::vector<int> coupledPieces(int chosen) const;
     void deleteOwnedExtras();
 };
 

@@ -37,7 +37,8 @@ void Hall::ResetForNewGame()
 {
     ambientSounds.StopAll();
     ambientSounds.ReleaseSamples();
-    // The shop's reset and the end-game reset arrive with the shop and the hall's message protocol.
+    sendToShop("Shop", Message("ClearShop"));
+    AcceptMessage(Message("ResetAfterEndGame"));
     if (GardenObject* butler = object("LittlePeople"))
         butler->AcceptMessage(Message("ResetDialog"));
     UpdateVisibility();

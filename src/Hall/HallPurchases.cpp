@@ -23,14 +23,10 @@ constexpr int kKamin = 1;
 constexpr int kKennel = 3;
 constexpr int kLantern = 14;
 
-// The position of (256, 291) where the old armchair stands.
-void placeArmchair(GardenObject* chair)
-{
-    if (!chair)
-        return;
-    chair->x = 256.0f;
-    chair->y = 291.0f;
-}
+// The perch kinds of the birds.
+constexpr int kTreePerches = 0;
+constexpr int kCagePerches = 1;
+constexpr int kGroundPerches = 2;
 
 // The number of the last character, or 0 when it is not a digit.
 int trailingNumber(const std::string& text)
@@ -41,6 +37,15 @@ int trailingNumber(const std::string& text)
 }
 
 } // namespace
+
+// The old armchair stands at (256, 291).
+void Hall::placeArmchairAtHome()
+{
+    if (GardenObject* chair = object("Chair1")) {
+        chair->x = 256.0f;
+        chair->y = 291.0f;
+    }
+}
 
 int Hall::GetPurchaseState(int index) const
 {
@@ -71,12 +76,6 @@ int Hall::GetLanternVariant(const std::string& lanternName)
     if (number >= 1 && number - 1 < static_cast<int>(lanterns.size()))
         return lanterns[static_cast<std::size_t>(number - 1)].first;
     return GetPurchaseState(kLantern);
-}
-
-std::string Hall::GetVariantSuffix(int variant)
-{
-    static const char* const suffixes[] = {"_first", "_second", "_third", "_four", "_fifth"};
-    return variant >= 1 && variant <= 5 ? suffixes[variant - 1] : "";
 }
 
 bool Hall::IsKaminOn()
@@ -184,8 +183,15 @@ void Hall::LoadHall()
 {
     loadedPlayer = &gameInfo.activePlayer();
     readLanternPoints();
+    birdFlock.SetPerchEnabled(false, kTreePerches);
+    birdFlock.SetPerchEnabled(false, kCagePerches);
+    birdFlock.SetPerchEnabled(true, kGroundPerches);
     ambientSounds.UploadSamples();
     ambientSounds.StartAll();
+    for (FlightPathSet& set : birdPaths) {
+        set.SetEnabled(false);
+        set.SetActiveList(0);
+    }
     applyProgress();
     UpdateVisibility();
 }
@@ -198,17 +204,19 @@ void Hall::applyProgress()
         purchase.state = states[i];
         if (purchase.state < 1 && purchase.name == "Chair") {
             gameInfo.setLocalString("KresloState", "Normal");
-            placeArmchair(object("Chair1"));
+            placeArmchairAtHome();
         }
         if (purchase.state >= 1)
             applyBoughtState(purchase);
-        // The purchases' bird paths arrive with the birds.
+        UpdatePurchaseFlightPaths(purchase.state, purchase.name);
     }
 }
 
 void Hall::applyBoughtState(ScenePurchase& purchase)
 {
-    if (purchase.name == "Kennel") {
+    if (purchase.name == "Cage") {
+        birdFlock.SetPerchEnabled(true, kCagePerches);
+    } else if (purchase.name == "Kennel") {
         if (GardenObject* dog = object("Dog"))
             dog->AcceptMessage(Message("SatInKennel"));
     } else if (purchase.name == "Chair") {
@@ -218,9 +226,9 @@ void Hall::applyBoughtState(ScenePurchase& purchase)
         else if (armchair == "Balkon")
             AcceptMessage(Message("ShowChairInBalkon"));
         else
-            placeArmchair(object("Chair1"));
+            placeArmchairAtHome();
     }
-    // The cage's birds and the purchase's own sounds arrive with the birds and the sound sets.
+    ambientSounds.StartForPurchase(purchase.name);
     LoadNewPurchaseInfo(purchase.name);
 }
 
@@ -257,11 +265,51 @@ void Hall::NotifyBuy(float value) { notifyCharacters(Message("IsBuy", FloatToStr
 
 void Hall::EndShopping() { notifyCharacters(Message("EndBuy")); }
 
+// --- Bird paths and pieces of a purchase ------------------------------------------------------------
+
+void Hall::ScareBirds(bool scare, bool notify, const std::string& purchaseName)
+{
+    const ScenePurchase* design = purchaseAt(purchases, designPurchase);
+    const std::string name = !purchaseName.empty() ? purchaseName : design ? design->name : std::string();
+    if (name.empty())
+        return;
+    const auto switchSets = [&](const std::string& setName) {
+        for (FlightPathSet& set : birdPaths)
+            if (set.GetName() == setName)
+                set.SetEnabled(!scare);
+    };
+    if (pieceHasNoPart(chosenPiece)) {
+        for (const ScenePurchase& purchase : purchases)
+            if (purchase.name == name && purchase.state >= 1)
+                switchSets(name);
+        if (scare)
+            birdFlock.NotifyPerchSet(name, notify);
+        return;
+    }
+    const std::string pieceSet = name + std::to_string(chosenPiece.second);
+    if (chosenPiece.first >= 1)
+        switchSets(pieceSet);
+    if (scare)
+        birdFlock.NotifyPerchSet(pieceSet, notify);
+}
+
+void Hall::CreateNewPurchasePieces(int index)
+{
+    const ScenePurchase* purchase = purchaseAt(purchases, index);
+    if (!purchase || std::find(newPurchaseNames.begin(), newPurchaseNames.end(), purchase->name) == newPurchaseNames.end())
+        return;
+    const Specimen* bought = specimenAt(*purchase, purchase->state);
+    std::vector<Piece>& pieces = newPurchases[purchase->name];
+    pieces.clear();
+    for (std::size_t piece = 0; bought && piece < bought->size(); ++piece)
+        pieces.emplace_back(purchase->state, static_cast<int>(piece));
+}
+
 // --- The editor's writer ---------------------------------------------------------------------------
 
 void Hall::SavePurchasesXml()
 {
-    const std::string file = gameInfo.PremiumMode() ? "Premium\\Hall_Purchases.xml" : "Hall_Purchases.xml";
+    const std::string file = purchasesFile();
     Xml::TiXmlDocument document;
     if (!document.LoadFile(file) || !document.RootElement())
         return;

@@ -32,6 +32,8 @@
 #include "Shell/Widgets/SmoothTextureIconWidget.h"
 #include "Shell/Widgets/SolidRect.h"
 #include "Shell/Widgets/TestLayer.h"
+#include "Shop/StandInDialogList.h"
+#include "Shop/StandInShop.h"
 
 const std::vector<GameControllerType>& gameControllerTypes()
 {
@@ -78,6 +80,9 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
         {"LocalEditorWidget", F::creatorOf<LocalEditorWidget>()},
         {"MyFader", F::creatorOf<MyFader>()},
         {"CheckList", F::creatorOf<CheckList>()},
+        // The shop layer's widget until the shop (9) arrives.
+        {"StandInShop", F::creatorOf<StandInShop>()},
+        {"StandInDialogList", F::creatorOf<StandInDialogList>()},
         // The demo's stand-ins, after the game's own types.
         {"DemoAnimation", F::creatorOf<Demo::DemoAnimation>()},
         {"DemoText", F::creatorOf<Demo::DemoText>()},

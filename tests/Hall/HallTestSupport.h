@@ -3,6 +3,10 @@
 // memory, the message queue) with a purchases file written into the working folder, a probe object
 // kind that records what the hall does to it, and the player's variables put back for every test.
 #include "Characters/Dog.h"
+#include "Core/Screens/GUIManager.h"
+#include "Core/Screens/Layer.h"
+#include "GUI/Widget.h"
+#include "GUI/WidgetFactory.h"
 #include "Characters/LittlePeople.h"
 #include "Garden/Support/SceneTestSupport.h"
 #include "Hall/Hall.h"
@@ -58,6 +62,67 @@ public:
 
     bool on = false;
 };
+
+// Every message a Listener got and every reset it had, in order: "Name Publisher/Data" and
+// "Name Reset appear pause".
+inline std::vector<std::string>& heard()
+{
+    static std::vector<std::string> seen;
+    return seen;
+}
+
+// A Probe of kind "Listener" that also records the messages it gets and its resets.
+class Listener : public Probe
+{
+public:
+    using Probe::Probe;
+    void AcceptMessage(const Message& message) override
+    {
+        heard().push_back(name + " " + message.getPublisher() + "/" + message.getData());
+        Probe::AcceptMessage(message);
+    }
+    void Reset(bool appear, float pause) override
+    {
+        heard().push_back(name + " Reset " + std::to_string(appear) + " " + FloatToString(pause));
+        Probe::Reset(appear, pause);
+    }
+};
+
+// What one listener heard, without its name.
+inline std::vector<std::string> heardBy(const std::string& name)
+{
+    std::vector<std::string> mine;
+    for (const std::string& line : heard())
+        if (line.compare(0, name.size() + 1, name + " ") == 0)
+            mine.push_back(line.substr(name.size() + 1));
+    return mine;
+}
+
+// The shop's widgets "Shop" and "DialogList" of the layer "Shop": each records what it gets as
+// "Widget Publisher/Data".
+class ShopRecorder : public GUI::Widget
+{
+public:
+    explicit ShopRecorder(const std::string& name, const TiXmlElement* element = nullptr) : GUI::Widget(name, element) {}
+    void AcceptMessage(const Message& message) override
+    {
+        received().push_back(getName() + " " + message.getPublisher() + "/" + message.getData());
+    }
+    static std::vector<std::string>& received()
+    {
+        static std::vector<std::string> seen;
+        return seen;
+    }
+};
+
+inline void installShopRecorder()
+{
+    GUI::WidgetFactory::RegisterWidgetType("HallShopRecorder", GUI::WidgetFactory::creatorOf<ShopRecorder>());
+    filetest::writeFile("shop_layers.xml", "<Layers><Layer name='Shop'><Controls><HallShopRecorder name='Shop'/>"
+                                           "<HallShopRecorder name='DialogList'/></Controls></Layer></Layers>");
+    Core::GUIManager::LoadLayers("shop_layers.xml");
+    ShopRecorder::received().clear();
+}
 
 // The purchase kinds in their fixed order.
 inline const std::vector<std::string>& kinds()
@@ -120,7 +185,11 @@ protected:
         RegisterHallObjectType("Probe", [](const rapidxml::xml_node<char>& element, const std::string& name) {
             return static_cast<GardenObject*>(new Probe(element, name));
         });
+        RegisterHallObjectType("Listener", [](const rapidxml::xml_node<char>& element, const std::string& name) {
+            return static_cast<GardenObject*>(new Listener(element, name));
+        });
         events().clear();
+        heard().clear();
         gameInfo.SetScreenSaverMode(false);
         gameInfo.activePlayer().newPurchase.clear();
         for (const char* key : {"KresloState", "QuestName"})

@@ -2,12 +2,13 @@
 // data/sounds): the widgets' click and hover samples, a music loop, an ambience loop, the demo
 // movie's voice and music, the jingle over the music, the sliding windows' whooshes and the
 // hidden-object level's start and mouse-block sounds, its customers' sounds and the sounds of its
-// scene objects (the opening boxes among them).
+// scene objects (the opening boxes among them), and the hall's purchase sounds and appearance jingles.
 //
 //     build/bin/soundmaker [folder]
 #include "OggEncode.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -201,6 +202,25 @@ std::vector<std::int16_t> glide(double from, double to, double seconds, double a
     return pcm;
 }
 
+// Three tones rising by a major third and a fifth, 0.15 s each: a purchase's appearance.
+std::vector<std::int16_t> chime(double base)
+{
+    std::vector<std::int16_t> pcm;
+    for (double step : {1.0, 1.25, 1.5}) {
+        const std::vector<std::int16_t> part = tone(base * step, 0.15, 0.5);
+        pcm.insert(pcm.end(), part.begin(), part.end());
+    }
+    return pcm;
+}
+
+// The hall's purchases in their fixed order; "Buy" + the name is each one's sound.
+const char* const kHallPurchases[] = {"Mebel", "Kamin",  "Ground", "Kennel",  "Library", "TV",     "Kover",
+                                      "Cage",  "Aquarium", "Wall", "Ballustrada", "Clock", "Chair", "Sculpture",
+                                      "Lantern", "Dospeh", "Blinds", "Piano", "Fountain", "Tree"};
+
+// Purchase i sounds 523.25 Hz (C5) raised by i quarter tones: the rug (6) is 622.3 Hz.
+double hallPurchaseFrequency(int index) { return 523.25 * std::pow(2.0, index / 24.0); }
+
 bool write(const std::filesystem::path& file, const std::vector<std::int16_t>& pcm, float quality)
 {
     const std::vector<unsigned char> bytes = oggencode::encodeVorbis(pcm, 1, kRate, quality);
@@ -267,5 +287,14 @@ int main(int argc, char** argv)
     ok &= write(folder / "hum_mid.ogg", tone(277.2, 3.0, 0.5), -0.1f);
     ok &= write(folder / "hum_high.ogg", tone(329.6, 3.0, 0.5), -0.1f);
     ok &= write(folder / "spray_hiss.ogg", tone(3520.0, 0.4, 0.4), -0.1f);
+    // The hall: a tone per purchase bought, the drum kit's low 261.6 Hz, and two appearance jingles.
+    for (int i = 0; i < 20; ++i) {
+        std::string file = std::string("buy_") + kHallPurchases[i] + ".ogg";
+        std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return std::tolower(c); });
+        ok &= write(folder / file, tone(hallPurchaseFrequency(i), 0.6, 0.6), -0.1f);
+    }
+    ok &= write(folder / "buy_drums.ogg", tone(261.6, 0.6, 0.6), -0.1f);
+    ok &= write(folder / "buy_jingle_low.ogg", chime(392.0), -0.1f);
+    ok &= write(folder / "buy_jingle_high.ogg", chime(784.0), -0.1f);
     return ok ? 0 : 1;
 }

@@ -11,7 +11,7 @@ constexpr int Prior = 0x21, Next = 0x22, End = 0x23, Home = 0x24;
 constexpr int Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28;
 constexpr int Insert = 0x2D, Delete = 0x2E;
 constexpr int Numpad4 = 0x64, Numpad5 = 0x65, Numpad6 = 0x66;
-constexpr int F1 = 0x70, F2 = 0x71, F4 = 0x73, F6 = 0x75, F7 = 0x76, F10 = 0x79, F12 = 0x7B;
+constexpr int F1 = 0x70, F2 = 0x71, F4 = 0x73, F6 = 0x75, F7 = 0x76, F9 = 0x78, F10 = 0x79, F12 = 0x7B;
 } // namespace VirtualKey
 
 // The virtual-key code of an SDL key code (SDL_Keycode); 0 for keys without one.
