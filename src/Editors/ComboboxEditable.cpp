@@ -2,10 +2,10 @@
 
 #include "Core/App/MessageManagerImpl.h"
 #include "Editors/EditorDrawing.h"
+#include "Levels/ISpyWidget.h"
 #include "Xml/ReadOnlyDocument.h"
 
 namespace {
-const char* const kSettingsFile = "ISpySettings.xml";
 }
 
 ComboboxEditable::ComboboxEditable(const std::string& name, const TiXmlElement* element)
@@ -17,7 +17,7 @@ ComboboxEditable::ComboboxEditable(const std::string& name, const TiXmlElement* 
 void ComboboxEditable::readSettings()
 {
     Xml::ReadOnlyDocument document;
-    rapidxml::xml_node<char>* root = document.load(kSettingsFile) ? document.root() : nullptr;
+    rapidxml::xml_node<char>* root = document.load(ISpyWidget::kSettingsFile) ? document.root() : nullptr;
     if (root)
         loadEditListCells(root);
     list.setItems(entries);

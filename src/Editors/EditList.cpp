@@ -1,11 +1,11 @@
 #include "Editors/EditList.h"
-#include "Platform/KeyCodes.h"
 
 #include "Core/App/InputState.h"
 #include "Core/App/MessageManagerImpl.h"
 #include "Core/Util/Parse.h"
 #include "Editors/EditorDrawing.h"
 #include "GUI/Widget.h"
+#include "Platform/KeyCodes.h"
 #include "Render/ColorStack.h"
 #include "Render/Draw2D.h"
 #include "Render/RenderDeviceInterface.h"

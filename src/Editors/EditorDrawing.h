@@ -8,6 +8,9 @@ namespace Render {
 class Texture;
 }
 
+// The grey the editors' lists are drawn in.
+inline const Color kListColour(130, 130, 130);
+
 // The rectangle filled untextured in the colour; texturing is on again afterwards.
 void fillRect(const IRect& rect, const Color& colour);
 // The whole logical screen darkened behind a modal editor widget.

@@ -1,7 +1,7 @@
 #include "Editors/EditorObjectList.h"
-#include "Editors/EditList.h"
 
 #include "Core/App/InputState.h"
+#include "Editors/EditList.h"
 #include "Editors/EditorDrawing.h"
 #include "Levels/ISpyField.h"
 #include "Levels/LevelGlobals.h"

@@ -1,5 +1,4 @@
 #include "Editors/ExEditBox.h"
-#include "Platform/KeyCodes.h"
 
 #include "Core/App/MessageManagerImpl.h"
 #include "Core/Util/CodePage.h"
@@ -7,6 +6,7 @@
 #include "Core/Util/Parse.h"
 #include "Core/Util/Utf8.h"
 #include "Editors/EditorDrawing.h"
+#include "Platform/KeyCodes.h"
 #include "Render/ColorStack.h"
 #include "Render/Draw2D.h"
 #include "Render/RenderDeviceInterface.h"

@@ -7,6 +7,7 @@
 #include "Editors/EditorLayers.h"
 #include "Editors/MessageValues.h"
 #include "Levels/ISpyField.h"
+#include "Levels/ISpyWidget.h"
 #include "Render/RenderDeviceInterface.h"
 #include "Render/Text/FontText.h"
 #include "SceneObjects/ISpyItem.h"
@@ -16,10 +17,8 @@
 
 namespace {
 
-const char* const kSettingsFile = "ISpySettings.xml";
 const IPoint objectPaneOrigin(2, 500);
 const IPoint groupPreviewCentre(380, 460);
-const Color kListColour(130, 130, 130);
 constexpr int kRowHeight = EditList::kRowHeight;
 constexpr int kPreviewSide = 160;
 constexpr int kObjectPaneRight = 249;
@@ -65,7 +64,7 @@ GroupEditorWidget::GroupEditorWidget(const std::string& name, const TiXmlElement
 void GroupEditorWidget::readSettings()
 {
     Xml::ReadOnlyDocument document;
-    rapidxml::xml_node<char>* root = document.load(kSettingsFile) ? document.root() : nullptr;
+    rapidxml::xml_node<char>* root = document.load(ISpyWidget::kSettingsFile) ? document.root() : nullptr;
     if (!root)
         return;
     cells = readCells(root->first_node("GroupEditor"));

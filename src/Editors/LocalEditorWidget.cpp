@@ -1,11 +1,12 @@
 #include "Editors/LocalEditorWidget.h"
-#include "Editors/EditList.h"
 
 #include "Core/App/InputState.h"
 #include "Core/App/MessageManagerImpl.h"
 #include "Core/Util/Parse.h"
+#include "Editors/EditList.h"
 #include "Editors/EditorDrawing.h"
 #include "Levels/ISpyField.h"
+#include "Levels/ISpyWidget.h"
 #include "Render/ColorStack.h"
 #include "Render/Draw2D.h"
 #include "Render/RenderDeviceInterface.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-const char* const kSettingsFile = "ISpySettings.xml";
 const IPoint localPreviewCentre(408, 498);
 const IPoint groupMarkOrigin(402, 375);
 // The panes scroll, never the lists themselves.
@@ -30,7 +30,6 @@ constexpr int kAllRowsVisible = 1000;
 constexpr int kPaneSplitX = 399;
 constexpr int kEscape = -27;
 
-const Color kListColour(130, 130, 130);
 
 std::string groupOf(ISpyItem& item)
 {
@@ -62,7 +61,7 @@ LocalEditorWidget::LocalEditorWidget(const std::string& name, const TiXmlElement
 void LocalEditorWidget::readSettings()
 {
     Xml::ReadOnlyDocument document;
-    rapidxml::xml_node<char>* root = document.load(kSettingsFile) ? document.root() : nullptr;
+    rapidxml::xml_node<char>* root = document.load(ISpyWidget::kSettingsFile) ? document.root() : nullptr;
     if (!root)
         return;
     cells = readCells(root->first_node("LocalizationEditor"));

@@ -1,9 +1,9 @@
 // The level screen's tutorial commands and the arrow that points a tutorial step at an object of
 // the scene.
 #include "Levels/ISpyField.h"
-#include "math/MathUtils.h"
 #include "Levels/ISpyWidget.h"
 #include "Levels/LevelGlobals.h"
+#include "math/MathUtils.h"
 
 #include <boost/variant/get.hpp>
 

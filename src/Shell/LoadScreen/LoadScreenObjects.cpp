@@ -1,5 +1,4 @@
 #include "Shell/LoadScreen/LoadScreenObjects.h"
-#include "math/MathUtils.h"
 
 #include "Core/Resources/ResourceManagerImpl.h"
 #include "Core/Util/Log.h"
@@ -9,8 +8,9 @@
 #include "Render/Draw2D.h"
 #include "Render/RenderDeviceInterface.h"
 #include "Render/Texture.h"
-#include "math/Random.h"
 #include "Xml/TinyXml.h"
+#include "math/MathUtils.h"
+#include "math/Random.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,4 @@
 #include "Shell/LoadScreen/LoadScreenWidget.h"
-#include "math/MathUtils.h"
 
 #include "Core/App/Application.h"
 #include "Core/App/MessageManagerImpl.h"
@@ -15,6 +14,7 @@
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/LoadScreen/LoadScreenObjects.h"
 #include "Xml/TinyXml.h"
+#include "math/MathUtils.h"
 
 #include <algorithm>
 #include <cmath>
