@@ -28,11 +28,12 @@ public:
         trackVolumes.push_back(volume);
         return true;
     }
-    void ChangeTrack(const std::string& id, float seconds) override {}
+    void ChangeTrack(const std::string& id, float seconds) override { tracks.emplace_back(id, seconds); }
     int GetMemoryUsageKB() override { return 0; }
 
     std::vector<std::string> samples;
     std::vector<float> trackVolumes;
+    std::vector<std::pair<std::string, float>> tracks;
 };
 
 // A scene object that takes clicks inside its rectangle (field coordinates) and records them.

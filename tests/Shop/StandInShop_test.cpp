@@ -39,3 +39,4 @@ TEST_F(StandInShopTest, AnswersTheCashAndLogsTheShopMessages)
     EXPECT_EQ(log.count("Shop: Buy Bench"), 1u);
     shop->Render(); // draws without a loaded font
 }
+
