@@ -1,7 +1,7 @@
 // The hidden-object level's settings ("ISpySettings.xml"), read by the level screen (the default
-// count, the scale curves, the click moderator, with "DevMode" the editor's toolbar and types),
-// which then starts a level, takes misses and plays it for a few frames, and is clicked, keyed
-// and drawn in edit mode.
+// count, the scale curves, the click moderator, the interface panels, with "DevMode" the editor's
+// toolbar and types), which then starts a level, takes misses and plays it for a few frames, sends
+// its panels out and in, and is clicked, keyed and drawn in edit mode.
 #include "FuzzSupport.h"
 #include "Levels/ISpyWidget.h"
 #include "Levels/LevelGlobals.h"
@@ -22,6 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         screen.Update(0.1f);
     }
     screen.Draw();
+    for (const char* slide : {"Out", "In"})
+    {
+        screen.AcceptMessage(Message(slide));
+        screen.Update(0.5f);
+        screen.Draw();
+        screen.MouseMove(IPoint(675, 16));
+        screen.MouseDown(IPoint(675, 16));
+        screen.MouseUp(IPoint(675, 16));
+    }
     editMode = true;
     for (const IPoint& at : {IPoint(10, 450), IPoint(40, 500), IPoint(100, 300)})
     {

@@ -251,7 +251,7 @@ void ISpyWidget::Draw()
     field.DrawDesk();
     if (customersText)
         customersText->Draw(78.0f, 396.0f);
-    interfacePanel.DrawItems();
+    interfacePanel.Draw();
     if (updatedSinceDraw)
     {
         DrawWideScreenBarsISpy();

@@ -38,6 +38,9 @@ public:
     virtual void Update(float dt) = 0;
     // origin and scale: the transform the owner has already applied, for the hit rectangle.
     virtual void Draw(const IPoint& origin, float scale) = 0;
+    // The hit rectangle as Draw would set it, without drawing: for buttons of a panel that is
+    // never shown but still takes the mouse.
+    virtual void placeHitRect(const IPoint& origin, float scale) {}
     virtual void SpareHook(int) {}
     virtual Message SpareQuery(const std::string&) { return Message(); }
     virtual void SpareHook2(const std::string&, const std::string&) {}

@@ -36,6 +36,12 @@ void HandButtonList::Draw(const IPoint& origin, float scale)
         button->Draw(origin, scale);
 }
 
+void HandButtonList::PlaceHitRects(const IPoint& origin, float scale)
+{
+    for (HandButton* button : buttons)
+        button->placeHitRect(origin, scale);
+}
+
 bool HandButtonList::MouseDown(const IPoint& point)
 {
     for (HandButton* button : buttons)

@@ -20,6 +20,8 @@ public:
     void MouseMove(const IPoint& point, bool* handled);
     void MouseUp(const IPoint& point);
     void Draw(const IPoint& origin, float scale);
+    // Every button's hit rectangle as Draw would place it, nothing drawn.
+    void PlaceHitRects(const IPoint& origin, float scale);
     // False when no button took the press.
     bool MouseDown(const IPoint& point);
     // The first button of that name.

@@ -77,6 +77,14 @@ void HandButtonSimple::Draw(const IPoint& origin, float scale)
     computeHitRect(origin, scale);
 }
 
+void HandButtonSimple::placeHitRect(const IPoint& origin, float scale)
+{
+    if (visible)
+        computeHitRect(origin, scale);
+    else
+        hitRect = IRect();
+}
+
 void HandButtonSimple::leave()
 {
     hovered = false;

@@ -22,6 +22,7 @@ public:
     void MouseUp(const IPoint& point) override;
     void Update(float dt) override;
     void Draw(const IPoint& origin, float scale) override;
+    void placeHitRect(const IPoint& origin, float scale) override;
     void setBlink(bool on, float speed, float pause, float startPhase) override;
 
     // The picture the sprite shows or fades to.
