@@ -131,7 +131,6 @@ private:
     void queueTutorial(std::initializer_list<const char*> steps);
     // The desk's counter text: served customers, and the level's customers when not negative.
     void showCustomerCount(int customers);
-    void tallyWithoutPanel();
     void advanceLevelCounters();
     // "LoadLevel", "StartTestMode", "PrevLevelTest", "NextLevelTest"; true when the message ends here.
     bool testModeCommand(const Message& message);

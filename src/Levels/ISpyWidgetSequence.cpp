@@ -162,8 +162,8 @@ void ISpyWidget::StoreLevelResult()
     {
         if (remaining != 0)
         {
-            if (isCollectorLevel == 0)
-                tallyWithoutPanel();
+            if (isCollectorLevel == 0 && statPanel)
+                statPanel->tallyWithoutPanel();
             remaining = 0;
         }
         if (isCollectorLevel == 0)
@@ -177,11 +177,6 @@ void ISpyWidget::StoreLevelResult()
     gameInfo.setLocalInt("remainingCustomers", remaining);
     gameInfo.setLocalInt("passTime", static_cast<int>(clock.getTime()));
     gameInfo.setLocalInt("OldLevelTime", static_cast<int>(clock.getLimit()));
-}
-
-void ISpyWidget::tallyWithoutPanel()
-{
-    // The tally arrives with the statistics panel.
 }
 
 void ISpyWidget::StartNewIter()

@@ -494,3 +494,28 @@ TEST_F(LevelRoad, TheHintPositionIsTheShowHintObjectsRectangle)
     EXPECT_EQ(answer.getVariables().getPoint("hw"), IPoint(40, 30));
     EXPECT_TRUE(screen->QueryState(Message("Other")).getPublisher().empty());
 }
+
+TEST_F(LevelRoad, APassedLevelWithCustomersLeftReachesTheCashOnce)
+{
+    filetest::writeFile("Statistics.xml", "<Statistics><Number name='TotalMoney'/></Statistics>");
+    screen->AcceptMessage(Message("FirstStartLayer"));
+    installShopLayer();
+    gameInfo.setLocalInt("Cash", 100);
+    gameInfo.setLocalString("LevelName", "Gap");
+    prepareAndPlay();
+    Message money("AddISpyMoney");
+    money.getVariables().setInt("money", 40);
+    screen->AcceptMessage(money);
+    screen->getLevelInfos()[screen->getLevelName()].count = 20;
+    screen->AcceptMessage(Message("CalcCountCostumers", 15));
+    // Passed with five customers left: the tally runs without its panel at "end level", and the
+    // statistics screen after the banner shows its figures without running it again.
+    screen->AcceptMessage(Message("end level"));
+    EXPECT_EQ(gameInfo.getLocalInt("Cash", 0), 140);
+    EXPECT_EQ(gameInfo.getLocalInt("remainingCustomers", -1), 0);
+    updateToTheFinish();
+    EXPECT_EQ(levelState, LevelComplete);
+    EXPECT_EQ(gameInfo.getLocalInt("Cash", 0), 140) << "credited once";
+    EXPECT_EQ(gameInfo.getLocalInt("MoneyInLevel", 0), 40);
+    gameInfo.setLocalInt("Cash", 0);
+}
