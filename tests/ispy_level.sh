@@ -32,7 +32,7 @@ check_log_order \
     "Level settings read: ISpySettings.xml" \
     "ISpy-level started: bufet2" \
     "Level bufet2: 35 objects" \
-    "ispy: level ready: Buffet" \
+    "ispy: level started: Buffet" \
     "Test click at 350,310" \
     "ispy: level begins" \
     "Test click at 400,300" \

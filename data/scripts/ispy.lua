@@ -35,7 +35,7 @@ function ISpyStartLevel(layer, level)
     level:AcceptMessage(Message("preinit level"))
     level:AcceptMessage(Message("init level"))
     layer:getWidget("StartButton"):setVisible(true)
-    ISpyLog("level ready: " .. gameInfo:getLocalString("LevelName", ""))
+    ISpyLog("level started: " .. gameInfo:getLocalString("LevelName", ""))
 end
 
 -- The help button switches the help overlay on and off.
