@@ -4,9 +4,11 @@
 #     (no miss there) let the first customer sit down and wait; then a click on a transparent pixel
 #     of the cup is a miss (with "MaxClicks" 0 it blocks the mouse for a moment) and a click on an
 #     opaque one finds it: the cup is picked up (the screenshot before the find and the one after it
-#     differ there), flies to the customer, who takes it and leaves. The wave output holds
-#     "ISpyFoundItem" (1661.2 Hz), "ISpyItemFlyEnd" (1244.5 Hz) and "ISpyCustomerOut" (370 Hz).
-#  2. "bufet2": the typed "+" serves the seated customers one find at a time.
+#     differ there), flies to the customer, who takes it. The wave output holds "ISpyFoundItem"
+#     (1661.2 Hz) and "ISpyItemFlyEnd" (1244.5 Hz). Its one customer served, the level is over: in
+#     test mode the level screen loads the next test level (this one again).
+#  2. "bufet2": the typed "+" serves the seated customers one find at a time; they pay and walk
+#     out ("ISpyCustomerOut", 370 Hz).
 set -u
 GAME=$1
 ROOT=$2
@@ -48,8 +50,7 @@ CLICKS="$CLICKS;205,519"                        # the cup itself (probe "cup")
 record_sound_to_wave
 export QD_TEST_CLICK="$CLICKS"
 export QD_SCREENSHOT="$WORK/after.png" QD_SCREENSHOT2="$WORK/before.png"
-# Frame 1000 comes at least 8 s of game time after the find: the flight, the payment (the pile waits
-# before it flies to the counter) and the walk out with its sound are over.
+# Frame 1000 comes at least 8 s of game time after the find: the flight is over.
 export QD_TEST_LUA='1000:WriteLog("customers: the walk out is over")'
 start_game
 wait_for_files 240 "$QD_SCREENSHOT" "$QD_SCREENSHOT2" || fail "no screenshots were written"
@@ -76,7 +77,7 @@ if [ -e "$QD_SCREENSHOT" ] && [ -e "$QD_SCREENSHOT2" ]; then
     python3 "$ROOT/tests/region_changed.py" "$QD_SCREENSHOT2" "$QD_SCREENSHOT" 180,500,240,560 "the found cup" ||
         fail "the cup did not move when found"
 fi
-for tone in 1661.2 1244.5 370; do
+for tone in 1661.2 1244.5; do
     python3 "$ROOT/tests/wave_tone.py" "$WAVE" "$tone" 0.3 || fail "the wave output lacks the tone of $tone Hz"
 done
 [ "$FAILED" -eq 0 ] || fail_with_output
@@ -84,17 +85,18 @@ mv "$LOG" "$WORK/log1.htm"
 
 # --- 2. "bufet2" and the typed "+" ----------------------------------------------------------------
 cp "$WORK/Levels.xml" "$DATA/Levels.xml"
-unset QD_TEST_CLICK QD_SCREENSHOT QD_SCREENSHOT2 ALSOFT_CONF
-export ALSOFT_DRIVERS=null
-# By frame 300 (3 s of game time at the least) the three seated customers wait.
+unset QD_TEST_CLICK QD_SCREENSHOT QD_SCREENSHOT2
+mv "$WAVE" "$WORK/output1.wav"
+# By frame 300 (3 s of game time at the least) the three seated customers wait; by frame 1300 they
+# have paid and walked out.
 export QD_TEST_KEYS="300:=+;=+;=+"
-export QD_TEST_LUA='310:WriteLog("customers: keys typed")'
+export QD_TEST_LUA='310:WriteLog("customers: keys typed")|1300:WriteLog("customers: walked out")'
 start_game
-wait_for_log_line "customers: keys typed" || fail "the game did not reach frame 310"
+wait_for_log_line "customers: walked out" || fail "the game did not reach frame 1300"
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 
-check_log_order "ISpy-level started: bufet2" "Test key =+" "customers: keys typed"
+check_log_order "ISpy-level started: bufet2" "Test key =+" "customers: keys typed" "customers: walked out"
 # Each key makes one find, the first at the first seat (a group order may take several).
 FINDS=$(grep -oE "Test key =\+|Developer find at seat [0-9]" "$LOG" 2>/dev/null | tr '\n' ';')
 case "$FINDS" in
@@ -102,5 +104,6 @@ case "$FINDS" in
 *) fail "the keys and finds were: $FINDS" ;;
 esac
 grep -qF "ERROR" "$LOG" 2>/dev/null && fail "log.htm has error lines"
+python3 "$ROOT/tests/wave_tone.py" "$WAVE" 370 0.3 || fail "the wave output lacks the tone of 370 Hz"
 
 [ "$FAILED" -eq 0 ] || fail_with_output

@@ -15,6 +15,10 @@ need_python3
 sed -i 's|shiftY="-40" deltaTime="2"|shiftY="-40" deltaTime="1000"|' "$DATA/ISpySettings.xml"
 grep -qF 'deltaTime="1000"' "$DATA/ISpySettings.xml" || fail "the settings copy has no panel to speed up"
 printf '\nScreen:pushLayer("ISpyField")\n' >>"$DATA/start.lua"
+# The level begins at frame 2, as the click on its start button would begin it (the panel slides in
+# with play).
+LEVEL='GUI:getLayer("ISpyField")'
+export QD_TEST_LUA="2:$LEVEL:getWidget(\"StartButton\"):setVisible(false)|2:$LEVEL:getWidget(\"ISpyField\"):AcceptMessage(Message(\"OnHideCrossISpy\"))"
 # Window pixels from the top-left corner; the panel covers logical (650..800, 0..36).
 export QD_TEST_MOVES="14:758,583"
 export QD_SCREENSHOT="$WORK/screen.png" QD_SCREENSHOT2="$WORK/screen2.png"

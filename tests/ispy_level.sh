@@ -1,7 +1,7 @@
 #!/bin/sh
 # The hidden-object level in the real game: the layer "ISpyField" (Panel_GUI.xml) is pushed when
-# loading ends; its handler sends "FirstStartLayer" and starts the level. Then, with "MaxClicks" 2,
-# three clicks in the scene that hit nothing:
+# loading ends; its handler sends "FirstStartLayer", prepares the level and shows its start button;
+# a click on it starts the level. Then, with "MaxClicks" 2, three clicks in the scene that hit nothing:
 #  - the log shows the settings read and the level started, the third click blocks the mouse and
 #    the block ends after the penalty;
 #  - the wave output holds the start jingle "ISpyLevelBegin" (1397 Hz), "BlockMouse" (196 Hz) and
@@ -18,7 +18,8 @@ grep -qF '<MaxClicks value="2"/>' "$DATA/ISpySettings.xml" || fail "the settings
 printf '\nScreen:pushLayer("ISpyField")\n' >>"$DATA/start.lua"
 record_sound_to_wave
 # Window pixels from the top-left corner: all right of the desk (x > 157) on the bare scene.
-export QD_TEST_CLICK="400,300;500,250;600,350"
+# The first click is on the start button over the level.
+export QD_TEST_CLICK="350,310;400,300;500,250;600,350"
 export QD_SCREENSHOT="$WORK/screen.png"
 
 start_game
@@ -31,7 +32,9 @@ check_log_order \
     "Level settings read: ISpySettings.xml" \
     "ISpy-level started: bufet2" \
     "Level bufet2: 35 objects" \
-    "ispy: level started" \
+    "ispy: level started: Buffet" \
+    "Test click at 350,310" \
+    "ispy: level begins" \
     "Test click at 400,300" \
     "Test click at 500,250" \
     "Test click at 600,350" \

@@ -1,25 +1,104 @@
--- The hidden-object layer's handler: when the layer opens it reads the level settings and starts
--- the level; the level screen tells it when the level is over. With "DevMode" it also opens the
+-- The hidden-object layer's handler: it runs the level's road. When the layer opens it reads the
+-- level settings (once), chooses and prepares the level ("preinit level", "init level") and shows
+-- the button "StartButton" over it; its click starts the level ("OnHideCrossISpy"). The interface
+-- panel's buttons and the messages hint pickups queue go to the level screen. When the level is
+-- over the next variant is chosen and the shop returns. In test mode ("TEST_ISPY_MODE") the levels
+-- of "Levels.xml" play one after the other instead (F8, F9). With "DevMode" it also opens the
 -- editors' drop lists (scripts/editors.lua).
-function ISpyFieldHandler(message)
-    local level = GUI:getLayer("ISpyField"):getWidget("ISpyField")
-    if message:is("Layer", "Init") then
+
+-- The interface panel's buttons (the "Interface" panel of "ISpySettings.xml") and what each one
+-- asks of the level screen.
+ISpyPanelButtons = {
+    HintButton = "Hint",
+    -- The in-game menu arrives later; until then the menu button leaves the level for the shop.
+    MenuButton = "OnExitFromMenu",
+}
+
+-- Messages that scene objects queue for the layer and that the level screen handles.
+ISpyForwarded = { "TermoHint", "PhotoHint", "ShowHint" }
+
+function ISpyLog(text)
+    WriteLog("ispy: " .. text)
+end
+
+function ISpyStartLevel(layer, level)
+    if not ISpyFirstStartDone then
         level:AcceptMessage(Message("FirstStartLayer"))
-        if gameInfo:getBool("TEST_ISPY_MODE") then
-            -- The developer's road: the levels of "Levels.xml" one after the other (F8, F9).
-            level:AcceptMessage(Message("StartTestMode"))
-        else
-            level:AcceptMessage(Message("init level"))
-            level:AcceptMessage(Message("OnHideCrossISpy"))
+        ISpyFirstStartDone = true
+    end
+    if gameInfo:getBool("TEST_ISPY_MODE") then
+        -- The developer's road: the levels of "Levels.xml" one after the other (F8, F9).
+        level:AcceptMessage(Message("StartTestMode"))
+        ISpyLog("level started")
+        return
+    end
+    level:AcceptMessage(Message("preinit level"))
+    level:AcceptMessage(Message("init level"))
+    layer:getWidget("StartButton"):setVisible(true)
+    ISpyLog("level started: " .. gameInfo:getLocalString("LevelName", ""))
+end
+
+-- The help button switches the help overlay on and off.
+function ISpyHelp(level)
+    ISpyHelpShown = not ISpyHelpShown
+    if ISpyHelpShown then
+        level:AcceptMessage(Message("HelpMode"))
+    else
+        level:AcceptMessage(Message("EndHelpMode"))
+    end
+end
+
+function ISpyPanelButton(message, level)
+    if message:getData() ~= "press" then
+        return false
+    end
+    local publisher = message:getPublisher()
+    if publisher == "HelpButton" then
+        ISpyHelp(level)
+        return true
+    end
+    local command = ISpyPanelButtons[publisher]
+    if command == nil then
+        return false
+    end
+    level:AcceptMessage(Message(command))
+    return true
+end
+
+function ISpyForward(message, level)
+    for _, name in ipairs(ISpyForwarded) do
+        if message:is(name) then
+            level:AcceptMessage(message)
+            return true
         end
-        WriteLog("ispy: level started")
+    end
+    return false
+end
+
+-- Back to the shop (under this layer, or in its place), which starts the next level.
+function ISpyLevelOver(level)
+    level:AcceptMessage(Message("SetNextLevelName"))
+    ISpyLog("level over, next " .. gameInfo:getLocalString("LevelName", ""))
+    ISpyHelpShown = false
+    Screen:popLayer()
+    if not Screen:isLayerOnScreen("Shop") then
+        Screen:pushLayer("Shop")
+    end
+end
+
+function ISpyFieldHandler(message)
+    local layer = GUI:getLayer("ISpyField")
+    local level = layer:getWidget("ISpyField")
+    if message:is("Layer", "Init") then
+        ISpyStartLevel(layer, level)
+    elseif message:is("StartButton", "press") then
+        layer:getWidget("StartButton"):setVisible(false)
+        level:AcceptMessage(Message("OnHideCrossISpy"))
+        ISpyLog("level begins")
     elseif message:is("end level") then
-        WriteLog("ispy: level over")
-        -- Back to the shop, which starts the next level.
-        Screen:popLayer()
-        if not Screen:isLayerOnScreen("Shop") then
-            Screen:pushLayer("Shop")
-        end
+        ISpyLevelOver(level)
+    elseif ISpyPanelButton(message, level) or ISpyForward(message, level) then
+        return
     elseif EditorDevModeMessage(message, level) then
         return
     end
@@ -48,9 +127,17 @@ function GetISpyParameters(level)
     p:setFloat("Level_Time_Limit", math.max(240, 300 - 5 * (level or 0)))
     p:setInt("Money_Max_Time_Bonus", 1000)
     p:setInt("Money_Quantum_Time_Bonus", 50)
-    -- How many of a level's thermometer and photo pickups and coins stay in the scene.
-    p:setInt("countTermoHint", 1)
+    -- The orders: how many customers come (a few more on later levels), how many of them ask for
+    -- a group and for an object the player was not asked for before, and the complexity window
+    -- single orders are taken from first (the demo's maps give 0.1 to 1).
+    p:setInt("customerAtLevel", math.min(4 + (level or 0), 8))
+    p:setInt("groupCustomer", 1)
+    p:setInt("interestingCount", 1)
+    p:setFloat("complexMin", 0)
+    p:setFloat("complexMax", 2)
+    -- The pickups that stay in the scene.
     p:setInt("countPhotoHint", 1)
-    p:setInt("countCoins", 1)
+    p:setInt("countTermoHint", 1)
+    p:setInt("countCoins", 2)
     return p
 end

@@ -2,7 +2,6 @@
 
 #include "Characters/MemoryUsage.h"
 #include "Core/App/InputState.h"
-#include "Core/App/MessageManagerImpl.h"
 #include "Core/Resources/ResourceManagerImpl.h"
 #include "Core/Util/AssertionReport.h"
 #include "Core/Util/Log.h"
@@ -124,26 +123,6 @@ void ISpyWidget::beginLevel(ISpyLevelInfo& info)
         statPanel->reset();
     if (statButler)
         statButler->reset();
-}
-
-void ISpyWidget::InitLevel()
-{
-    // The level list and the first-level tutorials come with the level sequence.
-    StartLevel(levelName);
-}
-
-bool ISpyWidget::IsLevelPassed()
-{
-    return customersServed >= currentLevel().count;
-}
-
-void ISpyWidget::FinishLevel()
-{
-    // The counters and the hand-off come with the level end; the script of the layer on top hears
-    // that the level is over either way.
-    levelState = LevelComplete;
-    countsLevel = true;
-    Core::MessageManagerImpl::putMessage(Message("end level"));
 }
 
 ISpyLevelInfo& ISpyWidget::currentLevel()
@@ -399,102 +378,4 @@ void ISpyWidget::MouseMove(const IPoint& point)
 void ISpyWidget::MouseWheel(int steps)
 {
     field.Wheel(steps);
-}
-
-// --- Commands -----------------------------------------------------------------------------------
-
-void ISpyWidget::AcceptMessage(const Message& message)
-{
-    if (runCommand(message))
-        return;
-    field.AcceptMessage(message);
-    interfacePanel.AcceptMessage(message);
-    if (devMode() && !editMode && message.is("KeyPress"))
-        developerKey(std::atoi(message.getData().c_str()));
-}
-
-void ISpyWidget::startPlay()
-{
-    AcceptMessage(Message("start level"));
-    const std::string dialog = currentLevel().dialog;
-    if (dialog.empty())
-    {
-        dialogs.ResetDialog();
-        levelState = LevelPlaying;
-        return;
-    }
-    dialogs.StartDialog(dialog, "", 20);
-    levelState = LevelDialogBefore;
-    dialogTime = 0.0f;
-}
-
-bool ISpyWidget::runCommand(const Message& message)
-{
-    if (testModeCommand(message))
-        return true;
-    if (message.is("ResetTutorialTime"))
-        idleTime = 0.0f;
-    else if (message.is("FirstStartLayer"))
-        ReadSettings();
-    else if (message.is("LockField") || message.is("UnlockField"))
-    {
-        fieldLocked = message.is("LockField");
-        idleTime = 0.0f;
-    }
-    else if (message.is("start level"))
-    {
-        levelState = LevelStarted;
-        musicDuckTime = 0.0f;
-        levelSounds().PlaySample("ISpyLevelBegin", false);
-        if (taskQueue.HasWaitingTasks())
-            taskQueue.AcceptMessage(Message("Start"));
-    }
-    else if (message.is("init level"))
-        InitLevel();
-    else if (message.is("ClearResource"))
-        field.Clear();
-    else if (message.is("OnHideCrossISpy"))
-        startPlay();
-    else if (message.is("OnKillDialog"))
-    {
-        idleTime = 0.0f;
-        if (levelState == LevelDialogAfter)
-            FinishLevel();
-        else
-            levelState = LevelPlaying;
-    }
-    else if (message.is("ShowTutorial") || message.is("OnClickTutorialList") || message.is("ClearTutorial"))
-        tutorialCommand(message);
-    else if (message.is("HelpMode") || message.is("EndHelpMode"))
-    {
-        helpModeOff = message.is("HelpMode") ? 0 : 1;
-        idleTime = 0.0f;
-    }
-    return false;
-}
-
-void ISpyWidget::developerKey(int code)
-{
-    if (code == -114) // F3
-    {
-        ReadSettings();
-        InitLevel();
-    }
-    else if (code == -113) // F2
-    {
-        levelState = LevelStarted;
-    }
-    else if ((code == -119 || code == -120) && testMode) // F8, F9
-        AcceptMessage(Message(code == -119 ? "PrevLevelTest" : "NextLevelTest"));
-}
-
-Message ISpyWidget::QueryState(const Message& query)
-{
-    if (!query.is("GetHintPosition"))
-        return Message();
-    const IRect hint = field.getObjectHintPosition("ShowHint");
-    Message answer("Good");
-    answer.getVariables().setPoint("pos", IPoint(hint.x, hint.y));
-    answer.getVariables().setPoint("hw", IPoint(hint.width, hint.height));
-    return answer;
 }

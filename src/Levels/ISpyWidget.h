@@ -20,6 +20,7 @@
 #include "Quests/TaskQueue.h"
 #include "Quests/TaskTutorial.h"
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,6 +63,15 @@ public:
     // The arrow's variables: "arrrow_angle", "left", "arrrow_pos", "pos", "field_pos", "hw".
     static VariableSet tutorialArrow(const Message& message);
     void InitLevel();
+    // "SetNextLevelName": the variant of the next level from the player's progress ("LevelName").
+    void SetNextLevelName();
+    // "preinit level": the level to play (bonus, collector or the variant's turn), its balance
+    // values and its music.
+    void PreinitLevel();
+    // The first step of "end level": remaining customers, times and the collector's payment.
+    void StoreLevelResult();
+    // A new estate stage: the variants the player skipped in the stage just left count as played.
+    void StartNewIter();
     bool IsLevelPassed();
     void FinishLevel();
 
@@ -88,11 +98,40 @@ public:
     float getMusicDuckTime() const { return musicDuckTime; }
     float getDialogTime() const { return dialogTime; }
     bool isUpdatedSinceDraw() const { return updatedSinceDraw; }
+    bool isTutorialStarted() const { return tutorialStarted; }
+    bool isCountsLevel() const { return countsLevel; }
+    bool isPreinitDone() const { return preinitDone; }
+    const std::string& getMusicTrack() const { return musicTrack; }
 
 private:
     // The command table; true when the command ends the message's road (it is not passed on).
     bool runCommand(const Message& message);
+    // The commands of the level's road and sequence; false when the message is none of them.
+    bool sequenceCommand(const Message& message);
+    // Level state, field lock, help mode and the customers' reports.
+    void stateCommand(const Message& message);
     void developerKey(int code);
+    // Developer key c: the current level (or the next variant's collector level) as collector level.
+    void collectorKey();
+    void startLevelJingle();
+    // "Find Item": false outside play (the message then goes no further).
+    bool customerServed();
+    // "OnFreeCustomer": a first-level tutorial waiting for the first customer lets the others come.
+    void customerLeft();
+    void endLevel();
+    void exitFromMenu();
+    // "RestartLevel"; true when the message ends here (test mode).
+    bool restartLevel();
+    // The variant named by "LevelName" (chosen anew when it names none); null when there is none.
+    const ISpyLevelVariant* nextVariant();
+    // The level of the variant whose turn it is (by how often it was played); empty without one.
+    std::string levelFromVariant();
+    void queueFirstLevelTutorials(bool normalLevel);
+    // The first step as a task of the tutorial, then every step.
+    void queueTutorial(std::initializer_list<const char*> steps);
+    // The desk's counter text: served customers, and the level's customers when not negative.
+    void showCustomerCount(int customers);
+    void advanceLevelCounters();
     // "LoadLevel", "StartTestMode", "PrevLevelTest", "NextLevelTest"; true when the message ends here.
     bool testModeCommand(const Message& message);
     void loadLevelCommand(const std::string& levelId);
@@ -111,8 +150,10 @@ private:
     // "LevelVariant" and the "IterLevel" lists of the level list.
     void readLevelVariants(rapidxml::xml_node<char>* root);
     void readIterationLists(rapidxml::xml_node<char>* root);
-    // "ShowTutorial", "OnClickTutorialList", "ClearTutorial".
-    void tutorialCommand(const Message& message);
+    // "ShowTutorial", "OnClickTutorialList", "ClearTutorial" and the skip buttons; false for others.
+    bool tutorialCommand(const Message& message);
+    // "TutSkipBtn", "SkipTrainNo", "SkipTrainYes" with the data "press".
+    bool skipButton(const Message& message);
 
     std::vector<std::string> testLevels;
     bool countsLevel = true;

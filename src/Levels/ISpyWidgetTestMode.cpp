@@ -23,7 +23,8 @@ void ISpyWidget::LoadLevelList()
     rapidxml::xml_node<char>* map = root ? root->first_node("LevelMap") : nullptr;
     if (!map)
     {
-        logMessage(std::string("No level list in ") + kLevelListFile);
+        // The list is required: without it the screen stays idle (the commands find no level).
+        logError("Levels", std::string("No level list in ") + kLevelListFile + ": no level can be played");
         return;
     }
     const bool testing = gameInfo.getBool("TEST_ISPY_MODE");

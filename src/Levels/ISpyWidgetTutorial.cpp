@@ -75,18 +75,43 @@ void ISpyWidget::ShowTutorialStep(const Message& message)
     tutorial.AcceptMessage(step);
 }
 
-void ISpyWidget::tutorialCommand(const Message& message)
+bool ISpyWidget::tutorialCommand(const Message& message)
 {
     if (message.is("ClearTutorial"))
     {
         tutorial.AcceptMessage(Message("Clear"));
         taskQueue.AcceptMessage(Message("Stop"));
-        return;
+        return true;
     }
-    if (message.is("OnClickTutorialList"))
-        tutorial.AcceptMessage(Message("Clear"));
-    taskQueue.AcceptMessage(Message("Stop"));
-    taskQueue.AddTask(levelTutorial, message.getData());
-    ShowTutorialStep(message);
-    taskQueue.AcceptMessage(Message("Start"));
+    if (message.is("ShowTutorial") || message.is("OnClickTutorialList"))
+    {
+        if (message.is("OnClickTutorialList"))
+            tutorial.AcceptMessage(Message("Clear"));
+        taskQueue.AcceptMessage(Message("Stop"));
+        taskQueue.AddTask(levelTutorial, message.getData());
+        ShowTutorialStep(message);
+        taskQueue.AcceptMessage(Message("Start"));
+        return true;
+    }
+    return skipButton(message);
+}
+
+bool ISpyWidget::skipButton(const Message& message)
+{
+    const bool skipYes = message.is("SkipTrainYes", "press");
+    if (!skipYes && !message.is("TutSkipBtn", "press") && !message.is("SkipTrainNo", "press"))
+        return false;
+    idleTime = 0.0f;
+    if (message.is("SkipTrainNo", "press"))
+    {
+        tutorial.HideTutorial(true);
+        return true;
+    }
+    if (skipYes && tutorialStarted)
+    {
+        field.AcceptMessage(Message("StartCustomers", 1));
+        tutorialStarted = false;
+    }
+    tutorial.AcceptMessage(message);
+    return true;
 }

@@ -62,13 +62,14 @@ public:
         fadedSamples.push_back(handle);
         return true;
     }
-    void ChangeTrack(const std::string& id, float seconds) override {}
+    void ChangeTrack(const std::string& id, float seconds) override { tracks.emplace_back(id, seconds); }
     int GetMemoryUsageKB() override { return 0; }
 
     std::vector<std::string> samples;
     std::vector<float> trackVolumes;
     std::vector<std::pair<int, float>> sampleVolumes;
     std::vector<int> fadedSamples;
+    std::vector<std::pair<std::string, float>> tracks;
 };
 
 // A scene object that takes clicks inside its rectangle (field coordinates) and records them.

@@ -280,7 +280,8 @@ TEST_F(Tally, TheStatisticsScreenOfTheLevelScreenRunsTheTallyAndEndsAtOnce)
     EXPECT_EQ(levelState, LevelStatistics);
     EXPECT_TRUE(screen.getStatPanel()->isRunning());
     screen.Update(0.05f);
-    EXPECT_EQ(levelState, LevelComplete);
+    // Finished; without a "Shop" layer to return to, the level starts again.
+    EXPECT_EQ(levelState, LevelPlaying);
     EXPECT_EQ(gameInfo.getLocalInt("Cash", -1), 10 + 90 + 25);
     EXPECT_EQ(gameInfo.getLocalInt("MoneyInLevel", -1), 90 + 25);
 }

@@ -1,0 +1,521 @@
+// The level's road on the real level screen, without a window: "FirstStartLayer" through the
+// variant choice, "preinit level" (with its track change), "init level", play and "end level" to
+// the finish, which posts "end level" for the scripts when a "Shop" layer exists and restarts the
+// level when none does. Then the sequence's tables: the counters after the finish, the pass test,
+// the variant rotation, the iteration lists and their fallbacks, the developer keys, the hint
+// query, and the safe forms for bad level lists.
+#include "Core/App/MessageManagerImpl.h"
+#include "Core/Screens/GUIManager.h"
+#include "Levels/ISpyWidget.h"
+#include "LevelTestSupport.h"
+#include "Shell/GameTypes.h"
+#include "Shell/UserFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+const char* const kLevels = R"(<Levels>
+  <LevelMap>
+    <level id="room" path="levels/room.xml" soundFile="room_sounds.txt"/>
+    <level id="yard" path="levels/room.xml" count="20"/>
+    <level id="attic" path="levels/room.xml" count="20"/>
+  </LevelMap>
+  <LevelVariant>
+    <Level id="Rooms" music="RoomMusic" first="room" second="yard" third="attic" collector="attic"/>
+    <Level id="Gap" music="GapMusic" first="yard" third="attic"/>
+    <Level id="Greenhouse" music="GreenMusic" first="yard"/>
+    <Level id="Empty"/>
+  </LevelVariant>
+  <IterLevel><Level level="0" id="Rooms"/><Level level="1" id="Gap"/></IterLevel>
+  <IterLevel><Level level="0" id="Gap"/><Level level="2" id="Rooms"/><Level level="5" id="Greenhouse"/></IterLevel>
+  <IterLevel/><IterLevel/><IterLevel/>
+</Levels>)";
+
+class LevelRoad : public leveltest::LevelTest
+{
+protected:
+    void SetUp() override
+    {
+        leveltest::LevelTest::SetUp();
+        writeSettings();
+        filetest::writeFile("Levels.xml", kLevels);
+        std::string objects, map;
+        for (const char* id : {"cup", "pear", "box", "lamp"})
+        {
+            objects += std::string("<picture textureId='p' x='10' y='10' objectId='") + id + "'><text1 value='" + id
+                       + "'/></picture>";
+            map += std::string("<picture complex='0.5' name='") + id + "'/>";
+        }
+        filetest::writeFile("levels/room.xml", "<level><Resources><texture2D id='p' path='p.png'/></Resources><objects>"
+                                                   + objects + "</objects></level>");
+        filetest::writeFile("levels/complex/room_complex.xml", "<root>" + map + "</root>");
+        for (const char* key : {"LevelNumber", "AbsoluteLevelNumber", "LevelsAfterCollector", "LevelAfterEndGame"})
+            gameInfo.setLocalInt(key, 0);
+        for (const char* key : {"LevelName", "CollectorLevel"})
+            gameInfo.setLocalString(key, "");
+        gameInfo.SetGardenProgress("");
+        gameInfo.activePlayer().showLevelInfo.clear();
+        gameInfo.activePlayer().lastLevels.clear();
+        screen = std::make_unique<ISpyWidget>("ISpyField", nullptr);
+        screen->AcceptMessage(Message("FirstStartLayer"));
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        Core::GUIManager::clear();
+        GUI::WidgetFactory::clear();
+        Core::MessageManagerImpl::ClearAll();
+        gameInfo.getISpyParameters().reset();
+        bonusLevelName.clear();
+        std::filesystem::remove_all(GetUserDataFolder() + "levels");
+        leveltest::LevelTest::TearDown();
+    }
+
+    // The balance values the script gives: two customers, any complexity.
+    static void setParameters()
+    {
+        VariableSet& p = gameInfo.getISpyParameters();
+        p.setInt("customerAtLevel", 2);
+        p.setFloat("complexMin", 0.0f);
+        p.setFloat("complexMax", 1.0f);
+        p.setInt("Money_Collector", 250);
+    }
+    static void installShopLayer()
+    {
+        GUI::WidgetFactory::clear();
+        RegisterGameTypes();
+        filetest::writeFile("shop.xml", "<Layers><Layer name='Shop'><Controls><StandInShop name='Shop'/></Controls>"
+                                        "</Layer></Layers>");
+        Core::GUIManager::LoadLayers("shop.xml");
+    }
+    // Prepares the level of "LevelName" as the scripts do and starts its play.
+    void prepareAndPlay()
+    {
+        screen->AcceptMessage(Message("preinit level"));
+        setParameters();
+        screen->AcceptMessage(Message("init level"));
+        screen->AcceptMessage(Message("OnHideCrossISpy"));
+    }
+    // Updates until the level is complete (or a limit of frames).
+    void updateToTheFinish()
+    {
+        for (int i = 0; i < 20 && levelState != LevelComplete; ++i)
+            screen->Update(0.1f);
+    }
+    static std::vector<std::string> queued()
+    {
+        std::vector<std::string> publishers;
+        Core::MessageManagerImpl::flushPosted();
+        while (Core::MessageManagerImpl::hasMessages())
+            publishers.push_back(Core::MessageManagerImpl::popMessage().getPublisher());
+        return publishers;
+    }
+    static bool contains(const std::vector<std::string>& list, const std::string& name)
+    {
+        return std::find(list.begin(), list.end(), name) != list.end();
+    }
+    // "LevelName" as the variant whose level "preinit level" picks after that many plays.
+    std::string levelAfterPlays(const std::string& variant, int plays)
+    {
+        gameInfo.setLocalString("LevelName", variant);
+        for (int i = 0; i < plays; ++i)
+            gameInfo.AddShowLevel(variant, -1);
+        screen->AcceptMessage(Message("preinit level"));
+        return screen->getLevelName();
+    }
+
+    std::unique_ptr<ISpyWidget> screen;
+};
+
+} // namespace
+
+TEST_F(LevelRoad, FromFirstStartLayerToTheFinishAndBackToTheShop)
+{
+    installShopLayer();
+    screen->AcceptMessage(Message("SetNextLevelName"));
+    EXPECT_EQ(gameInfo.getLocalString("LevelName", ""), "Rooms") << "level number 0 of the first list";
+
+    screen->AcceptMessage(Message("preinit level"));
+    EXPECT_EQ(screen->getLevelName(), "room") << "an unplayed variant starts with its first level";
+    ASSERT_EQ(sounds.tracks.size(), 1u);
+    EXPECT_EQ(sounds.tracks[0], std::make_pair(std::string("RoomMusic"), 2.0f)) << "the variant's music, over 2 s";
+    EXPECT_TRUE(screen->isPreinitDone());
+
+    setParameters();
+    screen->AcceptMessage(Message("init level"));
+    EXPECT_EQ(levelState, LevelIdle);
+    EXPECT_EQ(screen->getLevelInfos().at("room").count, 2) << "the level start counts the customers";
+    EXPECT_EQ(log.count("Ambient sounds started: room_sounds.txt"), 1u);
+    EXPECT_TRUE(screen->isTutorialStarted() == false) << "no first-level tutorial outside \"bufet2\"";
+
+    screen->AcceptMessage(Message("OnHideCrossISpy"));
+    EXPECT_EQ(levelState, LevelPlaying);
+    screen->AcceptMessage(Message("Find Item"));
+    EXPECT_EQ(levelState, LevelPlaying);
+    screen->AcceptMessage(Message("Find Item"));
+    EXPECT_EQ(levelState, LevelEnding) << "the last customer served ends the level";
+    EXPECT_FALSE(screen->isPreinitDone()) << "the bookkeeping ran once";
+    EXPECT_EQ(gameInfo.getLocalInt("remainingCustomers", -1), 0);
+    EXPECT_TRUE(screen->getField().getDesk().getLevelTimer().isStopped()) << "the clock stops at the level end";
+    queued();
+
+    updateToTheFinish();
+    ASSERT_EQ(levelState, LevelComplete);
+    EXPECT_EQ(gameInfo.getLocalInt("LevelNumber", 0), 1);
+    EXPECT_EQ(gameInfo.getLocalInt("AbsoluteLevelNumber", 0), 1);
+    EXPECT_EQ(gameInfo.getLocalInt("LevelsAfterCollector", 0), 1);
+    EXPECT_EQ(gameInfo.GetCostLevel("Rooms"), 1) << "the play of the variant is recorded";
+    EXPECT_EQ(log.count("Ambient sounds stopped: room_sounds.txt"), 1u);
+    EXPECT_TRUE(contains(queued(), "end level")) << "the scripts hear that the level is over";
+
+    // The scripts choose the next variant: level number 1 of the first list.
+    screen->AcceptMessage(Message("SetNextLevelName"));
+    EXPECT_EQ(gameInfo.getLocalString("LevelName", ""), "Gap");
+}
+
+TEST_F(LevelRoad, WithoutAShopLayerTheFinishedLevelStartsAgain)
+{
+    gameInfo.setLocalString("LevelName", "Rooms");
+    prepareAndPlay();
+    screen->AcceptMessage(Message("KeyPress", "113")); // q, ignored without "DevMode"
+    EXPECT_EQ(levelState, LevelPlaying);
+    screen->AcceptMessage(Message("FastFinishLevel"));
+    EXPECT_FALSE(contains(queued(), "end level"));
+    EXPECT_EQ(levelState, LevelPlaying) << "\"RestartLevel\" started it again";
+    EXPECT_EQ(log.count("ISpy-level started: room"), 2u);
+    EXPECT_EQ(gameInfo.getLocalInt("LevelNumber", 0), 0) << "a failed level advances nothing";
+}
+
+TEST_F(LevelRoad, CountersAfterTheFinish)
+{
+    struct Row
+    {
+        const char* name;
+        const char* variant;
+        int served;    // of 20
+        bool collector;
+        const char* bonus;
+        int levelNumber, absolute, afterCollector, afterEndGame, plays, remaining;
+    };
+    // Every row starts from 3 levels, 3 levels since the collector, "LevelAfterEndGame" 2 and
+    // "remainingCustomers" 9.
+    const Row rows[] = {
+        {"normal, passed", "Gap", 15, false, "", 4, 4, 4, 1, 1, 9},
+        {"Greenhouse, passed", "Greenhouse", 20, false, "", 3, 3, 4, 1, 1, 9},
+        {"collector, failed", "Rooms", 0, true, "", 3, 3, 3, 2, 0, 9},
+        {"bonus, passed", "Gap", 20, false, "attic", 3, 3, 3, 2, 0, 1},
+        {"bonus, failed", "Gap", 0, false, "attic", 3, 3, 3, 2, 0, 1},
+        {"normal, failed", "Gap", 14, false, "", 3, 3, 3, 2, 0, 9},
+    };
+    installShopLayer();
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        for (const char* key : {"LevelNumber", "AbsoluteLevelNumber", "LevelsAfterCollector"})
+            gameInfo.setLocalInt(key, 3);
+        gameInfo.setLocalInt("LevelAfterEndGame", 2);
+        gameInfo.setLocalInt("remainingCustomers", 9);
+        gameInfo.activePlayer().showLevelInfo.clear();
+        gameInfo.setLocalString("LevelName", row.variant);
+        screen->AcceptMessage(Message("SetBonusLevel", row.bonus));
+        screen->AcceptMessage(Message("preinit level"));
+        screen->InitLevel();
+        isCollectorLevel = row.collector ? 1 : 0;
+        screen->getLevelInfos()[screen->getLevelName()].count = 20;
+        screen->AcceptMessage(Message("CalcCountCostumers", row.served));
+        screen->FinishLevel();
+        EXPECT_EQ(levelState, LevelComplete);
+        EXPECT_EQ(gameInfo.getLocalInt("LevelNumber", 0), row.levelNumber);
+        EXPECT_EQ(gameInfo.getLocalInt("AbsoluteLevelNumber", 0), row.absolute);
+        EXPECT_EQ(gameInfo.getLocalInt("LevelsAfterCollector", 0), row.afterCollector);
+        EXPECT_EQ(gameInfo.getLocalInt("LevelAfterEndGame", 0), row.afterEndGame);
+        EXPECT_EQ(gameInfo.GetCostLevel(row.variant), row.plays);
+        EXPECT_EQ(gameInfo.getLocalInt("remainingCustomers", 0), row.remaining);
+        EXPECT_TRUE(bonusLevelName.empty()) << "a finished bonus level is handed back";
+        EXPECT_TRUE(screen->isCountsLevel()) << "set again after every finish";
+    }
+    EXPECT_EQ(log.count("Shop: AfterBonusLevel"), 2u) << "passed or not, the shop hears of it";
+
+    // "LevelAfterEndGame" never goes below 0.
+    gameInfo.setLocalInt("LevelAfterEndGame", 0);
+    gameInfo.setLocalString("LevelName", "Gap");
+    screen->AcceptMessage(Message("preinit level"));
+    screen->AcceptMessage(Message("CalcCountCostumers", 20));
+    screen->FinishLevel();
+    EXPECT_EQ(gameInfo.getLocalInt("LevelAfterEndGame", -1), 0);
+}
+
+TEST_F(LevelRoad, ALevelPassesAboveSevenTenthsOfItsCustomers)
+{
+    screen->StartLevel("yard");
+    screen->getLevelInfos()["yard"].count = 20;
+    for (auto [served, passed] : {std::pair {14, false}, {15, true}, {20, true}, {0, false}})
+    {
+        screen->AcceptMessage(Message("CalcCountCostumers", served));
+        EXPECT_EQ(screen->IsLevelPassed(), passed) << served << " of 20";
+    }
+    screen->getLevelInfos()["yard"].count = 0;
+    EXPECT_FALSE((screen->AcceptMessage(Message("CalcCountCostumers", 0)), screen->IsLevelPassed()))
+        << "no customers, none served";
+    isCollectorLevel = 1;
+    EXPECT_FALSE(screen->IsLevelPassed()) << "a collector level passes on its order's progress, none yet";
+}
+
+TEST_F(LevelRoad, VariantsTakeTheirLevelsInTurn)
+{
+    struct Row
+    {
+        const char* variant;
+        int plays;
+        const char* level;
+    };
+    const Row rows[] = {
+        {"Rooms", 0, "room"}, {"Rooms", 1, "yard"}, {"Rooms", 2, "attic"}, {"Rooms", 4, "yard"},
+        // First and third, no second: the second turn names no level and falls back to the
+        // catalogue's first level ("attic", the smallest id).
+        {"Gap", 0, "yard"}, {"Gap", 1, "attic"}, {"Gap", 2, "yard"},
+        // A variant without levels starts the catalogue's first level.
+        {"Empty", 0, "attic"}, {"Empty", 3, "attic"},
+    };
+    for (const Row& row : rows)
+    {
+        gameInfo.activePlayer().showLevelInfo.clear();
+        EXPECT_EQ(levelAfterPlays(row.variant, row.plays), row.level) << row.variant << " played " << row.plays;
+    }
+    EXPECT_EQ(levelAfterPlays("Gap", 0), "yard");
+    EXPECT_EQ(screen->getMusicTrack(), "GreenMusic") << "the last variant naming a level gives its music";
+}
+
+TEST_F(LevelRoad, TheNextVariantComesFromTheStagesListElseFromThePlayedOnes)
+{
+    struct Row
+    {
+        const char* progress; // the estate stage: 1 below four purchases, 2 below eight
+        int levelNumber;
+        int absolute;
+        const char* played;   // a variant played once before, or none
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"", 0, 0, "", "Rooms"},
+        {"", 1, 1, "", "Gap"},
+        {"11110000", 0, 0, "", "Gap"},
+        {"11110000", 2, 2, "", "Rooms"},
+        {"", 5, 5, "", "Greenhouse"},          // the thermometer tutorial is due
+        {"", 7, 7, "Gap", "Gap"},              // not in the list: a played variant by chance
+        {"", 7, 7, "", "Rooms"},               // nothing played: level 0 of the first list
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(std::to_string(row.levelNumber) + " " + row.progress);
+        gameInfo.SetGardenProgress(row.progress);
+        gameInfo.setLocalInt("LevelNumber", row.levelNumber);
+        gameInfo.setLocalInt("AbsoluteLevelNumber", row.absolute);
+        gameInfo.activePlayer().showLevelInfo.clear();
+        gameInfo.activePlayer().lastLevels.clear();
+        if (*row.played)
+            gameInfo.AddShowLevel(row.played, -1);
+        screen->AcceptMessage(Message("SetNextLevelName"));
+        EXPECT_EQ(gameInfo.getLocalString("LevelName", ""), row.expected);
+    }
+    gameInfo.ShowHint("TrainISpyTermo1");
+    gameInfo.setLocalInt("AbsoluteLevelNumber", 5);
+    gameInfo.setLocalInt("LevelNumber", 1);
+    gameInfo.SetGardenProgress("");
+    screen->AcceptMessage(Message("SetNextLevelName"));
+    EXPECT_EQ(gameInfo.getLocalString("LevelName", ""), "Gap") << "the tutorial was shown";
+
+    // The Greenhouse is played without advancing the level counters.
+    gameInfo.setLocalString("LevelName", "Greenhouse");
+    screen->AcceptMessage(Message("preinit level"));
+    EXPECT_FALSE(screen->isCountsLevel());
+}
+
+TEST_F(LevelRoad, ANameWithoutAVariantIsChosenAnewAndANewStageCountsTheSkippedVariants)
+{
+    gameInfo.setLocalString("LevelName", "Vanished");
+    screen->AcceptMessage(Message("preinit level"));
+    EXPECT_EQ(gameInfo.getLocalString("LevelName", ""), "Rooms");
+    EXPECT_EQ(screen->getLevelName(), "room");
+    EXPECT_EQ(log.count("Level variant Vanished is not in Levels.xml"), 1u);
+
+    // Stage 2 begins after level 0 of stage 1: the variants of stage 1 after it count as played.
+    gameInfo.activePlayer().showLevelInfo.clear();
+    gameInfo.SetGardenProgress("11110000");
+    gameInfo.setLocalInt("LevelNumber", 0);
+    screen->AcceptMessage(Message("StartNewIter"));
+    EXPECT_EQ(gameInfo.GetCostLevel("Gap"), 1);
+    EXPECT_EQ(gameInfo.GetCostLevel("Rooms"), 0) << "level 0 was played";
+
+    // At stage 1 there is no stage before.
+    gameInfo.activePlayer().showLevelInfo.clear();
+    gameInfo.SetGardenProgress("");
+    screen->AcceptMessage(Message("StartNewIter"));
+    EXPECT_TRUE(gameInfo.activePlayer().showLevelInfo.empty());
+    EXPECT_EQ(log.count("StartNewIter: no iteration list before stage 1"), 1u);
+}
+
+TEST_F(LevelRoad, AMissingOrBrokenLevelListLeavesTheScreenIdle)
+{
+    for (const char* text : {"", "<Levels><LevelMap><level id='a'"})
+    {
+        SCOPED_TRACE(text);
+        if (*text)
+            filetest::writeFile("Levels.xml", text);
+        else
+            std::filesystem::remove("Levels.xml");
+        screen->AcceptMessage(Message("FirstStartLayer"));
+        EXPECT_TRUE(screen->getLevelInfos().empty());
+        screen->AcceptMessage(Message("preinit level"));
+        screen->AcceptMessage(Message("init level"));
+        screen->AcceptMessage(Message("OnHideCrossISpy"));
+        EXPECT_EQ(levelState, LevelIdle);
+        EXPECT_TRUE(screen->getLevelInfos().empty()) << "no record is made up";
+    }
+    EXPECT_EQ(log.count("no level can be played"), 2u);
+
+    for (int lists : {4, 6})
+    {
+        std::string text = "<Levels><LevelMap><level id='a' path='a.xml'/></LevelMap>";
+        for (int i = 0; i < lists; ++i)
+            text += "<IterLevel/>";
+        filetest::writeFile("Levels.xml", text + "</Levels>");
+        const std::size_t before = log.count("Num of IterLevel != 5");
+        screen->AcceptMessage(Message("FirstStartLayer"));
+        EXPECT_EQ(log.count("Num of IterLevel != 5"), before + 1) << lists << " lists";
+        EXPECT_EQ(screen->getIterLevels().size(), static_cast<std::size_t>(lists)) << "loading goes on";
+    }
+}
+
+TEST_F(LevelRoad, DeveloperKeys)
+{
+    gameInfo.setGlobalBool("DevMode", true);
+    gameInfo.setLocalString("LevelName", "Rooms");
+    prepareAndPlay();
+    auto key = [this](const char* code) { screen->AcceptMessage(Message("KeyPress", code)); };
+
+    // F2 reaches the field first: its edit mode goes on and the level screen's keys are skipped;
+    // the second F2 turns edit mode off, and the level screen's F2 then sets the state.
+    key("-113");
+    EXPECT_TRUE(editMode);
+    EXPECT_EQ(levelState, LevelPlaying);
+    key("-113");
+    EXPECT_FALSE(editMode);
+    EXPECT_EQ(levelState, LevelStarted);
+    screen->AcceptMessage(Message("OnKillDialog"));
+    EXPECT_EQ(levelState, LevelPlaying);
+
+    key("-118"); // F7
+    EXPECT_EQ(gameInfo.getLocalInt("HintsCount", 0), 5);
+
+    key("99"); // c: the current level as collector level
+    EXPECT_EQ(isCollectorLevel, 1);
+    EXPECT_EQ(gameInfo.getLocalString("CollectorLevel", ""), "room");
+    EXPECT_EQ(levelState, LevelPlaying) << "started at once";
+
+    key("-115"); // F4: the level again, as collector level while "CollectorLevel" is due
+    EXPECT_EQ(isCollectorLevel, 1);
+    EXPECT_EQ(levelState, LevelPlaying);
+    gameInfo.setLocalString("CollectorLevel", "");
+
+    key("42"); // *: the next level number's level of the variant
+    EXPECT_EQ(gameInfo.getLocalInt("LevelNumber", 0), 1);
+    EXPECT_EQ(gameInfo.getLocalInt("AbsoluteLevelNumber", 0), 1);
+    EXPECT_EQ(levelState, LevelPlaying);
+
+    filetest::writeFile("Levels.xml", "<Levels><LevelMap><level id='cellar' path='c.xml'/></LevelMap></Levels>");
+    key("107"); // k: the list again; deleted levels stay, variants go
+    EXPECT_EQ(screen->getLevelInfos().count("room"), 1u);
+    EXPECT_EQ(screen->getLevelInfos().count("cellar"), 1u);
+    EXPECT_TRUE(screen->getLevelVariants().empty());
+
+    key("113"); // q: every customer served, the level ends
+    EXPECT_EQ(levelState, LevelEnding);
+    EXPECT_EQ(screen->getCustomersServed(), screen->getLevelInfos().at(screen->getLevelName()).count);
+
+    gameInfo.setGlobalBool("DevMode", false);
+    levelState = LevelPlaying;
+    key("113");
+    EXPECT_EQ(levelState, LevelPlaying) << "no developer keys without \"DevMode\"";
+}
+
+TEST_F(LevelRoad, CommandsAroundPlay)
+{
+    gameInfo.setLocalString("LevelName", "Rooms");
+    prepareAndPlay();
+
+    // "Find Item" outside play changes nothing.
+    levelState = LevelDialogBefore;
+    screen->AcceptMessage(Message("Find Item"));
+    EXPECT_EQ(screen->getCustomersServed(), 0);
+    levelState = LevelPlaying;
+
+    Message count("CalcCountCostumers", 1);
+    count.getVariables().setInt("max_count", 7);
+    screen->AcceptMessage(count);
+    EXPECT_EQ(screen->getCustomersServed(), 1);
+
+    Message money("AddISpyMoney");
+    money.getVariables().setInt("money", 45);
+    screen->AcceptMessage(money);
+    EXPECT_EQ(screen->getField().getDesk().getLevelMoney().getSellMoney(), 45);
+
+    // Leaving from the menu: the bookkeeping, the finish; a level not passed is marked.
+    installShopLayer();
+    screen->AcceptMessage(Message("OnExitFromMenu"));
+    EXPECT_EQ(levelState, LevelComplete);
+    EXPECT_TRUE(gameInfo.getLocalBool("FastFinishLevel", false));
+    EXPECT_TRUE(screen->getField().getDesk().getLevelTimer().isStopped()) << "the clock stops first";
+    EXPECT_EQ(gameInfo.getLocalInt("remainingCustomers", 0), 1);
+    gameInfo.setLocalBool("FastFinishLevel", false);
+
+    // "DebugStartLevel" plays a variant's first level at once.
+    screen->AcceptMessage(Message("DebugStartLevel", "Gap"));
+    EXPECT_EQ(screen->getLevelName(), "yard");
+    EXPECT_EQ(levelState, LevelPlaying);
+}
+
+TEST_F(LevelRoad, TheHintPositionIsTheShowHintObjectsRectangle)
+{
+    screen->StartLevel("room");
+    Message none = screen->QueryState(Message("GetHintPosition"));
+    EXPECT_EQ(none.getPublisher(), "Good");
+    EXPECT_EQ(none.getVariables().getPoint("pos"), IPoint(-1000, -1000));
+    EXPECT_EQ(none.getVariables().getPoint("hw"), IPoint(-1, -1));
+
+    auto pickup = std::make_unique<leveltest::ClickableItem>("ShowHint", IRect(100, 200, 40, 30));
+    screen->getField().getItems().push_back(std::move(pickup));
+    const IRect expected = screen->getField().getObjectHintPosition("ShowHint");
+    Message answer = screen->QueryState(Message("GetHintPosition"));
+    EXPECT_EQ(answer.getVariables().getPoint("pos"), IPoint(expected.x, expected.y));
+    EXPECT_EQ(answer.getVariables().getPoint("hw"), IPoint(40, 30));
+    EXPECT_TRUE(screen->QueryState(Message("Other")).getPublisher().empty());
+}
+
+TEST_F(LevelRoad, APassedLevelWithCustomersLeftReachesTheCashOnce)
+{
+    filetest::writeFile("Statistics.xml", "<Statistics><Number name='TotalMoney'/></Statistics>");
+    screen->AcceptMessage(Message("FirstStartLayer"));
+    installShopLayer();
+    gameInfo.setLocalInt("Cash", 100);
+    gameInfo.setLocalString("LevelName", "Gap");
+    prepareAndPlay();
+    Message money("AddISpyMoney");
+    money.getVariables().setInt("money", 40);
+    screen->AcceptMessage(money);
+    screen->getLevelInfos()[screen->getLevelName()].count = 20;
+    screen->AcceptMessage(Message("CalcCountCostumers", 15));
+    // Passed with five customers left: the tally runs without its panel at "end level", and the
+    // statistics screen after the banner shows its figures without running it again.
+    screen->AcceptMessage(Message("end level"));
+    EXPECT_EQ(gameInfo.getLocalInt("Cash", 0), 140);
+    EXPECT_EQ(gameInfo.getLocalInt("remainingCustomers", -1), 0);
+    updateToTheFinish();
+    EXPECT_EQ(levelState, LevelComplete);
+    EXPECT_EQ(gameInfo.getLocalInt("Cash", 0), 140) << "credited once";
+    EXPECT_EQ(gameInfo.getLocalInt("MoneyInLevel", 0), 40);
+    gameInfo.setLocalInt("Cash", 0);
+}
