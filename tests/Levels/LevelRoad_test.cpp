@@ -17,7 +17,7 @@
 
 namespace {
 
-const char* const kLevels = R"(<Levels>
+const char* const kRoadLevels = R"(<Levels>
   <LevelMap>
     <level id="room" path="levels/room.xml" soundFile="room_sounds.txt"/>
     <level id="yard" path="levels/room.xml" count="20"/>
@@ -41,7 +41,7 @@ protected:
     {
         leveltest::LevelTest::SetUp();
         writeSettings();
-        filetest::writeFile("Levels.xml", kLevels);
+        filetest::writeFile("Levels.xml", kRoadLevels);
         std::string objects, map;
         for (const char* id : {"cup", "pear", "box", "lamp"})
         {
