@@ -16,7 +16,8 @@ namespace editortest {
 class EditedLevelTest : public scenetest::SceneTest
 {
 protected:
-    void openLevel(const char* level, const char* settings)
+    // The level loaded with "DevMode" on, still in play mode.
+    void loadLevel(const char* level, const char* settings)
     {
         writePicture("levels/pics/cup.png", 40, 20);
         gameInfo.setGlobalBool("DevMode", true);
@@ -26,6 +27,10 @@ protected:
         info.id = "test";
         info.file = "levels/test.xml";
         field->LoadLevel(info);
+    }
+    void openLevel(const char* level, const char* settings)
+    {
+        loadLevel(level, settings);
         field->AcceptMessage(Message("KeyPress", "-113"));
         ASSERT_TRUE(editMode);
     }

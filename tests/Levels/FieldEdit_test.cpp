@@ -1,10 +1,9 @@
 // The field as the level editor: entering edit mode, the selection keys, the toolbar's commands
 // (toggles, insert and delete through the popup), the edit-mode mouse, saving the level file and
 // the editor's drawing.
-#include "../SceneObjects/SceneObjectTestSupport.h"
+#include "../Editors/EditedLevelSupport.h"
 #include "Core/App/InputState.h"
 #include "Levels/FieldEditorState.h"
-#include "Levels/ISpyLevelInfo.h"
 #include "Levels/ISpyWidget.h"
 #include "Platform/Events.h"
 
@@ -37,26 +36,19 @@ const char* const kToolbar = R"(<ISpySettings>
   <Types><Type name="General"><item name="x" type="int" value="0"/><item name="group" type="string" value="optionality_"/></Type></Types>
 </ISpySettings>)";
 
-class FieldEdit : public scenetest::SceneTest
+class FieldEdit : public editortest::EditedLevelTest
 {
 protected:
     void SetUp() override
     {
-        scenetest::SceneTest::SetUp();
-        writePicture("levels/pics/cup.png", 40, 20);
-        gameInfo.setGlobalBool("DevMode", true);
-        writeSettings(kToolbar);
-        field->LoadSettings(settingsRoot(kToolbar));
-        filetest::writeFile("levels/test.xml", kLevel);
-        info.id = "test";
-        info.file = "levels/test.xml";
-        field->LoadLevel(info);
+        editortest::EditedLevelTest::SetUp();
+        loadLevel(kLevel, kToolbar);
     }
     void TearDown() override
     {
         Platform::setControlHeld(false);
         Core::InputState::reset();
-        scenetest::SceneTest::TearDown();
+        editortest::EditedLevelTest::TearDown();
     }
     void key(int code) { field->AcceptMessage(Message("KeyPress", std::to_string(code))); }
     void command(const std::string& name, bool withPress = false, bool press = false)
@@ -73,16 +65,6 @@ protected:
             text += item->getObjectId() + " ";
         return text;
     }
-    // The saved level file in the developer folder, parsed again.
-    std::unique_ptr<TiXmlDocument> saved()
-    {
-        auto document = std::make_unique<TiXmlDocument>();
-        EXPECT_TRUE(document->LoadFile(devFolder.path + "/levels/test.xml"));
-        return document;
-    }
-
-    ISpyLevelInfo info;
-    leveltest::DevFolder devFolder;
 };
 
 } // namespace
@@ -247,7 +229,7 @@ TEST_F(FieldEdit, SaveLevelRewritesObjectsAndGroupsAndKeepsTheRest)
     key(-35); // a moves behind b
     command("SaveLevel");
 
-    auto document = saved();
+    auto document = savedLevel();
     TiXmlElement* root = document->RootElement();
     ASSERT_TRUE(root);
     EXPECT_TRUE(root->FirstChildElement("keep")) << "elements the editor does not write stay";
