@@ -14,7 +14,7 @@ export LIBGL_ALWAYS_SOFTWARE=1
 # Leave ASan's fast unwinding on: with slow unwinding on malloc, llvmpipe's shader compiler
 # deadlocks inside libgcc's unwinder (registering the JIT's frames allocates under the lock the
 # unwinder takes).
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0:use_tls=0}"
 
 LOG="$XDG_DATA_HOME/Quorvel Entertainment/Quillmere Dunmarrow/log.htm"
 # The saved game in the player's folder.
