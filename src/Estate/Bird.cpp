@@ -291,13 +291,6 @@ void Bird::leavePerch()
         return;
     const std::vector<FlightPathSet>* all = sets;
     const bool anyUsable = all && std::any_of(all->begin(), all->end(), [](const FlightPathSet& s) { return s.IsUsable(); });
-    const int chosen = anyUsable ? chooseSetIndex() : -1;
-    if (anyUsable && !(setAt(chosen) && setAt(chosen)->GetPointCount() > 0)) {
-        // The data lacks the perch set the draw fell on: sit on and draw again next time.
-        logOnce("Butterfly_Bird.xml: bird set " + std::to_string(chosen) +
-                " is missing or has no points; the birds that choose it stay where they are");
-        return;
-    }
     directed = false;
     state = kTakingOff;
     flyingAway = false;
@@ -313,7 +306,7 @@ void Bird::leavePerch()
     progress = 0.0f;
     headPose = 0;
     if (anyUsable) {
-        setIndex = chosen;
+        setIndex = chooseSetIndex();
         chooseDestination();
         return;
     }
@@ -327,10 +320,15 @@ void Bird::leavePerch()
 int Bird::chooseSetIndex() const
 {
     const int d = math::RandomInt(10);
-    if (d <= 2)
-        return 0;
-    if (d <= 4)
-        return 1;
+    const int favourite = d <= 2 ? 0 : d <= 4 ? 1 : -1;
+    if (favourite >= 0) {
+        // Sets 0 and 1 are taken without a usability test; one without points in its look cannot
+        // be flown to, and the bird draws among the usable sets instead.
+        if (const FlightPathSet* set = setAt(favourite); set && set->GetPointCount() > 0)
+            return favourite;
+        logOnce("Butterfly_Bird.xml: bird set " + std::to_string(favourite) +
+                " is missing or has no points in its current look; birds that choose it go to another set");
+    }
     const int count = static_cast<int>(sets->size());
     for (;;) {
         const int i = math::RandomInt(count);
