@@ -206,6 +206,9 @@ void Hall::applyProgress()
         if (purchase.state >= 1)
             applyBoughtState(purchase);
         UpdatePurchaseFlightPaths(purchase.state, purchase.name);
+        // A saved cage has its birds sitting in it from the start, on the perches of its look.
+        if (purchase.name == "Cage" && purchase.state > 0)
+            birdFlock.SitCageBirds();
     }
 }
 

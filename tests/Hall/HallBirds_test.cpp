@@ -12,9 +12,9 @@ using halltest::HallTest;
 std::string birdsFile(int birds)
 {
     std::string text = "<Root><Birds>"
-                       "<Points Number='1' name='Cage'><Point0 x='300' y='300' z='0' x2='320' y2='300' z2='0' "
+                       "<Points Number='0' name='Cage'><Point2 x='300' y='300' z='0' x2='300' y2='300' z2='0' "
                        "name='Cage1'/></Points>"
-                       "<Points Number='0' name='Ground'><Point0 x='100' y='100' z='0' x2='300' y2='100' z2='0'/>"
+                       "<Points Number='1' name='Ground'><Point0 x='100' y='100' z='0' x2='300' y2='100' z2='0'/>"
                        "</Points>";
     for (int i = 0; i < birds; ++i)
         text += "<Bird type='" + std::to_string(i % 3) + "' Number='0' timeScale='40' size='1' effName='Idle'>"
@@ -47,7 +47,7 @@ TEST_F(HallBirdsTest, SavedProgressOpensTheGroundPerchesAndTheCageWhenBought)
     Hall& scene = makeHall();
     ASSERT_EQ(scene.birdFlock.GetBirdCount(), 3);
     ASSERT_EQ(scene.birdPaths.size(), 2u);
-    EXPECT_EQ(scene.birdPaths[0].GetName(), "Ground") << "sets are sorted by number";
+    EXPECT_EQ(scene.birdPaths[1].GetName(), "Ground") << "sets are sorted by number";
     EXPECT_FALSE(scene.birdFlock.IsPerchEnabled(Bird::kTreeBird));
     EXPECT_FALSE(scene.birdFlock.IsPerchEnabled(Bird::kCageBird));
     EXPECT_TRUE(scene.birdFlock.IsPerchEnabled(Bird::kGroundBird));
@@ -57,7 +57,9 @@ TEST_F(HallBirdsTest, SavedProgressOpensTheGroundPerchesAndTheCageWhenBought)
     EXPECT_TRUE(scene.birdFlock.IsPerchEnabled(Bird::kCageBird));
     EXPECT_FALSE(scene.birdFlock.IsPerchEnabled(Bird::kTreeBird));
     const Bird& cageBird = *scene.birdFlock.GetBird(1);
-    EXPECT_EQ(cageBird.setIndex, 0) << "the cage birds sit on set 0 at once";
+    EXPECT_EQ(cageBird.setIndex, 0);
+    EXPECT_EQ(cageBird.x, 300.0f) << "the cage birds sit on the cage's perch at once";
+    EXPECT_EQ(cageBird.y, 300.0f);
 }
 
 TEST_F(HallBirdsTest, TheHallUpdatesDrawsAndClicksItsBirdsFirst)
