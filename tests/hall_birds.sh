@@ -10,15 +10,7 @@ GAME=$1
 ROOT=$2
 . "$ROOT/tests/game_test_lib.sh"
 need_python3
-cp "$DATA/start.lua" "$WORK/start.lua"
-cat >>"$DATA/start.lua" <<LUA
-GUI:LoadLayers("layers/hall.xml")
-gameInfo:AddNewPlayer("Tester")
-gameInfo:setActivePlayer("Tester")
-gameInfo:SetGardenProgress("00000003000000000000")
-GUI:getLayer("Hall"):getWidget("Hall"):AcceptMessage(Message("LoadHall"))
-Screen:pushLayer("Hall")
-LUA
+open_hall_with_progress 00000003000000000000
 
 # The perch of the cage birds, in window pixels (origin top-left): the bird stands on (330, 240).
 PERCH="322,342,340,360"

@@ -448,10 +448,14 @@ void Bird::updateFlying(float dt)
 {
     flap(dt);
     progress += speed * dt;
-    if (progress <= 1.0f) {
+    if (progress <= 1.0f)
         followPath();
-        return;
-    }
+    else
+        OnFlightEnd();
+}
+
+void Bird::OnFlightEnd()
+{
     progress = 0.0f;
     state = kLanding;
     headPose = 0;

@@ -151,6 +151,8 @@ private:
     void finishPath(float length);
     void updateTakingOff(float dt);
     void updateFlying(float dt);
+    // The path is flown: the landing glide begins.
+    void OnFlightEnd();
     void flap(float dt);
     void followPath();
     void updateLanding(float dt);
