@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -64,8 +65,7 @@ TEST(FlightPathSetLoad, BrokenNumbersReadZero)
 {
     FlightPathSet set = setFrom("<Points Number='many'><Point0 x='a' y='1' z='2' x2='3'/></Points>");
     EXPECT_EQ(set.GetNumber(), 0);
-    set.SetEnabled(true);
-    EXPECT_EQ(set.GetNextPoint(math::Vector3(0, 0, 0), 0).y, 1.0f) << "the start (0, 1, 2) is within 20 units";
+    EXPECT_FLOAT_EQ(set.GetSegmentLength(0), std::sqrt(10.0f)) << "from (0, 1) to (3, 0): unreadable and missing read 0";
 }
 
 TEST(FlightPathSetLoad, CreditsLayoutMapsThePictureAreaOntoTheScreen)
