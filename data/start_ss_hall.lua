@@ -3,5 +3,8 @@
 -- of the mouse ends it.
 Log_WriteMessage("Screensaver start: " .. gameInfo:getGlobalString("ScreensaverMode", "") .. ", price "
     .. GetPrice(1) .. ", screensaver " .. tostring(gameInfo:IsScreenSaver()))
+-- The birds' pictures, chirps and effects.
+LoadResource("resources/birds.xml")
+LoadEffects("effects/birds.xml")
 GUI:LoadLayers("layers/hall.xml")
 Screen:pushLayer("Hall")

@@ -191,3 +191,15 @@ check_log_order() {
         fi
     done
 }
+
+# The hall on screen at the end of loading, for a new player "Tester" whose saved progress is $1.
+open_hall_with_progress() {
+    cat >>"$DATA/start.lua" <<LUA
+GUI:LoadLayers("layers/hall.xml")
+gameInfo:AddNewPlayer("Tester")
+gameInfo:setActivePlayer("Tester")
+gameInfo:SetGardenProgress("$1")
+GUI:getLayer("Hall"):getWidget("Hall"):AcceptMessage(Message("LoadHall"))
+Screen:pushLayer("Hall")
+LUA
+}

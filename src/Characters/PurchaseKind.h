@@ -26,3 +26,6 @@ enum class PurchaseKind : int {
 };
 
 inline constexpr int kPurchaseKindCount = static_cast<int>(PurchaseKind::None);
+
+// The kind's index among the hall's purchase records.
+inline constexpr int purchaseIndex(PurchaseKind kind) { return static_cast<int>(kind); }

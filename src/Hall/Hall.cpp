@@ -115,6 +115,26 @@ void Hall::readPurchasesFile()
     LoadButterflyBird();
 }
 
+void Hall::LoadButterflyBird()
+{
+    const std::string file = gameInfo.PremiumMode() ? "Premium/Butterfly_Bird.xml" : "Butterfly_Bird.xml";
+    Xml::ReadOnlyDocument document;
+    if (!document.load(file) || !document.root())
+        return;
+    const rapidxml::xml_node<char>* birdsElement = document.root()->first_node("Birds");
+    birdPaths.clear();
+    for (const rapidxml::xml_node<char>* points = birdsElement ? birdsElement->first_node("Points") : nullptr; points;
+         points = points->next_sibling("Points")) {
+        birdPaths.emplace_back();
+        birdPaths.back().Load(*points);
+    }
+    SortFlightPathSets(birdPaths, "Birds");
+    if (birdsElement)
+        birdFlock.Load(*birdsElement, birdPaths, leaves, cages);
+    else
+        birdFlock.birds.clear();
+}
+
 void Hall::closeInterruptedQuests()
 {
     for (const auto& [flag, history] : kQuestFlags) {
@@ -247,6 +267,7 @@ void Hall::Update(float dt)
     ambientSounds.Update(dt);
     if (charactersPaused)
         return;
+    birdFlock.Update(dt);
     if (GardenObject* butler = object("LittlePeople"))
         butler->Update(dt);
     if (gameInfo.HistoryWasShow("FirstQuest"))
@@ -365,6 +386,10 @@ void Hall::ClickObjects(const IPoint& pos)
         return;
     }
     // The butler's phone dialogue arrives with the characters: he is never on the phone yet.
+    if (birdFlock.MouseDown(pos)) {
+        ShellWidgets::cursorPressed();
+        return;
+    }
     if (mode == 2) {
         for (GardenObject* drawn : drawnObjects())
             drawn->MouseDown(pos);
@@ -436,8 +461,9 @@ void Hall::MouseMove(const IPoint& pos)
         if (gameInfo.getLocalInt("ResetEndGameMode", 0) == 1)
             return;
         if (editorMode == 0) {
-            for (GardenObject* drawn : drawnObjects())
-                drawn->MouseMove(pos);
+            if (!birdFlock.MouseMove(pos))
+                for (GardenObject* drawn : drawnObjects())
+                    drawn->MouseMove(pos);
         } else if (dragging) {
             for (GardenObject* selected : editorSelection) {
                 selected->x += static_cast<float>(pos.x - lastMousePos.x);

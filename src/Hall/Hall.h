@@ -6,7 +6,7 @@
 // depth-sorted, finds what is under the mouse and hands clicks to the objects and to the scripts
 // ("ClickOnObject", "OnClickHall").
 //
-// Kinds of later work stand still here until they arrive: birds, rain, positions, lanterns and the
+// Kinds of later work stand still here until they arrive: rain, positions, lanterns and the
 // end-of-game objects are inert; the butler and the dog are pictures (see PictureCharacter.h).
 #include <map>
 #include <memory>
@@ -75,8 +75,9 @@ public:
     void CreateObjects(const rapidxml::xml_node<char>& objectsElement);
     void RecreateObjects(const rapidxml::xml_node<char>& objectsElement);
     void UpdateTemporaryObjects(float dt);
-    // Birds stand still until they arrive: nothing to read yet.
-    void LoadButterflyBird() {}
+    // The bird sets and the birds from "Butterfly_Bird.xml" ("Premium/Butterfly_Bird.xml" in the
+    // premium edition); nothing changes when the file cannot be read. The hall has no butterflies.
+    void LoadButterflyBird();
 
     // --- Clicks and accessors ---------------------------------------------------------------------
     void ClickObjects(const IPoint& pos);
@@ -243,6 +244,7 @@ private:
     void addPurchaseObjectsForDrawing(std::vector<GardenObject*>& list, std::vector<std::string>& highlight);
     void addCharactersAndCarried(std::vector<GardenObject*>& list) const;
     void addQuestItems(std::vector<GardenObject*>& list) const;
+    void addBirds(std::vector<GardenObject*>& list);
     void findHover(const std::vector<GardenObject*>& list);
     void drawList(const std::vector<GardenObject*>& list, const std::vector<std::string>& highlight);
     void findDesignHover(const std::vector<GardenObject*>& list);

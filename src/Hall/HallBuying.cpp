@@ -20,7 +20,6 @@ constexpr int kChair = 12;
 const char* const kRedesignPanelPause = "2";
 constexpr float kDogNamePromptDelay = 12.0f;
 constexpr float kPreviewAfterglow = 0.3f;
-constexpr int kCagePerches = 1;
 
 // The whole text as a decimal number.
 bool isNumber(const std::string& text, long& value)
@@ -147,7 +146,7 @@ void Hall::sell()
     }
     ScareBirds(false, false, std::string());
     if (purchase.name == "Cage") {
-        birdFlock.SetPerchEnabled(false, kCagePerches);
+        birdFlock.SetPerchEnabled(false, Bird::kCageBird);
     } else if (purchase.name == "Chair") {
         gameInfo.setLocalString("KresloState", "Normal");
         placeArmchairAtHome();
@@ -253,7 +252,7 @@ void Hall::afterBuying(ScenePurchase& purchase, int state, bool firstPurchase)
 {
     const std::string name = purchase.name;
     if (name == "Cage") {
-        birdFlock.SetPerchEnabled(true, kCagePerches);
+        birdFlock.SetPerchEnabled(true, Bird::kCageBird);
     } else if (name == "Kennel" && firstPurchase) {
         dogNameTimer = kDogNamePromptDelay;
     } else if (name == "Lantern" || name == "Ballustrada") {

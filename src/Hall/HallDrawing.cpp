@@ -158,7 +158,12 @@ void Hall::addCharactersAndCarried(std::vector<GardenObject*>& list) const
         for (const auto& temporary : temporaryObjects)
             list.push_back(temporary.get());
     }
-    // Birds arrive later.
+}
+
+void Hall::addBirds(std::vector<GardenObject*>& list)
+{
+    for (int i = 0; i < birdFlock.GetBirdCount(); ++i)
+        list.push_back(birdFlock.GetBird(i));
 }
 
 void Hall::DrawObjects()
@@ -173,6 +178,7 @@ void Hall::DrawObjects()
     addEndGameLists(list);
     addPurchaseObjectsForDrawing(list, highlight);
     addCharactersAndCarried(list);
+    addBirds(list);
     SortByDepth(list);
     findHover(list);
     drawList(list, highlight);
@@ -186,6 +192,10 @@ void Hall::DrawObjects()
 void Hall::findHover(const std::vector<GardenObject*>& list)
 {
     hoverName.clear();
+    if (birdFlock.IsAnyUnderMouse()) {
+        ShellWidgets::cursorActive();
+        return;
+    }
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         if (!(*it)->IsUnderMouse())
             continue;

@@ -5,6 +5,8 @@
 // every object twice with the editor off and once with it on.
 #include "Hall/Hall.h"
 
+#include "Characters/PurchaseKind.h"
+
 #include <set>
 
 #include "Characters/LittlePeople.h"
@@ -23,7 +25,6 @@
 namespace {
 
 // Purchases the handler addresses by index.
-constexpr int kKamin = 1;
 constexpr int kTV = 5;
 
 // Where the bone lies and where the dog eats it.
@@ -265,7 +266,7 @@ void Hall::addObjectRows(Rows& made)
         hall.sendTo("Drums_third", m);
     };
     made["StartKaminFire"] = made["StopKaminFire"] = made["KillKaminFire"] = made["StartKaminFireFast"] =
-        [](Hall& hall, const Message& m) { hall.sendTo("Chimney" + GetVariantSuffix(hall.GetPurchaseState(kKamin)), m); };
+        [](Hall& hall, const Message& m) { hall.sendTo("Chimney" + GetVariantSuffix(hall.GetPurchaseState(purchaseIndex(PurchaseKind::Kamin))), m); };
     made["TVOn"] = made["TVOff"] = [](Hall& hall, const Message& m) {
         const int state = hall.GetPurchaseState(kTV);
         if (state > 0)

@@ -2,6 +2,8 @@
 // player's progress, and the small queries the shop, the scripts and the characters ask.
 #include "Hall/Hall.h"
 
+#include "Characters/PurchaseKind.h"
+
 #include <algorithm>
 
 #include <rapidxml.hpp>
@@ -19,14 +21,9 @@
 namespace {
 
 // Purchases the hall addresses by index.
-constexpr int kKamin = 1;
 constexpr int kKennel = 3;
 constexpr int kLantern = 14;
 
-// The perch kinds of the birds.
-constexpr int kTreePerches = 0;
-constexpr int kCagePerches = 1;
-constexpr int kGroundPerches = 2;
 
 // The number of the last character, or 0 when it is not a digit.
 int trailingNumber(const std::string& text)
@@ -80,7 +77,7 @@ int Hall::GetLanternVariant(const std::string& lanternName)
 
 bool Hall::IsKaminOn()
 {
-    const int variant = GetShownPurchaseState(kKamin);
+    const int variant = GetShownPurchaseState(purchaseIndex(PurchaseKind::Kamin));
     if (variant == 0)
         return false;
     GardenObject* chimney = object("Chimney" + GetVariantSuffix(variant));
@@ -183,9 +180,9 @@ void Hall::LoadHall()
 {
     loadedPlayer = &gameInfo.activePlayer();
     readLanternPoints();
-    birdFlock.SetPerchEnabled(false, kTreePerches);
-    birdFlock.SetPerchEnabled(false, kCagePerches);
-    birdFlock.SetPerchEnabled(true, kGroundPerches);
+    birdFlock.SetPerchEnabled(false, Bird::kTreeBird);
+    birdFlock.SetPerchEnabled(false, Bird::kCageBird);
+    birdFlock.SetPerchEnabled(true, Bird::kGroundBird);
     ambientSounds.UploadSamples();
     ambientSounds.StartAll();
     for (FlightPathSet& set : birdPaths) {
@@ -209,13 +206,16 @@ void Hall::applyProgress()
         if (purchase.state >= 1)
             applyBoughtState(purchase);
         UpdatePurchaseFlightPaths(purchase.state, purchase.name);
+        // A saved cage has its birds sitting in it from the start, on the perches of its look.
+        if (purchase.name == "Cage" && purchase.state > 0)
+            birdFlock.SitCageBirds();
     }
 }
 
 void Hall::applyBoughtState(ScenePurchase& purchase)
 {
     if (purchase.name == "Cage") {
-        birdFlock.SetPerchEnabled(true, kCagePerches);
+        birdFlock.SetPerchEnabled(true, Bird::kCageBird);
     } else if (purchase.name == "Kennel") {
         if (GardenObject* dog = object("Dog"))
             dog->AcceptMessage(Message("SatInKennel"));

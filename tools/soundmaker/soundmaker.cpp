@@ -2,7 +2,8 @@
 // data/sounds): the widgets' click and hover samples, a music loop, an ambience loop, the demo
 // movie's voice and music, the jingle over the music, the sliding windows' whooshes and the
 // hidden-object level's start and mouse-block sounds, its customers' sounds and the sounds of its
-// scene objects (the opening boxes among them), and the hall's purchase sounds and appearance jingles.
+// scene objects (the opening boxes among them), the hall's purchase sounds and appearance jingles,
+// and the birds' song and chirps.
 //
 //     build/bin/soundmaker [folder]
 #include "OggEncode.h"
@@ -296,5 +297,10 @@ int main(int argc, char** argv)
     ok &= write(folder / "buy_drums.ogg", tone(261.6, 0.6, 0.6), -0.1f);
     ok &= write(folder / "buy_jingle_low.ogg", chime(392.0), -0.1f);
     ok &= write(folder / "buy_jingle_high.ogg", chime(784.0), -0.1f);
+    // The birds: a song that rises from 2500 to 3200 Hz, and seven chirps when one is clicked,
+    // "ClickOnBird" n at 1700 + 100 n Hz (1800 to 2400 Hz).
+    ok &= write(folder / "bird_song.ogg", glide(2500.0, 3200.0, 0.35, 0.4, 0.02), -0.1f);
+    for (int n = 1; n <= 7; ++n)
+        ok &= write(folder / ("click_on_bird" + std::to_string(n) + ".ogg"), tone(1700.0 + 100.0 * n, 0.3, 0.6), -0.1f);
     return ok ? 0 : 1;
 }

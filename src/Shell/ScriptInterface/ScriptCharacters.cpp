@@ -43,6 +43,14 @@ LittlePeople* currentButler()
     return current.butler.get();
 }
 
+bool SendToCurrentButler(const Message& message)
+{
+    LittlePeople* butler = currentButler();
+    if (butler)
+        butler->AcceptMessage(message);
+    return butler != nullptr;
+}
+
 Dog* currentDog()
 {
     return current.dog.get();

@@ -4,6 +4,7 @@
 // four may be missing; a character its scene destroyed reads as missing.
 class Dog;
 class LittlePeople;
+class Message;
 
 namespace ScriptCharacters {
 
@@ -15,6 +16,9 @@ void SelectGarden();
 void SelectHall();
 LittlePeople* currentButler();
 Dog* currentDog();
+// The message goes to the current butler's AcceptMessage; false (nothing sent) without one. For the
+// estate's objects, which tell him things without knowing his class.
+bool SendToCurrentButler(const Message& message);
 // The current butler is the hall's (false without one).
 bool IsHall();
 

@@ -1,0 +1,92 @@
+#!/bin/sh
+# The birds of the demo hall (tools/demo/make-bird-data) in the real game:
+#  - with the cage bought (look 3) the cage bird sits on the cage's perch at once, the ground birds
+#    fly in from the right; two screenshots 20 frames apart differ, and only where birds are (near
+#    their yellow, or under the shadow of one taking off or landing);
+#  - two clicks on the cage bird put one of its chirps ("ClickOnBird" 1 to 7, 1800 to 2400 Hz) into
+#    the wave output, and the bird has left its perch in the later screenshot.
+set -u
+GAME=$1
+ROOT=$2
+. "$ROOT/tests/game_test_lib.sh"
+need_python3
+open_hall_with_progress 00000003000000000000
+
+# The perch of the cage birds, in window pixels (origin top-left): the bird stands on (330, 240).
+PERCH="322,342,340,360"
+
+# birds.py first.png second.png PERCH: prints "perch1 perch2 changed stray", the bird's pixels in
+# the perch region of each picture, the pixels that differ between them and those of them that are
+# neither near a bird's yellow in either picture nor a darkening (a shadow) of the other.
+cat >"$WORK/birds.py" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[4])
+from check_pixels import read_png
+
+def load(path):
+    width, height, channels, rows = read_png(path)
+    return width, height, [[tuple(row[x * channels:x * channels + 3]) for x in range(width)] for row in rows]
+
+def yellow(p):
+    return p[0] > 170 and p[1] > 150 and p[2] < 90 and p[0] - p[2] > 120
+
+width, height, a = load(sys.argv[1])
+_, _, b = load(sys.argv[2])
+x0, y0, x1, y1 = (int(v) for v in sys.argv[3].split(","))
+perch = [sum(1 for y in range(y0, y1) for x in range(x0, x1) if yellow(p[y][x])) for p in (a, b)]
+R = 40
+near = [[False] * width for _ in range(height)]
+for picture in (a, b):
+    for y in range(height):
+        for x in range(width):
+            if yellow(picture[y][x]):
+                for yy in range(max(0, y - R), min(height, y + R + 1)):
+                    row = near[yy]
+                    for xx in range(max(0, x - R), min(width, x + R + 1)):
+                        row[xx] = True
+def darker(p, q):
+    return all(pc <= qc + 3 for pc, qc in zip(p, q)) and all(pc >= qc * 0.68 - 3 for pc, qc in zip(p, q))
+changed = stray = 0
+for y in range(height):
+    for x in range(width):
+        p, q = a[y][x], b[y][x]
+        if max(abs(pc - qc) for pc, qc in zip(p, q)) <= 8:
+            continue
+        changed += 1
+        if not near[y][x] and not darker(p, q) and not darker(q, p):
+            stray += 1
+            if stray <= 5:
+                print("stray change at %d,%d: %s -> %s" % (x, y, p, q), file=sys.stderr)
+print(perch[0], perch[1], changed, stray)
+PY
+
+# 1: the cage bird perched, the others flying in.
+export QD_SCREENSHOT="$WORK/screen.png" QD_SCREENSHOT2="$WORK/screen2.png"
+start_game
+wait_for_files 240 "$QD_SCREENSHOT" "$QD_SCREENSHOT2"
+stop_game
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+[ -e "$QD_SCREENSHOT" ] && [ -e "$QD_SCREENSHOT2" ] || fail "no screenshots of the hall"
+if [ "$FAILED" -eq 0 ]; then
+    set -- $(python3 "$WORK/birds.py" "$QD_SCREENSHOT" "$QD_SCREENSHOT2" "$PERCH" "$ROOT/tests")
+    echo "perched pixels $1 then $2, $3 changed pixels, $4 of them away from the birds"
+    [ "${1:-0}" -gt 20 ] || fail "the cage bird is not on its perch in the first screenshot"
+    [ "${2:-0}" -gt 20 ] || fail "the cage bird left its perch by itself"
+    [ "${3:-0}" -gt 50 ] || fail "nothing moved between the screenshots: the birds do not fly"
+    [ "${4:-1}" -eq 0 ] || fail "the screenshots differ away from the birds"
+fi
+grep -q "Butterfly_Bird.xml" "$LOG" && grep "Butterfly_Bird.xml" "$LOG" | head -3
+[ "$FAILED" -eq 0 ] || fail_with_output
+
+# 2: two clicks on the cage bird: a chirp, and the perch is empty afterwards.
+rm -f "$LOG" "$QD_SCREENSHOT" "$QD_SCREENSHOT2"
+record_sound_to_wave
+take_two_screenshots "331,352;331,352" 240
+[ -e "$QD_SCREENSHOT2" ] || fail "no screenshot after the click"
+python3 "$ROOT/tests/wave_tone.py" "$WAVE" 1800,1900,2000,2100,2200,2300,2400 0.3 || fail "the wave output lacks a bird's chirp"
+if [ -e "$QD_SCREENSHOT" ] && [ -e "$QD_SCREENSHOT2" ]; then
+    set -- $(python3 "$WORK/birds.py" "$QD_SCREENSHOT" "$QD_SCREENSHOT2" "$PERCH" "$ROOT/tests")
+    echo "after the click: perched pixels $1 then $2"
+    [ "${2:-1}" -eq 0 ] || fail "the clicked bird is still on its perch"
+fi
+[ "$FAILED" -eq 0 ] || fail_with_output
