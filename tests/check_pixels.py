@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Checks pixels of a PNG file (8-bit RGB or RGBA, not interlaced) against expected colours.
 
-    check_pixels.py picture.png "x,y=r,g,b[~tolerance][:label]" "x0,y0,x1,y1=r,g,b[:label]" ...
+    check_pixels.py picture.png "x,y=r,g,b[~tolerance][:label]" "x0,y0,x1,y1=r,g,b[~tolerance][:label]" ...
 
 x, y count from the top-left corner. A channel may differ by up to 3 from the expected value (the
 picture went through texture filtering and blending), or by the tolerance given (pictures that went
 through JPEG). The rectangle form (x1, y1 excluded) is for drawn text, whose glyph edges are blended:
 it asks for at least REGION_COUNT pixels whose channels are each within REGION_TOLERANCE of the
-colour. Prints every check; exit status 1 when any fails, 2 when the file cannot be read.
+colour, or of the tolerance given. Prints every check; exit status 1 when any fails, 2 when the file
+cannot be read.
 """
 import struct
 import sys
@@ -72,7 +73,7 @@ def read_png(path):
     return width, height, channels, rows
 
 
-def check_region(width, height, channels, rows, box, expected, label):
+def check_region(width, height, channels, rows, box, expected, label, tolerance=REGION_TOLERANCE):
     x0, y0, x1, y1 = box
     if not (0 <= x0 < x1 <= width and 0 <= y0 < y1 <= height):
         print("%s: %s lies outside the %dx%d picture" % (label, box, width, height))
@@ -81,7 +82,7 @@ def check_region(width, height, channels, rows, box, expected, label):
     for y in range(y0, y1):
         for x in range(x0, x1):
             actual = rows[y][x * channels:x * channels + 3]
-            if all(abs(a - e) <= REGION_TOLERANCE for a, e in zip(actual, expected)):
+            if all(abs(a - e) <= tolerance for a, e in zip(actual, expected)):
                 count += 1
     good = count >= REGION_COUNT
     print("%-4s %-18s %s: %d pixels near %s, at least %d wanted" % ("ok" if good else "BAD", label, box, count,
@@ -102,12 +103,13 @@ def main(argv):
     for expectation in argv[2:]:
         place, _, rest = expectation.partition("=")
         colour, _, label = rest.partition(":")
-        colour, _, tolerance = colour.partition("~")
-        tolerance = int(tolerance) if tolerance else TOLERANCE
+        colour, _, given = colour.partition("~")
+        tolerance = int(given) if given else TOLERANCE
         coordinates = [int(v) for v in place.split(",")]
         expected = tuple(int(v) for v in colour.split(","))
         if len(coordinates) == 4:
-            good = check_region(width, height, channels, rows, coordinates, expected, label or expectation)
+            good = check_region(width, height, channels, rows, coordinates, expected, label or expectation,
+                                int(given) if given else REGION_TOLERANCE)
             failed = failed or not good
             continue
         x, y = coordinates

@@ -5,6 +5,8 @@
 #  - a click on the thermometer pickup lifts it with "ISpyTermoHint_hit" (1318.5 Hz); its flight off
 #    the screen ends with "EndTermoHint" (1046.5 Hz) and "TermoHint" queued for the layer
 #    "ISpyField", which reaches the layer's script (a wrapper the test adds to the handler logs it);
+#  - the counter, read in its font, shows 0 before the coin and 25 after it; after the thermometer's
+#    flight the seats show the thermometer's gauge;
 #  - the mouse resting on the radio ("SoundMove") plays one of its hums (220, 277.2 or 329.6 Hz).
 set -u
 GAME=$1
@@ -37,16 +39,20 @@ for _ in $(seq 2 11); do CLICKS="$CLICKS;$DESK"; done
 CLICKS="$CLICKS;$COIN"
 for _ in $(seq 1 10); do CLICKS="$CLICKS;$DESK"; done
 CLICKS="$CLICKS;$TERMO"
+# Eighty more on the desk put the last screenshot (frame 316) at least 2.4 s after the thermometer's
+# click: its flight is over and its gauge shows at the seats (for 20 s); the counter has long
+# finished counting up.
+for _ in $(seq 1 80); do CLICKS="$CLICKS;$DESK"; done
 record_sound_to_wave
 export QD_TEST_CLICK="$CLICKS"
-export QD_TEST_MOVES="90:$RADIO"
+export QD_TEST_MOVES="320:$RADIO"
 export QD_SCREENSHOT="$WORK/after.png" QD_SCREENSHOT2="$WORK/before.png"
-# The game draws at most 100 frames a second: frame 600 comes at least 5.1 s after the mouse came
-# to rest on the radio (frame 90), time for the thermometer's flight and most of a hum.
-export QD_TEST_LUA="$SHOWCASE_LUA|600:WriteLog(\"showcase: done\")"
+# The game draws at most 100 frames a second: frame 860 comes at least 5.4 s after the mouse came
+# to rest on the radio (frame 320), time for most of a hum.
+export QD_TEST_LUA="$SHOWCASE_LUA|860:WriteLog(\"showcase: done\")"
 start_game
 wait_for_files 240 "$QD_SCREENSHOT" "$QD_SCREENSHOT2" || fail "no screenshots were written"
-wait_for_log_line "showcase: done" || fail "the game did not reach frame 600"
+wait_for_log_line "showcase: done" || fail "the game did not reach frame 860"
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 
@@ -64,6 +70,19 @@ if [ -e "$QD_SCREENSHOT" ] && [ -e "$QD_SCREENSHOT2" ]; then
     # Where the coin lay, its burst and its pile of coins take its place.
     python3 "$ROOT/tests/region_changed.py" "$QD_SCREENSHOT2" "$QD_SCREENSHOT" 285,424,333,472 "the taken coin" ||
         fail "the coin did not change when clicked"
+    # The level's counter (bottom left, on the desk) read in its font: 0 before, the coin's 25
+    # after.
+    python3 "$ROOT/tests/read_digits.py" "$QD_SCREENSHOT2" "$ROOT/data/fonts/bigmoney" 60,565,150,598 0 "counter before" ||
+        FAILED=1
+    python3 "$ROOT/tests/read_digits.py" "$QD_SCREENSHOT" "$ROOT/data/fonts/bigmoney" 60,565,150,598 25 "counter after" ||
+        FAILED=1
+    # The thermometer's gauge at the two seats whose customers waited when it arrived: the mouse on
+    # the desk, far from every wanted object, shows its ice (none before).
+    ICE=141,196,240
+    python3 "$ROOT/tests/check_pixels.py" "$QD_SCREENSHOT" "45,100,160,180=$ICE:gauge at seat 1" \
+        "45,400,160,480=$ICE:gauge at seat 3" || FAILED=1
+    python3 "$ROOT/tests/check_pixels.py" "$QD_SCREENSHOT2" "45,100,160,180=$ICE:gauge at seat 1" >/dev/null &&
+        fail "the gauge showed before the thermometer was taken"
 fi
 # The coin's money reaches the level's counter at once, and its sounds play with the coin's tone:
 # a tenth of the power at the coin's own frequency is already unmistakable.

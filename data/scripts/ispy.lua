@@ -75,10 +75,13 @@ function ISpyForward(message, level)
     return false
 end
 
--- Back to the shop (under this layer, or in its place), which starts the next level.
+-- Back to the shop (under this layer, or in its place), which starts the next level. The level's
+-- result and the next level's choice are saved at once: a game that ends before the next save
+-- keeps them.
 function ISpyLevelOver(level)
     level:AcceptMessage(Message("SetNextLevelName"))
     ISpyLog("level over, next " .. gameInfo:getLocalString("LevelName", ""))
+    gameInfo:Save()
     ISpyHelpShown = false
     Screen:popLayer()
     if not Screen:isLayerOnScreen("Shop") then

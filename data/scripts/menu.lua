@@ -4,12 +4,25 @@ function MenuLog(text)
     WriteLog("menu: " .. text)
 end
 
+-- A player who starts playing before making a profile gets one: progress lives in a profile, and
+-- the saved game keeps only profiles.
+local function EnsurePlayer()
+    if gameInfo:getNumberOfPlayers() > 0 then
+        return
+    end
+    local name = FreePlayerName()
+    if gameInfo:AddNewPlayer(name) then
+        MenuLog("new player " .. name)
+    end
+end
+
 -- The handler of the layer "MainMenu".
 function MainMenuHandler(message)
     MenuLog("handler got " .. message:getPublisher() .. " " .. message:getData())
     if message:is("demo", "press") then
         Screen:pushLayer("DemoScreen")
     elseif message:is("play", "press") then
+        EnsurePlayer()
         -- The level plays over the shop, where it returns when it is over; the shop furnishes the
         -- hall under it. The hall's layer is made once, when it is first needed.
         if not menuHallLoaded then

@@ -75,8 +75,8 @@ end
 -- The player list is filled from the game state once; afterwards this screen changes both together.
 local playersListed = false
 
--- "Player 1", "Player 2" ...: the first such name no profile has.
-local function FreePlayerName()
+-- "Player 1", "Player 2" ...: the first such name no profile has (the menu names a first player so).
+function FreePlayerName()
     local n = 1
     while gameInfo:isPlayerExist("Player " .. n) do
         n = n + 1

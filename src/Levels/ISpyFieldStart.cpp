@@ -145,6 +145,9 @@ void ISpyField::StartLevel(ISpyLevelInfo& info)
     const int kind = tutorialKind();
     readStartGroups(root);
     createStartObjects(root, complexRoot, kind, lists);
+    // The developer's attribute panels, one per object, ready before any is selected.
+    if (gameInfo.getBool("DevMode"))
+        matchPanels();
     applyMultinames(root);
     if (!editMode)
         for (ISpyItem* item : lists.setAside)
@@ -168,7 +171,10 @@ void ISpyField::StartLevel(ISpyLevelInfo& info)
                + std::to_string(preparedOrders.size()) + " orders for " + std::to_string(info.count) + " customers");
     desk.AcceptMessage(Message("StartDesk", kind));
     if (gameInfo.getBool("DevMode"))
+    {
+        levelList.AcceptMessage(Message("SetCurrentValue", info.id));
         selected = 0;
+    }
     sendToLevelScreen(Message("CalcCountCostumers", 0));
 }
 
@@ -477,9 +483,12 @@ void ISpyField::chooseOrders(ISpyLevelInfo& info, bool collectorLevel, OrderList
 
 void ISpyField::SaveLevelResult()
 {
+    // The clock closes first, so the time recorded is the time the level was played.
+    desk.stopClock();
     history.Save();
     if (!saveStat())
         return;
+    gameInfo.SaveStat(kStatTable, "time", desk.getLevelTimer().getTime());
     gameInfo.SaveStat(kStatTable, "timeToLevel", gameInfo.getLocalInt("OldLevelTime", 0));
     gameInfo.SaveStat(kStatTable, "exitFromMenu", gameInfo.getLocalBool("FastFinishLevel", false) ? 1 : 0);
     const int begin = ParseInt(gameInfo.GetStatValue(kStatTable, "hint_begin").c_str());

@@ -250,6 +250,55 @@ TEST_F(Customers, DeliveryLeavesAPileWorthThePaymentAndTheMoneyClickSeatsTheNext
     }
 }
 
+// The field hands every click to the desk first: a paid pile is collected even while random clicks
+// block the mouse, an ordered object is found through its customer, and neither counts as a miss.
+TEST_F(Customers, TheDeskTakesItsClicksBeforeTheScene)
+{
+    struct Case
+    {
+        const char* what;
+        bool paid;      // the customer was served and has walked out, its pile waiting
+        bool blocked;   // random clicks have blocked the mouse
+        bool onMoney;   // the click is on the seat's money spot, else on the ordered cup
+        bool consumed;
+        bool taken;     // the pile collected, or the cup found
+    };
+    const Case cases[] = {
+        {"a paid pile", true, false, true, true, true},
+        {"a paid pile while the mouse is blocked", true, true, true, true, true},
+        {"the money spot of a waiting customer (left of the scene)", false, false, true, false, false},
+        {"the ordered object", false, false, false, true, true},
+        {"the ordered object while the mouse is blocked", false, true, false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        loadDesk();
+        FindableItem* cup = add("cup", IRect(300, 300, 20, 20));
+        ISpyCustomer& customer = seatWaiting(orderOf({cup}));
+        if (c.paid)
+        {
+            ASSERT_TRUE(clickAt(IPoint(305, 305)));
+            field->AcceptMessage(Message("OnEndFlyItem", "cup"));
+            desk().Update(2.5f);
+            ASSERT_EQ(customer.getState(), ISpyCustomer::Gone);
+        }
+        if (c.blocked)
+            for (int i = 0; i < 3; ++i)
+                field->getModerator()->OnMiss();
+        ASSERT_EQ(field->isBlocked(), c.blocked);
+        const std::size_t misses = field->getModerator()->recordedMisses();
+        const bool wasFound = cup->found;
+
+        EXPECT_EQ(clickAt(c.onMoney ? moneySpot(customer) : IPoint(305, 305)), c.consumed);
+        EXPECT_EQ(field->getModerator()->recordedMisses(), misses) << "no miss is recorded";
+        if (c.paid)
+            EXPECT_EQ(customer.getState() != ISpyCustomer::Gone, c.taken) << "the pile collected frees the seat";
+        else
+            EXPECT_EQ(cup->found && !wasFound, c.taken);
+    }
+}
+
 TEST_F(Customers, AMoneyClickWhileWalkingOutEndsTheWalkOnlyInItsLastMoments)
 {
     struct Case

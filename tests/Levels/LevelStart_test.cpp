@@ -2,7 +2,11 @@
 // and a table of the choice's rules (pairs, collector, tutorials, pickups, the complexity window,
 // the count, groups used lately, the fallback that must end); the level-end save.
 #include "Core/Files/BinaryWriter.h"
+#include "Editors/AttributePanel.h"
+#include "Editors/EditorCell.h"
 #include "Levels/ISpyLevelInfo.h"
+#include "Levels/LevelGlobals.h"
+#include "Levels/LevelTimer.h"
 #include "Quests/TaskTutorial.h"
 #include "SceneObjects/SceneObjectTestSupport.h"
 #include "Shell/UserFolder.h"
@@ -310,6 +314,23 @@ TEST_F(LevelStart, WithoutItsLevelFileOrComplexityFileTheLevelStaysEmpty)
     EXPECT_EQ(log.count("ISpy-level started: start"), 4u);
 }
 
+TEST_F(LevelStart, WithDevModeEveryObjectGetsItsPanelAndTheEditorListShowsTheLevel)
+{
+    for (const bool dev : {false, true})
+    {
+        SCOPED_TRACE(dev);
+        gameInfo.setGlobalBool("DevMode", dev);
+        field->getLevelList().setItems("other", {"other", "start"});
+        start(plain({"a", "b", "c"}));
+        EXPECT_EQ(field->getAttributePanels().size(), dev ? field->getItems().size() : 0u);
+        const std::vector<EditorCell>& buttons = field->getLevelList().getButtons();
+        ASSERT_EQ(buttons.size(), 2u);
+        EXPECT_EQ(buttons[1].current, dev) << "the started level is the list's chosen one";
+        EXPECT_EQ(buttons[0].current, !dev);
+    }
+    gameInfo.setGlobalBool("DevMode", false);
+}
+
 TEST_F(LevelStart, TheLevelEndSavesTheHistoryAndTheHintsUsed)
 {
     gameInfo.setGlobalBool("IsSaveStat", true);
@@ -324,7 +345,16 @@ TEST_F(LevelStart, TheLevelEndSavesTheHistoryAndTheHintsUsed)
     field->RememberFind(notLast);
     gameInfo.saveStat("HO", "hint_find", "2");
     gameInfo.setLocalInt("HintsCount", 1);
+    // Three frames of a second: the first in the intro's second half counts, the one that ends
+    // the intro does not, the third counts: two seconds on the clock.
+    LevelTimer& clock = field->getDesk().getLevelTimer();
+    levelState = LevelPlaying;
+    for (int i = 0; i < 3; ++i)
+        clock.Update(1.0f);
     field->SaveLevelResult();
+    levelState = LevelIdle;
+    EXPECT_TRUE(clock.isStopped()) << "the desk's clock closes with the level";
+    EXPECT_FLOAT_EQ(std::stof(gameInfo.GetStatValue("HO", "time")), 2.0f);
     EXPECT_EQ(gameInfo.GetStatValue("HO", "hint_used"), "5");
     EXPECT_EQ(gameInfo.GetStatValue("HO", "costumer"), "1");
     EXPECT_EQ(gameInfo.GetStatValue("HO", "name"), "start");
