@@ -287,6 +287,13 @@ int main(int argc, char** argv)
     ok &= write(folder / "hum_mid.ogg", tone(277.2, 3.0, 0.5), -0.1f);
     ok &= write(folder / "hum_high.ogg", tone(329.6, 3.0, 0.5), -0.1f);
     ok &= write(folder / "spray_hiss.ogg", tone(3520.0, 0.4, 0.4), -0.1f);
+    // The end of a won level: "Level complete" (1108.7 Hz), the statistics butler sliding in
+    // (493.9 Hz) and his three "Wow"s (2349.3, 2489 and 2793.8 Hz).
+    ok &= write(folder / "level_end.ogg", tone(1108.7, 0.8, 0.6), -0.1f);
+    ok &= write(folder / "butler_appear.ogg", tone(493.9, 0.6, 0.5), -0.1f);
+    ok &= write(folder / "wow1.ogg", tone(2349.3, 0.4, 0.5), -0.1f);
+    ok &= write(folder / "wow2.ogg", tone(2489.0, 0.4, 0.5), -0.1f);
+    ok &= write(folder / "wow3.ogg", tone(2793.8, 0.4, 0.5), -0.1f);
     // The hall: a tone per purchase bought, the drum kit's low 261.6 Hz, and two appearance jingles.
     for (int i = 0; i < 20; ++i) {
         std::string file = std::string("buy_") + kHallPurchases[i] + ".ogg";
