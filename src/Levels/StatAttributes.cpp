@@ -5,6 +5,8 @@
 
 #include <rapidxml.hpp>
 
+#include <algorithm>
+
 const char* StatAttributes::find(Node* element, const char* name)
 {
     if (!element)
@@ -23,8 +25,11 @@ float StatAttributes::number(Node* element, const char* name, float fallback)
 
 int StatAttributes::integer(Node* element, const char* name, int fallback)
 {
+    // Positions and distances far off any screen are cut, so that sums with the sheet's origin
+    // cannot overflow.
+    constexpr int kLimit = 1000000;
     const char* value = find(element, name);
-    return value ? ParseInt(value) : fallback;
+    return value ? std::clamp(ParseInt(value), -kLimit, kLimit) : fallback;
 }
 
 bool StatAttributes::flag(Node* element, const char* name)
@@ -48,6 +53,16 @@ IPoint StatAttributes::point(Node* element, const char* child)
         return IPoint();
     }
     return IPoint(integer(node, "x"), integer(node, "y"));
+}
+
+StatRowTiming StatAttributes::timing(Node* element)
+{
+    StatRowTiming row;
+    row.pause = number(element, "pause");
+    row.pauseRelax = number(element, "pauseRelax");
+    row.pos = point(element);
+    row.timeScale = number(element, "timeScale", 1.0f);
+    return row;
 }
 
 void StatAttributes::report()

@@ -154,7 +154,7 @@ void StatNumber::drawDigits()
 {
     for (int i = 0; i < static_cast<int>(digits.size()); ++i)
     {
-        const float px = x - static_cast<float>(i * shift);
+        const float px = x - static_cast<float>(i) * static_cast<float>(shift);
         const int frames = frameCount(digits[i]);
         if (digitDone(i))
         {

@@ -5,10 +5,7 @@
 StatNumberRow StatNumberRow::read(StatAttributes::Node* element, StatAttributes& attributes)
 {
     StatNumberRow row;
-    row.pause = attributes.number(element, "pause");
-    row.pauseRelax = attributes.number(element, "pauseRelax");
-    row.pos = attributes.point(element);
-    row.timeScale = attributes.number(element, "timeScale", 1.0f);
+    static_cast<StatRowTiming&>(row) = attributes.timing(element);
     row.shift = attributes.integer(element, "shift");
     row.name = attributes.text(element, "name");
     row.nameEff = attributes.text(element, "nameEff");

@@ -7,20 +7,13 @@
 #include <string>
 #include <vector>
 
-struct StatNumberRow
+struct StatNumberRow : StatRowTiming
 {
-    float pause = 0.0f;
-    float pauseRelax = 0.0f;
-    IPoint pos;
-    float timeScale = 1.0f;
     std::string name;
     int shift = 0;
     bool fromLeftToRight = false;
     std::string nameEff;
     float pauseEff = 0.0f;
-
-    // The row's delay in that mode.
-    float time(bool relax) const { return relax ? pauseRelax : pause; }
 
     // A missing attribute reads 0 (or empty, or false; timeScale 1); a flag is set only by "true".
     static StatNumberRow read(StatAttributes::Node* element, StatAttributes& attributes);

@@ -3,10 +3,7 @@
 StatRuleRow StatRuleRow::read(StatAttributes::Node* element, StatAttributes& attributes)
 {
     StatRuleRow row;
-    row.pause = attributes.number(element, "pause");
-    row.pauseRelax = attributes.number(element, "pauseRelax");
-    row.pos = attributes.point(element);
-    row.timeScale = attributes.number(element, "timeScale", 1.0f);
+    static_cast<StatRowTiming&>(row) = attributes.timing(element);
     row.name = attributes.text(element, "name");
     row.needPlaySound = attributes.flag(element, "needPlaySound");
     row.fromLeftToRight = attributes.flag(element, "fromLeftToRight");
@@ -16,20 +13,14 @@ StatRuleRow StatRuleRow::read(StatAttributes::Node* element, StatAttributes& att
 StatPlusRow StatPlusRow::read(StatAttributes::Node* element, StatAttributes& attributes)
 {
     StatPlusRow row;
-    row.pause = attributes.number(element, "pause");
-    row.pauseRelax = attributes.number(element, "pauseRelax");
-    row.pos = attributes.point(element);
-    row.timeScale = attributes.number(element, "timeScale", 1.0f);
+    static_cast<StatRowTiming&>(row) = attributes.timing(element);
     return row;
 }
 
 StatCircleRow StatCircleRow::read(StatAttributes::Node* element, StatAttributes& attributes)
 {
     StatCircleRow row;
-    row.pause = attributes.number(element, "pause");
-    row.pauseRelax = attributes.number(element, "pauseRelax");
-    row.pos = attributes.point(element);
-    row.timeScale = attributes.number(element, "timeScale", 1.0f);
+    static_cast<StatRowTiming&>(row) = attributes.timing(element);
     row.texID = attributes.text(element, "texID");
     row.startAngle = attributes.number(element, "startAngle");
     return row;

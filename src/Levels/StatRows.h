@@ -8,41 +8,26 @@
 #include <string>
 
 // "HorizontalLine": a rule revealed sideways.
-struct StatRuleRow
+struct StatRuleRow : StatRowTiming
 {
-    float pause = 0.0f;
-    float pauseRelax = 0.0f;
-    IPoint pos;
-    float timeScale = 1.0f;
     bool fromLeftToRight = false;
     bool needPlaySound = false;
     std::string name; // texture id
 
-    float time(bool relax) const { return relax ? pauseRelax : pause; }
     static StatRuleRow read(StatAttributes::Node* element, StatAttributes& attributes);
 };
 
 // "Plus": a plus sign drawn bar by bar.
-struct StatPlusRow
+struct StatPlusRow : StatRowTiming
 {
-    float pause = 0.0f;
-    float pauseRelax = 0.0f;
-    IPoint pos;
-    float timeScale = 1.0f;
-
     static StatPlusRow read(StatAttributes::Node* element, StatAttributes& attributes);
 };
 
 // "Circle": a ring drawn as a growing pie around the total.
-struct StatCircleRow
+struct StatCircleRow : StatRowTiming
 {
-    float pause = 0.0f;
-    float pauseRelax = 0.0f;
-    IPoint pos;
     std::string texID;
     float startAngle = 0.0f; // fraction of a full turn, clockwise from straight up
-    float timeScale = 1.0f;
 
-    float time(bool relax) const { return relax ? pauseRelax : pause; }
     static StatCircleRow read(StatAttributes::Node* element, StatAttributes& attributes);
 };

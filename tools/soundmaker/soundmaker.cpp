@@ -294,6 +294,15 @@ int main(int argc, char** argv)
     ok &= write(folder / "wow1.ogg", tone(2349.3, 0.4, 0.5), -0.1f);
     ok &= write(folder / "wow2.ogg", tone(2489.0, 0.4, 0.5), -0.1f);
     ok &= write(folder / "wow3.ogg", tone(2793.8, 0.4, 0.5), -0.1f);
+    // The statistics sheet: a heading spelled (659.3 Hz), the tip (784 Hz), a rule drawn
+    // (880 Hz), a figure rolling in (1318.5 Hz), the total's flourish (1760 Hz) and a chip
+    // flying onto the sheet (587.3 Hz).
+    ok &= write(folder / "stat_appear.ogg", tone(659.3, 0.4, 0.5), -0.1f);
+    ok &= write(folder / "tip_appear.ogg", tone(784.0, 0.3, 0.4), -0.1f);
+    ok &= write(folder / "line_appear.ogg", tone(880.0, 0.3, 0.4), -0.1f);
+    ok &= write(folder / "number_appear.ogg", tone(1318.5, 0.2, 0.4), -0.1f);
+    ok &= write(folder / "total_score_appear.ogg", tone(1760.0, 0.6, 0.5), -0.1f);
+    ok &= write(folder / "fishka_fly.ogg", tone(587.3, 0.4, 0.4), -0.1f);
     // The hall: a tone per purchase bought, the drum kit's low 261.6 Hz, and two appearance jingles.
     for (int i = 0; i < 20; ++i) {
         std::string file = std::string("buy_") + kHallPurchases[i] + ".ogg";
