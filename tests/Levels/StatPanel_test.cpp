@@ -11,6 +11,7 @@
 #include "Levels/StatPanel.h"
 #include "Levels/StatPlus.h"
 #include "Levels/StatTip.h"
+#include "Levels/TextEffects.h"
 #include "LevelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,19 @@ TEST_F(StatSheet, ReadsEveryRowKindAndSpellsHeadingsFromTheMiddle)
     EXPECT_FLOAT_EQ(delays[4], 0.2f);
     EXPECT_EQ(panel.getTextGroups().at("BaksTimeBonus").letters.size(), 1u);
     EXPECT_EQ(log.count("missing attributes"), 0u);
+}
+
+TEST_F(StatSheet, TheShippedSheetReadsWithoutGapsAndAllItsHeadingsEffects)
+{
+    for (const char* file : {StatPanel::kFile, TextEffects::kFile})
+        filetest::writeFile(file, filetest::readFile(std::string(QD_TEST_DATA_DIR) + "/" + file));
+    StatPanel panel(nullptr);
+    EXPECT_EQ(log.count("missing attributes"), 0u);
+    EXPECT_EQ(log.count("there is no effect"), 0u);
+    EXPECT_EQ(log.count("keys; it holds"), 0u);
+    EXPECT_EQ(panel.getButtons().getButtons().size(), 1u);
+    EXPECT_EQ(panel.getChips().size(), 3u);
+    EXPECT_EQ(panel.getCircleRows().size(), 1u);
 }
 
 TEST_F(StatSheet, ChipsAreMovedNeverCopied)
