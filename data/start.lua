@@ -39,6 +39,10 @@ SetCustomCursor(true)
 -- The hidden-object level: its fonts, sounds and texts, and its layer.
 LoadResource("resources/ispy.xml")
 LoadText("texts/ispy.xml")
+-- The statistics sheet after a won level: its pictures, samples and texts, and its four tips.
+LoadResource("resources/statistics.xml")
+LoadText("texts/statistics.xml")
+gameInfo:setGlobalInt("NumOfTips", 4)
 GUI:LoadLayers("Panel_GUI.xml")
 -- The shop layer the levels return to.
 GUI:LoadLayers("layers/shop.xml")

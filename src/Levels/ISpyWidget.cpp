@@ -316,6 +316,9 @@ bool ISpyWidget::MouseDown(const IPoint& point)
             dialogs.MouseDown(point);
         return false;
     case LevelStatistics:
+        // The sheet's buttons, while they show, take their press before the butler sees a click.
+        if (statPanel && statPanel->mouseDown(point))
+            return true;
         if (statButler)
         {
             statButler->click();
@@ -344,8 +347,8 @@ void ISpyWidget::MouseUp(const IPoint& point)
         return;
     if (levelState == LevelStatistics)
     {
-        if (statPanel && statPanel->isRunning() && statPanel->getButtonAlpha() >= 0.0f)
-            statPanel->getButtons().MouseUp(point);
+        if (statPanel)
+            statPanel->mouseUp(point);
         return;
     }
     if (!editMode)

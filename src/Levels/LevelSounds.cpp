@@ -17,6 +17,7 @@ bool LevelSounds::FadeSample(int handle, float seconds, float target)
 }
 bool LevelSounds::SetTrackVolume(float volume) { return Auvo::Manager::Instance().SetTrackVolume(volume); }
 void LevelSounds::ChangeTrack(const std::string& id, float seconds) { Auvo::Manager::Instance().ChangeTrack(id, seconds); }
+bool LevelSounds::FadeOutTrack(float seconds) { return Auvo::Manager::Instance().FadeOutTrack(seconds); }
 int LevelSounds::GetMemoryUsageKB() { return Auvo::Manager::Instance().GetMemoryUsageKB(); }
 
 bool LevelSounds::CanPlaySample(const std::string& id)

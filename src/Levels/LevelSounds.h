@@ -12,6 +12,7 @@ public:
     virtual bool FadeSample(int handle, float seconds, float target);
     virtual bool SetTrackVolume(float volume);
     virtual void ChangeTrack(const std::string& id, float seconds);
+    virtual bool FadeOutTrack(float seconds);
     virtual int GetMemoryUsageKB();
     // Starts the sample silently and stops it at once: whether it can play at all.
     virtual bool CanPlaySample(const std::string& id);

@@ -247,11 +247,18 @@ void LevelTimer::drawChip(const IPoint& position, float size, float alpha)
 
 void LevelTimer::drawPie(const FPoint& position, float from, float to, Render::Texture* texture)
 {
+    if (texture)
+        drawPie(position, FPoint(static_cast<float>(texture->width), static_cast<float>(texture->height)), from, to,
+                texture);
+}
+
+void LevelTimer::drawPie(const FPoint& position, const FPoint& size, float from, float to, Render::Texture* texture)
+{
     if (!texture || !Render::device || !(from < to))
         return;
     texture->Bind(0, 0);
-    const auto w = static_cast<float>(texture->width);
-    const auto h = static_cast<float>(texture->height);
+    const float w = size.x;
+    const float h = size.y;
     auto place = [&](const FPoint& unit, FPoint& xy, FPoint& uv) {
         xy = FPoint(position.x + w * unit.x, position.y + h * unit.y);
         uv = unit;

@@ -43,6 +43,8 @@ public:
     // The texture over the rectangle at position (the texture's size) as the pie sector from
     // fraction from to fraction to of a clockwise turn starting straight up.
     static void drawPie(const FPoint& position, float from, float to, Render::Texture* texture);
+    // The same over a rectangle of that size at position, the texture stretched across it.
+    static void drawPie(const FPoint& position, const FPoint& size, float from, float to, Render::Texture* texture);
 
     float getElapsed() const { return elapsed; }
     float getFinal() const { return final; }

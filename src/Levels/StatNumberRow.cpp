@@ -1,33 +1,25 @@
 #include "Levels/StatNumberRow.h"
 
-#include "Levels/SettingsValues.h"
-#include "Xml/Attributes.h"
-
 #include <rapidxml.hpp>
 
-StatNumberRow StatNumberRow::read(rapidxml::xml_node<char>* element)
+StatNumberRow StatNumberRow::read(StatAttributes::Node* element, StatAttributes& attributes)
 {
     StatNumberRow row;
-    row.pause = settingsFloat(element, "pause");
-    row.pauseRelax = settingsFloat(element, "pauseRelax");
-    if (rapidxml::xml_node<char>* pos = element->first_node("Pos"))
-        row.pos = IPoint(settingsInt(pos, "x"), settingsInt(pos, "y"));
-    row.timeScale = settingsFloat(element, "timeScale");
-    row.shift = settingsInt(element, "shift");
-    row.name = Xml::getStringAttribute(element, "name");
-    row.nameEff = Xml::getStringAttribute(element, "nameEff");
-    row.pauseEff = settingsFloat(element, "pauseEff");
-    row.fromLeftToRight = Xml::getStringAttribute(element, "fromLeftToRight") == "true";
+    static_cast<StatRowTiming&>(row) = attributes.timing(element);
+    row.shift = attributes.integer(element, "shift");
+    row.name = attributes.text(element, "name");
+    row.nameEff = attributes.text(element, "nameEff");
+    row.pauseEff = attributes.number(element, "pauseEff");
+    row.fromLeftToRight = attributes.flag(element, "fromLeftToRight");
     return row;
 }
 
-std::vector<StatNumberRow> StatNumberRow::readAll(rapidxml::xml_node<char>* root)
+std::vector<StatNumberRow> StatNumberRow::readAll(StatAttributes::Node* root, StatAttributes& attributes)
 {
     std::vector<StatNumberRow> rows;
     if (!root)
         return rows;
-    for (rapidxml::xml_node<char>* element = root->first_node("Number"); element;
-         element = element->next_sibling("Number"))
-        rows.push_back(read(element));
+    for (StatAttributes::Node* element = root->first_node("Number"); element; element = element->next_sibling("Number"))
+        rows.push_back(read(element, attributes));
     return rows;
 }

@@ -1,32 +1,22 @@
 #pragma once
 // One "Number" row of "Statistics.xml": a money figure of the statistics sheet. Its name says
 // which money it shows ("SellMoney", "FoundMoney", "TimeBonus", "TotalMoney"; any other shows 0).
+#include "Levels/StatAttributes.h"
 #include "math/IPoint.h"
 
 #include <string>
 #include <vector>
 
-namespace rapidxml {
-template <class Ch> class xml_node;
-}
-
-struct StatNumberRow
+struct StatNumberRow : StatRowTiming
 {
-    float pause = 0.0f;
-    float pauseRelax = 0.0f;
-    IPoint pos;
-    float timeScale = 0.0f;
     std::string name;
     int shift = 0;
     bool fromLeftToRight = false;
     std::string nameEff;
     float pauseEff = 0.0f;
 
-    // The row's delay in that mode.
-    float time(bool relax) const { return relax ? pauseRelax : pause; }
-
-    // A missing attribute reads 0 (or empty, or false); a flag is set only by "true".
-    static StatNumberRow read(rapidxml::xml_node<char>* element);
+    // A missing attribute reads 0 (or empty, or false; timeScale 1); a flag is set only by "true".
+    static StatNumberRow read(StatAttributes::Node* element, StatAttributes& attributes);
     // Every "Number" child of the root, in file order.
-    static std::vector<StatNumberRow> readAll(rapidxml::xml_node<char>* root);
+    static std::vector<StatNumberRow> readAll(StatAttributes::Node* root, StatAttributes& attributes);
 };

@@ -64,12 +64,18 @@ public:
     }
     void ChangeTrack(const std::string& id, float seconds) override { tracks.emplace_back(id, seconds); }
     int GetMemoryUsageKB() override { return 0; }
+    bool FadeOutTrack(float seconds) override
+    {
+        trackFades.push_back(seconds);
+        return true;
+    }
 
     std::vector<std::string> samples;
     std::vector<float> trackVolumes;
     std::vector<std::pair<int, float>> sampleVolumes;
     std::vector<int> fadedSamples;
     std::vector<std::pair<std::string, float>> tracks;
+    std::vector<float> trackFades;
 };
 
 // A scene object that takes clicks inside its rectangle (field coordinates) and records them.

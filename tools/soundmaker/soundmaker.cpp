@@ -288,6 +288,22 @@ int main(int argc, char** argv)
     ok &= write(folder / "hum_mid.ogg", tone(277.2, 3.0, 0.5), -0.1f);
     ok &= write(folder / "hum_high.ogg", tone(329.6, 3.0, 0.5), -0.1f);
     ok &= write(folder / "spray_hiss.ogg", tone(3520.0, 0.4, 0.4), -0.1f);
+    // The end of a won level: "Level complete" (1108.7 Hz), the statistics butler sliding in
+    // (493.9 Hz) and his three "Wow"s (2349.3, 2489 and 2793.8 Hz).
+    ok &= write(folder / "level_end.ogg", tone(1108.7, 0.8, 0.6), -0.1f);
+    ok &= write(folder / "butler_appear.ogg", tone(493.9, 0.6, 0.5), -0.1f);
+    ok &= write(folder / "wow1.ogg", tone(2349.3, 0.4, 0.5), -0.1f);
+    ok &= write(folder / "wow2.ogg", tone(2489.0, 0.4, 0.5), -0.1f);
+    ok &= write(folder / "wow3.ogg", tone(2793.8, 0.4, 0.5), -0.1f);
+    // The statistics sheet: a heading spelled (659.3 Hz), the tip (784 Hz), a rule drawn
+    // (880 Hz), a figure rolling in (1318.5 Hz), the total's flourish (1760 Hz) and a chip
+    // flying onto the sheet (587.3 Hz).
+    ok &= write(folder / "stat_appear.ogg", tone(659.3, 0.4, 0.5), -0.1f);
+    ok &= write(folder / "tip_appear.ogg", tone(784.0, 0.3, 0.4), -0.1f);
+    ok &= write(folder / "line_appear.ogg", tone(880.0, 0.3, 0.4), -0.1f);
+    ok &= write(folder / "number_appear.ogg", tone(1318.5, 0.2, 0.4), -0.1f);
+    ok &= write(folder / "total_score_appear.ogg", tone(1760.0, 0.6, 0.5), -0.1f);
+    ok &= write(folder / "fishka_fly.ogg", tone(587.3, 0.4, 0.4), -0.1f);
     // The hall: a tone per purchase bought, the drum kit's low 261.6 Hz, and two appearance jingles.
     for (int i = 0; i < 20; ++i) {
         std::string file = std::string("buy_") + kHallPurchases[i] + ".ogg";

@@ -1,0 +1,54 @@
+// "Level complete" at the end of a won level: the letters' middle-out order, the sample and the
+// music fade at the start, and the banner being done once its letters are (at once without text).
+#include "Levels/LevelCompleteBanner.h"
+#include "Levels/MiddleOutOrder.h"
+#include "LevelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MiddleOut, LettersStartFromTheMiddle)
+{
+    const std::vector<std::pair<int, std::vector<int>>> cases = {
+        {0, {}}, {1, {0}}, {2, {0, 1}}, {3, {0, 1, 2}}, {5, {1, 0, 2, 3, 4}}, {6, {2, 1, 0, 3, 4, 5}}};
+    for (const auto& [count, order] : cases)
+        EXPECT_EQ(middleOutOrder(count), order) << count << " letters";
+}
+
+class Banner : public leveltest::LevelTest
+{
+protected:
+    void TearDown() override
+    {
+        Core::ResourceManagerImpl::instance().removeText(LevelCompleteBanner::kTextId);
+        leveltest::LevelTest::TearDown();
+    }
+    LevelCompleteBanner banner;
+};
+
+TEST_F(Banner, StartsOneLetterPerCharacterWithItsSampleAndTheMusicFading)
+{
+    Core::ResourceManagerImpl::instance().addText({LevelCompleteBanner::kTextId, "", "Bravo"});
+    banner.start();
+    EXPECT_EQ(banner.getState(), LevelCompleteBanner::kRunning);
+    EXPECT_EQ(banner.getText(), "Bravo");
+    EXPECT_EQ(banner.getLetters().size(), 5u);
+    EXPECT_EQ(sounds.samples, (std::vector<std::string> {"ISpyLevelEnd"}));
+    EXPECT_EQ(sounds.trackFades, (std::vector<float> {1.0f}));
+    // Each letter waits at most half a second and shows a quarter of one.
+    for (int i = 0; i < 8 && banner.getState() != LevelCompleteBanner::kFinished; ++i)
+        banner.update(0.1f);
+    EXPECT_EQ(banner.getState(), LevelCompleteBanner::kFinished);
+    EXPECT_EQ(banner.getLetters().size(), 0u);
+}
+
+TEST_F(Banner, WithoutItsTextTheBannerIsDoneAtItsFirstUpdate)
+{
+    banner.start();
+    EXPECT_EQ(banner.getLetters().size(), 0u);
+    banner.update(0.01f);
+    EXPECT_EQ(banner.getState(), LevelCompleteBanner::kFinished);
+}
+
+} // namespace
