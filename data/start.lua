@@ -10,12 +10,15 @@ LoadResource("resources/skeleton.xml")
 LoadResource("resources/transitions.xml")
 -- The hall's purchase sounds.
 LoadResource("resources/hall.xml")
+-- The estate decorations' pictures, and the hall's rain and thunder.
+LoadResource("resources/estate.xml")
 LoadText("texts/demo_texts.xml")
 -- Effect files: XML of version 2 and 1, and one read from its binary twin (burst.pbi).
 LoadEffects("effects/demo.xml")
 LoadEffects("effects/bubbles.xml")
 LoadEffects("effects/ispy.xml")
 LoadEffects("effects/scene_objects.xml")
+LoadEffects("effects/estate.xml")
 LoadEffectsGroup("effects/burst.xml", "Demo")
 GUI:LoadLayers("layers/demo.xml")
 GUI:LoadLayers("layers/movie.xml")

@@ -296,5 +296,11 @@ int main(int argc, char** argv)
     ok &= write(folder / "buy_drums.ogg", tone(261.6, 0.6, 0.6), -0.1f);
     ok &= write(folder / "buy_jingle_low.ogg", chime(392.0), -0.1f);
     ok &= write(folder / "buy_jingle_high.ogg", chime(784.0), -0.1f);
+    // Rain in the hall: a steady 2349 Hz loop (2 s, whole periods) and three rolls of thunder at
+    // 1175, 1397 and 1568 Hz. All mono, so that the hall can pan the thunder.
+    ok &= write(folder / "rain_loop.ogg", tone(2349.3, 2.0, 0.4), -0.1f);
+    ok &= write(folder / "thunder_1.ogg", tone(1174.7, 0.8, 0.6), -0.1f);
+    ok &= write(folder / "thunder_2.ogg", tone(1396.9, 0.8, 0.6), -0.1f);
+    ok &= write(folder / "thunder_3.ogg", tone(1568.0, 0.8, 0.6), -0.1f);
     return ok ? 0 : 1;
 }
