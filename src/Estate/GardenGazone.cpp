@@ -6,6 +6,7 @@
 #include "Estate/DecorationXml.h"
 #include "Estate/SceneTextures.h"
 #include "Render/ColorStack.h"
+#include "Render/Draw2D.h"
 #include "Render/RenderDeviceInterface.h"
 #include "Render/Texture.h"
 #include "math/MathUtils.h"
@@ -109,16 +110,19 @@ void GardenGazone::drawLeaf(const GazoneLeaf& leaf) const
     const int alphaByte = std::isnan(curveAlpha) ? 0 : std::clamp(static_cast<int>(std::clamp(curveAlpha, -1.0f, 256.0f)), 0, 255);
     Color colour = leaf.colour;
     colour.alpha = static_cast<unsigned char>(alphaByte);
-    Render::BeginColor(colour);
-    Render::device->PushMatrix();
-    Render::device->Translate(
-        math::Vector3(leaf.pathX.getGlobalFrame(leaf.progress), leaf.pathY.getGlobalFrame(leaf.progress), 0.0f));
-    Render::device->ScaleUniform(leaf.scale);
-    Render::device->Rotate(math::Vector3(0.0f, 0.0f, 1.0f), leaf.angleCurve.getGlobalFrame(leaf.progress));
-    if (leaf.texture)
-        leaf.texture->DrawAtPoint(IPoint());
-    Render::device->PopMatrix();
-    Render::EndColor();
+    // The leaf's picture turned by its angle about its corner, scaled, and moved to its place on
+    // the path: the corners are worked out here, so that thousands of leaves go to the device as
+    // one run of quads of the same picture instead of a transform each.
+    const float radians = leaf.angleCurve.getGlobalFrame(leaf.progress) * 0.017453292f;
+    const float c = std::cos(radians) * leaf.scale;
+    const float s = std::sin(radians) * leaf.scale;
+    const float w = static_cast<float>(leaf.texture->getBitmapRect().width);
+    const float h = static_cast<float>(leaf.texture->getBitmapRect().height);
+    const float px = leaf.pathX.getGlobalFrame(leaf.progress);
+    const float py = leaf.pathY.getGlobalFrame(leaf.progress);
+    const auto corner = [&](float cx, float cy) { return math::Vector3(px + cx * c - cy * s, py + cx * s + cy * c, 0.0f); };
+    Render::DrawQuadColored(corner(0.0f, 0.0f), corner(w, 0.0f), corner(0.0f, h), corner(w, h), colour, colour, colour,
+                            colour, 0.0f, leaf.texture->uScale, 0.0f, leaf.texture->vScale);
 }
 
 void GardenGazone::DrawAppearing()
@@ -129,8 +133,16 @@ void GardenGazone::DrawAppearing()
         drawPicture(texture, IPoint());
         Render::EndAlpha();
     }
-    for (const GazoneLeaf& leaf : leaves)
+    const Render::Texture* bound = nullptr;
+    for (const GazoneLeaf& leaf : leaves) {
+        if (!leaf.texture)
+            continue;
+        if (leaf.texture != bound) {
+            leaf.texture->Bind();
+            bound = leaf.texture;
+        }
         drawLeaf(leaf);
+    }
     popPlace();
 }
 

@@ -29,7 +29,8 @@ class GardenGazone : public GardenStaticTexture
 public:
     GardenGazone(const rapidxml::xml_node<char>& node, std::string name);
 
-    // The grass at `coverage` and every leaf on its way, relative to the lawn.
+    // The grass at `coverage` and every leaf on its way (turned, scaled and moved as a transform
+    // would), relative to the lawn.
     void DrawAppearing() override;
     // The base's glow, with the aura's peak fixed at 0.7 whatever "alphaAura" says; also while a
     // trigger is pending.

@@ -77,6 +77,36 @@ TEST_F(LawnFrontWallTest, LawnLeavesLandOnOpaquePixelsAndTheGrassFollows)
     EXPECT_EQ(textures.asked, (std::vector<std::string> {"lawn", "Listik"}));
 }
 
+TEST_F(LawnFrontWallTest, LeafIsDrawnTurnedAndScaledAboutItsCorner)
+{
+    auto& lawn = make<GardenGazone>("<Object texID=\"lawn\" x=\"100\" y=\"200\"/>", "lawn");
+    lawn.Reset(true, 0.0f);
+    lawn.leaves.resize(1);
+    GazoneLeaf& leaf = lawn.leaves.front();
+    leaf = GazoneLeaf();
+    leaf.texture = textures.getTexture("Listik");
+    leaf.scale = 0.5f;
+    leaf.progress = 1.0f;
+    for (SplinePath<float>* path : {&leaf.pathX, &leaf.pathY, &leaf.alphaCurve, &leaf.angleCurve}) {
+        const float value = path == &leaf.pathX ? 10.0f : path == &leaf.pathY ? 20.0f : path == &leaf.alphaCurve ? 128.0f : 90.0f;
+        path->addKey(value);
+        path->addKey(value);
+        path->CalculateGradient(false);
+    }
+    freshDrawing();
+    lawn.DrawAppearing();
+    const auto quads = drawnQuads(recorder);
+    ASSERT_EQ(quads.size(), 1u);   // the grass at coverage 0 draws nothing
+    const auto& drawn = quads.back();
+    EXPECT_EQ(drawn.picture, "Listik");
+    // A quarter turn anticlockwise at half size: the 6 × 4 leaf's far corner lands at (-2, 3).
+    EXPECT_NEAR(drawn.x0, 110.0f, 1e-4f);
+    EXPECT_NEAR(drawn.y0, 220.0f, 1e-4f);
+    EXPECT_NEAR(drawn.x1, 108.0f, 1e-4f);
+    EXPECT_NEAR(drawn.y1, 223.0f, 1e-4f);
+    EXPECT_EQ(drawn.alpha[3], 128u);
+}
+
 TEST_F(LawnFrontWallTest, LawnWithoutOpaquePixelsGetsNoLeaves)
 {
     auto& bare = make<GardenGazone>("<Object texID=\"bare\" buyPause=\"0.2\"/>", "bare");
