@@ -191,3 +191,12 @@ check_log_order() {
         fi
     done
 }
+
+# The point $1 ("x,y") $2 times, each after a ";": the continuation of a click list.
+#   repeat_click POINT COUNT
+repeat_click() {
+    n=0
+    list=""
+    while [ "$n" -lt "$2" ]; do list="$list;$1"; n=$((n + 1)); done
+    printf '%s' "$list"
+}

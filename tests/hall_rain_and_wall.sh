@@ -15,12 +15,6 @@ cp "$DATA/start.lua" "$WORK/start.lua"
 # Idle clicks high on the wall, left of the windows, where nothing lies: they only delay the first
 # screenshot (taken 7 frames after the last click).
 IDLE=100,40
-repeat_click() {
-    n=0
-    list=""
-    while [ "$n" -lt "$2" ]; do list="$list${list:+;}$1"; n=$((n + 1)); done
-    printf '%s' "$list"
-}
 
 # 1: rain by the developer key.
 cat >>"$DATA/start.lua" <<'LUA'
@@ -34,7 +28,7 @@ Screen:pushLayer("Hall")
 LUA
 record_sound_to_wave
 export QD_TEST_KEYS="12:=z"
-export QD_TEST_CLICK="$(repeat_click "$IDLE" 120)"
+export QD_TEST_CLICK="$IDLE$(repeat_click "$IDLE" 119)"
 export QD_SCREENSHOT="$WORK/rain.png"
 start_game
 wait_for_log_line "Test key =z" || fail "the key z was not sent"
@@ -77,7 +71,7 @@ unset QD_TEST_KEYS ALSOFT_CONF
 export ALSOFT_DRIVERS=null
 HALL='GUI:getLayer("Hall"):getWidget("Hall")'
 export QD_TEST_LUA="60:$HALL:AcceptMessage(Message(\"SetActivePurchase\", \"9\")); $HALL:AcceptMessage(Message(\"Buy\", \"0\"))"
-export QD_TEST_CLICK="$(repeat_click "$IDLE" 40)"
+export QD_TEST_CLICK="$IDLE$(repeat_click "$IDLE" 39)"
 export QD_SCREENSHOT="$WORK/growing.png" QD_SCREENSHOT2="$WORK/before.png"
 start_game
 wait_for_files 240 "$QD_SCREENSHOT" "$QD_SCREENSHOT2" || fail "no screenshots of the wall"

@@ -41,36 +41,26 @@ struct Quad
 inline std::vector<Quad> drawnQuads(const Render::RecordingDevice& device)
 {
     std::vector<Quad> quads;
-    std::vector<std::pair<float, float>> stack {{0.0f, 0.0f}};
-    std::string bound = "none";
-    for (const Render::RecordedCall& call : device.calls()) {
-        if (call.name == "PushMatrix") {
-            stack.push_back(stack.back());
-        } else if (call.name == "PopMatrix" && stack.size() > 1) {
-            stack.pop_back();
-        } else if (call.name == "Translate") {
-            stack.back().first += std::stof(call.args[0]);
-            stack.back().second += std::stof(call.args[1]);
-        } else if (call.name == "BindTexture") {
-            bound = call.args[0];
-        } else if (call.name == "DrawQuad" || call.name == "DrawQuadUV4") {
-            Quad quad;
-            quad.picture = bound;
-            std::sscanf(call.args[0].c_str(), "%f %f", &quad.x0, &quad.y0);
-            std::sscanf(call.args[3].c_str(), "%f %f", &quad.x1, &quad.y1);
-            quad.x0 += stack.back().first;
-            quad.x1 += stack.back().first;
-            quad.y0 += stack.back().second;
-            quad.y1 += stack.back().second;
-            for (int i = 0; i < 4; ++i)
-                quad.alpha[i] = static_cast<unsigned>(std::stoul(call.args[4 + static_cast<std::size_t>(i)], nullptr, 16) >> 24);
-            // DrawQuad: u1 u2 v1 v2; DrawQuadUV4: (u, v) per corner, the top-right last.
-            const bool perCorner = call.name == "DrawQuadUV4";
-            quad.u2 = std::stof(call.args[perCorner ? 14 : 9]);
-            quad.v2 = std::stof(call.args[perCorner ? 15 : 11]);
-            quads.push_back(quad);
-        }
-    }
+    scenetest::walkDrawing(device, [&](const Render::RecordedCall& call, const std::string& bound, const std::string&,
+                                       const std::pair<float, float>& offset) {
+        if (call.name != "DrawQuad" && call.name != "DrawQuadUV4")
+            return;
+        Quad quad;
+        quad.picture = bound;
+        std::sscanf(call.args[0].c_str(), "%f %f", &quad.x0, &quad.y0);
+        std::sscanf(call.args[3].c_str(), "%f %f", &quad.x1, &quad.y1);
+        quad.x0 += offset.first;
+        quad.x1 += offset.first;
+        quad.y0 += offset.second;
+        quad.y1 += offset.second;
+        for (std::size_t i = 0; i < 4; ++i)
+            quad.alpha[i] = static_cast<unsigned>(std::stoul(call.args[4 + i], nullptr, 16) >> 24);
+        // DrawQuad: u1 u2 v1 v2; DrawQuadUV4: (u, v) per corner, the top-right last.
+        const bool perCorner = call.name == "DrawQuadUV4";
+        quad.u2 = std::stof(call.args[perCorner ? 14 : 9]);
+        quad.v2 = std::stof(call.args[perCorner ? 15 : 11]);
+        quads.push_back(quad);
+    });
     return quads;
 }
 
