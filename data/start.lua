@@ -12,6 +12,8 @@ LoadResource("resources/transitions.xml")
 LoadResource("resources/hall.xml")
 -- The birds' and butterflies' pictures and sounds.
 LoadResource("resources/birds.xml")
+-- The estate decorations' pictures, and the hall's rain and thunder.
+LoadResource("resources/estate.xml")
 LoadText("texts/demo_texts.xml")
 -- Effect files: XML of version 2 and 1, and one read from its binary twin (burst.pbi).
 LoadEffects("effects/demo.xml")
@@ -19,6 +21,7 @@ LoadEffects("effects/bubbles.xml")
 LoadEffects("effects/ispy.xml")
 LoadEffects("effects/scene_objects.xml")
 LoadEffects("effects/birds.xml")
+LoadEffects("effects/estate.xml")
 LoadEffectsGroup("effects/burst.xml", "Demo")
 GUI:LoadLayers("layers/demo.xml")
 GUI:LoadLayers("layers/movie.xml")

@@ -203,3 +203,12 @@ GUI:getLayer("Hall"):getWidget("Hall"):AcceptMessage(Message("LoadHall"))
 Screen:pushLayer("Hall")
 LUA
 }
+
+# The point $1 ("x,y") $2 times, each after a ";": the continuation of a click list.
+#   repeat_click POINT COUNT
+repeat_click() {
+    n=0
+    list=""
+    while [ "$n" -lt "$2" ]; do list="$list;$1"; n=$((n + 1)); done
+    printf '%s' "$list"
+}

@@ -41,12 +41,6 @@ LOOK=330,36
 BUY=420,36
 SELL=510,36
 IDLE=600,10
-repeat_click() {
-    n=0
-    list=""
-    while [ "$n" -lt "$2" ]; do list="$list;$1"; n=$((n + 1)); done
-    printf '%s' "$list"
-}
 
 cat >>"$DATA/start.lua" <<'LUA'
 GUI:LoadLayers("layers/hall.xml")

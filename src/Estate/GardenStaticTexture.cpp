@@ -8,6 +8,7 @@
 
 #include "Core/Util/Parse.h"
 #include "Effects/ParticleEffect.h"
+#include "Estate/ScenePosition.h"
 #include "Estate/SceneTextures.h"
 #include "Render/ColorStack.h"
 #include "Render/Draw2D.h"
@@ -17,15 +18,6 @@
 #include "math/MathUtils.h"
 
 namespace {
-
-// Truncated toward zero (-0.5 gives 0); a position beyond the int range (a scene file may say
-// "1e30" or "inf") stops at its ends, NaN at 0.
-int truncated(float value)
-{
-    if (std::isnan(value))
-        return 0;
-    return static_cast<int>(std::clamp(value, -2147483648.0f, 2147483520.0f));
-}
 
 // The "x", "y" of the named child element; (0, 0) without it.
 IPoint offsetElement(const rapidxml::xml_node<char>& node, const char* elementName)
@@ -126,34 +118,55 @@ void GardenStaticTexture::DrawHighlighted(float sceneTime)
     if (triggerState == kTriggerPending)
         return;
     pushPlace();
+    DrawStandardGlow(sceneTime);
+    popPlace();
+}
+
+void GardenStaticTexture::DrawStandardGlow(float sceneTime)
+{
+    DrawGlowAndAura(lerp(0.0f, 1.0f, 0.05f + 0.05f * std::cos(7.0f * sceneTime)),
+                    lerp(0.0f, alphaAura, 0.4f - 0.4f * std::cos(7.0f * sceneTime)));
+}
+
+void GardenStaticTexture::DrawGlowAndAura(float glowAlpha, float auraAlpha)
+{
     Render::device->SetBlendMode(Render::BLEND_ADD);
     if (texture) {
-        Render::BeginAlpha(lerp(0.0f, 1.0f, 0.05f + 0.05f * std::cos(7.0f * sceneTime)));
+        Render::BeginAlpha(glowAlpha);
         drawPicture(texture, IPoint());
         Render::EndAlpha();
     }
     if (auraTexture) {
-        Render::BeginAlpha(lerp(0.0f, alphaAura, 0.4f - 0.4f * std::cos(7.0f * sceneTime)));
+        Render::BeginAlpha(auraAlpha);
         drawPicture(auraTexture, posAura);
         Render::EndAlpha();
     }
     Render::device->SetBlendMode(Render::BLEND_ALPHA);
-    popPlace();
 }
 
 void GardenStaticTexture::DrawBlinking()
 {
     pushPlace();
+    DrawBlinkingPicture();
+    popPlace();
+}
+
+void GardenStaticTexture::DrawBlinkingPicture()
+{
     const float a = 0.5f + 0.5f * std::sin(5.0f * time);
     const unsigned char alphaByte = a <= 0.0f ? 0 : a >= 1.0f ? 255 : static_cast<unsigned char>(a * 255.0f);
     Render::BeginColor(Color(255, 255, 255, alphaByte));
     if (texture)
         drawPicture(texture, IPoint());
     Render::EndColor();
-    popPlace();
 }
 
 ParticleEffect* GardenStaticTexture::startEffect(const std::string& effectName, const IPoint& offset)
+{
+    return startEffectAt(effectName, FPoint(x + static_cast<float>(offset.x), y + static_cast<float>(offset.y)));
+}
+
+ParticleEffect* GardenStaticTexture::startEffectAt(const std::string& effectName, const FPoint& position)
 {
     // An effect the library does not know is asked for once, not at every update.
     if (unknownEffects.count(effectName))
@@ -163,7 +176,7 @@ ParticleEffect* GardenStaticTexture::startEffect(const std::string& effectName, 
         unknownEffects.insert(effectName);
         return nullptr;
     }
-    started->SetPosition(FPoint(x + static_cast<float>(offset.x), y + static_cast<float>(offset.y)));
+    started->SetPosition(position);
     started->Reset();
     return started;
 }
@@ -199,8 +212,8 @@ void GardenStaticTexture::MouseMove(const IPoint& pos)
     if (!auraTexture)
         return;
     // Wide sums: an aura far out must not overflow.
-    const long long ox = truncated(static_cast<float>(posAura.x) + x);
-    const long long oy = truncated(static_cast<float>(posAura.y) + y);
+    const long long ox = TruncatedScenePosition(static_cast<float>(posAura.x) + x);
+    const long long oy = TruncatedScenePosition(static_cast<float>(posAura.y) + y);
     const IRect size = auraTexture->getBitmapRect();
     underMouse = ox < pos.x && pos.x < ox + size.width && oy < pos.y && pos.y < oy + size.height &&
                  auraTexture->hitTest(static_cast<int>(pos.x - ox), static_cast<int>(pos.y - oy));
@@ -217,7 +230,7 @@ void GardenStaticTexture::MouseMove(const IPoint& pos)
 IRect GardenStaticTexture::GetRect()
 {
     const IRect size = texture ? texture->getBitmapRect() : IRect(0, 0, 150, 150);
-    return IRect(truncated(x), truncated(y), size.width, size.height);
+    return IRect(TruncatedScenePosition(x), TruncatedScenePosition(y), size.width, size.height);
 }
 
 void GardenStaticTexture::AcceptMessage(const Message& message)

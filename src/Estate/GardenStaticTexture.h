@@ -46,6 +46,13 @@ public:
     // Nothing while the delay runs; then the picture revealed from its bottom edge up to the
     // progress, with a soft edge of 10 units.
     void DrawGrowingUp();
+    // The highlight's additive glow of the picture and its aura at the given alphas, in the
+    // current transform.
+    void DrawGlowAndAura(float glowAlpha, float auraAlpha);
+    // The highlight of DrawHighlighted in the current transform, without the trigger test.
+    void DrawStandardGlow(float time);
+    // The blinking picture of DrawBlinking in the current transform.
+    void DrawBlinkingPicture();
 
     // --- Own fields, in their fixed order -------------------------------------------------------
     bool useAlpha = false;
@@ -62,6 +69,8 @@ public:
 protected:
     // Starts a named effect of `effects` at (x, y) + offset.
     ParticleEffect* startEffect(const std::string& effectName, const IPoint& offset);
+    // The same at a scene position.
+    ParticleEffect* startEffectAt(const std::string& effectName, const FPoint& position);
     // Names the effect library refused: an unknown effect starts nothing and is not asked for again.
     std::set<std::string> unknownEffects;
     // World matrix pushed and moved to (x, y).

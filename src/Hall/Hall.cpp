@@ -65,6 +65,7 @@ Hall::Hall(const std::string& name) : GUI::Widget(name)
     ScriptCharacters::RecordHallCharacters(butler, dog);
     persController.Load(butler, dog);
     LoadHall();
+    newFlashCurve(0.3f);
     closeInterruptedQuests();
 }
 
@@ -250,6 +251,7 @@ void Hall::Update(float dt)
     idleTime += dt;
     updateCharacterFade(dt);
     updateEndGame(dt);
+    UpdateRain(dt);
     UpdateTemporaryObjects(dt);
     if (stick)
         stick->Update(dt);

@@ -26,6 +26,7 @@
 #include "Shell/GameState/GameLinks.h"
 #include "Shell/ScriptInterface/HallScriptLink.h"
 #include "math/IPoint.h"
+#include "math/SplinePath.h"
 
 class PlayerInfo;
 class TiXmlElement;
@@ -134,8 +135,22 @@ public:
     void StartDialog(const std::string& dialogName, const std::string& personName);
     void StartDialog(const std::string& dialog, int value, const std::string& person) override;
 
-    // --- Services of later work, inert until they arrive -------------------------------------------
+    // --- Rain and thunder (HallRainAndThunder.cpp) ---------------------------------------------------
+    // duration seconds from progress (0..1; below 0 a delay in seconds, above 1 an end) at strength;
+    // a duration of 0 or less is refused.
+    void StartRain(float duration, float progress, float strength) override;
+    // A running rain ends soon.
     void FinishRain();
+    bool IsRain() override { return rainOn; }
+    float GetRainProgress() override { return rainProgress; }
+    float GetRainSpeed() override { return rainSpeed; }
+    // The strength the rain was started with, not the eased darkening.
+    float GetRainStrength() const { return rainTargetStrength; }
+    void UpdateRain(float dt);
+    // The darkening and the lightning over the drawn room.
+    void DrawRainOverlay();
+
+    // --- Services of later work, inert until they arrive -------------------------------------------
     void SetupLanterns(const std::string& purchaseName);
     void EditorKeyPress(int key);
 
@@ -194,6 +209,14 @@ public:
     GardenObject* stick = nullptr;   // owned while set
     PersController persController;
     GardenObject* bone = nullptr;    // owned while set
+    // Rain and thunder.
+    SplinePath<float> flashCurve;
+    bool thunderPending = false;
+    float thunderDelay = 0.0f;
+    float rainProgress = 0.0f;
+    float rainSpeed = 0.0f;
+    float rainStrength = 0.0f;
+    float rainTargetStrength = 0.0f;
 
 private:
     using Row = void (*)(Hall&, const Message&);
@@ -270,6 +293,13 @@ private:
     // The coupled furniture pieces that go with a chosen one (1 brings 2; 3 brings 4 and 5).
     std::vector<int> coupledPieces(int chosen) const;
     void deleteOwnedExtras();
+    // Rain and thunder (HallRainAndThunder.cpp).
+    void newFlashCurve(float peak);
+    void startRainSound();
+    void fadeRainSound(float seconds);
+    void sendToRain(const char* publisher);
+    void updateRainVolume();
+    void updateThunder(float dt);
 };
 
 // The hall that exists, or null.

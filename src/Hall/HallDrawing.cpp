@@ -182,7 +182,7 @@ void Hall::DrawObjects()
     SortByDepth(list);
     findHover(list);
     drawList(list, highlight);
-    // The rain's darkening and lightning arrive with the rain.
+    DrawRainOverlay();
     for (GardenObject* each : list)
         each->DrawOverlay();
     if (mode == 1 && designPurchase == -1)

@@ -2,7 +2,23 @@
 
 #include <map>
 
+#include "Estate/GardenBench.h"
+#include "Estate/GardenBridge.h"
+#include "Estate/GardenFlamingo.h"
+#include "Estate/GardenFront.h"
+#include "Estate/GardenGazone.h"
+#include "Estate/GardenPergola.h"
+#include "Estate/GardenPorch.h"
+#include "Estate/GardenRoad.h"
+#include "Estate/GardenSculpture.h"
+#include "Estate/GardenStandartObject.h"
 #include "Estate/GardenStaticTexture.h"
+#include "Estate/GardenWall.h"
+#include "Estate/LP_StaticTexture.h"
+#include "Hall/HallGround.h"
+#include "Hall/HallRain.h"
+#include "Hall/HallWall.h"
+#include "Hall/HallWall2.h"
 #include "Hall/PictureCharacter.h"
 
 namespace {
@@ -39,6 +55,23 @@ Table& table()
         made.makers["Dog"] = [](const rapidxml::xml_node<char>& element, const std::string& name) {
             return static_cast<GardenObject*>(new PictureDog(element, name, kDogPerson));
         };
+        // The decorations that grow in, the lawn, front and walls, and the hall's rain, walls and floor.
+        made.makers["HallRain"] = makerOf<HallRain>();
+        made.makers["Wall"] = makerOf<GardenWall>();
+        made.makers["Road"] = makerOf<GardenRoad>();
+        made.makers["Gazone"] = makerOf<GardenGazone>();
+        made.makers["lpStaticTexture"] = makerOf<LP_StaticTexture>();
+        made.makers["Front"] = makerOf<GardenFront>();
+        made.makers["Sculpture"] = makerOf<GardenSculpture>();
+        made.makers["Bench"] = makerOf<GardenBench>();
+        made.makers["Pergola"] = makerOf<GardenPergola>();
+        made.makers["Flamingo"] = makerOf<GardenFlamingo>();
+        made.makers["Porch"] = makerOf<GardenPorch>();
+        made.makers["StandartObject"] = makerOf<GardenStandartObject>();
+        made.makers["Bridge"] = makerOf<GardenBridge>();
+        made.makers["HallWall"] = makerOf<HallWall>();
+        made.makers["HallWall2"] = makerOf<HallWall2>();
+        made.makers["HallGround"] = makerOf<HallGround>();
         made.cageFront = [](const std::string& frontName, GardenObject&) { return new GardenObject(frontName); };
         return made;
     }();

@@ -81,6 +81,5 @@ void Hall::StartDialog(const std::string& dialog, int, const std::string& person
 
 // --- Services of later work ------------------------------------------------------------------------
 
-void Hall::FinishRain() { reportUnavailable("Hall::FinishRain"); }
 void Hall::SetupLanterns(const std::string&) { reportUnavailable("Hall::SetupLanterns"); }
 void Hall::EditorKeyPress(int) { reportUnavailable("Hall::EditorKeyPress"); }

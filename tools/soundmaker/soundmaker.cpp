@@ -318,5 +318,11 @@ int main(int argc, char** argv)
     ok &= write(folder / "bird_song.ogg", glide(2500.0, 3200.0, 0.35, 0.4, 0.02), -0.1f);
     for (int n = 1; n <= 7; ++n)
         ok &= write(folder / ("click_on_bird" + std::to_string(n) + ".ogg"), tone(1700.0 + 100.0 * n, 0.3, 0.6), -0.1f);
+    // Rain in the hall: a steady 2349 Hz loop (2 s, whole periods) and three rolls of thunder at
+    // 1175, 1397 and 1568 Hz. All mono, so that the hall can pan the thunder.
+    ok &= write(folder / "rain_loop.ogg", tone(2349.3, 2.0, 0.4), -0.1f);
+    ok &= write(folder / "thunder_1.ogg", tone(1174.7, 0.8, 0.6), -0.1f);
+    ok &= write(folder / "thunder_2.ogg", tone(1396.9, 0.8, 0.6), -0.1f);
+    ok &= write(folder / "thunder_3.ogg", tone(1568.0, 0.8, 0.6), -0.1f);
     return ok ? 0 : 1;
 }

@@ -261,11 +261,11 @@ inline std::vector<std::string> takeQueuedMessages()
     return texts;
 }
 
-// "id (x y) alpha blend" for every quad drawn: the bound picture, the quad's bottom-left corner
-// moved by the world translations in force, the alpha byte of its colour and the blend mode.
-inline std::vector<std::string> placedPictures(const Render::RecordingDevice& device)
+// Reads the recorded drawing in order: for every call, each(call, bound picture, blend mode, world
+// translation (x, y) in force) after the matrix, binding and blending calls have been followed.
+template <class Each>
+void walkDrawing(const Render::RecordingDevice& device, Each each)
 {
-    std::vector<std::string> placed;
     std::vector<std::pair<float, float>> stack {{0.0f, 0.0f}};
     std::string bound = "none";
     std::string blend = "0";
@@ -281,17 +281,29 @@ inline std::vector<std::string> placedPictures(const Render::RecordingDevice& de
             bound = call.args[0];
         } else if (call.name == "SetBlendMode") {
             blend = call.args[0];
-        } else if (call.name == "DrawQuad") {
-            float px = 0.0f;
-            float py = 0.0f;
-            std::sscanf(call.args[0].c_str(), "%f %f", &px, &py);
-            const unsigned alpha = static_cast<unsigned>(std::stoul(call.args[4], nullptr, 16) >> 24);
-            char text[128];
-            std::snprintf(text, sizeof text, "%s (%g %g) %u %s", bound.c_str(), px + stack.back().first,
-                          py + stack.back().second, alpha, blend.c_str());
-            placed.push_back(text);
         }
+        each(call, bound, blend, stack.back());
     }
+}
+
+// "id (x y) alpha blend" for every quad drawn: the bound picture, the quad's bottom-left corner
+// moved by the world translations in force, the alpha byte of its colour and the blend mode.
+inline std::vector<std::string> placedPictures(const Render::RecordingDevice& device)
+{
+    std::vector<std::string> placed;
+    walkDrawing(device, [&](const Render::RecordedCall& call, const std::string& bound, const std::string& blend,
+                            const std::pair<float, float>& offset) {
+        if (call.name != "DrawQuad")
+            return;
+        float px = 0.0f;
+        float py = 0.0f;
+        std::sscanf(call.args[0].c_str(), "%f %f", &px, &py);
+        const unsigned alpha = static_cast<unsigned>(std::stoul(call.args[4], nullptr, 16) >> 24);
+        char text[128];
+        std::snprintf(text, sizeof text, "%s (%g %g) %u %s", bound.c_str(), px + offset.first, py + offset.second,
+                      alpha, blend.c_str());
+        placed.push_back(text);
+    });
     return placed;
 }
 

@@ -1,0 +1,5 @@
+#include "Estate/GardenBridge.h"
+
+#include "Estate/DecorationXml.h"
+
+void GardenBridge::WriteXml(TiXmlElement* element) { WriteDecorationXml(*this, element, "Bridge"); }
