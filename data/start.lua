@@ -35,6 +35,7 @@ Sound:PlaySample("DemoAmbience", true)
 SetCustomCursor(true)
 -- The hidden-object level: its fonts, sounds and texts, and its layer.
 LoadResource("resources/ispy.xml")
+LoadResource("resources/statbutler.xml")
 LoadText("texts/ispy.xml")
 GUI:LoadLayers("Panel_GUI.xml")
 -- The shop layer the levels return to.
