@@ -13,23 +13,24 @@ std::string plainText(const std::string& id)
     return text ? text->getText() : std::string();
 }
 
-std::unique_ptr<LetterText> bonusLine(const std::string& text, const IPoint& at)
-{
-    auto line = std::make_unique<LetterText>(text, at, IPoint(0, 0), nullptr, -0.1f, 0.6f);
-    line->SetFont("BigMoney");
-    return line;
-}
-
 } // namespace
+
+void ISpyBonusTexts::addLine(const Line& line)
+{
+    auto text = std::make_unique<LetterText>(line.text, line.at, IPoint(0, 0), nullptr, -0.1f, 0.6f);
+    text->SetFont(kFont);
+    if (line.alternate)
+        text->SetAlternateStyle();
+    texts.Add(std::move(text));
+    lines.push_back(line);
+}
 
 ISpyBonusTexts::ISpyBonusTexts(ISpyField* owner, int x, int y, bool photo)
     : owner(owner), position(x, y), photo(photo)
 {
     const int amount = photo ? kPhotoBonus : kSpeedBonus;
-    texts.Add(bonusLine("+" + plainText("MoneyPrefix") + std::to_string(amount) + plainText("MoneySuffix"), IPoint(x, y)));
-    auto label = bonusLine(plainText(photo ? "PhotoBonus" : "SpeedBonus"), IPoint(x, y - 25));
-    label->SetAlternateStyle();
-    texts.Add(std::move(label));
+    addLine({"+" + plainText("MoneyPrefix") + std::to_string(amount) + plainText("MoneySuffix"), IPoint(x, y), false});
+    addLine({plainText(photo ? "PhotoBonus" : "SpeedBonus"), IPoint(x, y - 25), true});
 }
 
 ISpyBonusTexts::~ISpyBonusTexts()

@@ -5,6 +5,9 @@
 #include "Shop/LetterText.h"
 #include "math/IPoint.h"
 
+#include <string>
+#include <vector>
+
 class ISpyField;
 
 class ISpyBonusTexts
@@ -12,6 +15,15 @@ class ISpyBonusTexts
 public:
     static constexpr int kPhotoBonus = 50;
     static constexpr int kSpeedBonus = 25;
+    static constexpr const char* kFont = "BigMoney";
+
+    // One text of the pop-up as it was made: the amount, then the bonus's name (alternate style).
+    struct Line
+    {
+        std::string text;
+        IPoint at;
+        bool alternate = false;
+    };
 
     // At the field point (x, y); the photo bonus when photo, else the speed bonus.
     ISpyBonusTexts(ISpyField* owner, int x, int y, bool photo);
@@ -25,10 +37,14 @@ public:
     // Where it was placed (field point) and which bonus it shows.
     const IPoint& getPosition() const { return position; }
     bool isPhoto() const { return photo; }
+    const std::vector<Line>& getLines() const { return lines; }
 
 private:
+    void addLine(const Line& line);
+
     [[maybe_unused]] ISpyField* owner;
     IPoint position;
     bool photo;
     LetterTextList texts;
+    std::vector<Line> lines;
 };

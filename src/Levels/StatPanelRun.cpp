@@ -266,7 +266,11 @@ void StatPanel::reset()
 
 bool StatPanel::mouseDown(const IPoint& point)
 {
-    return buttonsVisible() && buttons->MouseDown(point);
+    if (!buttonsVisible())
+        return false;
+    // A button decides by hover: the press's own point counts, whatever move came before.
+    buttons->MouseMove(point, nullptr);
+    return buttons->MouseDown(point);
 }
 
 void StatPanel::mouseMove(const IPoint& point)

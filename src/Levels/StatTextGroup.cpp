@@ -2,6 +2,7 @@
 
 #include "Core/Resources/ResourceManagerImpl.h"
 #include "Core/Util/Utf8.h"
+#include "Levels/MiddleOutOrder.h"
 #include "Render/Text/FontText.h"
 #include "Render/Text/TText.h"
 
@@ -18,17 +19,6 @@ std::string statTextResource(const std::string& id)
 }
 
 } // namespace
-
-std::vector<int> StatTextGroup::middleOutOrder(int n)
-{
-    std::vector<int> order;
-    const int m = n / 2;
-    for (int i = m - 1; i >= 0; --i)
-        order.push_back(i);
-    for (int i = m; i < n; ++i)
-        order.push_back(i);
-    return order;
-}
 
 std::vector<std::string> StatTextGroup::splitLetters(const std::string& text)
 {

@@ -24,9 +24,6 @@ public:
     // letters).
     void read(const std::string& key, StatAttributes::Node* element, StatAttributes& attributes,
               const TextEffects& effects);
-    // The order the letters of a text of n letters are made in: m − 1 down to 0, then m up to
-    // n − 1, with m = n / 2.
-    static std::vector<int> middleOutOrder(int n);
     // The UTF-8 letters of the text.
     static std::vector<std::string> splitLetters(const std::string& text);
 
