@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 
 namespace Demo {
@@ -44,6 +45,21 @@ bool readPoints(const std::string& list, std::vector<IPoint>& points)
         points.emplace_back(x, y);
     }
     return true;
+}
+
+// "N:rest[;N:rest...]": each item's frame and rest to take; an item it refuses is logged.
+void readTimedItems(const std::string& list, const std::string& variable, const std::string& form,
+                    const std::function<bool(int, const std::string&)>& take)
+{
+    std::stringstream items(list);
+    std::string item;
+    while (std::getline(items, item, ';'))
+    {
+        int at = 0;
+        std::string rest;
+        if (!readFramePrefix(item, at, rest) || !take(at, rest))
+            logError(variable, "expected " + form + ", got: " + item);
+    }
 }
 
 } // namespace
@@ -134,37 +150,23 @@ void TestHooks::sendMoves()
 
 void TestHooks::readTimedClicks(const std::string& list)
 {
-    std::stringstream items(list);
-    std::string item;
-    while (std::getline(items, item, ';'))
-    {
-        int at = 0;
-        std::string rest;
+    readTimedItems(list, "QD_TEST_CLICKS_AT", "N:x,y[;N:x,y...]", [this](int at, const std::string& rest) {
         std::vector<IPoint> point;
-        if (!readFramePrefix(item, at, rest) || !readPoints(rest, point) || point.size() != 1)
-        {
-            logError("QD_TEST_CLICKS_AT", "expected N:x,y[;N:x,y...], got: " + item);
-            continue;
-        }
+        if (!readPoints(rest, point) || point.size() != 1)
+            return false;
         timedClicks.emplace_back(at, point.front());
-    }
+        return true;
+    });
 }
 
 void TestHooks::readTimedScreenshots(const std::string& list)
 {
-    std::stringstream items(list);
-    std::string item;
-    while (std::getline(items, item, ';'))
-    {
-        int at = 0;
-        std::string path;
-        if (!readFramePrefix(item, at, path) || path.empty())
-        {
-            logError("QD_SCREENSHOTS_AT", "expected N:path[;N:path...], got: " + item);
-            continue;
-        }
+    readTimedItems(list, "QD_SCREENSHOTS_AT", "N:path[;N:path...]", [this](int at, const std::string& path) {
+        if (path.empty())
+            return false;
         timedScreenshots.emplace_back(at, path);
-    }
+        return true;
+    });
 }
 
 void TestHooks::OnFrameUpdate()
