@@ -41,6 +41,7 @@ Sound:PlaySample("DemoAmbience", true)
 SetCustomCursor(true)
 -- The hidden-object level: its fonts, sounds and texts, and its layer.
 LoadResource("resources/ispy.xml")
+LoadResource("resources/statbutler.xml")
 LoadText("texts/ispy.xml")
 -- The statistics sheet after a won level: its pictures, samples and texts, and its four tips.
 LoadResource("resources/statistics.xml")

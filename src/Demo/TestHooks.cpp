@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 
 namespace Demo {
@@ -46,6 +47,21 @@ bool readPoints(const std::string& list, std::vector<IPoint>& points)
     return true;
 }
 
+// "N:rest[;N:rest...]": each item's frame and rest to take; an item it refuses is logged.
+void readTimedItems(const std::string& list, const std::string& variable, const std::string& form,
+                    const std::function<bool(int, const std::string&)>& take)
+{
+    std::stringstream items(list);
+    std::string item;
+    while (std::getline(items, item, ';'))
+    {
+        int at = 0;
+        std::string rest;
+        if (!readFramePrefix(item, at, rest) || !take(at, rest))
+            logError(variable, "expected " + form + ", got: " + item);
+    }
+}
+
 } // namespace
 
 TestHooks::TestHooks()
@@ -74,6 +90,10 @@ TestHooks::TestHooks()
         readKeys(list);
     if (const char* list = std::getenv("QD_TEST_MOVES"))
         readMoves(list);
+    if (const char* list = std::getenv("QD_TEST_CLICKS_AT"))
+        readTimedClicks(list);
+    if (const char* list = std::getenv("QD_SCREENSHOTS_AT"))
+        readTimedScreenshots(list);
     if (const char* path = std::getenv("QD_SCREENSHOT"))
         screenshotPath = path;
     if (const char* path = std::getenv("QD_SCREENSHOT2"))
@@ -128,6 +148,27 @@ void TestHooks::sendMoves()
     Platform::pushMouseMotionEvent(at.x, at.y);
 }
 
+void TestHooks::readTimedClicks(const std::string& list)
+{
+    readTimedItems(list, "QD_TEST_CLICKS_AT", "N:x,y[;N:x,y...]", [this](int at, const std::string& rest) {
+        std::vector<IPoint> point;
+        if (!readPoints(rest, point) || point.size() != 1)
+            return false;
+        timedClicks.emplace_back(at, point.front());
+        return true;
+    });
+}
+
+void TestHooks::readTimedScreenshots(const std::string& list)
+{
+    readTimedItems(list, "QD_SCREENSHOTS_AT", "N:path[;N:path...]", [this](int at, const std::string& path) {
+        if (path.empty())
+            return false;
+        timedScreenshots.emplace_back(at, path);
+        return true;
+    });
+}
+
 void TestHooks::OnFrameUpdate()
 {
     ++frame;
@@ -139,10 +180,17 @@ void TestHooks::OnFrameUpdate()
             Core::Log::instance().write("Test script at frame " + std::to_string(frame) + ": " + chunk);
             Lua::DoString(chunk);
         }
+    for (const auto& [at, point] : timedClicks)
+        if (at == frame)
+            pushClick(point);
     const int index = frame / clickFrame - 1;
     if (frame % clickFrame != 0 || index < 0 || index >= static_cast<int>(clicks.size()))
         return;
-    const IPoint at = clicks[static_cast<std::size_t>(index)];
+    pushClick(clicks[static_cast<std::size_t>(index)]);
+}
+
+void TestHooks::pushClick(const IPoint& at)
+{
     Core::Log::instance().write("Test click at " + std::to_string(at.x) + "," + std::to_string(at.y));
     Platform::pushMouseButtonEvent(true, true, 1, at.x, at.y);
     Platform::pushMouseButtonEvent(true, false, 1, at.x, at.y);
@@ -159,6 +207,9 @@ void TestHooks::OnFrameDrawn()
         const std::string top = Core::screen ? Core::screen->getMainLayerName() : std::string();
         Core::Log::instance().write(std::string("First frame drawn ") + seconds + " s after the process started (top layer " + top + ")");
     }
+    for (const auto& [at, path] : timedScreenshots)
+        if (at == frame)
+            saveScreenshot(path);
     const int lastClickFrame = clickFrame * static_cast<int>(clicks.size());
     // Once each: a window repaint may draw the same frame again.
     if (!screenshotPath.empty() && !screenshotTaken && frame >= std::max(screenshotFrame, lastClickFrame + 7))

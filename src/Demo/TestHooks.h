@@ -12,6 +12,10 @@
 //                               (UTF-8) text, any other item presses and releases the key of that
 //                               SDL name ("Insert", "Backspace", "Left")
 //   QD_TEST_MOVES=N:x,y[;x,y...]  mouse moves to window pixels, one a frame from frame N
+//   QD_TEST_CLICKS_AT=N:x,y[;N:x,y...]  a left click at window pixels at the start of frame N, each
+//                               item at its own frame (for clicks far apart, where the list of
+//                               QD_TEST_CLICK would need clicks in between)
+//   QD_SCREENSHOTS_AT=N:path[;N:path...]  the screen as a PNG file after frame N is drawn
 // The first frame of the main loop is logged in every run with the process's age and the top layer.
 // Counting frames rather than time keeps the runs alike on slow (sanitizer) builds.
 #include "math/IPoint.h"
@@ -41,6 +45,9 @@ private:
     void sendKeys();
     void readMoves(const std::string& list);
     void sendMoves();
+    void readTimedClicks(const std::string& list);
+    void readTimedScreenshots(const std::string& list);
+    void pushClick(const IPoint& at);
 
     int frame = 0;
     std::vector<IPoint> clicks;
@@ -49,6 +56,8 @@ private:
     std::vector<std::string> keys;
     int movesFrame = 0;
     std::vector<IPoint> moves;
+    std::vector<std::pair<int, IPoint>> timedClicks;
+    std::vector<std::pair<int, std::string>> timedScreenshots;
     std::string screenshotPath;
     bool screenshotTaken = false;
     std::string secondScreenshotPath;

@@ -100,10 +100,16 @@ protected:
         screen->AcceptMessage(Message("OnHideCrossISpy"));
     }
     // Updates until the level is complete (or a limit of frames).
+    // The banner, the butler's entrance and the statistics screen, pressed every frame: the
+    // press after his entrance shows the whole panel, the next one lets him leave.
     void updateToTheFinish()
     {
-        for (int i = 0; i < 20 && levelState != LevelComplete; ++i)
+        for (int i = 0; i < 200 && levelState != LevelComplete; ++i)
+        {
             screen->Update(0.1f);
+            if (levelState == LevelStatistics)
+                screen->MouseDown(IPoint(400, 300));
+        }
     }
     static std::vector<std::string> queued()
     {

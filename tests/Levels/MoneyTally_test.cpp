@@ -262,7 +262,7 @@ TEST_F(Tally, WithoutStatisticsFileThePanelHasNoRowsAndSaysSo)
     EXPECT_TRUE(broken.getNumberRows().empty());
 }
 
-TEST_F(Tally, TheStatisticsScreenOfTheLevelScreenRunsTheTallyAndEndsAtOnce)
+TEST_F(Tally, TheStatisticsScreenOfTheLevelScreenRunsTheTallyAndEndsOnAPress)
 {
     writeSettings();
     filetest::writeFile(StatPanel::kFile, kStatistics);
@@ -278,7 +278,14 @@ TEST_F(Tally, TheStatisticsScreenOfTheLevelScreenRunsTheTallyAndEndsAtOnce)
     screen.getBanner().start();
     screen.Update(0.05f);
     EXPECT_EQ(levelState, LevelStatistics);
+    // The butler comes in (1.44 s) and starts the sheet; a press after its first 0.7 s shows all
+    // of it, the next one ends it.
+    for (int i = 0; i < 24; ++i)
+        screen.Update(0.1f);
     EXPECT_TRUE(screen.getStatPanel()->isRunning());
+    screen.MouseDown(IPoint(400, 300));
+    EXPECT_EQ(levelState, LevelStatistics);
+    screen.MouseDown(IPoint(400, 300));
     screen.Update(0.05f);
     // Finished; without a "Shop" layer to return to, the level starts again.
     EXPECT_EQ(levelState, LevelPlaying);
