@@ -8,6 +8,7 @@
 
 #include "Core/Util/Parse.h"
 #include "Effects/ParticleEffect.h"
+#include "Estate/SceneCoordinates.h"
 #include "Estate/SceneTextures.h"
 #include "Render/ColorStack.h"
 #include "Render/Draw2D.h"
@@ -17,15 +18,6 @@
 #include "math/MathUtils.h"
 
 namespace {
-
-// Truncated toward zero (-0.5 gives 0); a position beyond the int range (a scene file may say
-// "1e30" or "inf") stops at its ends, NaN at 0.
-int truncated(float value)
-{
-    if (std::isnan(value))
-        return 0;
-    return static_cast<int>(std::clamp(value, -2147483648.0f, 2147483520.0f));
-}
 
 // The "x", "y" of the named child element; (0, 0) without it.
 IPoint offsetElement(const rapidxml::xml_node<char>& node, const char* elementName)
@@ -199,8 +191,8 @@ void GardenStaticTexture::MouseMove(const IPoint& pos)
     if (!auraTexture)
         return;
     // Wide sums: an aura far out must not overflow.
-    const long long ox = truncated(static_cast<float>(posAura.x) + x);
-    const long long oy = truncated(static_cast<float>(posAura.y) + y);
+    const long long ox = truncatedCoordinate(static_cast<float>(posAura.x) + x);
+    const long long oy = truncatedCoordinate(static_cast<float>(posAura.y) + y);
     const IRect size = auraTexture->getBitmapRect();
     underMouse = ox < pos.x && pos.x < ox + size.width && oy < pos.y && pos.y < oy + size.height &&
                  auraTexture->hitTest(static_cast<int>(pos.x - ox), static_cast<int>(pos.y - oy));
@@ -217,7 +209,7 @@ void GardenStaticTexture::MouseMove(const IPoint& pos)
 IRect GardenStaticTexture::GetRect()
 {
     const IRect size = texture ? texture->getBitmapRect() : IRect(0, 0, 150, 150);
-    return IRect(truncated(x), truncated(y), size.width, size.height);
+    return IRect(truncatedCoordinate(x), truncatedCoordinate(y), size.width, size.height);
 }
 
 void GardenStaticTexture::AcceptMessage(const Message& message)
