@@ -6,16 +6,9 @@ Drums::Drums(const rapidxml::xml_node<char>& node, std::string objectName) : Gar
 
 void Drums::Draw()
 {
-    if (drumsState == kOccupied)
-        return;
-    if (appearing) {
-        DrawAppearing();
-    } else if (texture) {
-        pushPlace();
-        drawPicture(texture, IPoint());
-        popPlace();
-    }
-    effects.Draw();
+    // Occupied, the butler's own animation shows the drums: not even their effects are drawn.
+    if (drumsState != kOccupied)
+        GardenStaticTexture::Draw();
 }
 
 void Drums::DrawAppearing() { DrawGrowingUp(); }

@@ -145,9 +145,7 @@ void TarnelAppearObject::DrawHighlighted(float sceneTime)
 void TarnelAppearObject::DrawBlinking()
 {
     pushPlace();
-    const float a = 0.5f + 0.5f * std::sin(5.0f * time);
-    const unsigned char alphaByte = a <= 0.0f ? 0 : a >= 1.0f ? 255 : static_cast<unsigned char>(a * 255.0f);
-    Render::BeginColor(Color(255, 255, 255, alphaByte));
+    Render::BeginColor(blinkingColour(time));
     if (texture)
         texture->DrawAtPoint(IPoint());
     Render::EndColor();

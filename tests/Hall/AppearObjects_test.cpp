@@ -184,6 +184,9 @@ TEST_F(AppearObjectTest, FurnitureWaitsItsPausesAndItsStoryAndPlaysItsJingleOnce
     EXPECT_FALSE(sofa.appearing);
     EXPECT_EQ(takeStartedJingles(), 0u);
     EXPECT_EQ(drawn(sofa), (AppearPictures {"sofa (100 200) 255 0"}));
+    // The developer's nudge of the appear centre needs developer mode and Shift.
+    sofa.AcceptMessage(Message("KeyPress", "-40"));
+    EXPECT_EQ(sofa.appearCentre.y, 6.0f);
 
     // Pending story: hidden, no appearance; "trigger2" once the story was shown waits only buyPause.
     settings("Bench", "<CenterPos x=\"0\" y=\"0\"/>");
