@@ -61,7 +61,7 @@ if [ -e "$QD_SCREENSHOT" ] && [ -e "$QD_SCREENSHOT2" ]; then
 fi
 python3 "$ROOT/tests/wave_tone.py" "$WAVE" 392,490,588 0.3 || fail "the wave output lacks the appearance's jingle"
 python3 "$ROOT/tests/wave_tone.py" "$WAVE" 175 0.3 || fail "the wave output lacks the fireplace's crackle"
-for report in "AppearObject_Settings.xml" "stateAppear" "has no \"texID2\"" "is not declared" "not found!" "Cannot find file"; do
+for report in "AppearObject_Settings.xml" "stateAppear" "has no \"texID2\"" "is not declared" "not found!" "Cannot find file" "does not play"; do
     grep -qF "$report" "$LOG" && fail "log.htm reports: $report"
 done
 [ "$FAILED" -eq 0 ] || fail_with_output
