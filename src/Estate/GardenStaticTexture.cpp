@@ -8,7 +8,7 @@
 
 #include "Core/Util/Parse.h"
 #include "Effects/ParticleEffect.h"
-#include "Estate/ScenePosition.h"
+#include "Estate/SceneCoordinates.h"
 #include "Estate/SceneTextures.h"
 #include "Render/ColorStack.h"
 #include "Render/Draw2D.h"
@@ -153,9 +153,7 @@ void GardenStaticTexture::DrawBlinking()
 
 void GardenStaticTexture::DrawBlinkingPicture()
 {
-    const float a = 0.5f + 0.5f * std::sin(5.0f * time);
-    const unsigned char alphaByte = a <= 0.0f ? 0 : a >= 1.0f ? 255 : static_cast<unsigned char>(a * 255.0f);
-    Render::BeginColor(Color(255, 255, 255, alphaByte));
+    Render::BeginColor(blinkingColour(time));
     if (texture)
         drawPicture(texture, IPoint());
     Render::EndColor();
@@ -212,8 +210,8 @@ void GardenStaticTexture::MouseMove(const IPoint& pos)
     if (!auraTexture)
         return;
     // Wide sums: an aura far out must not overflow.
-    const long long ox = TruncatedScenePosition(static_cast<float>(posAura.x) + x);
-    const long long oy = TruncatedScenePosition(static_cast<float>(posAura.y) + y);
+    const long long ox = truncatedCoordinate(static_cast<float>(posAura.x) + x);
+    const long long oy = truncatedCoordinate(static_cast<float>(posAura.y) + y);
     const IRect size = auraTexture->getBitmapRect();
     underMouse = ox < pos.x && pos.x < ox + size.width && oy < pos.y && pos.y < oy + size.height &&
                  auraTexture->hitTest(static_cast<int>(pos.x - ox), static_cast<int>(pos.y - oy));
@@ -230,7 +228,7 @@ void GardenStaticTexture::MouseMove(const IPoint& pos)
 IRect GardenStaticTexture::GetRect()
 {
     const IRect size = texture ? texture->getBitmapRect() : IRect(0, 0, 150, 150);
-    return IRect(TruncatedScenePosition(x), TruncatedScenePosition(y), size.width, size.height);
+    return IRect(truncatedCoordinate(x), truncatedCoordinate(y), size.width, size.height);
 }
 
 void GardenStaticTexture::AcceptMessage(const Message& message)

@@ -4,7 +4,7 @@
 
 #include <tinyxml.h>
 
-#include "Estate/ScenePosition.h"
+#include "Estate/SceneCoordinates.h"
 #include "Estate/SceneTextures.h"
 #include "Render/RenderDeviceInterface.h"
 #include "Render/Texture.h"
@@ -64,7 +64,7 @@ void LP_StaticTexture::UpdateAppearing(float dt)
 IRect LP_StaticTexture::GetRect()
 {
     const IRect size = texture ? texture->getBitmapRect() : IRect(0, 0, 100, 100);
-    return IRect(TruncatedScenePosition(x), TruncatedScenePosition(y), size.width, size.height);
+    return IRect(truncatedCoordinate(x), truncatedCoordinate(y), size.width, size.height);
 }
 
 void LP_StaticTexture::AcceptMessage(const Message& message)

@@ -20,6 +20,14 @@
 #include "Hall/HallWall.h"
 #include "Hall/HallWall2.h"
 #include "Hall/PictureCharacter.h"
+// Purchases that appear on stage, and the butler's fireplace, chair and drums.
+#include "Hall/Armour.h"
+#include "Hall/Dog_Miska.h"
+#include "Hall/Drums.h"
+#include "Hall/Furniture.h"
+#include "Hall/GardenPhone.h"
+#include "Hall/HallKamin.h"
+#include "Hall/RockingChair.h"
 
 namespace {
 
@@ -72,6 +80,14 @@ Table& table()
         made.makers["HallWall"] = makerOf<HallWall>();
         made.makers["HallWall2"] = makerOf<HallWall2>();
         made.makers["HallGround"] = makerOf<HallGround>();
+        // Purchases that appear on stage, and the butler's fireplace, chair and drums.
+        made.makers["Furniture"] = makerOf<Furniture>();
+        made.makers["Dog_Miska"] = makerOf<Dog_Miska>();
+        made.makers["Phone"] = makerOf<GardenPhone>();
+        made.makers["Armour"] = makerOf<Armour>();
+        made.makers["HallKamin"] = makerOf<HallKamin>();
+        made.makers["RockingChair"] = makerOf<RockingChair>();
+        made.makers["Drums"] = makerOf<Drums>();
         made.cageFront = [](const std::string& frontName, GardenObject&) { return new GardenObject(frontName); };
         return made;
     }();

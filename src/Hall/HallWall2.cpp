@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Estate/ScenePosition.h"
+#include "Estate/SceneCoordinates.h"
 #include "Render/ColorStack.h"
 #include "Render/RenderDeviceInterface.h"
 #include "Render/Texture.h"
@@ -12,7 +12,7 @@ void HallWall2::DrawAppearing()
 {
     if (appearDelay > 0.0f || !texture)
         return;
-    const IPoint at(TruncatedScenePosition(x), TruncatedScenePosition(y));
+    const IPoint at(truncatedCoordinate(x), truncatedCoordinate(y));
     Render::BeginAlpha(std::min(1.0f, 1.5f * appearProgress));
     texture->DrawAtPoint(at);
     Render::EndAlpha();
@@ -28,8 +28,8 @@ void HallWall2::MouseMove(const IPoint& pos)
     if (!texture)
         return;
     // Wide sums: a wall far out must not overflow.
-    const long long ox = TruncatedScenePosition(x);
-    const long long oy = TruncatedScenePosition(y);
+    const long long ox = truncatedCoordinate(x);
+    const long long oy = truncatedCoordinate(y);
     const IRect size = texture->getBitmapRect();
     underMouse = ox < pos.x && pos.x < ox + size.width && oy < pos.y && pos.y < oy + size.height &&
                  texture->hitTest(static_cast<int>(pos.x - ox), static_cast<int>(pos.y - oy));

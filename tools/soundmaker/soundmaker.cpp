@@ -4,6 +4,8 @@
 // hidden-object level's start and mouse-block sounds, its customers' sounds and the sounds of its
 // scene objects (the opening boxes among them), the hall's purchase sounds and appearance jingles,
 // and the birds' song and chirps.
+// scene objects (the opening boxes among them), and the hall's purchase sounds and appearance jingles,
+// its fireplace's crackle and its phone's ring.
 //
 //     build/bin/soundmaker [folder]
 #include "OggEncode.h"
@@ -214,6 +216,45 @@ std::vector<std::int16_t> chime(double base)
     return pcm;
 }
 
+// A fire's crackle, 2 s, looped: a low hum with sparse clicks of noise; the clicks fall silent
+// at both ends so that the loop joins.
+std::vector<std::int16_t> crackle()
+{
+    const double seconds = 2.0;
+    const int frames = static_cast<int>(seconds * kRate);
+    std::mt19937 random(17);
+    std::uniform_real_distribution<double> noise(-1.0, 1.0);
+    std::uniform_int_distribution<int> pop(0, 2200);
+    std::vector<std::int16_t> pcm(frames);
+    double click = 0.0;
+    for (int i = 0; i < frames; ++i)
+    {
+        const double t = static_cast<double>(i) / kRate;
+        if (pop(random) == 0 && t > 0.05 && t < seconds - 0.05)
+            click = 0.5;
+        click *= 0.995;
+        // Whole cycles of the hum in the loop's 2 s: the loop joins without a step.
+        pcm[i] = toSample(0.45 * std::sin(2 * M_PI * 175.0 * t) + click * noise(random));
+    }
+    return pcm;
+}
+
+// A telephone's ring: 1 s of two tones alternating 20 times a second.
+std::vector<std::int16_t> ring()
+{
+    const double seconds = 1.0;
+    const int frames = static_cast<int>(seconds * kRate);
+    std::vector<std::int16_t> pcm(frames);
+    for (int i = 0; i < frames; ++i)
+    {
+        const double t = static_cast<double>(i) / kRate;
+        const double frequency = static_cast<int>(t * 40.0) % 2 == 0 ? 1480.0 : 1661.2;
+        const double envelope = std::min({1.0, t * 50.0, (seconds - t) * 50.0});
+        pcm[i] = toSample(0.4 * envelope * std::sin(2 * M_PI * frequency * t));
+    }
+    return pcm;
+}
+
 // The hall's purchases in their fixed order; "Buy" + the name is each one's sound.
 const char* const kHallPurchases[] = {"Mebel", "Kamin",  "Ground", "Kennel",  "Library", "TV",     "Kover",
                                       "Cage",  "Aquarium", "Wall", "Ballustrada", "Clock", "Chair", "Sculpture",
@@ -324,5 +365,11 @@ int main(int argc, char** argv)
     ok &= write(folder / "thunder_1.ogg", tone(1174.7, 0.8, 0.6), -0.1f);
     ok &= write(folder / "thunder_2.ogg", tone(1396.9, 0.8, 0.6), -0.1f);
     ok &= write(folder / "thunder_3.ogg", tone(1568.0, 0.8, 0.6), -0.1f);
+    // The hall's fireplace, phone and appearances: the fire's crackle (a loop whose steady 175 Hz
+    // hum a recording is searched for, under sparse clicks), the phone's ring (1480 Hz warbling
+    // with 1661 Hz) and the phone arriving (880 Hz).
+    ok &= write(folder / "fireplace.ogg", crackle(), -0.1f);
+    ok &= write(folder / "phone_dzin.ogg", ring(), -0.1f);
+    ok &= write(folder / "buy_phone.ogg", tone(880.0, 0.5, 0.6), -0.1f);
     return ok ? 0 : 1;
 }
