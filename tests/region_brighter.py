@@ -10,30 +10,22 @@ cannot be read.
 import sys
 import zlib
 
-# The PNG reader of the pixel checker beside this script (its folder is on the import path).
-from check_pixels import read_png
+# The region reader of the change checker beside this script (its folder is on the import path).
+from region_changed import region_pixels
 
 
 def main(argv):
     if len(argv) < 5:
         print(__doc__)
         return 2
+    wanted = int(argv[4])
+    label = argv[5] if len(argv) > 5 else argv[3]
     try:
-        a = read_png(argv[1])
-        b = read_png(argv[2])
+        brighter = sum(1 for pa, pb in region_pixels(argv[1], argv[2], argv[3])
+                       if all(q - p > 15 for p, q in zip(pa, pb)))
     except (OSError, ValueError, zlib.error) as error:
         print("cannot read: %s" % error)
         return 2
-    x0, y0, x1, y1 = (int(v) for v in argv[3].split(","))
-    wanted = int(argv[4])
-    label = argv[5] if len(argv) > 5 else argv[3]
-    brighter = 0
-    for y in range(y0, y1):
-        for x in range(x0, x1):
-            pa = a[3][y][x * a[2]:x * a[2] + 3]
-            pb = b[3][y][x * b[2]:x * b[2] + 3]
-            if all(q - p > 15 for p, q in zip(pa, pb)):
-                brighter += 1
     print("%-4s %s: %d pixels brighter" % ("ok" if brighter >= wanted else "BAD", label, brighter))
     return 0 if brighter >= wanted else 1
 

@@ -39,8 +39,8 @@ bool ISpyPlopeller::HitTest(const IPoint& p)
     if (!blades)
         return false;
     const IRect r = blades->getTextureRect();
-    const int qx = p.x - static_cast<int>(bladeCentre.x) + r.width / 2 - position.x;
-    const int qy = p.y - static_cast<int>(bladeCentre.y) + r.height / 2 - position.y;
+    const int qx = p.x - motion::truncated(bladeCentre.x) + r.width / 2 - position.x;
+    const int qy = p.y - motion::truncated(bladeCentre.y) + r.height / 2 - position.y;
     return qx > 0 && qy > 0 && qx < r.width && qy < r.height;
 }
 

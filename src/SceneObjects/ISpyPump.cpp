@@ -16,13 +16,13 @@ ISpyPump::ISpyPump(rapidxml::xml_node<char>* node, ISpyField* owner) : ISpyPurch
         return;
     partPosition = FPoint(sceneattr::number(attributes, "posX"), sceneattr::number(attributes, "posY"));
     const IRect own = part->getBitmapRect();
-    rect = motion::pushRect(attributes, IRect(position.x + static_cast<int>(partPosition.x),
-                                              position.y + static_cast<int>(partPosition.y), own.width, own.height));
+    rect = motion::pushRect(attributes, IRect(position.x + motion::truncated(partPosition.x),
+                                              position.y + motion::truncated(partPosition.y), own.width, own.height));
 }
 
 bool ISpyPump::inLiftedRect(const IPoint& p) const
 {
-    return part && rect.Contains(IPoint(p.x, p.y - static_cast<int>(lift.h)));
+    return part && rect.Contains(IPoint(p.x, p.y - motion::truncated(lift.h)));
 }
 
 void ISpyPump::MouseMove(const IPoint& p)

@@ -9,7 +9,17 @@
 #include "Xml/Attributes.h"
 #include "math/Vector3.h"
 
+#include <algorithm>
+
 namespace motion {
+
+int truncated(float value)
+{
+    constexpr float kLargest = 1000000.0f;
+    if (!(value == value))
+        return 0;
+    return static_cast<int>(std::clamp(value, -kLargest, kLargest));
+}
 
 void reportStill(const std::string& objectId, const std::string& type, const std::string& why)
 {
@@ -48,10 +58,8 @@ IRect pushRect(const Node* attributes, const IRect& fallback)
     for (const char* name : {"rect_x", "rect_y", "rect_w", "rect_h"})
         if (!sceneattr::has(attributes, name))
             return fallback;
-    return IRect(static_cast<int>(sceneattr::number(attributes, "rect_x")),
-                 static_cast<int>(sceneattr::number(attributes, "rect_y")),
-                 static_cast<int>(sceneattr::number(attributes, "rect_w")),
-                 static_cast<int>(sceneattr::number(attributes, "rect_h")));
+    return IRect(truncated(sceneattr::number(attributes, "rect_x")), truncated(sceneattr::number(attributes, "rect_y")),
+                 truncated(sceneattr::number(attributes, "rect_w")), truncated(sceneattr::number(attributes, "rect_h")));
 }
 
 FPoint pointPair(const Node* attributes, const char* nameX, const char* nameY)

@@ -22,6 +22,9 @@ namespace motion {
 
 using Node = rapidxml::xml_node<char>;
 
+// The whole number of a setting or a motion value, truncated towards 0; values beyond any scene
+// (and not-a-number) are held within ±1000000 (0), so the conversion is always defined.
+int truncated(float value);
 // Logs once that the object stays still, and why.
 void reportStill(const std::string& objectId, const std::string& type, const std::string& why);
 // True when every named attribute is present; else logs the first missing one (reportStill).

@@ -55,12 +55,12 @@ void Moving::readPushArea(const rapidxml::xml_node<char>* attributes, const IPoi
                         && sceneattr::has(attributes, "TranslationPointY");
     if (allSix)
     {
-        centerX = static_cast<int>(sceneattr::number(attributes, "CenterX"));
-        centerY = static_cast<int>(sceneattr::number(attributes, "CenterY"));
+        centerX = motion::truncated(sceneattr::number(attributes, "CenterX"));
+        centerY = motion::truncated(sceneattr::number(attributes, "CenterY"));
         rectHeight = sceneattr::number(attributes, "RectHeight");
         rectWidth = sceneattr::number(attributes, "RectWidth");
-        translationPoint = IPoint(static_cast<int>(sceneattr::number(attributes, "TranslationPointX")),
-                                  static_cast<int>(sceneattr::number(attributes, "TranslationPointY")));
+        translationPoint = IPoint(motion::truncated(sceneattr::number(attributes, "TranslationPointX")),
+                                  motion::truncated(sceneattr::number(attributes, "TranslationPointY")));
     }
     if (centerX < 1)
         centerX = objectCentre.x;
@@ -72,8 +72,8 @@ void Moving::readPushArea(const rapidxml::xml_node<char>* attributes, const IPoi
         rectWidth = thing ? static_cast<float>(thing->getBitmapRect().width) : 0.0f;
         hasPivot = motion::requireAttributes(attributes, {"TranslationPointX", "TranslationPointY"}, objectId, "Moving");
         if (hasPivot)
-            translationPoint = IPoint(static_cast<int>(sceneattr::number(attributes, "TranslationPointX")),
-                                      static_cast<int>(sceneattr::number(attributes, "TranslationPointY")));
+            translationPoint = IPoint(motion::truncated(sceneattr::number(attributes, "TranslationPointX")),
+                                      motion::truncated(sceneattr::number(attributes, "TranslationPointY")));
     }
 }
 
