@@ -14,25 +14,28 @@ import zlib
 from check_pixels import read_png
 
 
+def region_pixels(first, second, region):
+    """The (r, g, b) pairs of the region x0,y0,x1,y1 in the two screenshots; raises OSError,
+    ValueError or zlib.error when one cannot be read."""
+    a = read_png(first)
+    b = read_png(second)
+    x0, y0, x1, y1 = (int(v) for v in region.split(","))
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            yield a[3][y][x * a[2]:x * a[2] + 3], b[3][y][x * b[2]:x * b[2] + 3]
+
+
 def main(argv):
     if len(argv) < 4:
         print(__doc__)
         return 2
+    label = argv[4] if len(argv) > 4 else argv[3]
     try:
-        a = read_png(argv[1])
-        b = read_png(argv[2])
+        changed = sum(1 for pa, pb in region_pixels(argv[1], argv[2], argv[3])
+                      if any(abs(p - q) > 8 for p, q in zip(pa, pb)))
     except (OSError, ValueError, zlib.error) as error:
         print("cannot read: %s" % error)
         return 2
-    x0, y0, x1, y1 = (int(v) for v in argv[3].split(","))
-    label = argv[4] if len(argv) > 4 else argv[3]
-    changed = 0
-    for y in range(y0, y1):
-        for x in range(x0, x1):
-            pa = a[3][y][x * a[2]:x * a[2] + 3]
-            pb = b[3][y][x * b[2]:x * b[2] + 3]
-            if any(abs(p - q) > 8 for p, q in zip(pa, pb)):
-                changed += 1
     print("%-4s %s: %d pixels changed" % ("ok" if changed else "BAD", label, changed))
     return 0 if changed else 1
 

@@ -27,6 +27,7 @@
 #include "Render/Text/Font.h"
 #include "Render/Text/FontText.h"
 #include "SceneObjects/ISpyItem.h"
+#include "SceneObjects/ISpyMovingPurchase2.h"
 #include "SceneObjects/TempXmlDocument.h"
 #include "Shell/DevDataFolder.h"
 #include "Shell/GameState/GameInfo.h"
@@ -81,20 +82,6 @@ void reportSaveFailure(const std::string& path, const std::string& why)
 {
     ReportAssertionFailure("ISpyField", "The level file could not be written: " + path + " (" + why + ")", __FILE__,
                            __LINE__);
-}
-
-// The pivot of a "Moving2" object in field coordinates: its position moved by its attributes
-// "TranslationPointX" and "TranslationPointY" (both needed, else no move). The swinging object
-// reads the same two attributes for its pivot.
-FPoint movingPivot(ISpyItem& item)
-{
-    const IPoint position = item.GetPosition();
-    const Xml::TiXmlElement* attributes = item.getDescription()->FirstChildElement("attributes");
-    const char* x = attributes ? attributes->Attribute("TranslationPointX") : nullptr;
-    const char* y = attributes ? attributes->Attribute("TranslationPointY") : nullptr;
-    if (!x || !y)
-        return FPoint(float(position.x), float(position.y));
-    return FPoint(float(position.x) + ParseFloat(x), float(position.y) + ParseFloat(y));
 }
 
 } // namespace
@@ -626,10 +613,10 @@ void ISpyField::drawEffectCentre()
     line(x + 1, y + 1, x - 20, y + 1);
     line(x + 1, y + 20, x + 1, y - 1);
     line(x - 1, y - 20, x - 1, y + 1);
-    if (item.getType() == "Moving2")
+    if (const auto* pendulum = dynamic_cast<const ISpyMovingPurchase2*>(&item))
     {
         // A small cross at the swing's pivot.
-        const FPoint p = movingPivot(item);
+        const FPoint p = pendulum->getCurrentPosition();
         line(p.x - 1, p.y - 1, p.x + 5, p.y - 1);
         line(p.x - 5, p.y + 1, p.x + 1, p.y + 1);
         line(p.x + 1, p.y - 1, p.x + 1, p.y + 5);

@@ -95,6 +95,8 @@ public:
     float getAlpha() const { return alpha; }
     float getFade() const { return fade; }
     float getAngle() const { return angle; }
+    // The swing its children follow ("CarChild" parts of a car or a pendulum).
+    float getSwingAngle() const { return swingAngle; }
     float getFlightScale() const { return flightScale; }
     float getFlightTilt() const { return flightTilt; }
     const std::vector<IPoint>& getPointsInTexture() const { return pointsInTexture; }

@@ -16,6 +16,23 @@
 #include "SceneObjects/ISpySound.h"
 #include "SceneObjects/ISpySpray.h"
 #include "SceneObjects/ISpyTimeEffect.h"
+// Swinging, turning and mechanical objects.
+#include "SceneObjects/ISpyCar.h"
+#include "SceneObjects/ISpyCarChild.h"
+#include "SceneObjects/ISpyCloud.h"
+#include "SceneObjects/ISpyDef.h"
+#include "SceneObjects/ISpyGlobus.h"
+#include "SceneObjects/ISpyKompas.h"
+#include "SceneObjects/ISpyLamp.h"
+#include "SceneObjects/ISpyMovingPurchase.h"
+#include "SceneObjects/ISpyMovingPurchase2.h"
+#include "SceneObjects/ISpyMovingWithLight.h"
+#include "SceneObjects/ISpyPhone.h"
+#include "SceneObjects/ISpyPlopeller.h"
+#include "SceneObjects/ISpyPump.h"
+#include "SceneObjects/ISpyTree.h"
+#include "SceneObjects/ISpyWashingMachine.h"
+#include "SceneObjects/ISpyWind.h"
 #include "Xml/Attributes.h"
 
 #include <map>
@@ -52,6 +69,24 @@ std::map<std::string, SceneObjectFactory::Creator> builtInCreators()
     made["BoxAnim2"] = creatorOf<ISpyBoxAnim2>();
     made["BoxAnimChild"] = creatorOf<ISpyBoxAnimChild>();
     made["Butterfly"] = creatorOf<ISpyButterfly>();
+
+    // Swinging objects, turning and swaying decorations, shaking, pumping and squashing objects.
+    made["Moving"] = creatorOf<ISpyMovingPurchase>();
+    made["Moving2"] = creatorOf<ISpyMovingPurchase2>();
+    made["MovingWithLight"] = creatorOf<ISpyMovingWithLight>();
+    made["Lamp"] = creatorOf<ISpyLamp>();
+    made["Globus"] = creatorOf<ISpyGlobus>();
+    made["Wind"] = creatorOf<ISpyWind>();
+    made["Kompas"] = creatorOf<ISpyKompas>();
+    made["Plopeller"] = creatorOf<ISpyPlopeller>();
+    made["Cloud"] = creatorOf<ISpyCloud>();
+    made["Tree"] = creatorOf<ISpyTree>();
+    made["Car"] = creatorOf<ISpyCar>();
+    made["CarChild"] = creatorOf<ISpyCarChild>();
+    made["Phone"] = creatorOf<ISpyPhone>();
+    made["WashingMachine"] = creatorOf<ISpyWashingMachine>();
+    made["Pump"] = creatorOf<ISpyPump>();
+    made["Deformation"] = creatorOf<ISpyDef>();
 
     return made;
 }

@@ -65,8 +65,8 @@ TEST_F(Factory, EveryRowMakesItsClassOrFallsBackByTheFindableRule)
             ASSERT_NE(item, nullptr);
             EXPECT_EQ(item->getType(), row.type ? type : "SomethingElse");
             const bool pickup = row.list != SceneObjectFactory::NoList;
-            // A butterfly and a lid object without its box (as here) are never ordered.
-            const bool neverOrdered = type == "BoxAnimChild" || type == "Butterfly";
+            // A butterfly, a cloud and a lid object without its box (as here) are never ordered.
+            const bool neverOrdered = type == "BoxAnimChild" || type == "Butterfly" || type == "Cloud";
             EXPECT_EQ(findable, named && !pickup && !neverOrdered);
             if (row.type && SceneObjectFactory::isRegistered(row.type))
                 EXPECT_EQ(typeid(*item).name(), mangledName(row.className));
