@@ -3,6 +3,7 @@
 // alpha, squash, angle and offset over 0..1) and may start a particle effect under or over itself.
 #include "GUI/EffectsContainer.h"
 #include "Levels/TextEffects.h"
+#include "math/FPoint.h"
 #include "math/IPoint.h"
 
 #include <string>
