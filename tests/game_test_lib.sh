@@ -192,6 +192,12 @@ check_log_order() {
     done
 }
 
+# A Lua chunk (for QD_TEST_LUA) that makes its frame last 0.12 s of wall time, so that the game
+# counts it as its longest frame (0.1 s). It sleeps: a loop on os.clock, which counts the processor
+# time of every thread of the process (the GL driver's, the mixer's), ended early when several games
+# ran at once, and the frames came out short.
+SLOW_FRAME='os.execute("sleep 0.12")'
+
 # The hall on screen at the end of loading, for a new player "Tester" whose saved progress is $1.
 open_hall_with_progress() {
     cat >>"$DATA/start.lua" <<LUA

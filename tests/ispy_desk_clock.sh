@@ -12,7 +12,7 @@ ROOT=$2
 need_python3
 
 open_ispy_test_mode
-slow='local t = os.clock() while os.clock() - t < 0.12 do end'
+slow=$SLOW_FRAME
 chunks=""
 frame=1
 while [ "$frame" -le 29 ]; do

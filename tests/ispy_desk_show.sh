@@ -39,7 +39,7 @@ LEVEL='GUI:getLayer("ISpyField"):getWidget("ISpyField")'
 # three customers sit by the second screenshot (frame 30). The thermometers go on at frame 40;
 # twenty clicks on the desk hold the first screenshot back until frame 67, five slow frames (0.5 s,
 # time for the gauge to turn) after the mouse came to rest on the cup.
-slow='local t = os.clock() while os.clock() - t < 0.12 do end'
+slow=$SLOW_FRAME
 chunks="40:$LEVEL:AcceptMessage(Message(\"TermoHint\"))"
 for frame in $(seq 2 29) $(seq 62 66); do chunks="$chunks|$frame:$slow"; done
 export QD_TEST_LUA="$chunks"

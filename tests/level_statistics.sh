@@ -19,7 +19,7 @@ printf '\nScreen:pushLayer("ISpyField")\n' >>"$DATA/start.lua"
 # The frame of the win; the level's end and the statistics screen are timed from it.
 WIN=8
 LAST=$((WIN + 125))
-slow='local t = os.clock() while os.clock() - t < 0.12 do end'
+slow=$SLOW_FRAME
 # The layer's handler, wrapped to log the presses it hears.
 listen='local handler = ISpyFieldHandler ISpyFieldHandler = function(m) if m:getData() == "press" then WriteLog("test: press from " .. m:getPublisher()) end handler(m) end'
 win='local l = GUI:getLayer("ISpyField"):getWidget("ISpyField") local m = Message("AddISpyMoney") m:getVariables():setInt("money", 120) l:AcceptMessage(m) WriteLog("test: cash before " .. gameInfo:getLocalInt("Cash", 0)) for i = 1, 20 do l:AcceptMessage(Message("Find Item")) end'
