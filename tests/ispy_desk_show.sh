@@ -4,7 +4,7 @@
 # three customers.
 #  - once they sit, each seat shows its face (the skin beside the panel) and its order bubble;
 #  - "TermoHint" sent to the level screen switches their thermometers on; with the mouse on the cup
-#    the cup's customer shows flames, the two others, whose objects are far, full ice.
+#    the cup's customer shows flames, the two others, whose objects are far, ice.
 set -u
 GAME=$1
 ROOT=$2
@@ -35,25 +35,24 @@ cat >"$DATA/levels/three.xml" <<'XML'
 XML
 
 LEVEL='GUI:getLayer("ISpyField"):getWidget("ISpyField")'
-# Slow frames (a busy script, each frame counted as the longest frame, 0.1 s) until frame 29: the
-# three customers sit by the second screenshot (frame 30). The thermometers go on at frame 40;
-# twenty clicks on the desk hold the first screenshot back until frame 67, five slow frames (0.5 s,
-# time for the gauge to turn) after the mouse came to rest on the cup.
-slow=$SLOW_FRAME
+# Slow frames (each lasts longer than the longest frame the game counts, 0.1 s) until frame 29: the
+# three customers sit by the second screenshot (frame 30). The mouse comes to rest on the cup at
+# frame 35, the thermometers go on at frame 40 and the screenshot is taken after five more slow
+# frames (0.5 s for the gauges to turn). Only slow frames pass while the thermometers are on: a
+# gauge eases toward its target, and frames of the machine's own speed there made the figure
+# depend on the load.
+TERMO="$WORK/termo.png"
 chunks="40:$LEVEL:AcceptMessage(Message(\"TermoHint\"))"
-for frame in $(seq 2 29) $(seq 62 66); do chunks="$chunks|$frame:$slow"; done
+for frame in $(seq 2 29) $(seq 41 45); do chunks="$chunks|$frame:$SLOW_FRAME"; done
 export QD_TEST_LUA="$chunks"
-CLICKS="60,300"
-for _ in $(seq 2 20); do CLICKS="$CLICKS;60,300"; done
-export QD_TEST_CLICK="$CLICKS"
-export QD_TEST_MOVES="62:205,519"
-export QD_SCREENSHOT2="$WORK/seated.png" QD_SCREENSHOT="$WORK/termo.png"
+export QD_TEST_MOVES="35:205,519"
+export QD_SCREENSHOT2="$WORK/seated.png" QD_SCREENSHOTS_AT="46:$TERMO"
 start_game
-wait_for_files 240 "$QD_SCREENSHOT" "$QD_SCREENSHOT2" || fail "no screenshots were written"
+wait_for_files 240 "$TERMO" "$QD_SCREENSHOT2" || fail "no screenshots were written"
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 check_log_order "ISpy-level started: three" "Level three: 4 objects, 3 orders" "Screenshot saved: $QD_SCREENSHOT2" \
-    "Test script at frame 40" "Test move to 205,519" "Screenshot saved: $QD_SCREENSHOT" "Application shutdown!"
+    "Test move to 205,519" "Test script at frame 40" "Screenshot saved: $TERMO" "Application shutdown!"
 grep -qF "ERROR" "$LOG" 2>/dev/null && fail "log.htm has error lines"
 
 # Window pixels of each seat (top to bottom): the face left of the panel, the order bubble on it and
@@ -70,7 +69,7 @@ region() { # seat, x0, y0 from the seat's top, x1, y1 from the seat's top
 }
 flames=0
 ices=0
-if [ -e "$QD_SCREENSHOT" ] && [ -e "$QD_SCREENSHOT2" ]; then
+if [ -e "$TERMO" ] && [ -e "$QD_SCREENSHOT2" ]; then
     for seat in 0 1 2; do
         FACE=$(region $seat 5 40 45 105)
         { python3 "$ROOT/tests/check_pixels.py" "$QD_SCREENSHOT2" "$FACE=$SKIN1~6:face at seat $seat" ||
@@ -81,8 +80,8 @@ if [ -e "$QD_SCREENSHOT" ] && [ -e "$QD_SCREENSHOT2" ]; then
         GAUGE=$(region $seat 45 0 160 80)
         python3 "$ROOT/tests/check_pixels.py" "$QD_SCREENSHOT2" "$GAUGE=$FLAME:flames before" >/dev/null &&
             fail "seat $seat showed flames before the thermometer"
-        python3 "$ROOT/tests/check_pixels.py" "$QD_SCREENSHOT" "$GAUGE=$FLAME:flames at seat $seat" && flames=$((flames + 1))
-        python3 "$ROOT/tests/check_pixels.py" "$QD_SCREENSHOT" "$GAUGE=$ICE:ice at seat $seat" && ices=$((ices + 1))
+        python3 "$ROOT/tests/check_pixels.py" "$TERMO" "$GAUGE=$FLAME:flames at seat $seat" && flames=$((flames + 1))
+        python3 "$ROOT/tests/check_pixels.py" "$TERMO" "$GAUGE=$ICE:ice at seat $seat" && ices=$((ices + 1))
     done
 fi
 # The cup's customer (its seat drawn by lot) burns, the two others freeze.
