@@ -3,10 +3,10 @@
 # money and won (every customer served) by a script; then "Level complete" shows over the scene,
 # the statistics butler slides in and the sheet rolls its figures in; a press on a sheet button
 # reaches the layer's script as its "press"; the press after the sheet's 7 s lets the butler leave,
-# and the level ends into the "Shop" layer with the level's total added to the cash. The figures,
-# the button and a log without error lines are checked once the sheet's demo data is there.
+# and the level ends into the "Shop" layer with the level's total added to the cash, and the log has
+# no error line.
 #
-# From the win on, every frame is made slow (a busy script), so that each frame counts as the
+# From the win on, every frame is made slow (a sleeping script), so that each frame counts as the
 # longest frame, 0.1 s: frame numbers are then times.
 set -u
 GAME=$1
@@ -32,10 +32,6 @@ while [ "$frame" -le "$LAST" ]; do
 done
 chunks="$chunks|$((LAST + 1)):$report"
 export QD_TEST_LUA="$chunks"
-# The sheet's own demo data (its digits, effects, texts and buttons) may not be there yet; without
-# it only the banner, the butler and the level's end are checked.
-SHEET=0
-grep -qF 'StatNumberNormal_0' "$ROOT"/data/resources/*.xml && SHEET=1
 # The sheet's first button, 10 units inside its corner (its position is relative to the sheet's
 # origin (400, 120)), in window pixels; empty without one.
 BUTTON_AT=$(python3 -c '
@@ -69,13 +65,7 @@ check_log_order \
     "shop: cash" \
     "test: cash after" \
     "Application shutdown!"
-if [ "$SHEET" -eq 1 ]; then
-    grep -qF "ERROR" "$LOG" 2>/dev/null && fail "log.htm has error lines"
-else
-    echo "the sheet's demo data is not there yet: its error lines, figures and button are not checked"
-    grep -qE "StatButler|Not found text: LevelComplete|Sample not found: (ISpyLevelEnd|ButlerAppear|Wow)" "$LOG" \
-        && fail "the banner or the butler logged an error"
-fi
+grep -qF "ERROR" "$LOG" 2>/dev/null && fail "log.htm has error lines"
 
 before=$(grep -o 'test: cash before [0-9]*' "$LOG" | grep -o '[0-9]*$')
 after=$(grep -o 'test: cash after [0-9]*' "$LOG" | grep -o '[0-9]*$')
@@ -102,10 +92,8 @@ if python3 "$ROOT/tests/check_pixels.py" "$WORK/before.png" "700,520,760,600=$SU
 fi
 # The figures roll: the money rows (right-aligned at x 460, y 290 and 250) change between two
 # frames 0.6 s apart.
-if [ "$SHEET" -eq 1 ]; then
-    python3 "$ROOT/tests/region_changed.py" "$WORK/rolling1.png" "$WORK/rolling2.png" 380,290,470,360 "rolling figures" \
-        || FAILED=1
-fi
+python3 "$ROOT/tests/region_changed.py" "$WORK/rolling1.png" "$WORK/rolling2.png" 380,290,470,360 "rolling figures" \
+    || FAILED=1
 if [ -n "$BUTTON_AT" ]; then
     grep -qF "test: press from" "$LOG" || fail "the sheet's button did not post its press"
 fi
