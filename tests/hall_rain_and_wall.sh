@@ -4,7 +4,8 @@
 #    own colour (pixels read back, left of the windows' lightning), and the wave output holds the
 #    rain's loop (2349 Hz) and a roll of thunder (1175, 1397 or 1568 Hz);
 #  - bought, the wall (purchase 9, look 1) grows in from the left: before, its slot shows the old
-#    look; a little later its left side shows the new look while its right side does not yet.
+#    look; a little later its left side shows the new look while its right side does not yet (read
+#    below the sparks that run along the wall).
 set -u
 GAME=$1
 ROOT=$2
@@ -87,10 +88,12 @@ new = hall.look_colour(9, 1)
 if sys.argv[2] == "before":
     print(f"{x + 50},{600 - (y + 40)}=%d,%d,%d:old_wall" % old)
 else:
-    print(f"{x + 4},{600 - (y + 40)}=%d,%d,%d:wall_left_grown" % new)
+    # Low in the box: the wall's sparks run along its middle (y + 40) and fly up to some 28 units
+    # from there, over the colours read here.
+    print(f"{x + 4},{600 - (y + 8)}=%d,%d,%d:wall_left_grown" % new)
     # Not yet revealed there: the room behind the slot (its floor, below 300).
-    room = hall.WALL if y + 40 >= 300 else hall.FLOOR
-    print(f"{x + 95},{600 - (y + 40)}=%d,%d,%d:wall_right_not_yet" % room)
+    room = hall.WALL if y + 8 >= 300 else hall.FLOOR
+    print(f"{x + 95},{600 - (y + 8)}=%d,%d,%d:wall_right_not_yet" % room)
 PY
 }
 # shellcheck disable=SC2046

@@ -1,6 +1,7 @@
 #pragma once
 // Small Ogg encoders for our own content and test files: Vorbis sound (libvorbisenc) and Theora
 // video (libtheoraenc). Only the tools and the tests link these; the game never does.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -38,6 +39,14 @@ struct YuvPicture
 {
     std::vector<unsigned char> y, cb, cr;
 };
+
+// A grey picture of one luma (chroma neutral) for a width × height frame.
+inline YuvPicture greyPicture(int width, int height, unsigned char luma)
+{
+    const auto area = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    return YuvPicture{std::vector<unsigned char>(area, luma), std::vector<unsigned char>(area / 4, 128),
+                      std::vector<unsigned char>(area / 4, 128)};
+}
 
 struct MovieContent
 {

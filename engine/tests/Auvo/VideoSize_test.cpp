@@ -25,13 +25,7 @@ std::vector<unsigned char> smallFilm()
     oggencode::MovieContent movie;
     movie.frameWidth = movie.frameHeight = movie.pictureWidth = movie.pictureHeight = kSizeSide;
     movie.frameCount = 2;
-    movie.picture = [](int) {
-        oggencode::YuvPicture p;
-        p.y.assign(kSizeSide * kSizeSide, 100);
-        p.cb.assign(kSizeSide * kSizeSide / 4, 128);
-        p.cr.assign(kSizeSide * kSizeSide / 4, 128);
-        return p;
-    };
+    movie.picture = [](int) { return oggencode::greyPicture(kSizeSide, kSizeSide, 100); };
     return oggencode::encodeMovie(movie);
 }
 

@@ -24,13 +24,7 @@ std::vector<unsigned char> film(int frames, bool withSound)
     movie.fpsNumerator = 10;
     movie.frameCount = frames;
     movie.quality = 48;
-    movie.picture = [](int n) {
-        oggencode::YuvPicture p;
-        p.y.assign(kSide * kSide, static_cast<unsigned char>(20 + 20 * n));
-        p.cb.assign(kSide * kSide / 4, 128);
-        p.cr.assign(kSide * kSide / 4, 128);
-        return p;
-    };
+    movie.picture = [](int n) { return oggencode::greyPicture(kSide, kSide, static_cast<unsigned char>(20 + 20 * n)); };
     if (withSound)
         movie.pcm = oggencode::sineTone(1000.0, frames / 10.0, 22050, 1, 0.5);
     return oggencode::encodeMovie(movie);

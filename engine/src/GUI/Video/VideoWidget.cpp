@@ -9,6 +9,13 @@
 
 namespace GUI {
 
+namespace {
+
+// Enough pages of a film for its first picture, however its sound and pictures are interleaved.
+constexpr int kPagesForFirstPicture = 8;
+
+} // namespace
+
 VideoWidget::VideoWidget(const std::string& name, const TiXmlElement* element) : Widget(name)
 {
     freeze = true;
@@ -67,6 +74,11 @@ void VideoWidget::Update(float dt)
         addFrameTexture();
         showRect();
         video->SetPause(false);
+        // The new loop's first picture is drawn this frame: without it the widget showed nothing
+        // (a flash of the background) until a page with a picture had been read, several frames
+        // on a slow machine. Each update reads one page of the file.
+        for (int page = 0; page < kPagesForFirstPicture && !video->hasPicture() && !video->IsFinished(); ++page)
+            video->Update(0.0f);
     }
 }
 
