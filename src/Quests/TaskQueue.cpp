@@ -4,6 +4,7 @@
 
 bool TaskQueue::AddTask(TaskTutorial*, const std::string& doneKey)
 {
-    logMessage("Task queue: task " + doneKey + " is not run yet");
+    if (offeredKeys.insert(doneKey).second)
+        logMessage("Task queue: task " + doneKey + " is not run yet");
     return true;
 }

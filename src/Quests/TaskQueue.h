@@ -4,6 +4,7 @@
 #include "Core/App/Message.h"
 #include "math/IPoint.h"
 
+#include <set>
 #include <string>
 
 namespace GUI {
@@ -16,6 +17,8 @@ class TaskQueue
 public:
     explicit TaskQueue(GUI::Widget* owner) : owner(owner) {}
 
+    // Logs the first offer of each task: the level screen offers its hint task every frame while
+    // the player waits, and a line per frame would grow the log without end.
     bool AddTask(TaskTutorial* task, const std::string& doneKey);
     // "Start" and "Stop".
     void AcceptMessage(const Message& message) {}
@@ -29,4 +32,5 @@ public:
 
 private:
     [[maybe_unused]] GUI::Widget* owner;
+    std::set<std::string> offeredKeys;
 };
