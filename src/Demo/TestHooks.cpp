@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -94,6 +95,8 @@ TestHooks::TestHooks()
         readTimedClicks(list);
     if (const char* list = std::getenv("QD_SCREENSHOTS_AT"))
         readTimedScreenshots(list);
+    if (const char* path = std::getenv("QD_TEST_CLICK_FEED"))
+        clickFeedPath = path;
     if (const char* path = std::getenv("QD_SCREENSHOT"))
         screenshotPath = path;
     if (const char* path = std::getenv("QD_SCREENSHOT2"))
@@ -183,6 +186,7 @@ void TestHooks::OnFrameUpdate()
     for (const auto& [at, point] : timedClicks)
         if (at == frame)
             pushClick(point);
+    sendFedClick();
     const int index = frame / clickFrame - 1;
     if (frame % clickFrame != 0 || index < 0 || index >= static_cast<int>(clicks.size()))
         return;
@@ -194,6 +198,35 @@ void TestHooks::pushClick(const IPoint& at)
     Core::Log::instance().write("Test click at " + std::to_string(at.x) + "," + std::to_string(at.y));
     Platform::pushMouseButtonEvent(true, true, 1, at.x, at.y);
     Platform::pushMouseButtonEvent(true, false, 1, at.x, at.y);
+}
+
+// Lines the test has finished since the last frame; a line still being written waits.
+void TestHooks::readClickFeed()
+{
+    std::ifstream feed(clickFeedPath, std::ios::binary);
+    if (!feed || !feed.seekg(clickFeedRead))
+        return;
+    std::string line;
+    while (std::getline(feed, line) && !feed.eof())
+    {
+        clickFeedRead += static_cast<std::streamoff>(line.size()) + 1;
+        std::vector<IPoint> point;
+        if (readPoints(line, point) && point.size() == 1)
+            fedClicks.push_back(point.front());
+        else
+            logError("QD_TEST_CLICK_FEED", "expected x,y, got: " + line);
+    }
+}
+
+void TestHooks::sendFedClick()
+{
+    if (clickFeedPath.empty())
+        return;
+    readClickFeed();
+    if (fedClicks.empty())
+        return;
+    pushClick(fedClicks.front());
+    fedClicks.pop_front();
 }
 
 void TestHooks::OnFrameDrawn()

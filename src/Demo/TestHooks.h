@@ -16,10 +16,15 @@
 //                               item at its own frame (for clicks far apart, where the list of
 //                               QD_TEST_CLICK would need clicks in between)
 //   QD_SCREENSHOTS_AT=N:path[;N:path...]  the screen as a PNG file after frame N is drawn
+//   QD_TEST_CLICK_FEED=path     a file the test writes while the game runs: each finished line
+//                               "x,y" is a left click at window pixels, one a frame in the order
+//                               written (for tests that answer what the game shows or logs)
 // The first frame of the main loop is logged in every run with the process's age and the top layer.
 // Counting frames rather than time keeps the runs alike on slow (sanitizer) builds.
 #include "math/IPoint.h"
 
+#include <deque>
+#include <ios>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +53,8 @@ private:
     void readTimedClicks(const std::string& list);
     void readTimedScreenshots(const std::string& list);
     void pushClick(const IPoint& at);
+    void readClickFeed();
+    void sendFedClick();
 
     int frame = 0;
     std::vector<IPoint> clicks;
@@ -63,6 +70,9 @@ private:
     std::string secondScreenshotPath;
     bool secondScreenshotTaken = false;
     bool firstFrameLogged = false;
+    std::string clickFeedPath;
+    std::streamoff clickFeedRead = 0; // bytes of the feed taken so far
+    std::deque<IPoint> fedClicks;
 };
 
 } // namespace Demo

@@ -143,6 +143,16 @@ void ISpyCustomer::takeOrder(CustomerFace* newFace, const ISpyOrder& newOrder, i
         timer = -3.5f + static_cast<float>(math::rand()) / 32768.0f * 2.8f;
 }
 
+// The order as the player now sees it, with the objects that fill it: what was asked for, and where.
+void ISpyCustomer::logOrder() const
+{
+    std::string ids;
+    for (const ISpyItem* item : order.objects)
+        ids += " " + item->getObjectId();
+    logMessage("Customer at " + std::to_string(position.x) + "," + std::to_string(position.y) + " waits for \"" + order.name
+               + "\":" + ids);
+}
+
 std::string ISpyCustomer::orderString() const
 {
     const int left = static_cast<int>(order.objects.size());
@@ -202,6 +212,7 @@ void ISpyCustomer::Update(float dt)
         {
             timer = 0.0f;
             state = Waiting;
+            logOrder();
         }
     }
     else if (state == Leaving)

@@ -129,6 +129,8 @@ private:
     void onEndFlyItem(const std::string& objectId);
     void serve();
     void rescaleHeartTimes();
+    // Logs the order once the customer shows it (its name and the objects that fill it).
+    void logOrder() const;
     // The order text for the objects left: the numeral form for their count, or the first
     // object's group name in the second names language; "" when the order has no forms.
     std::string orderString() const;

@@ -151,7 +151,8 @@ void ISpyField::EditModeMessage(const Message& message)
     }
     else if (message.is("ApplyChange"))
         applyChange();
-    // "OnExitFromMenu" saves the level history, which comes with the level history file.
+    else if (message.is("OnExitFromMenu"))
+        history.Save(); // ages the records on file only: the level end's save writes the same file again
 }
 
 bool ISpyField::EditorTableMessage(const Message& message)

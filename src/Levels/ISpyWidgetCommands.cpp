@@ -1,6 +1,6 @@
 // The level screen's commands (the publishers of the messages scripts, customers and pickups send
 // it), its developer keys and its one query. A message goes on to the field and the interface panel
-// after its command, unless the command ends its road.
+// after its command, unless the command ends its road; an exit from the menu reaches the field first.
 #include "Core/Screens/GUIManager.h"
 #include "Core/Screens/Layer.h"
 #include "Levels/ISpyWidget.h"
@@ -31,6 +31,16 @@ void switchModeOf(const std::string& widgetName)
 
 void ISpyWidget::AcceptMessage(const Message& message)
 {
+    if (message.is("OnExitFromMenu"))
+    {
+        // The field hears of the exit first, while its level is still the one being left (in edit
+        // mode it saves the level history): the finish may start the next level at once, and a save
+        // after that would age the next level's history a second time.
+        field.AcceptMessage(message);
+        exitFromMenu();
+        interfacePanel.AcceptMessage(message);
+        return;
+    }
     if (runCommand(message))
         return;
     field.AcceptMessage(message);
@@ -79,8 +89,6 @@ bool ISpyWidget::sequenceCommand(const Message& message)
         InitLevel();
     else if (message.is("end level"))
         endLevel();
-    else if (message.is("OnExitFromMenu"))
-        exitFromMenu();
     else if (message.is("ClearResource"))
         field.Clear();
     else

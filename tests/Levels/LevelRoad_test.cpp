@@ -5,7 +5,9 @@
 // the variant rotation, the iteration lists and their fallbacks, the developer keys, the hint
 // query, and the safe forms for bad level lists.
 #include "Core/App/MessageManagerImpl.h"
+#include "Core/Files/BinaryWriter.h"
 #include "Core/Screens/GUIManager.h"
+#include "Levels/ISpyLevelHistory.h"
 #include "Levels/ISpyWidget.h"
 #include "LevelTestSupport.h"
 #include "Shell/GameTypes.h"
@@ -524,4 +526,68 @@ TEST_F(LevelRoad, APassedLevelWithCustomersLeftReachesTheCashOnce)
     EXPECT_EQ(gameInfo.getLocalInt("Cash", 0), 140) << "credited once";
     EXPECT_EQ(gameInfo.getLocalInt("MoneyInLevel", 0), 40);
     gameInfo.setLocalInt("Cash", 0);
+}
+
+// Leaving from the menu in edit mode ages the level history once: the field saves it on hearing of
+// the exit (edit mode's own save), then the level end saves it again, both before the finish, which
+// without a "Shop" layer starts the level again and reads the history back from its file at once.
+TEST_F(LevelRoad, AnExitFromTheMenuInEditModeAgesTheHistoryOnce)
+{
+    gameInfo.setGlobalBool("DevMode", true);
+    const std::string file = ISpyLevelHistory::FileName(GetUserDataFolder(), gameInfo.getUniqueName(), "room");
+    const auto writeHistory = [&file] {
+        std::filesystem::create_directories(GetUserDataFolder() + "levels");
+        BinaryWriter writer;
+        writer.writeInt32(ISpyLevelHistory::kVersion);
+        for (const auto& [value, age] : {std::pair<const char*, int>{"cup", 1}, {"lamp", 2}})
+        {
+            writer.writeString("<purch>");
+            writer.writeString(value);
+            writer.writeInt32(age);
+        }
+        writer.writeString("<end>");
+        ASSERT_TRUE(writer.writeToFile(file));
+    };
+    const auto agesOnFile = [&file] {
+        ISpyLevelHistory saved;
+        saved.Load(file, ISpyLevelHistory::kVersion);
+        std::string text;
+        for (const auto& record : saved.getRecords())
+            text += record.value + ":" + std::to_string(record.age) + " ";
+        return text;
+    };
+    const auto playInEditMode = [&] {
+        writeHistory();
+        gameInfo.setLocalString("LevelName", "Rooms");
+        prepareAndPlay();
+        ASSERT_EQ(screen->getLevelName(), "room");
+        screen->AcceptMessage(Message("KeyPress", "-113"));
+        ASSERT_TRUE(editMode);
+        screen->AcceptMessage(Message("OnFindISpyItem", "pear"));
+    };
+
+    for (const bool shop : {false, true})
+    {
+        SCOPED_TRACE(shop ? "with a Shop layer: the finish posts \"end level\"" : "no Shop layer: the finish restarts");
+        if (shop)
+            installShopLayer();
+        playInEditMode();
+        screen->AcceptMessage(Message("OnExitFromMenu"));
+        EXPECT_EQ(agesOnFile(), "cup:2 pear:1 ") << "each record one level older; lamp (3) dropped";
+        if (!shop)
+            EXPECT_EQ(screen->getField().getHistory().getPurchaseAge("cup"), 2) << "the restart read the file back";
+        editMode = false;
+        gameInfo.setLocalBool("FastFinishLevel", false);
+    }
+
+    // The field saves on its own in edit mode only.
+    playInEditMode();
+    editMode = false;
+    screen->getField().AcceptMessage(Message("OnExitFromMenu"));
+    EXPECT_EQ(agesOnFile(), "cup:1 lamp:2 ") << "out of edit mode the field leaves the file alone";
+    editMode = true;
+    screen->getField().AcceptMessage(Message("OnExitFromMenu"));
+    EXPECT_EQ(agesOnFile(), "cup:2 pear:1 ");
+    editMode = false;
+    gameInfo.setGlobalBool("DevMode", false);
 }
