@@ -5,6 +5,7 @@
 #include "Render/ColorStack.h"
 #include "Render/RenderDeviceInterface.h"
 #include "Render/Text/Font.h"
+#include "Render/Text/FontMask.h"
 #include "Render/Text/FontText.h"
 #include "Render/Texture.h"
 #include "Xml/ReadOnlyDocument.h"
@@ -316,7 +317,7 @@ void LetterText::Draw()
         device.Rotate(zAxis, f.angle);
         // The shadow fades as the text grows.
         Render::BeginColor(Color(0, 0, 0, static_cast<uint8_t>(clampByte(f.alpha / (1.5f * f.size + 0.9f)))));
-        Render::BindFontAsMask(font);
+        Render::BindFontMask(font);
         Render::PrintString(printPoint, text, 1.0f, 2, true);
         Render::EndColor();
         device.PopMatrix();
