@@ -54,3 +54,6 @@ GUI:LoadLayers("layers/shop.xml")
 -- The developer editors' drop lists.
 LoadResource("resources/editors.xml")
 GUI:LoadLayers("layers/editors.xml")
+-- The estate panel's purchase catalogue pictures, its cash's font and click, and the purchases' texts.
+LoadResource("resources/shop.xml")
+LoadText("texts/shop.xml")

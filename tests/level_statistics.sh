@@ -18,7 +18,7 @@ printf '\nScreen:pushLayer("ISpyField")\n' >>"$DATA/start.lua"
 
 # The frame of the win; the level's end and the statistics screen are timed from it.
 WIN=8
-LAST=$((WIN + 125))
+LAST=$((WIN + 165))
 slow=$SLOW_FRAME
 # The layer's handler, wrapped to log the presses it hears.
 listen='local handler = ISpyFieldHandler ISpyFieldHandler = function(m) if m:getData() == "press" then WriteLog("test: press from " .. m:getPublisher()) end handler(m) end'
@@ -44,12 +44,13 @@ if p is not None:
 # The start button, then (window pixels) the sheet's button while it shows and a press on the
 # scene after the sheet's 7 s.
 export QD_TEST_CLICK="350,310"
-CLICKS="$((WIN + 112)):400,300"
-[ -n "$BUTTON_AT" ] && CLICKS="$((WIN + 100)):$BUTTON_AT;$CLICKS"
+CLICKS="$((WIN + 152)):400,300"
+[ -n "$BUTTON_AT" ] && CLICKS="$((WIN + 140)):$BUTTON_AT;$CLICKS"
 export QD_TEST_CLICKS_AT="$CLICKS"
-# Before the win, the banner (the frame of the win), the butler sliding in, the sheet rolling its
-# figures (twice, 0.6 s apart) and the shop.
-export QD_SCREENSHOTS_AT="$((WIN - 1)):$WORK/before.png;$WIN:$WORK/banner.png;$((WIN + 12)):$WORK/appearing.png;$((WIN + 45)):$WORK/rolling1.png;$((WIN + 51)):$WORK/rolling2.png;$((WIN + 90)):$WORK/sheet.png;$((LAST + 3)):$WORK/shop.png"
+# Before the win, the banner (2.5 s after the win: each letter waits up to 0.5 s, then plays for
+# 4 s and stands still from a third to two thirds of it), the butler sliding in (the banner is done
+# 4.1 to 4.6 s after the win), the sheet rolling its figures (twice, 0.6 s apart) and the shop.
+export QD_SCREENSHOTS_AT="$((WIN - 1)):$WORK/before.png;$((WIN + 25)):$WORK/banner.png;$((WIN + 52)):$WORK/appearing.png;$((WIN + 85)):$WORK/rolling1.png;$((WIN + 91)):$WORK/rolling2.png;$((WIN + 130)):$WORK/sheet.png;$((LAST + 3)):$WORK/shop.png"
 
 start_game
 wait_for_files 300 "$WORK/shop.png" || fail "the run did not reach the shop"

@@ -1,28 +1,14 @@
 #include "Levels/LevelMoney.h"
 
-#include "Core/Resources/ResourceManagerImpl.h"
 #include "Levels/LevelDrawing.h"
 #include "Render/ColorStack.h"
 #include "Render/Text/Font.h"
 #include "Render/Text/FontText.h"
-#include "Render/Text/TText.h"
 #include "Shell/GameState/GameInfo.h"
+#include "Shop/MoneyText.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-std::string textOrEmpty(const std::string& id)
-{
-    Core::ResourceManagerImpl& resources = Core::ResourceManagerImpl::instance();
-    if (!resources.hasText(id))
-        return "";
-    TText* text = resources.getText(id);
-    return text ? text->getSource() : "";
-}
-
-} // namespace
 
 LevelMoney::LevelMoney()
 {
@@ -32,7 +18,7 @@ LevelMoney::LevelMoney()
 
 std::string LevelMoney::moneyText(int amount)
 {
-    return textOrEmpty("MoneyPrefix") + std::to_string(amount) + textOrEmpty("MoneySuffix");
+    return formatMoney(amount);
 }
 
 void LevelMoney::clear()

@@ -36,10 +36,14 @@ TEST_F(Banner, StartsOneLetterPerCharacterWithItsSampleAndTheMusicFading)
     EXPECT_EQ(banner.getLetters().size(), 5u);
     EXPECT_EQ(sounds.samples, (std::vector<std::string> {"ISpyLevelEnd"}));
     EXPECT_EQ(sounds.trackFades, (std::vector<float> {1.0f}));
-    // Each letter waits at most half a second and shows a quarter of one.
-    for (int i = 0; i < 8 && banner.getState() != LevelCompleteBanner::kFinished; ++i)
+    // Each letter waits at most half a second, then plays at speed 0.25 (4 s); the banner is done
+    // once the last has left its list.
+    int updates = 0;
+    for (; updates < 60 && banner.getState() != LevelCompleteBanner::kFinished; ++updates)
         banner.update(0.1f);
     EXPECT_EQ(banner.getState(), LevelCompleteBanner::kFinished);
+    EXPECT_GT(updates, 40);
+    EXPECT_LE(updates, 47);
     EXPECT_EQ(banner.getLetters().size(), 0u);
 }
 

@@ -71,14 +71,17 @@ TEST_F(Money, AFourCoinPileWaits2point3SecondsThenItsCoinsLeaveLastFirstAndTheAm
         coins.push_back(coin.get());
     std::map<const MoneyCoin*, float> leftAt;
     float paidAt = -1.0f;
+    // The pile goes once its coins have arrived and the money text has played (0.7 s).
     for (float t = 0.05f; t < 1.2f; t += 0.05f)
     {
         money.Update(0.05f);
+        if (paidAt < 0.0f && !screen->money.empty())
+            paidAt = t;
+        if (money.getPiles().empty())
+            break;
         for (const auto& coin : money.getPiles().front()->getCoins())
             if (coin->getCoinTime() < 1.0f && !leftAt.count(coin.get()))
                 leftAt[coin.get()] = t;
-        if (paidAt < 0.0f && !screen->money.empty())
-            paidAt = t;
     }
     EXPECT_EQ(sounds.samples, std::vector<std::string>({"ISpyMoneyClick", "FlyISpyMoney"}));
     ASSERT_EQ(leftAt.size(), 4u);

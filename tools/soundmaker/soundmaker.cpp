@@ -371,5 +371,7 @@ int main(int argc, char** argv)
     ok &= write(folder / "fireplace.ogg", crackle(), -0.1f);
     ok &= write(folder / "phone_dzin.ogg", ring(), -0.1f);
     ok &= write(folder / "buy_phone.ogg", tone(880.0, 0.5, 0.6), -0.1f);
+    // The estate panel's cash counting: a short 2960 Hz tick per step.
+    ok &= write(folder / "change_money.ogg", tone(2960.0, 0.05, 0.3), -0.1f);
     return ok ? 0 : 1;
 }

@@ -1,0 +1,159 @@
+#include "Shop/PurchaseCatalogue.h"
+
+#include "Core/Resources/ResourceManagerImpl.h"
+#include "Core/Util/Log.h"
+#include "Core/Util/Parse.h"
+#include "Render/Texture.h"
+#include "Shell/GameState/GameInfo.h"
+#include "Shop/MoneyText.h"
+#include "Xml/ReadOnlyDocument.h"
+
+#include <algorithm>
+#include <cmath>
+#include <rapidxml.hpp>
+
+namespace {
+
+using CatalogueNode = rapidxml::xml_node<char>;
+
+std::string catalogueText(CatalogueNode* element, const char* name)
+{
+    rapidxml::xml_attribute<char>* attribute = element->first_attribute(name);
+    return attribute ? std::string(attribute->value()) : std::string();
+}
+
+int catalogueInt(CatalogueNode* element, const char* name)
+{
+    rapidxml::xml_attribute<char>* attribute = element->first_attribute(name);
+    return attribute ? ParseInt(attribute->value()) : 0;
+}
+
+IPoint cataloguePoint(CatalogueNode* purchase, const char* name)
+{
+    CatalogueNode* element = purchase->first_node(name);
+    return element ? IPoint(catalogueInt(element, "x"), catalogueInt(element, "y")) : IPoint(0, 0);
+}
+
+// "priceMul" (default 5) truncated: the factor between the file's prices and the player's.
+int priceMultiplier()
+{
+    return static_cast<int>(gameInfo.getGlobalFloat("priceMul", 5.0f));
+}
+
+PurchaseIcon readPurchaseIcon(CatalogueNode* element)
+{
+    PurchaseIcon icon;
+    const std::string tex = catalogueText(element, "tex");
+    if (!tex.empty())
+    {
+        icon.texture = Core::ResourceManagerImpl::instance().getTexture("#" + tex, true);
+        if (icon.texture)
+        {
+            icon.texture->setFilter(true);
+            icon.texture->setAddressMode(1);
+        }
+    }
+    icon.text = catalogueText(element, "text");
+    rapidxml::xml_attribute<char>* triangle = element->first_attribute("posTriangle");
+    icon.posTriangle = triangle ? ParseFloat(triangle->value()) : 0.0f;
+    icon.price = catalogueInt(element, "price") * priceMultiplier();
+    icon.designPrice = catalogueInt(element, "designPrice") * priceMultiplier();
+    return icon;
+}
+
+PurchaseEntry readPurchaseEntry(CatalogueNode* element)
+{
+    PurchaseEntry entry;
+    for (CatalogueNode* icon = element->first_node("Icon"); icon; icon = icon->next_sibling("Icon"))
+        entry.icons.push_back(readPurchaseIcon(icon));
+    entry.iconsPos = cataloguePoint(element, "PosIcons");
+    entry.toolTipPos = cataloguePoint(element, "PosToolTip");
+    entry.stateToolTip = catalogueText(element, "StateToolTip");
+    entry.name = catalogueText(element, "Name");
+    // The level divides by it: none or a negative count reads as one object.
+    entry.numObjects = std::max(catalogueInt(element, "numObjects"), 1);
+    entry.widthText = catalogueInt(element, "widthText");
+    return entry;
+}
+
+} // namespace
+
+void PurchaseCatalogue::Load()
+{
+    LoadFile(gameInfo.PremiumMode() ? kPremiumFile : kFile);
+}
+
+void PurchaseCatalogue::LoadFile(const std::string& file)
+{
+    purchases.clear();
+    Xml::ReadOnlyDocument document;
+    if (!document.load(file))
+    {
+        logError("PurchaseCatalogue", file + " cannot be read: the shop has no purchases");
+        return;
+    }
+    CatalogueNode* root = document.root("Purchases");
+    if (!root)
+    {
+        logError("PurchaseCatalogue", file + " has no \"Purchases\" element: the shop has no purchases");
+        return;
+    }
+    for (CatalogueNode* element = root->first_node("Purchase"); element; element = element->next_sibling("Purchase"))
+        purchases.push_back(readPurchaseEntry(element));
+}
+
+const PurchaseEntry& PurchaseCatalogue::purchase(int p) const
+{
+    static const PurchaseEntry none;
+    return p >= 0 && p < GetPurchaseCount() ? purchases[static_cast<std::size_t>(p)] : none;
+}
+
+const PurchaseIcon& PurchaseCatalogue::icon(int p, int i) const
+{
+    static const PurchaseIcon none;
+    const PurchaseEntry& entry = purchase(p);
+    return i >= 0 && i < static_cast<int>(entry.icons.size()) ? entry.icons[static_cast<std::size_t>(i)] : none;
+}
+
+int PurchaseCatalogue::GetIconValue(int p, int i, int kind) const
+{
+    const PurchaseIcon& variant = icon(p, i);
+    switch (kind)
+    {
+    case 0:
+        return variant.price;
+    case 1:
+        return variant.designPrice;
+    case 2:
+    {
+        const float share = static_cast<float>(variant.designPrice) / static_cast<float>(purchase(p).numObjects);
+        return static_cast<int>(std::floor(share)) + 1;
+    }
+    default:
+        return 1000;
+    }
+}
+
+int PurchaseCatalogue::GetMinPrice(int p, bool design, int factor) const
+{
+    int lowest = kNoPrice;
+    for (const PurchaseIcon& variant : purchase(p).icons)
+        lowest = std::min(lowest, design ? variant.designPrice : variant.price);
+    return lowest * factor;
+}
+
+std::string PurchaseCatalogue::GetPriceRangeText(int p, bool design, int factor) const
+{
+    const std::vector<PurchaseIcon>& icons = purchase(p).icons;
+    if (icons.empty())
+        return "";
+    auto value = [design](const PurchaseIcon& variant) { return design ? variant.designPrice : variant.price; };
+    int lowest = value(icons.front());
+    int highest = lowest;
+    for (const PurchaseIcon& variant : icons)
+    {
+        lowest = std::min(lowest, value(variant));
+        highest = std::max(highest, value(variant));
+    }
+    return formatMoney(lowest * factor) + " - " + formatMoney(highest * factor);
+}
