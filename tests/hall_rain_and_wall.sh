@@ -4,8 +4,8 @@
 #    own colour (pixels read back, left of the windows' lightning), and the wave output holds the
 #    rain's loop (2349 Hz) and a roll of thunder (1175, 1397 or 1568 Hz);
 #  - bought, the wall (purchase 9, look 1) grows in from the left: before, its slot shows the old
-#    look; a little later its left side shows the new look while its right side does not yet (read
-#    below the sparks that run along the wall).
+#    look; while it grows, its left side shows the new look and its right side not yet (read below
+#    the sparks that run along the wall).
 set -u
 GAME=$1
 ROOT=$2
@@ -56,8 +56,10 @@ python3 "$ROOT/tests/wave_tone.py" "$WAVE" 2349.3 0.3 || fail "the wave output l
 python3 "$ROOT/tests/wave_tone.py" "$WAVE" 1174.7,1396.9,1568.0 0.2 || fail "the wave output lacks the thunder"
 [ "$FAILED" -eq 0 ] || fail_with_output
 
-# 2: the wall bought grows in from the left (frame 60), seen 67 frames later; the second
-# screenshot (frame 30) shows the slot before.
+# 2: the wall bought (frame 60) grows in from the left over 4 s of game time. Frames come at the
+# machine's pace, so screenshots every 8 frames from the purchase on are searched for one moment
+# where the left side shows the new look and the right side not yet; the one at frame 30 shows the
+# slot before.
 rm -f "$LOG"
 cp "$WORK/start.lua" "$DATA/start.lua"
 cat >>"$DATA/start.lua" <<'LUA'
@@ -68,14 +70,19 @@ gameInfo:SetGardenProgress("00000000000000000000")
 GUI:getLayer("Hall"):getWidget("Hall"):AcceptMessage(Message("LoadHall"))
 Screen:pushLayer("Hall")
 LUA
-unset QD_TEST_KEYS ALSOFT_CONF
+unset QD_TEST_KEYS ALSOFT_CONF QD_TEST_CLICK QD_SCREENSHOT QD_SCREENSHOT2
 export ALSOFT_DRIVERS=null
 HALL='GUI:getLayer("Hall"):getWidget("Hall")'
 export QD_TEST_LUA="60:$HALL:AcceptMessage(Message(\"SetActivePurchase\", \"9\")); $HALL:AcceptMessage(Message(\"Buy\", \"0\"))"
-export QD_TEST_CLICK="$IDLE$(repeat_click "$IDLE" 39)"
-export QD_SCREENSHOT="$WORK/growing.png" QD_SCREENSHOT2="$WORK/before.png"
+SHOTS="30:$WORK/before.png"
+LAST_SHOT="$WORK/before.png"
+for frame in $(seq 64 8 280); do
+    SHOTS="$SHOTS;$frame:$WORK/growing$frame.png"
+    LAST_SHOT="$WORK/growing$frame.png"
+done
+export QD_SCREENSHOTS_AT="$SHOTS"
 start_game
-wait_for_files 240 "$QD_SCREENSHOT" "$QD_SCREENSHOT2" || fail "no screenshots of the wall"
+wait_for_files 300 "$WORK/before.png" "$LAST_SHOT" || fail "no screenshots of the wall"
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 wall_pixels() {
@@ -97,10 +104,19 @@ else:
 PY
 }
 # shellcheck disable=SC2046
-[ -e "$QD_SCREENSHOT2" ] && { python3 "$ROOT/tests/check_pixels.py" "$QD_SCREENSHOT2" $(wall_pixels before) ||
+[ -e "$WORK/before.png" ] && { python3 "$ROOT/tests/check_pixels.py" "$WORK/before.png" $(wall_pixels before) ||
     fail "before buying, the slot does not show the old wall"; }
-# shellcheck disable=SC2046
-[ -e "$QD_SCREENSHOT" ] && { python3 "$ROOT/tests/check_pixels.py" "$QD_SCREENSHOT" $(wall_pixels growing) ||
-    fail "the bought wall is not growing in from the left"; }
+GROWING=""
+for shot in "$WORK"/growing*.png; do
+    # shellcheck disable=SC2046
+    python3 "$ROOT/tests/check_pixels.py" "$shot" $(wall_pixels growing) >/dev/null && GROWING=$shot && break
+done
+if [ -n "$GROWING" ]; then
+    echo "half grown in $(basename "$GROWING")"
+else
+    # shellcheck disable=SC2046
+    python3 "$ROOT/tests/check_pixels.py" "$LAST_SHOT" $(wall_pixels growing)
+    fail "no screenshot shows the bought wall growing in from the left"
+fi
 [ "$FAILED" -eq 0 ] || fail_with_output
 exit 0
