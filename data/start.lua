@@ -54,3 +54,6 @@ GUI:LoadLayers("layers/shop.xml")
 -- The developer editors' drop lists.
 LoadResource("resources/editors.xml")
 GUI:LoadLayers("layers/editors.xml")
+-- The hall's bird cage and fountain, the dog's bone and stick, and the fountain's spray.
+LoadResource("resources/cage_fountain.xml")
+LoadEffects("effects/fountain.xml")

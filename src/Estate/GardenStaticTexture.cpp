@@ -204,25 +204,28 @@ void GardenStaticTexture::Update(float dt)
 
 void GardenStaticTexture::UpdateAppearing(float dt) { StepAppearance(dt, buyTimeScale); }
 
-void GardenStaticTexture::MouseMove(const IPoint& pos)
+void GardenStaticTexture::MouseMove(const IPoint& pos) { HoverByAura(*this, pos); }
+
+void HoverByAura(GardenObject& object, const IPoint& pos)
 {
-    GardenObject::MouseMove(pos);
-    if (!auraTexture)
+    object.GardenObject::MouseMove(pos);
+    Render::Texture* aura = object.auraTexture;
+    if (!aura)
         return;
     // Wide sums: an aura far out must not overflow.
-    const long long ox = truncatedCoordinate(static_cast<float>(posAura.x) + x);
-    const long long oy = truncatedCoordinate(static_cast<float>(posAura.y) + y);
-    const IRect size = auraTexture->getBitmapRect();
-    underMouse = ox < pos.x && pos.x < ox + size.width && oy < pos.y && pos.y < oy + size.height &&
-                 auraTexture->hitTest(static_cast<int>(pos.x - ox), static_cast<int>(pos.y - oy));
-    if (activeObject) {
-        activeUnderMouse = underMouse;
+    const long long ox = truncatedCoordinate(static_cast<float>(object.posAura.x) + object.x);
+    const long long oy = truncatedCoordinate(static_cast<float>(object.posAura.y) + object.y);
+    const IRect size = aura->getBitmapRect();
+    object.underMouse = ox < pos.x && pos.x < ox + size.width && oy < pos.y && pos.y < oy + size.height &&
+                        aura->hitTest(static_cast<int>(pos.x - ox), static_cast<int>(pos.y - oy));
+    if (object.activeObject) {
+        object.activeUnderMouse = object.underMouse;
         return;
     }
-    activeUnderMouse = false;
-    for (const auto& child : children)
+    object.activeUnderMouse = false;
+    for (const auto& child : object.children)
         if (child->IsActiveUnderMouse())
-            activeUnderMouse = true;
+            object.activeUnderMouse = true;
 }
 
 IRect GardenStaticTexture::GetRect()
