@@ -6,6 +6,7 @@
 #include <rapidxml.hpp>
 #include <tinyxml.h>
 
+#include "Estate/DecorationXml.h"
 #include "Estate/SceneCoordinates.h"
 #include "Estate/SceneTextures.h"
 #include "Render/ColorStack.h"
@@ -29,14 +30,6 @@ constexpr float kStrokeAngleLimit = 20.0f;
 void translateCage(const IPoint& by)
 {
     Render::device->Translate(math::Vector3(static_cast<float>(by.x), static_cast<float>(by.y), 0.0f));
-}
-
-void writeCageAnchor(TiXmlElement& parent, const char* elementName, const IPoint& at)
-{
-    TiXmlElement child(elementName);
-    child.SetAttribute("x", at.x);
-    child.SetAttribute("y", at.y);
-    parent.InsertEndChild(child);
 }
 
 // Strictly inside the picture placed at `origin`, and opaque there.
@@ -114,17 +107,10 @@ void GardenCage::Update(float dt)
 
 void GardenCage::UpdateAppearing(float dt)
 {
-    if (appearDelay > 0.0f) {
-        appearDelay -= dt;
-        return;
-    }
-    appearProgress += kGrowthSpeed * dt;
-    if (appearProgress > 1.0f) {
-        appearProgress = 0.0f;
-        appearing = false;
-        appearDelay = 0.0f;
+    const bool wasAppearing = appearing;
+    StepAppearance(dt, kGrowthSpeed);
+    if (wasAppearing && !appearing)
         swingVelocity = kSwingAfterAppearing;
-    }
 }
 
 void GardenCage::Swing(const IPoint& point)
@@ -277,10 +263,10 @@ void GardenCage::WriteXml(TiXmlElement* element)
 {
     GardenStaticTexture::WriteXml(element);
     TiXmlElement anchors("AddParameters");
-    writeCageAnchor(anchors, "PosCenter", posCenter);
-    writeCageAnchor(anchors, "PosCenterShade", posCenterShade);
-    writeCageAnchor(anchors, "PosCage", posCage);
-    writeCageAnchor(anchors, "PosShade", posShade);
-    writeCageAnchor(anchors, "PosAura", posAura);
+    WriteOffsetXml(anchors, "PosCenter", posCenter);
+    WriteOffsetXml(anchors, "PosCenterShade", posCenterShade);
+    WriteOffsetXml(anchors, "PosCage", posCage);
+    WriteOffsetXml(anchors, "PosShade", posShade);
+    WriteOffsetXml(anchors, "PosAura", posAura);
     element->InsertEndChild(anchors);
 }

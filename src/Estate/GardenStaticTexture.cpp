@@ -8,6 +8,8 @@
 
 #include "Core/Util/Parse.h"
 #include "Effects/ParticleEffect.h"
+#include "Estate/DecorationEffects.h"
+#include "Estate/DecorationXml.h"
 #include "Estate/SceneCoordinates.h"
 #include "Estate/SceneTextures.h"
 #include "Render/ColorStack.h"
@@ -27,10 +29,7 @@ IPoint offsetElement(const rapidxml::xml_node<char>& node, const char* elementNa
 
 void writeOffsetElement(TiXmlElement* element, const char* elementName, const IPoint& offset)
 {
-    TiXmlElement child(elementName);
-    child.SetAttribute("x", offset.x);
-    child.SetAttribute("y", offset.y);
-    element->InsertEndChild(child);
+    WriteOffsetXml(*element, elementName, offset);
 }
 
 } // namespace
@@ -166,17 +165,7 @@ ParticleEffect* GardenStaticTexture::startEffect(const std::string& effectName, 
 
 ParticleEffect* GardenStaticTexture::startEffectAt(const std::string& effectName, const FPoint& position)
 {
-    // An effect the library does not know is asked for once, not at every update.
-    if (unknownEffects.count(effectName))
-        return nullptr;
-    ParticleEffect* started = effects.AddEffect(effectName);
-    if (!started) {
-        unknownEffects.insert(effectName);
-        return nullptr;
-    }
-    started->SetPosition(position);
-    started->Reset();
-    return started;
+    return StartDecorationEffect(effects, unknownEffects, effectName, position);
 }
 
 void GardenStaticTexture::Update(float dt)

@@ -8,6 +8,7 @@
 #include "Core/Util/Log.h"
 #include "Effects/ParticleEffect.h"
 #include "Estate/DecorationEffects.h"
+#include "Estate/DecorationXml.h"
 #include "Estate/GardenStaticTexture.h"
 #include "Estate/SceneCoordinates.h"
 #include "Estate/SceneSounds.h"
@@ -30,14 +31,6 @@ constexpr int kWaterProbe = 5;
 IPoint fountainOffset(const rapidxml::xml_node<char>& node, const char* elementName)
 {
     return IPoint(node.first_node(elementName));
-}
-
-void writeFountainOffset(TiXmlElement& element, const char* elementName, const IPoint& offset)
-{
-    TiXmlElement child(elementName);
-    child.SetAttribute("x", offset.x);
-    child.SetAttribute("y", offset.y);
-    element.InsertEndChild(child);
 }
 
 void pushFountainPlace(float x, float y)
@@ -87,16 +80,8 @@ HallFountain::~HallFountain() = default;
 
 ParticleEffect* HallFountain::startFountainEffect(const std::string& effectName, const IPoint& offset)
 {
-    if (unknownEffects.count(effectName))
-        return nullptr;
-    ParticleEffect* started = effects.AddEffect(effectName);
-    if (!started) {
-        unknownEffects.insert(effectName);
-        return nullptr;
-    }
-    started->SetPosition(FPoint(x + static_cast<float>(offset.x), y + static_cast<float>(offset.y)));
-    started->Reset();
-    return started;
+    return StartDecorationEffect(effects, unknownEffects, effectName,
+                                 FPoint(x + static_cast<float>(offset.x), y + static_cast<float>(offset.y)));
 }
 
 void HallFountain::StartIdleEffect()
@@ -260,21 +245,21 @@ void HallFountain::WriteXml(TiXmlElement* element)
     element->SetAttribute("type", "Fountain");
     if (!effect.empty()) {
         element->SetAttribute("effect", effect);
-        writeFountainOffset(*element, "posEffect", posEffect);
+        WriteOffsetXml(*element, "posEffect", posEffect);
     }
     if (!buildEffect.empty()) {
         element->SetAttribute("buildEffect", buildEffect);
-        writeFountainOffset(*element, "posBEffect", posBEffect);
+        WriteOffsetXml(*element, "posBEffect", posBEffect);
     }
     if (!texAuraID.empty()) {
         element->SetAttribute("texAuraID", texAuraID);
-        writeFountainOffset(*element, "posAura", posAura);
+        WriteOffsetXml(*element, "posAura", posAura);
     }
     TiXmlElement pictures("AddParameters");
     pictures.SetAttribute("texBack", texBack);
     if (!texWater.empty())
         pictures.SetAttribute("texWater", texWater);
-    writeFountainOffset(pictures, "posWater", posWater);
-    writeFountainOffset(pictures, "posBack", posBack);
+    WriteOffsetXml(pictures, "posWater", posWater);
+    WriteOffsetXml(pictures, "posBack", posBack);
     element->InsertEndChild(pictures);
 }
