@@ -57,3 +57,6 @@ GUI:LoadLayers("layers/editors.xml")
 -- The estate panel's purchase catalogue pictures, its cash's font and click, and the purchases' texts.
 LoadResource("resources/shop.xml")
 LoadText("texts/shop.xml")
+-- The hall's bird cage and fountain, the dog's bone and stick, and the fountain's spray.
+LoadResource("resources/cage_fountain.xml")
+LoadEffects("effects/fountain.xml")

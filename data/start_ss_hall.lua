@@ -6,5 +6,8 @@ Log_WriteMessage("Screensaver start: " .. gameInfo:getGlobalString("ScreensaverM
 -- The birds' pictures, chirps and effects.
 LoadResource("resources/birds.xml")
 LoadEffects("effects/birds.xml")
+-- The bird cage's and the fountain's pictures, the dog's bone and stick, the fountain's spray.
+LoadResource("resources/cage_fountain.xml")
+LoadEffects("effects/fountain.xml")
 GUI:LoadLayers("layers/hall.xml")
 Screen:pushLayer("Hall")

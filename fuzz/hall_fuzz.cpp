@@ -26,7 +26,10 @@ void sendMessages(Hall& hall, const std::string& progress)
     const char* const names[] = {"SetActivePurchase", "ChangeTexOfPurchase", "Buy", "SetActivePurchase", "Sell",
                                  "SetActivePurchase", "ChangeTexOfPurchase", "SetDisActivePurchase", "LightOn",
                                  "StartKaminFire", "TVOn", "GoToPalka", "ToDog_GoEat", "ToDog_SitWithMan",
-                                 "ShowChairInBalkon", "ScareButterflies", "KeyPress", "InitHall", "DestroyHall"};
+                                 "ShowChairInBalkon", "ScareButterflies", "KeyPress", "InitHall", "DestroyHall",
+                                 // The bone and the stick, the cage birds and the fountain's light.
+                                 "ToDog_GoEat", "StartEatKost", "GoToPalka", "GoToPalka", "DeletePalka", "DeleteKost",
+                                 "CallBirdToCage", "trigger"};
     std::size_t at = 0;
     for (const char* name : names) {
         const std::size_t length = at < progress.size() ? static_cast<std::size_t>(progress[at] & 3) + 1 : 0;

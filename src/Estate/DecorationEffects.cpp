@@ -22,3 +22,18 @@ void MoveDecorationEffect(EffectsContainer& effects, ParticleEffect* effect, con
     if (effect && effects.IsAlive(effect))
         effect->SetPosition(position);
 }
+
+ParticleEffect* StartDecorationEffect(EffectsContainer& effects, std::set<std::string>& unknown,
+                                      const std::string& effectName, const FPoint& position)
+{
+    if (unknown.count(effectName))
+        return nullptr;
+    ParticleEffect* started = effects.AddEffect(effectName);
+    if (!started) {
+        unknown.insert(effectName);
+        return nullptr;
+    }
+    started->SetPosition(position);
+    started->Reset();
+    return started;
+}

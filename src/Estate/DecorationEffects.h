@@ -1,6 +1,9 @@
 #pragma once
 // The handles the decoration kinds keep on effects of their own container: a handle is touched only
 // while its effect lives, and is forgotten when the kind lets the effect go.
+#include <set>
+#include <string>
+
 #include "math/FPoint.h"
 
 class EffectsContainer;
@@ -12,3 +15,7 @@ void FinishDecorationEffect(EffectsContainer& effects, ParticleEffect*& effect);
 void KillDecorationEffect(EffectsContainer& effects, ParticleEffect*& effect);
 // Moved to the scene position; a dead effect stays where it was.
 void MoveDecorationEffect(EffectsContainer& effects, ParticleEffect* effect, const FPoint& position);
+// A new effect of the library's name in the container, at the scene position and reset. A name the
+// library does not know starts nothing and goes into `unknown`, so that it is not asked for again.
+ParticleEffect* StartDecorationEffect(EffectsContainer& effects, std::set<std::string>& unknown,
+                                      const std::string& effectName, const FPoint& position);

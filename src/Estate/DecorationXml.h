@@ -4,7 +4,10 @@
 // (effects, alphaAura) are not written by these kinds.
 class GardenObject;
 class TiXmlElement;
+struct IPoint;
 
 void WriteDecorationXml(GardenObject& object, TiXmlElement* element, const char* kindType);
 // The aura's id and its "posAura" element, when the object has an aura id.
 void WriteAuraXml(GardenObject& object, TiXmlElement* element);
+// A child element of that name with the offset's integer "x" and "y".
+void WriteOffsetXml(TiXmlElement& parent, const char* elementName, const IPoint& offset);

@@ -8,6 +8,8 @@
 
 #include "Core/Util/Parse.h"
 #include "Effects/ParticleEffect.h"
+#include "Estate/DecorationEffects.h"
+#include "Estate/DecorationXml.h"
 #include "Estate/SceneCoordinates.h"
 #include "Estate/SceneTextures.h"
 #include "Render/ColorStack.h"
@@ -27,10 +29,7 @@ IPoint offsetElement(const rapidxml::xml_node<char>& node, const char* elementNa
 
 void writeOffsetElement(TiXmlElement* element, const char* elementName, const IPoint& offset)
 {
-    TiXmlElement child(elementName);
-    child.SetAttribute("x", offset.x);
-    child.SetAttribute("y", offset.y);
-    element->InsertEndChild(child);
+    WriteOffsetXml(*element, elementName, offset);
 }
 
 } // namespace
@@ -166,17 +165,7 @@ ParticleEffect* GardenStaticTexture::startEffect(const std::string& effectName, 
 
 ParticleEffect* GardenStaticTexture::startEffectAt(const std::string& effectName, const FPoint& position)
 {
-    // An effect the library does not know is asked for once, not at every update.
-    if (unknownEffects.count(effectName))
-        return nullptr;
-    ParticleEffect* started = effects.AddEffect(effectName);
-    if (!started) {
-        unknownEffects.insert(effectName);
-        return nullptr;
-    }
-    started->SetPosition(position);
-    started->Reset();
-    return started;
+    return StartDecorationEffect(effects, unknownEffects, effectName, position);
 }
 
 void GardenStaticTexture::Update(float dt)
@@ -204,25 +193,28 @@ void GardenStaticTexture::Update(float dt)
 
 void GardenStaticTexture::UpdateAppearing(float dt) { StepAppearance(dt, buyTimeScale); }
 
-void GardenStaticTexture::MouseMove(const IPoint& pos)
+void GardenStaticTexture::MouseMove(const IPoint& pos) { HoverByAura(*this, pos); }
+
+void HoverByAura(GardenObject& object, const IPoint& pos)
 {
-    GardenObject::MouseMove(pos);
-    if (!auraTexture)
+    object.GardenObject::MouseMove(pos);
+    Render::Texture* aura = object.auraTexture;
+    if (!aura)
         return;
     // Wide sums: an aura far out must not overflow.
-    const long long ox = truncatedCoordinate(static_cast<float>(posAura.x) + x);
-    const long long oy = truncatedCoordinate(static_cast<float>(posAura.y) + y);
-    const IRect size = auraTexture->getBitmapRect();
-    underMouse = ox < pos.x && pos.x < ox + size.width && oy < pos.y && pos.y < oy + size.height &&
-                 auraTexture->hitTest(static_cast<int>(pos.x - ox), static_cast<int>(pos.y - oy));
-    if (activeObject) {
-        activeUnderMouse = underMouse;
+    const long long ox = truncatedCoordinate(static_cast<float>(object.posAura.x) + object.x);
+    const long long oy = truncatedCoordinate(static_cast<float>(object.posAura.y) + object.y);
+    const IRect size = aura->getBitmapRect();
+    object.underMouse = ox < pos.x && pos.x < ox + size.width && oy < pos.y && pos.y < oy + size.height &&
+                        aura->hitTest(static_cast<int>(pos.x - ox), static_cast<int>(pos.y - oy));
+    if (object.activeObject) {
+        object.activeUnderMouse = object.underMouse;
         return;
     }
-    activeUnderMouse = false;
-    for (const auto& child : children)
+    object.activeUnderMouse = false;
+    for (const auto& child : object.children)
         if (child->IsActiveUnderMouse())
-            activeUnderMouse = true;
+            object.activeUnderMouse = true;
 }
 
 IRect GardenStaticTexture::GetRect()

@@ -78,3 +78,8 @@ protected:
     void popPlace();
     void drawPicture(Render::Texture* picture, const IPoint& at);
 };
+
+// The hover of a picture kind: the children first, then `underMouse` where the aura picture (at the
+// object's place + posAura) is opaque, and `activeUnderMouse` as the object's own hover when it is
+// an active object, else whether any child is active under the mouse. Nothing without an aura.
+void HoverByAura(GardenObject& object, const IPoint& pos);

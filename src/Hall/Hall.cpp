@@ -11,6 +11,7 @@
 #include "Core/Screens/GUIManager.h"
 #include "Core/Screens/Layer.h"
 #include "Core/Util/Log.h"
+#include "Estate/GardenKost.h"
 #include "Estate/GardenObject.h"
 #include "Hall/HallObjectTypes.h"
 #include "Lua/CallLuaFunction.h"
@@ -36,6 +37,9 @@ const std::pair<const char*, const char*> kQuestFlags[] = {{"Quest1IsStarted", "
                                                            {"Quest2IsStarted", "SecondQuest"},
                                                            {"Quest3IsStarted", "ThirdQuest"},
                                                            {"Quest4IsStarted", "FourthQuest"}};
+
+// Where the hall puts the dog's bone down.
+const FPoint kBonePlace(482.0f, 310.0f);
 
 bool keyDown(char key) { return Core::InputState::isKeyDown(static_cast<unsigned char>(key)); }
 
@@ -227,6 +231,30 @@ void Hall::RecreateObjects(const rapidxml::xml_node<char>& objectsElement)
         butler->BindSceneObjects(objects);
 }
 
+// --- The dog's bone --------------------------------------------------------------------------------
+
+void Hall::PutDownBone()
+{
+    delete bone;
+    auto* made = new GardenKost(kBonePlace.x, kBonePlace.y, 0.0f);
+    made->owner = [this](const Message& message) { AcceptMessage(message); };
+    bone = made;
+}
+
+void Hall::updateBone(float dt)
+{
+    if (!bone)
+        return;
+    boneUpdating = true;
+    bone->Update(dt);
+    boneUpdating = false;
+    // An eaten bone asked for its deletion during its update; it goes now.
+    if (bone->IsFinished()) {
+        delete bone;
+        bone = nullptr;
+    }
+}
+
 void Hall::UpdateTemporaryObjects(float dt)
 {
     for (auto it = temporaryObjects.begin(); it != temporaryObjects.end();) {
@@ -255,8 +283,7 @@ void Hall::Update(float dt)
     UpdateTemporaryObjects(dt);
     if (stick)
         stick->Update(dt);
-    if (bone)
-        bone->Update(dt);
+    updateBone(dt);
     if (rainOn)
         if (GardenObject* rain = object("HallRain"))
             rain->Update(dt);

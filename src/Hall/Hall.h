@@ -209,6 +209,9 @@ public:
     GardenObject* stick = nullptr;   // owned while set
     PersController persController;
     GardenObject* bone = nullptr;    // owned while set
+    // The dog's bone: a new one at its place (an old one goes first), and whether its update runs.
+    void PutDownBone();
+    bool boneUpdating = false;
     // Rain and thunder.
     SplinePath<float> flashCurve;
     bool thunderPending = false;
@@ -253,6 +256,8 @@ private:
     int pieceVariant(int index, const Piece& piece) const;
     void updatePurchaseObjects(float dt);
     void updateCharacterFade(float dt);
+    // The bone's update; an eaten bone is deleted after it.
+    void updateBone(float dt);
     void updateEndGame(float dt);
     void updateDeveloperKeys();
     void updateNamedObjects(const std::vector<std::string>& names, float dt);

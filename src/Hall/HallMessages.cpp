@@ -18,6 +18,7 @@
 #include "Core/Util/Parse.h"
 #include "Estate/GardenObject.h"
 #include "Estate/MessageValues.h"
+#include "Hall/GardenPalka.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/ScriptInterface/ScriptCharacters.h"
 #include "Shell/ScriptInterface/Unavailable.h"
@@ -27,8 +28,7 @@ namespace {
 // Purchases the handler addresses by index.
 constexpr int kTV = 5;
 
-// Where the bone lies and where the dog eats it.
-const IPoint kBonePlace(482, 310);
+// Where the dog eats the bone.
 const IPoint kDogEatsAt(507, 300);
 
 // The armchair carried onto the balcony.
@@ -163,12 +163,9 @@ const Hall::Rows& Hall::groupA()
             hall.sendTo("Dog", Message("ClearAction"));
             hall.sendTo("LittlePeople", Message("ClearAction"));
         };
-        // The bone and the stick are plain objects until their own kinds arrive; an old one goes first.
+        // The dog's bone and stick: one of each at a time, a new one replacing the old.
         made["ToDog_GoEat"] = [](Hall& hall, const Message&) {
-            delete hall.bone;
-            hall.bone = new GardenObject("Kost");
-            hall.bone->x = static_cast<float>(kBonePlace.x);
-            hall.bone->y = static_cast<float>(kBonePlace.y);
+            hall.PutDownBone();
             Message eat("GoEat");
             eat.getVariables().setPoint("posDog", kDogEatsAt);
             hall.sendTo("Dog", eat);
@@ -177,19 +174,20 @@ const Hall::Rows& Hall::groupA()
             if (hall.bone)
                 hall.bone->AcceptMessage(Message("StartEat"));
         };
+        // While the bone's own update runs (it is eaten), the hall deletes it once that update has
+        // returned; from anywhere else at once.
         made["DeleteKost"] = [](Hall& hall, const Message&) {
+            if (hall.boneUpdating)
+                return;
             delete hall.bone;
             hall.bone = nullptr;
         };
         made["GoToPalka"] = [](Hall& hall, const Message& m) {
             const IPoint start = MessagePoint(m, "startPosPalka");
-            MessagePoint(m, "posPalka");
+            const IPoint target = MessagePoint(m, "posPalka");
             const int yBound = MessageInt(m, "yBound");
             delete hall.stick;
-            hall.stick = new GardenObject("Palka");
-            hall.stick->x = static_cast<float>(start.x);
-            hall.stick->y = static_cast<float>(start.y);
-            hall.stick->yBound = static_cast<float>(yBound);
+            hall.stick = new GardenPalka(start, target, yBound);
             hall.sendTo("Dog", m);
         };
         made["DeletePalka"] = [](Hall& hall, const Message&) {

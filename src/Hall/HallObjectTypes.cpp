@@ -28,6 +28,10 @@
 #include "Hall/GardenPhone.h"
 #include "Hall/HallKamin.h"
 #include "Hall/RockingChair.h"
+// The bird cage and the indoor fountain.
+#include "Hall/HallCage.h"
+#include "Hall/HallCageFront.h"
+#include "Hall/HallFountain.h"
 
 namespace {
 
@@ -49,14 +53,12 @@ HallObjectMaker makerOf()
     };
 }
 
-// The kinds of the hall today. The butler and the dog are pictures until the characters walk; the
-// cage is a picture with an empty front until the bird cage arrives.
+// The kinds of the hall today. The butler and the dog are pictures until the characters walk.
 Table& table()
 {
     static Table kinds = [] {
         Table made;
         made.makers["staticTexture"] = makerOf<GardenStaticTexture>();
-        made.makers["Cage"] = makerOf<GardenStaticTexture>();
         made.makers["littlePeople"] = [](const rapidxml::xml_node<char>& element, const std::string& name) {
             return static_cast<GardenObject*>(new PictureButler(element, name, kButlerPerson));
         };
@@ -88,7 +90,13 @@ Table& table()
         made.makers["HallKamin"] = makerOf<HallKamin>();
         made.makers["RockingChair"] = makerOf<RockingChair>();
         made.makers["Drums"] = makerOf<Drums>();
-        made.cageFront = [](const std::string& frontName, GardenObject&) { return new GardenObject(frontName); };
+        // The bird cage with its front (a "Cage" of another kind gets none), and the indoor fountain.
+        made.makers["Cage"] = makerOf<HallCage>();
+        made.cageFront = [](const std::string& frontName, GardenObject& cage) -> GardenObject* {
+            auto* hallCage = dynamic_cast<HallCage*>(&cage);
+            return hallCage ? new HallCageFront(frontName, *hallCage) : nullptr;
+        };
+        made.makers["Fountain"] = makerOf<HallFountain>();
         return made;
     }();
     return kinds;

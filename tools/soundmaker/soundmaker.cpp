@@ -5,7 +5,7 @@
 // scene objects (the opening boxes among them), the hall's purchase sounds and appearance jingles,
 // and the birds' song and chirps.
 // scene objects (the opening boxes among them), and the hall's purchase sounds and appearance jingles,
-// its fireplace's crackle and its phone's ring.
+// its fireplace's crackle and its phone's ring, and its fountain's splash.
 //
 //     build/bin/soundmaker [folder]
 #include "OggEncode.h"
@@ -373,5 +373,7 @@ int main(int argc, char** argv)
     ok &= write(folder / "buy_phone.ogg", tone(880.0, 0.5, 0.6), -0.1f);
     // The estate panel's cash counting: a short 2960 Hz tick per step.
     ok &= write(folder / "change_money.ogg", tone(2960.0, 0.05, 0.3), -0.1f);
+    // The hall fountain's splash when its water is clicked ("ClickOnWater"): 1864.7 Hz.
+    ok &= write(folder / "click_on_water.ogg", tone(1864.7, 0.5, 0.6), -0.1f);
     return ok ? 0 : 1;
 }
