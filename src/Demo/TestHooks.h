@@ -19,6 +19,7 @@
 //   QD_TEST_CLICK_FEED=path     a file the test writes while the game runs: each finished line
 //                               "x,y" is a left click at window pixels, one a frame in the order
 //                               written (for tests that answer what the game shows or logs)
+//   QD_TEST_LOCAL_TIME=H:M:S    the local time of day stands still at this time (today's date)
 // The first frame of the main loop is logged in every run with the process's age and the top layer.
 // Counting frames rather than time keeps the runs alike on slow (sanitizer) builds.
 #include "math/IPoint.h"
@@ -55,6 +56,7 @@ private:
     void pushClick(const IPoint& at);
     void readClickFeed();
     void sendFedClick();
+    static void fixLocalTime(const std::string& text);
 
     int frame = 0;
     std::vector<IPoint> clicks;
