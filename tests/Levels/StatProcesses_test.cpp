@@ -9,6 +9,7 @@
 #include "Levels/StatCircle.h"
 #include "Levels/StatFlyFishka.h"
 #include "Levels/StatHorizontalRule.h"
+#include "Levels/StatLetter.h"
 #include "Levels/StatNumber.h"
 #include "Levels/StatTip.h"
 #include "Levels/TextEffects.h"
