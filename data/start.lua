@@ -54,3 +54,7 @@ GUI:LoadLayers("layers/shop.xml")
 -- The developer editors' drop lists.
 LoadResource("resources/editors.xml")
 GUI:LoadLayers("layers/editors.xml")
+-- The garden: its fireworks' sounds and effects, and its layer (built by OpenGarden).
+LoadResource("resources/garden.xml")
+LoadEffects("effects/garden.xml")
+GUI:LoadLayers("layers/garden.xml")

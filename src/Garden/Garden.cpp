@@ -31,8 +31,6 @@ constexpr int kButterflyCount = 8;
 constexpr int kLoadedButterflies = 3;
 constexpr int kRainDrops = 50;
 
-// Any address mode but 1 (clamp) wraps.
-constexpr int kWrapAddressMode = 0;
 
 // The squared mouse speed (units² per second) above which a move ends the screensaver.
 constexpr float kGardenScreensaverMoveLimit = 70000.0f;
@@ -68,11 +66,7 @@ Garden::Garden(const std::string& name, const TiXmlElement*) : Garden(name) {}
 Garden::Garden(const std::string& name) : GUI::Widget(name)
 {
     fireworksColours.assign(std::begin(kFireworksPalette), std::end(kFireworksPalette));
-    rainTexture = getSceneTexture("#Rain");
-    if (rainTexture) {
-        rainTexture->setAddressMode(kWrapAddressMode);
-        rainTexture->setFilter(1);
-    }
+    // The rain overlay's picture ("#Rain", wrapped and filtered) is taken with the garden's rain.
     gardenNow = this;
     setGardenScriptLink(this);
     ambientSounds.Load("GardenSounds.txt");
