@@ -9,6 +9,7 @@
 #include "Core/Util/Log.h"
 #include "Effects/ParticleEffect.h"
 #include "Estate/GardenObject.h"
+#include "Estate/SceneRoutines.h"
 #include "Estate/SceneTextures.h"
 #include "Garden/GardenObjectTypes.h"
 #include "Lua/CallLuaFunction.h"
@@ -31,9 +32,6 @@ constexpr int kButterflyCount = 8;
 constexpr int kLoadedButterflies = 3;
 constexpr int kRainDrops = 50;
 
-
-// The squared mouse speed (units² per second) above which a move ends the screensaver.
-constexpr float kGardenScreensaverMoveLimit = 70000.0f;
 
 // The butterfly search reaches no farther than 1000 units.
 constexpr long long kButterflyReach = 1000000;
@@ -270,7 +268,7 @@ void Garden::UpdateVisibility()
             for (const std::string& name : *specimen)
                 if (GardenObject* named = object(name))
                     shown.push_back(named);
-    addCharacterAndQuestItems(shown);
+    addCharacterAndQuestItems(shown, true);
     for (int i = 0; i < activeButterflyCount(); ++i)
         shown.push_back(&butterflies[static_cast<std::size_t>(i)]);
     for (GardenObject* each : shown)
@@ -346,20 +344,10 @@ void Garden::Update(float dt)
 
 // --- Mouse -----------------------------------------------------------------------------------------
 
-void Garden::exitScreensaver(const char* logLine)
-{
-    if (gameInfo.getBool("ScreensaverFromGame")) {
-        Core::MessageManagerImpl::putMessage(Message("ExitScreenSaverPreview"));
-        return;
-    }
-    logError(logLine);
-    Core::MessageManagerImpl::putMessage(Message("CloseWindow"));
-}
-
 bool Garden::MouseDown(const IPoint& pos)
 {
     if (gameInfo.IsScreenSaver()) {
-        exitScreensaver("Garden Mouse Down");
+        ExitScreensaver("Garden Mouse Down");
         return true;
     }
     // The scene editor arrives with its own work; until then a press in editor mode does nothing.
@@ -393,29 +381,13 @@ void Garden::MouseUp(const IPoint& pos)
         MouseUpObjects(pos);
 }
 
-void Garden::MouseUpObjects(const IPoint& pos)
-{
-    const std::vector<GardenObject*> drawn = drawnObjects();
-    for (GardenObject* each : drawn)
-        each->MouseUp(pos);
-    if (IsPowerRain())
-        return;
-    for (GardenObject* each : drawn)
-        if (each->IsActiveUnderMouse()) {
-            ShellWidgets::cursorActive();
-            break;
-        }
-}
+void Garden::MouseUpObjects(const IPoint& pos) { MouseUpSceneObjects(objects, pos, !IsPowerRain()); }
 
 void Garden::MouseMove(const IPoint& pos)
 {
     if (gameInfo.IsScreenSaver()) {
-        if (lastMousePos.x > 0) {
-            const float dx = static_cast<float>(lastMousePos.x - pos.x);
-            const float dy = static_cast<float>(lastMousePos.y - pos.y);
-            if (idleTime > 0.00001f && (dx * dx + dy * dy) / idleTime > kGardenScreensaverMoveLimit)
-                exitScreensaver("Garden Mouse Move");
-        }
+        if (IsScreensaverExitMove(lastMousePos, pos, idleTime))
+            ExitScreensaver("Garden Mouse Move");
     } else if (editorMode == 0) {
         MouseMoveObjects(pos);
     }
@@ -432,11 +404,4 @@ void Garden::MouseMoveObjects(const IPoint& pos)
         butterflies[static_cast<std::size_t>(i)].MouseMove(pos);
 }
 
-std::vector<GardenObject*> Garden::drawnObjects() const
-{
-    std::vector<GardenObject*> drawn;
-    for (const auto& entry : objects)
-        if (entry.second->IsDrawn())
-            drawn.push_back(entry.second);
-    return drawn;
-}
+std::vector<GardenObject*> Garden::drawnObjects() const { return DrawnSceneObjects(objects); }

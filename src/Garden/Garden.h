@@ -199,11 +199,10 @@ private:
     void applyProgressDigit(ScenePurchase& purchase, int digit);
     std::vector<GardenObject*> drawnObjects() const;
     void addPurchaseObjectsForDrawing(std::vector<GardenObject*>& list, std::vector<std::string>& highlight) const;
-    void addCharacterAndQuestItems(std::vector<GardenObject*>& list) const;
+    void addCharacterAndQuestItems(std::vector<GardenObject*>& list, bool forVisibility) const;
     void findHover(const std::vector<GardenObject*>& list);
     void drawList(const std::vector<GardenObject*>& list, const std::vector<std::string>& highlight);
     void drawScreensaverLogos();
-    void exitScreensaver(const char* logLine);
     void launchRocket();
     // 1 + the index of a random qualifying purchase among the first `limit` that qualify; 0 for none.
     int randomPurchase(const char* key, bool (*qualifies)(int index, const ScenePurchase& purchase),

@@ -8,6 +8,7 @@
 #include "Characters/LittlePeople.h"
 #include "Core/App/InputState.h"
 #include "Estate/DepthSort.h"
+#include "Estate/SceneRoutines.h"
 #include "Estate/SceneObjectNames.h"
 #include "Estate/SceneTextures.h"
 #include "Quests/QuestItem.h"
@@ -67,17 +68,20 @@ void Garden::addPurchaseObjectsForDrawing(std::vector<GardenObject*>& list, std:
     }
 }
 
-// The butler, the quest's items, and what he holds or carries while he is seen.
-void Garden::addCharacterAndQuestItems(std::vector<GardenObject*>& list) const
+// The butler; for drawing the quest's items, for the drawn flags what he carries; what he holds
+// while he is seen.
+void Garden::addCharacterAndQuestItems(std::vector<GardenObject*>& list, bool forVisibility) const
 {
     if (GardenObject* butler = object("LittlePeople"))
         list.push_back(butler);
-    if (questMode == 1)
-        if (Quest::Manager* quest = Quest::runningQuest())
-            quest->GetHallItems(list);
-    for (auto& entry : Quest::permanentItems())
-        if (entry.second->visible && entry.second->scene == "Garden")
-            list.push_back(&entry.second->ward);
+    if (!forVisibility) {
+        if (questMode == 1)
+            if (Quest::Manager* quest = Quest::runningQuest())
+                quest->GetHallItems(list);
+        for (auto& entry : Quest::permanentItems())
+            if (entry.second->visible && entry.second->scene == "Garden")
+                list.push_back(&entry.second->ward);
+    }
     const LittlePeople* current = ScriptCharacters::currentButler();
     if (current && current->alpha > 0.0f) {
         if (stick)
@@ -85,6 +89,8 @@ void Garden::addCharacterAndQuestItems(std::vector<GardenObject*>& list) const
         for (const auto& temporary : temporaryObjects)
             list.push_back(temporary.get());
     }
+    if (!forVisibility)
+        return;
     if (GardenObject* butler = object("LittlePeople")) {
         const std::vector<GardenObject*> carried =
             FindNamedObjects(objects, butler->QueryState(Message("GetYourObjects")).getPublisher());
@@ -99,7 +105,7 @@ void Garden::DrawObjects()
     std::vector<GardenObject*> list;
     std::vector<std::string> highlight;
     addPurchaseObjectsForDrawing(list, highlight);
-    addCharacterAndQuestItems(list);
+    addCharacterAndQuestItems(list, false);
     for (int i = 0; i < activeButterflyCount(); ++i)
         list.push_back(&butterflies[static_cast<std::size_t>(i)]);
     SortByDepth(list);
@@ -125,20 +131,7 @@ void Garden::findHover(const std::vector<GardenObject*>& list)
 
 void Garden::drawList(const std::vector<GardenObject*>& list, const std::vector<std::string>& highlight)
 {
-    for (GardenObject* each : list) {
-        each->SetDrawn(true);
-        const bool selected = editorMode != 0 &&
-                              std::any_of(editorSelection.begin(), editorSelection.end(),
-                                          [&](GardenObject* s) { return s->GetName() == each->GetName(); });
-        if (selected && editorMode == 2) {
-            each->DrawBlinking();
-        } else if (selected) {
-            each->Draw();
-            each->DrawHighlighted(highlightTime);
-        } else {
-            each->Draw();
-            if (editorMode == 0 && std::find(highlight.begin(), highlight.end(), each->GetName()) != highlight.end())
-                each->DrawHighlighted(highlightTime);
-        }
-    }
+    // With the editor on only its selection is marked.
+    DrawSceneList(list, editorMode == 0 ? highlight : std::vector<std::string>(), editorMode, editorSelection,
+                  highlightTime);
 }

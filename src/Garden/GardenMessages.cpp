@@ -14,6 +14,7 @@
 #include "Effects/EffectsLibrary.h"
 #include "Estate/GardenObject.h"
 #include "Estate/MessageValues.h"
+#include "Estate/SceneRoutines.h"
 #include "Lua/CallLuaFunction.h"
 #include "Platform/KeyCodes.h"
 #include "Shell/GameState/GameInfo.h"
@@ -73,25 +74,9 @@ void Garden::AcceptMessage(const Message& message)
         row->second(*this, message);
 }
 
-void Garden::sendTo(const std::string& name, const Message& message)
-{
-    if (GardenObject* target = object(name)) {
-        target->AcceptMessage(message);
-        return;
-    }
-    logOnce("Garden: no object \"" + name + "\" for \"" + message.getPublisher() + "\"");
-}
+void Garden::sendTo(const std::string& name, const Message& message) { SendToSceneObject(objects, name, message, "Garden"); }
 
-void Garden::forwardToAll(const Message& message)
-{
-    // A copy of the list, so that an object may change the map.
-    std::vector<GardenObject*> all;
-    all.reserve(objects.size());
-    for (const auto& entry : objects)
-        all.push_back(entry.second);
-    for (GardenObject* each : all)
-        each->AcceptMessage(message);
-}
+void Garden::forwardToAll(const Message& message) { ForwardToSceneObjects(objects, message); }
 
 void Garden::sendToShop(const Message& message)
 {
@@ -273,7 +258,7 @@ void Garden::KeyPress(const Message& message)
 {
     const int key = StringToInt(message.getData());
     if (gameInfo.IsScreenSaver()) {
-        exitScreensaver("Garden Key Press");
+        ExitScreensaver("Garden Key Press");
         return;
     }
     if (!gameInfo.getBool("DevMode"))

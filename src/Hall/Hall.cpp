@@ -12,6 +12,7 @@
 #include "Core/Screens/Layer.h"
 #include "Core/Util/Log.h"
 #include "Estate/GardenObject.h"
+#include "Estate/SceneRoutines.h"
 #include "Hall/HallObjectTypes.h"
 #include "Lua/CallLuaFunction.h"
 #include "Quests/QuestItem.h"
@@ -27,9 +28,6 @@ namespace {
 
 // Main thread only, as the hall itself.
 Hall* hallNow = nullptr;
-
-// The squared mouse speed (units² per second) above which a move ends the screensaver.
-constexpr float kScreensaverMoveLimit = 70000.0f;
 
 // Interrupted quests: the flag that says one ran, and the history that closes it.
 const std::pair<const char*, const char*> kQuestFlags[] = {{"Quest1IsStarted", "FirstQuest"},
@@ -358,15 +356,7 @@ void Hall::updatePurchaseObjects(float dt)
 
 // --- Mouse -----------------------------------------------------------------------------------------
 
-void Hall::exitScreensaver(const char* logLine)
-{
-    if (gameInfo.getBool("ScreensaverFromGame")) {
-        Core::MessageManagerImpl::putMessage(Message("ExitScreenSaverPreview"));
-        return;
-    }
-    logError(logLine);
-    Core::MessageManagerImpl::putMessage(Message("CloseWindow"));
-}
+void Hall::exitScreensaver(const char* logLine) { ExitScreensaver(logLine); }
 
 bool Hall::MouseDown(const IPoint& pos)
 {
@@ -440,24 +430,14 @@ void Hall::StartAction(const std::string& name, int progress)
 void Hall::MouseUp(const IPoint& pos)
 {
     dragging = false;
-    if (editorMode != 0)
-        return;
-    const std::vector<GardenObject*> drawn = drawnObjects();
-    for (GardenObject* each : drawn)
-        each->MouseUp(pos);
-    for (GardenObject* each : drawn)
-        if (each->IsActiveUnderMouse()) {
-            ShellWidgets::cursorActive();
-            break;
-        }
+    if (editorMode == 0)
+        MouseUpSceneObjects(objects, pos, true);
 }
 
 void Hall::MouseMove(const IPoint& pos)
 {
     if (gameInfo.IsScreenSaver() && lastMousePos.x > 0) {
-        const float dx = static_cast<float>(lastMousePos.x - pos.x);
-        const float dy = static_cast<float>(lastMousePos.y - pos.y);
-        if (idleTime > 0.00001f && (dx * dx + dy * dy) / idleTime > kScreensaverMoveLimit)
+        if (IsScreensaverExitMove(lastMousePos, pos, idleTime))
             exitScreensaver("Hall Mouse Move");
     } else {
         if (gameInfo.getLocalInt("ResetEndGameMode", 0) == 1)
@@ -477,14 +457,7 @@ void Hall::MouseMove(const IPoint& pos)
     lastMousePos = pos;
 }
 
-std::vector<GardenObject*> Hall::drawnObjects() const
-{
-    std::vector<GardenObject*> drawn;
-    for (const auto& entry : objects)
-        if (entry.second->IsDrawn())
-            drawn.push_back(entry.second);
-    return drawn;
-}
+std::vector<GardenObject*> Hall::drawnObjects() const { return DrawnSceneObjects(objects); }
 
 bool Hall::CanShopTakeInput()
 {

@@ -18,6 +18,7 @@
 #include "Core/Util/Parse.h"
 #include "Estate/GardenObject.h"
 #include "Estate/MessageValues.h"
+#include "Estate/SceneRoutines.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/ScriptInterface/ScriptCharacters.h"
 #include "Shell/ScriptInterface/Unavailable.h"
@@ -62,24 +63,9 @@ bool Hall::fallsThrough(const std::string& name)
     return names.count(name) != 0;
 }
 
-void Hall::sendTo(const std::string& name, const Message& message)
-{
-    if (GardenObject* target = object(name)) {
-        target->AcceptMessage(message);
-        return;
-    }
-    logOnce("Hall: no object \"" + name + "\" for \"" + message.getPublisher() + "\"");
-}
+void Hall::sendTo(const std::string& name, const Message& message) { SendToSceneObject(objects, name, message, "Hall"); }
 
-void Hall::forwardToAll(const Message& message)
-{
-    std::vector<GardenObject*> all;
-    all.reserve(objects.size());
-    for (const auto& entry : objects)
-        all.push_back(entry.second);
-    for (GardenObject* each : all)
-        each->AcceptMessage(message);
-}
+void Hall::forwardToAll(const Message& message) { ForwardToSceneObjects(objects, message); }
 
 void Hall::sendToShop(const char* widget, const Message& message)
 {
