@@ -2,13 +2,19 @@
 
 #include <algorithm>
 
+#include <rapidxml.hpp>
+
+#include "Core/App/InputState.h"
 #include "Core/App/Message.h"
 #include "Core/App/MessageManagerImpl.h"
 #include "Core/Util/Log.h"
 #include "Estate/GardenObject.h"
+#include "Estate/SceneObjectFactory.h"
+#include "Platform/KeyCodes.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/ScriptInterface/Unavailable.h"
 #include "Shell/Widgets/WidgetXml.h"
+#include "Xml/Attributes.h"
 
 namespace {
 
@@ -27,6 +33,59 @@ bool selectedByName(const std::vector<GardenObject*>& selection, const GardenObj
 }
 
 } // namespace
+
+void PlaceSceneObject(SceneObjectFactory& factory, SceneObjectMap& objects, const rapidxml::xml_node<char>& element,
+                      bool replace, const char* scene)
+{
+    const std::string name = Xml::getStringAttribute(&element, "name");
+    GardenObject* made = factory.CreateObject(Xml::getStringAttribute(&element, "type"), element, name);
+    if (!made)
+        return;
+    made->x = Xml::getFloatAttribute(&element, "x");
+    made->y = Xml::getFloatAttribute(&element, "y");
+    made->yBound = Xml::getFloatAttribute(&element, "yBound");
+    GardenObject*& slot = objects[name];
+    if (slot && !replace) {
+        logError(std::string(scene) + ": a second object is named \"" + name + "\"; the first one keeps the name");
+        delete made;
+        return;
+    }
+    delete slot;
+    slot = made;
+}
+
+void ReplaceSceneObjects(SceneObjectFactory& factory, SceneObjectMap& objects,
+                         const rapidxml::xml_node<char>& objectsElement, const char* scene)
+{
+    const auto keptCharacter = [&objects](const std::string& name) {
+        return name == "LittlePeople" || (name == "Dog" && findSceneObject(objects, "Dog"));
+    };
+    for (const rapidxml::xml_node<char>* element = objectsElement.first_node(); element;
+         element = element->next_sibling())
+        if (element->type() == rapidxml::node_element && !keptCharacter(Xml::getStringAttribute(element, "name")))
+            PlaceSceneObject(factory, objects, *element, true, scene);
+}
+
+void AddCageFront(SceneObjectMap& objects, const std::string& cageName, GardenObject& cage,
+                  const SceneCageFrontMaker& maker)
+{
+    const std::string frontName = cageName + "Front";
+    if (objects.count(frontName) || !maker)
+        return;
+    if (GardenObject* front = maker(frontName, cage))
+        objects[frontName] = front;
+}
+
+void DeleteCageFronts(SceneObjectMap& objects, const std::vector<GardenObject*>& cages)
+{
+    for (GardenObject* cage : cages) {
+        const auto front = objects.find(cage->GetName() + "Front");
+        if (front != objects.end()) {
+            delete front->second;
+            objects.erase(front);
+        }
+    }
+}
 
 std::vector<GardenObject*> DrawnSceneObjects(const SceneObjectMap& objects)
 {
@@ -85,6 +144,17 @@ void MouseUpSceneObjects(const SceneObjectMap& objects, const IPoint& pos, bool 
         return;
     if (std::any_of(drawn.begin(), drawn.end(), [](GardenObject* each) { return each->IsActiveUnderMouse(); }))
         ShellWidgets::cursorActive();
+}
+
+void ToggleSceneEditor(int& editorMode, std::vector<GardenObject*>& editorSelection, GardenObject*& editorHover)
+{
+    if (editorMode != 0) {
+        editorMode = 0;
+        editorSelection.clear();
+        editorHover = nullptr;
+    } else {
+        editorMode = Core::InputState::isKeyDown(Platform::VirtualKey::Shift) ? 1 : 2;
+    }
 }
 
 bool IsScreensaverExitMove(const IPoint& lastPos, const IPoint& pos, float idleTime)

@@ -5,10 +5,27 @@
 #include <string>
 #include <vector>
 
+#include "Estate/SceneObjectKinds.h"
 #include "Estate/SceneObjectMap.h"
 #include "math/IPoint.h"
 
 class Message;
+class SceneObjectFactory;
+
+// The object of the element, made by the factory, placed at its "x", "y" and "yBound" under its
+// "name". A name already in the map keeps its object (the newcomer is deleted and logged as
+// "<scene>: a second object ...") unless replace is set.
+void PlaceSceneObject(SceneObjectFactory& factory, SceneObjectMap& objects, const rapidxml::xml_node<char>& element,
+                      bool replace, const char* scene);
+// The developer reload: every element placed again, replacing, except the butler and, while one
+// exists, the dog (the scripts, the dialogues and the scene's notices hold them).
+void ReplaceSceneObjects(SceneObjectFactory& factory, SceneObjectMap& objects,
+                         const rapidxml::xml_node<char>& objectsElement, const char* scene);
+// The cage's front, made under the cage's name + "Front" unless that name is taken.
+void AddCageFront(SceneObjectMap& objects, const std::string& cageName, GardenObject& cage,
+                  const SceneCageFrontMaker& maker);
+// The cages' fronts leave the map and are deleted.
+void DeleteCageFronts(SceneObjectMap& objects, const std::vector<GardenObject*>& cages);
 
 // Every drawn object, in name order.
 std::vector<GardenObject*> DrawnSceneObjects(const SceneObjectMap& objects);
@@ -27,6 +44,10 @@ void DrawSceneList(const std::vector<GardenObject*>& list, const std::vector<std
 
 // Every drawn object gets the release; the cursor turns active over an active object when allowed.
 void MouseUpSceneObjects(const SceneObjectMap& objects, const IPoint& pos, bool activeCursor);
+
+// The developer key of the scene editor: off when on (the selection and hover forgotten), else on in
+// aura editing (1) with Shift held, object editing (2) without.
+void ToggleSceneEditor(int& editorMode, std::vector<GardenObject*>& editorSelection, GardenObject*& editorHover);
 
 // A move that ends the screensaver: not the first one, and fast (above 70000 units² a second).
 bool IsScreensaverExitMove(const IPoint& lastPos, const IPoint& pos, float idleTime);

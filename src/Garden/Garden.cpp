@@ -99,32 +99,9 @@ GardenObject* Garden::CreateObject(const std::string& type, const rapidxml::xml_
         leaves.push_back(made);
     if (type == "Cage" && made) {
         cages.push_back(made);
-        const std::string frontName = name + "Front";
-        // A front already in the map keeps its place.
-        if (!objects.count(frontName) && gardenObjectKinds().CageFront())
-            if (GardenObject* front = gardenObjectKinds().CageFront()(frontName, *made))
-                objects[frontName] = front;
+        AddCageFront(objects, name, *made, gardenObjectKinds().CageFront());
     }
     return made;
-}
-
-void Garden::placeObject(const rapidxml::xml_node<char>& element, bool replace)
-{
-    const std::string name = Xml::getStringAttribute(&element, "name");
-    GardenObject* made = CreateObject(Xml::getStringAttribute(&element, "type"), element, name);
-    if (!made)
-        return;
-    made->x = Xml::getFloatAttribute(&element, "x");
-    made->y = Xml::getFloatAttribute(&element, "y");
-    made->yBound = Xml::getFloatAttribute(&element, "yBound");
-    GardenObject*& slot = objects[name];
-    if (slot && !replace) {
-        logError("Garden: a second object is named \"" + name + "\"; the first one keeps the name");
-        delete made;
-        return;
-    }
-    delete slot;
-    slot = made;
 }
 
 void Garden::CreateObjects(const rapidxml::xml_node<char>& objectsElement)
@@ -136,37 +113,19 @@ void Garden::CreateObjects(const rapidxml::xml_node<char>& objectsElement)
     for (const rapidxml::xml_node<char>* element = objectsElement.first_node(); element;
          element = element->next_sibling())
         if (element->type() == rapidxml::node_element)
-            placeObject(*element, false);
+            PlaceSceneObject(*this, objects, *element, false, "Garden");
     editorHover = nullptr;
-}
-
-void Garden::deleteCageFronts()
-{
-    for (GardenObject* cage : cages) {
-        const auto front = objects.find(cage->GetName() + "Front");
-        if (front != objects.end()) {
-            delete front->second;
-            objects.erase(front);
-        }
-    }
 }
 
 void Garden::RecreateObjects(const rapidxml::xml_node<char>& objectsElement)
 {
     OwnerFactoryScope lending(*this);
-    deleteCageFronts();
+    DeleteCageFronts(objects, cages);
     cages.clear();
     leaves.clear();
     editorSelection.clear();
     editorHover = nullptr;
-    // The characters survive the reload: the scripts and the dialogue controller hold them.
-    const auto keptCharacter = [this](const std::string& name) {
-        return name == "LittlePeople" || (name == "Dog" && object("Dog"));
-    };
-    for (const rapidxml::xml_node<char>* element = objectsElement.first_node(); element;
-         element = element->next_sibling())
-        if (element->type() == rapidxml::node_element && !keptCharacter(Xml::getStringAttribute(element, "name")))
-            placeObject(*element, true);
+    ReplaceSceneObjects(*this, objects, objectsElement, "Garden");
 }
 
 void Garden::Init()

@@ -188,8 +188,6 @@ private:
     static void addSceneRows(Rows& rows);
 
     GardenObject* object(const std::string& name) const { return findSceneObject(objects, name); }
-    void placeObject(const rapidxml::xml_node<char>& element, bool replace);
-    void deleteCageFronts();
     bool previewed(int index) const { return index == designPurchase && previewTextureOn; }
     // The specimen a purchase shows now (the preview's for the design purchase), or null.
     const Specimen* shownSpecimen(int index) const;

@@ -6,7 +6,6 @@
 
 #include <rapidxml.hpp>
 
-#include "Core/App/InputState.h"
 #include "Core/Screens/GUIManager.h"
 #include "Core/Screens/Layer.h"
 #include "Core/Util/Log.h"
@@ -16,7 +15,6 @@
 #include "Estate/MessageValues.h"
 #include "Estate/SceneRoutines.h"
 #include "Lua/CallLuaFunction.h"
-#include "Platform/KeyCodes.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/ScriptInterface/HallScriptLink.h"
 #include "Shell/ScriptInterface/Unavailable.h"
@@ -281,13 +279,7 @@ void Garden::KeyPress(const Message& message)
         LoadGarden();
         break;
     case GardenKeyEditor:
-        if (editorMode != 0) {
-            editorMode = 0;
-            editorSelection.clear();
-            editorHover = nullptr;
-        } else {
-            editorMode = Core::InputState::isKeyDown(Platform::VirtualKey::Shift) ? 1 : 2;
-        }
+        ToggleSceneEditor(editorMode, editorSelection, editorHover);
         break;
     case GardenKeyReload: {
         SaveGarden();

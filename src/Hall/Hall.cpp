@@ -159,32 +159,14 @@ GardenObject* Hall::CreateObject(const std::string& type, const rapidxml::xml_no
         leaves.push_back(made);
     if (type == "Cage" && made) {
         cages.push_back(made);
-        const std::string frontName = name + "Front";
-        // A front already in the map keeps its place.
-        if (!objects.count(frontName))
-            if (GardenObject* front = hallCageFrontMaker()(frontName, *made))
-                objects[frontName] = front;
+        AddCageFront(objects, name, *made, hallCageFrontMaker());
     }
     return made;
 }
 
 void Hall::placeObject(const rapidxml::xml_node<char>& element, bool replace)
 {
-    const std::string name = Xml::getStringAttribute(&element, "name");
-    GardenObject* made = CreateObject(Xml::getStringAttribute(&element, "type"), element, name);
-    if (!made)
-        return;
-    made->x = Xml::getFloatAttribute(&element, "x");
-    made->y = Xml::getFloatAttribute(&element, "y");
-    made->yBound = Xml::getFloatAttribute(&element, "yBound");
-    GardenObject*& slot = objects[name];
-    if (slot && !replace) {
-        logError("Hall: a second object is named \"" + name + "\"; the first one keeps the name");
-        delete made;
-        return;
-    }
-    delete slot;
-    slot = made;
+    PlaceSceneObject(*this, objects, element, replace, "Hall");
 }
 
 void Hall::CreateObjects(const rapidxml::xml_node<char>& objectsElement)
@@ -200,27 +182,15 @@ void Hall::CreateObjects(const rapidxml::xml_node<char>& objectsElement)
 
 void Hall::RecreateObjects(const rapidxml::xml_node<char>& objectsElement)
 {
-    for (GardenObject* cage : cages) {
-        const auto front = objects.find(cage->GetName() + "Front");
-        if (front != objects.end()) {
-            delete front->second;
-            objects.erase(front);
-        }
-    }
+    DeleteCageFronts(objects, cages);
     cages.clear();
     leaves.clear();
     // Nothing may point at an object about to be replaced.
     editorSelection.clear();
     editorHover = nullptr;
-    // The characters survive the reload: the scripts, the dialogue controller and the hall's
-    // notices hold them, so a replaced dog would leave all three pointing at a deleted one.
-    const auto keptCharacter = [this](const std::string& name) {
-        return name == "LittlePeople" || (name == "Dog" && object("Dog"));
-    };
-    for (const rapidxml::xml_node<char>* element = objectsElement.first_node(); element;
-         element = element->next_sibling())
-        if (element->type() == rapidxml::node_element && !keptCharacter(Xml::getStringAttribute(element, "name")))
-            placeObject(*element, true);
+    // The characters survive the reload: a replaced dog would leave the scripts, the dialogue
+    // controller and the hall's notices pointing at a deleted one.
+    ReplaceSceneObjects(*this, objects, objectsElement, "Hall");
     if (GardenObject* butler = object("LittlePeople"))
         butler->BindSceneObjects(objects);
 }
