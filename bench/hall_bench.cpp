@@ -9,6 +9,7 @@
 // iteration. BM_HallInstructions counts the CPU instructions of a seeded run of 600 frames (10 s of
 // game time) on the recording device, a figure to compare between builds (0 when the kernel does
 // not let the process count them).
+#include "SceneBenchSupport.h"
 #include "Estate/GardenObject.h"
 #include "Estate/SceneTextures.h"
 #include "Hall/Hall.h"
@@ -43,24 +44,6 @@ constexpr int kHeight = 600;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kRunSeconds = 10.0;
 
-// The demo's pictures, decoded from the data folder and uploaded to the current device.
-class DataTextures : public SceneTextureSource
-{
-public:
-    Render::Texture* getTexture(const std::string& id) override
-    {
-        auto& slot = pictures[id];
-        if (!slot && std::filesystem::exists(id)) {
-            slot = std::make_unique<Render::Texture>(id, true);
-            slot->Upload(false);
-        }
-        return slot.get();
-    }
-
-private:
-    std::map<std::string, std::unique_ptr<Render::Texture>> pictures;
-};
-
 // The hall of the demo data with every purchase in look 2, on the device in force.
 struct DemoHall
 {
@@ -84,7 +67,7 @@ struct DemoHall
         hall->Draw();
     }
 
-    DataTextures textures;
+    BenchDataTextures textures;
     std::unique_ptr<Hall> hall;
 };
 
@@ -104,14 +87,6 @@ struct GLScreen
     std::unique_ptr<Render::RenderDeviceImpl> device;
     bool ready = false;
 };
-
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, static_cast<std::size_t>(p * static_cast<double>(values.size())))];
-}
 
 void BM_HallFrame(benchmark::State& state)
 {
@@ -153,8 +128,8 @@ void BM_HallFrame(benchmark::State& state)
         }
         state.SetIterationTime(kRunSeconds);
     }
-    state.counters["median_ms"] = percentile(frames, 0.5);
-    state.counters["p99_ms"] = percentile(frames, 0.99);
+    state.counters["median_ms"] = benchPercentile(frames, 0.5);
+    state.counters["p99_ms"] = benchPercentile(frames, 0.99);
     state.counters["frames"] = static_cast<double>(frames.size());
     Render::device = saved;
 }

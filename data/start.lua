@@ -60,3 +60,7 @@ LoadText("texts/shop.xml")
 -- The hall's bird cage and fountain, the dog's bone and stick, and the fountain's spray.
 LoadResource("resources/cage_fountain.xml")
 LoadEffects("effects/fountain.xml")
+-- The garden: its fireworks' sounds and effects, and its layer (built by OpenGarden).
+LoadResource("resources/garden.xml")
+LoadEffects("effects/garden.xml")
+GUI:LoadLayers("layers/garden.xml")

@@ -1,7 +1,10 @@
 -- The garden screensaver's start script, run instead of "start.lua" when the game is started with
--- "/screensaver_garden". Until the garden is in the game it shows the demo screen, without sound.
+-- "/screensaver_garden": the garden in the player's saved looks, without sound. A press or a fast
+-- move of the mouse ends it.
 Log_WriteMessage("Screensaver start: " .. gameInfo:getGlobalString("ScreensaverMode", "") .. ", price "
     .. GetPrice(1) .. ", screensaver " .. tostring(gameInfo:IsScreenSaver()))
-LoadResource("resources/demo.xml")
-GUI:LoadLayers("layers/demo.xml")
-Screen:pushLayer("DemoScreen")
+-- The birds' pictures, chirps and effects.
+LoadResource("resources/birds.xml")
+LoadEffects("effects/birds.xml")
+GUI:LoadLayers("layers/garden.xml")
+OpenGarden()

@@ -90,9 +90,27 @@ function ShopHandler(message)
         -- The purchase's design phase opens again with the next step in the row.
         ShopLog("row back")
         showRow(true)
+    elseif message:is("SceneSwitch", "press") then
+        ShopSwitchScene()
     elseif message:is("NextLevel", "press") then
         closeDesign()
         ShopLog("next level")
         Screen:pushLayer("ISpyField")
     end
+end
+
+-- The garden and the hall change places under the shop.
+function ShopSwitchScene()
+    closeDesign()
+    Screen:RemoveLayer("Shop")
+    if Screen:isLayerOnScreen("Garden") then
+        Screen:RemoveLayer("Garden")
+        Screen:pushLayer("Hall")
+        ShopLog("to the hall")
+    else
+        Screen:RemoveLayer("Hall")
+        OpenGarden()
+        ShopLog("to the garden")
+    end
+    Screen:pushLayer("Shop")
 end

@@ -32,3 +32,21 @@ IPoint MessagePoint(const Message& message, const std::string& name)
 {
     return messageValue<IPoint>(message, name, "point");
 }
+
+Message MessageWithPause(const char* publisher, float pause)
+{
+    Message made(publisher);
+    made.getVariables().setFloat("pause", pause);
+    return made;
+}
+
+Message MessageCopying(const char* publisher, const Message& from, std::initializer_list<const char*> points,
+                       std::initializer_list<const char*> ints)
+{
+    Message made(publisher);
+    for (const char* name : points)
+        made.getVariables().setPoint(name, MessagePoint(from, name));
+    for (const char* name : ints)
+        made.getVariables().setInt(name, MessageInt(from, name));
+    return made;
+}

@@ -13,6 +13,7 @@
 #include "Core/Util/Log.h"
 #include "Estate/GardenKost.h"
 #include "Estate/GardenObject.h"
+#include "Estate/SceneRoutines.h"
 #include "Hall/HallObjectTypes.h"
 #include "Lua/CallLuaFunction.h"
 #include "Quests/QuestItem.h"
@@ -28,9 +29,6 @@ namespace {
 
 // Main thread only, as the hall itself.
 Hall* hallNow = nullptr;
-
-// The squared mouse speed (units² per second) above which a move ends the screensaver.
-constexpr float kScreensaverMoveLimit = 70000.0f;
 
 // Interrupted quests: the flag that says one ran, and the history that closes it.
 const std::pair<const char*, const char*> kQuestFlags[] = {{"Quest1IsStarted", "FirstQuest"},
@@ -165,32 +163,14 @@ GardenObject* Hall::CreateObject(const std::string& type, const rapidxml::xml_no
         leaves.push_back(made);
     if (type == "Cage" && made) {
         cages.push_back(made);
-        const std::string frontName = name + "Front";
-        // A front already in the map keeps its place.
-        if (!objects.count(frontName))
-            if (GardenObject* front = hallCageFrontMaker()(frontName, *made))
-                objects[frontName] = front;
+        AddCageFront(objects, name, *made, hallCageFrontMaker());
     }
     return made;
 }
 
 void Hall::placeObject(const rapidxml::xml_node<char>& element, bool replace)
 {
-    const std::string name = Xml::getStringAttribute(&element, "name");
-    GardenObject* made = CreateObject(Xml::getStringAttribute(&element, "type"), element, name);
-    if (!made)
-        return;
-    made->x = Xml::getFloatAttribute(&element, "x");
-    made->y = Xml::getFloatAttribute(&element, "y");
-    made->yBound = Xml::getFloatAttribute(&element, "yBound");
-    GardenObject*& slot = objects[name];
-    if (slot && !replace) {
-        logError("Hall: a second object is named \"" + name + "\"; the first one keeps the name");
-        delete made;
-        return;
-    }
-    delete slot;
-    slot = made;
+    PlaceSceneObject(*this, objects, element, replace, "Hall");
 }
 
 void Hall::CreateObjects(const rapidxml::xml_node<char>& objectsElement)
@@ -206,27 +186,15 @@ void Hall::CreateObjects(const rapidxml::xml_node<char>& objectsElement)
 
 void Hall::RecreateObjects(const rapidxml::xml_node<char>& objectsElement)
 {
-    for (GardenObject* cage : cages) {
-        const auto front = objects.find(cage->GetName() + "Front");
-        if (front != objects.end()) {
-            delete front->second;
-            objects.erase(front);
-        }
-    }
+    DeleteCageFronts(objects, cages);
     cages.clear();
     leaves.clear();
     // Nothing may point at an object about to be replaced.
     editorSelection.clear();
     editorHover = nullptr;
-    // The characters survive the reload: the scripts, the dialogue controller and the hall's
-    // notices hold them, so a replaced dog would leave all three pointing at a deleted one.
-    const auto keptCharacter = [this](const std::string& name) {
-        return name == "LittlePeople" || (name == "Dog" && object("Dog"));
-    };
-    for (const rapidxml::xml_node<char>* element = objectsElement.first_node(); element;
-         element = element->next_sibling())
-        if (element->type() == rapidxml::node_element && !keptCharacter(Xml::getStringAttribute(element, "name")))
-            placeObject(*element, true);
+    // The characters survive the reload: a replaced dog would leave the scripts, the dialogue
+    // controller and the hall's notices pointing at a deleted one.
+    ReplaceSceneObjects(*this, objects, objectsElement, "Hall");
     if (GardenObject* butler = object("LittlePeople"))
         butler->BindSceneObjects(objects);
 }
@@ -385,15 +353,7 @@ void Hall::updatePurchaseObjects(float dt)
 
 // --- Mouse -----------------------------------------------------------------------------------------
 
-void Hall::exitScreensaver(const char* logLine)
-{
-    if (gameInfo.getBool("ScreensaverFromGame")) {
-        Core::MessageManagerImpl::putMessage(Message("ExitScreenSaverPreview"));
-        return;
-    }
-    logError(logLine);
-    Core::MessageManagerImpl::putMessage(Message("CloseWindow"));
-}
+void Hall::exitScreensaver(const char* logLine) { ExitScreensaver(logLine); }
 
 bool Hall::MouseDown(const IPoint& pos)
 {
@@ -467,24 +427,14 @@ void Hall::StartAction(const std::string& name, int progress)
 void Hall::MouseUp(const IPoint& pos)
 {
     dragging = false;
-    if (editorMode != 0)
-        return;
-    const std::vector<GardenObject*> drawn = drawnObjects();
-    for (GardenObject* each : drawn)
-        each->MouseUp(pos);
-    for (GardenObject* each : drawn)
-        if (each->IsActiveUnderMouse()) {
-            ShellWidgets::cursorActive();
-            break;
-        }
+    if (editorMode == 0)
+        MouseUpSceneObjects(objects, pos, true);
 }
 
 void Hall::MouseMove(const IPoint& pos)
 {
     if (gameInfo.IsScreenSaver() && lastMousePos.x > 0) {
-        const float dx = static_cast<float>(lastMousePos.x - pos.x);
-        const float dy = static_cast<float>(lastMousePos.y - pos.y);
-        if (idleTime > 0.00001f && (dx * dx + dy * dy) / idleTime > kScreensaverMoveLimit)
+        if (IsScreensaverExitMove(lastMousePos, pos, idleTime))
             exitScreensaver("Hall Mouse Move");
     } else {
         if (gameInfo.getLocalInt("ResetEndGameMode", 0) == 1)
@@ -504,14 +454,7 @@ void Hall::MouseMove(const IPoint& pos)
     lastMousePos = pos;
 }
 
-std::vector<GardenObject*> Hall::drawnObjects() const
-{
-    std::vector<GardenObject*> drawn;
-    for (const auto& entry : objects)
-        if (entry.second->IsDrawn())
-            drawn.push_back(entry.second);
-    return drawn;
-}
+std::vector<GardenObject*> Hall::drawnObjects() const { return DrawnSceneObjects(objects); }
 
 bool Hall::CanShopTakeInput()
 {

@@ -5,6 +5,7 @@
 
 #include "Core/Screens/Cursor.h"
 #include "Estate/DepthSort.h"
+#include "Estate/SceneRoutines.h"
 #include "Estate/SceneObjectNames.h"
 #include "Estate/SceneTextures.h"
 #include "GUI/Widget.h"
@@ -208,23 +209,7 @@ void Hall::findHover(const std::vector<GardenObject*>& list)
 
 void Hall::drawList(const std::vector<GardenObject*>& list, const std::vector<std::string>& highlight)
 {
-    for (GardenObject* each : list) {
-        each->SetDrawn(true);
-        const bool selected = (editorMode == 1 || editorMode == 2) &&
-                              std::any_of(editorSelection.begin(), editorSelection.end(),
-                                          [&](GardenObject* s) { return s->GetName() == each->GetName(); });
-        if (selected && editorMode == 2) {
-            each->DrawBlinking();
-        } else if (selected) {
-            each->Draw();
-            each->DrawHighlighted(highlightTime);
-        } else {
-            each->Draw();
-            for (const std::string& name : highlight)
-                if (name == each->GetName())
-                    each->DrawHighlighted(highlightTime);
-        }
-    }
+    DrawSceneList(list, highlight, editorMode, editorSelection, highlightTime);
 }
 
 bool Hall::mayChooseInDesign(const GardenObject& candidate) const

@@ -8,6 +8,7 @@
 #include "Core/App/InputState.h"
 #include "Core/Util/Log.h"
 #include "Core/Util/Parse.h"
+#include "Estate/SceneRoutines.h"
 #include "Effects/EffectsLibrary.h"
 #include "Lua/CallLuaFunction.h"
 #include "Platform/KeyCodes.h"
@@ -73,13 +74,7 @@ void Hall::KeyPress(const Message& message)
         CallLuaFunction("GoToGardenRightNow");
         break;
     case KeyEditor:
-        if (editorMode != 0) {
-            editorMode = 0;
-            editorSelection.clear();
-            editorHover = nullptr;
-        } else {
-            editorMode = Core::InputState::isKeyDown(Platform::VirtualKey::Shift) ? 1 : 2;
-        }
+        ToggleSceneEditor(editorMode, editorSelection, editorHover);
         return;
     case KeyReload:
         SaveHall();

@@ -19,6 +19,7 @@
 #include "Estate/GardenObject.h"
 #include "Estate/MessageValues.h"
 #include "Hall/GardenPalka.h"
+#include "Estate/SceneRoutines.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/ScriptInterface/ScriptCharacters.h"
 #include "Shell/ScriptInterface/Unavailable.h"
@@ -34,25 +35,6 @@ const IPoint kDogEatsAt(507, 300);
 // The armchair carried onto the balcony.
 constexpr float kBalconyX = 667.0f;
 constexpr float kBalconyY = 487.0f;
-
-Message withPause(const char* publisher, float pause)
-{
-    Message made(publisher);
-    made.getVariables().setFloat("pause", pause);
-    return made;
-}
-
-// A new message that carries the named points (and ints) of the received one.
-Message copying(const char* publisher, const Message& from, std::initializer_list<const char*> points,
-                std::initializer_list<const char*> ints = {})
-{
-    Message made(publisher);
-    for (const char* name : points)
-        made.getVariables().setPoint(name, MessagePoint(from, name));
-    for (const char* name : ints)
-        made.getVariables().setInt(name, MessageInt(from, name));
-    return made;
-}
 
 } // namespace
 
@@ -81,24 +63,9 @@ bool Hall::fallsThrough(const std::string& name)
     return names.count(name) != 0;
 }
 
-void Hall::sendTo(const std::string& name, const Message& message)
-{
-    if (GardenObject* target = object(name)) {
-        target->AcceptMessage(message);
-        return;
-    }
-    logOnce("Hall: no object \"" + name + "\" for \"" + message.getPublisher() + "\"");
-}
+void Hall::sendTo(const std::string& name, const Message& message) { SendToSceneObject(objects, name, message, "Hall"); }
 
-void Hall::forwardToAll(const Message& message)
-{
-    std::vector<GardenObject*> all;
-    all.reserve(objects.size());
-    for (const auto& entry : objects)
-        all.push_back(entry.second);
-    for (GardenObject* each : all)
-        each->AcceptMessage(message);
-}
+void Hall::forwardToAll(const Message& message) { ForwardToSceneObjects(objects, message); }
 
 void Hall::sendToShop(const char* widget, const Message& message)
 {
@@ -148,9 +115,9 @@ const Hall::Rows& Hall::groupA()
                 butler->RunReadNewspaper();
         };
         made["PhoneCall"] = [](Hall& hall, const Message&) { hall.sendTo("Phone", Message("StartDzin")); };
-        made["TakePhone"] = [](Hall& hall, const Message&) { hall.sendTo("Phone", withPause("StartDisappear", 0.0f)); };
+        made["TakePhone"] = [](Hall& hall, const Message&) { hall.sendTo("Phone", MessageWithPause("StartDisappear", 0.0f)); };
         made["DropPhone"] = [](Hall& hall, const Message&) {
-            hall.sendTo("Phone", withPause("StartAppear", 0.5f));
+            hall.sendTo("Phone", MessageWithPause("StartAppear", 0.5f));
             if (!gameInfo.IsScreenSaver())
                 sendToShop("Shop", Message("EndHistoryMode"));
         };
@@ -195,10 +162,10 @@ const Hall::Rows& Hall::groupA()
             hall.stick = nullptr;
         };
         made["ToDog_StayWithMan"] = [](Hall& hall, const Message& m) {
-            hall.sendTo("Dog", copying("StayWithMan", m, {"pos1", "pos2"}));
+            hall.sendTo("Dog", MessageCopying("StayWithMan", m, {"pos1", "pos2"}));
         };
         made["ToDog_SitWithMan"] = [](Hall& hall, const Message& m) {
-            hall.sendTo("Dog", copying("SitWithMan", m, {"pos"}, {"arrow"}));
+            hall.sendTo("Dog", MessageCopying("SitWithMan", m, {"pos"}, {"arrow"}));
         };
         made["ShowNowEnterDogName"] = [](Hall& hall, const Message&) { hall.dogNameTimer = 0.001f; };
         addDialogueRows(made);
@@ -228,7 +195,7 @@ void Hall::addDialogueRows(Rows& made)
         [](Hall& hall, const Message& m) { hall.persController.AcceptMessage(m); };
     made["AllFinishDialog"] = [](Hall& hall, const Message&) { hall.persController.ResetTalkers(); };
     made["ToLittlePeople_StartTutorial"] = [](Hall& hall, const Message& m) {
-        hall.sendTo("LittlePeople", copying("StartTutorial", m, {"pos"}, {"count"}));
+        hall.sendTo("LittlePeople", MessageCopying("StartTutorial", m, {"pos"}, {"count"}));
     };
     made["ToLittlePeople_EndTutorial"] = [](Hall& hall, const Message&) {
         hall.sendTo("LittlePeople", Message("EndTutorial"));

@@ -11,6 +11,7 @@
 #include "Editors/ComboboxEditable.h"
 #include "Editors/GroupEditorWidget.h"
 #include "Editors/LocalEditorWidget.h"
+#include "Garden/Garden.h"
 #include "Hall/Hall.h"
 #include "Levels/ISpyWidget.h"
 #include "Shell/LoadScreen/LoadScreenWidget.h"
@@ -66,6 +67,7 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
         {"SmoothTextureIconWidget", F::creatorOf<SmoothTextureIconWidget>()},
         {"SolidRect", F::creatorOf<SolidRect>()},
         {"CheckBoxGrendow", F::creatorOf<CheckBox>()},
+        {"Garden", F::creatorOf<Garden>()},
         {"Hall", F::creatorOf<Hall>()},
         {"ListBoxGrendow", F::creatorOf<ListBox>()},
         {"Slider", F::creatorOf<Slider>()},

@@ -1,0 +1,218 @@
+#pragma once
+// The outdoor estate scene: one widget for the life of the program, reached by the rest of the game
+// through the current-garden pointer and, for the scripts, as the registered GardenScriptLink. It is
+// empty until "FirstTimeLoad" builds it from "Garden_Purchases.xml": its objects (made by its own
+// kinds table), its purchases, eight butterflies and a bird flock over the paths of
+// "Butterfly_Bird.xml". Each purchase shows the look of the digit the scripts store for the active
+// player in "GardenGardenProgress". Each frame the garden updates the shown objects, draws them
+// depth-sorted, finds what is under the mouse and hands clicks to the butler, the birds, the objects
+// and the script function "OnClickGarden". It also runs the fireworks of "StartSalute".
+//
+// Kinds of later work stand still here until they arrive: the rain, its drops and puddles are inert;
+// the flock is loaded and gets the mouse but is neither updated nor drawn; the butler and the dog
+// are pictures (see Characters/PictureCharacter.h).
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Characters/PersController.h"
+#include "Estate/AmbientSoundSet.h"
+#include "Estate/BirdFlock.h"
+#include "Estate/Butterfly.h"
+#include "Estate/FlightPathSet.h"
+#include "Estate/SceneObjectFactory.h"
+#include "Estate/SceneObjectMap.h"
+#include "Estate/ScenePurchase.h"
+#include "GUI/Widget.h"
+#include "math/Color.h"
+#include "Shell/ScriptInterface/GardenScriptLink.h"
+#include "math/FPoint.h"
+#include "math/IPoint.h"
+
+class ParticleEffect;
+class TiXmlElement;
+namespace Render {
+class Texture;
+}
+
+class Garden : public GUI::Widget, public GardenScriptLink, public SceneObjectFactory
+{
+public:
+    explicit Garden(const std::string& name);
+    // The widget factory's form: only the name is used.
+    Garden(const std::string& name, const TiXmlElement* element);
+    ~Garden() override;
+    Garden(const Garden&) = delete;
+    Garden& operator=(const Garden&) = delete;
+
+    // --- Widget -----------------------------------------------------------------------------------
+    bool MouseDown(const IPoint& pos) override;
+    void MouseUp(const IPoint& pos) override;
+    void MouseMove(const IPoint& pos) override;
+    void MouseWheel(int) override {}
+    void Draw() override;
+    void Update(float dt) override;
+    // The garden's message protocol (GardenMessages.cpp).
+    void AcceptMessage(const Message& message) override;
+    Message QueryState(const Message& query) override;
+
+    // --- Objects ----------------------------------------------------------------------------------
+    GardenObject* CreateObject(const std::string& type, const rapidxml::xml_node<char>& element,
+                               const std::string& name) override;
+    void CreateObjects(const rapidxml::xml_node<char>& objectsElement);
+    // The developer reload: objects replaced in place, the characters kept.
+    void RecreateObjects(const rapidxml::xml_node<char>& objectsElement);
+    void Init();
+    // The butterfly and bird sets, the eight butterflies and the flock; nothing changes when the
+    // file cannot be read.
+    void LoadButterflyBird();
+    // The rain's points; the drops arrive with the garden's rain.
+    void LoadRainPoints();
+    // The puddles arrive with the garden's rain: none is made yet.
+    void LoadPuddles();
+    // The named walk positions of "GardenPositions.xml" (nothing in the garden reads them yet).
+    void LoadPositions();
+    void UpdateVisibility();
+    void DestroyGarden();
+    // The free butterfly nearest to the point (squared distance below 1,000,000), or -1.
+    int FindNearestButterfly(int x, int y) const;
+
+    // --- Purchases and the saved garden (GardenPurchases.cpp) ---------------------------------------
+    void LoadPurchases(const rapidxml::xml_node<char>* purchasesElement);
+    int GetPurchaseState(int index) const;
+    void LoadGarden();
+    void SaveGarden();
+    void UpdatePurchaseFlightPaths(int state, const std::string& purchaseName);
+    void ResetUnboughtFlightPaths();
+    // An empty purchaseName means the design purchase.
+    void ScareButterflies(bool scare, const std::string& purchaseName);
+    void ScareBirds(bool scare, bool notify, const std::string& purchaseName);
+    void BeginShopping();
+    void EndShopping();
+    void SetActivePurchase(int index);
+    void ChangeTexOfPurchase(int variant);
+    void SetDisActivePurchase();
+    int GetRandomGoodPurchase() override;
+    int GetRandomVeryGoodPurchase() override;
+    int GetRandomBadPurchase() override;
+    int GetRandomBadPurchaseFrom4() override;
+
+    // --- Rain and thunder: inert until the garden's rain arrives -----------------------------------
+    bool IsRain() override { return false; }
+    bool IsPowerRain() override { return false; }
+    void StartRain(float duration, float progress, float strength) override;
+    void FinishRain();
+    void DrawRain();
+
+    // --- Fireworks (GardenFireworks.cpp) -------------------------------------------------------------
+    void StartSalute();
+    void KillSalute();
+    void UpdateFireworks(float dt);
+    void DrawFireworks();
+
+    // --- Drawing (GardenDrawing.cpp) -----------------------------------------------------------------
+    void DrawObjects();
+    // The scene editor arrives with its own work.
+    void DrawEditorOverlay() {}
+
+    // --- Input ---------------------------------------------------------------------------------------
+    void ClickObjects(const IPoint& pos);
+    void MouseUpObjects(const IPoint& pos);
+    void MouseMoveObjects(const IPoint& pos);
+    void KeyPress(const Message& message);
+    void EditorKeyPress(int key);
+
+    void UpdateSwanFood(float dt);
+
+    // --- Fields -------------------------------------------------------------------------------------
+    IPoint lastMousePos = IPoint(-1, -1);
+    float idleTime = 0.0f;
+    SceneObjectMap objects;
+    std::vector<ScenePurchase> purchases;
+    int designPurchase = -1;
+    int savedPurchaseState = -1;
+    int previousPurchaseState = -1;
+    bool previewTextureOn = false;
+    int previewVariant = -1;
+    std::string hoverName;
+    float highlightTime = 0.0f;
+    std::vector<FlightPathSet> butterflyPaths;
+    std::vector<FlightPathSet> birdPaths;
+    std::vector<Butterfly> butterflies;
+    int activeButterflies = 5;
+    BirdFlock birdFlock;
+    std::vector<GardenObject*> leaves;   // not owned
+    std::vector<GardenObject*> cages;    // not owned
+    float rainClock = 0.0f;
+    Render::Texture* rainTexture = nullptr;     // the resource manager's
+    Render::Texture* ssLogoGame = nullptr;      // the resource manager's
+    Render::Texture* ssLogoCompany = nullptr;   // the resource manager's
+    int puddleCount = 0;
+    std::vector<IPoint> rainPoints;
+    bool fireworksOn = false;
+    float fireworksTime = 0.0f;
+    float launchTimer = 0.0f;
+    std::vector<Color> fireworksColours;
+    std::vector<std::unique_ptr<ParticleEffect>> fireworkEffects;
+    std::vector<float> fireworkScales;
+    std::vector<Color> fireworkColours;
+    std::vector<FPoint> fireworkPlaces;   // where each live rocket was launched
+    int editorMode = 0;
+    int questMode = 0;
+    std::vector<GardenObject*> editorSelection;
+    GardenObject* editorHover = nullptr;
+    float dragOrigin[2] = {0.0f, 0.0f};
+    bool dragging = false;
+    AmbientSoundSet ambientSounds;
+    std::vector<std::unique_ptr<GardenObject>> temporaryObjects;
+    std::unique_ptr<GardenObject> stick;
+    PersController persController;
+    // A named walk position: its variants by number, each a list of (x, y, arrow).
+    struct WalkPoint
+    {
+        int x = 0;
+        int y = 0;
+        int arrow = -1;
+    };
+    std::map<std::string, std::map<int, std::vector<WalkPoint>>> positions;
+
+private:
+    using Row = void (*)(Garden&, const Message&);
+    using Rows = std::map<std::string, Row>;
+    // Group A is tested first; a message it does not know goes to every object while the editor is
+    // off, then group B is tested; the garden has no final forward.
+    static const Rows& groupA();
+    static const Rows& groupB();
+    static void addCharacterRows(Rows& rows);
+    static void addSceneRows(Rows& rows);
+
+    GardenObject* object(const std::string& name) const { return findSceneObject(objects, name); }
+    bool previewed(int index) const { return index == designPurchase && previewTextureOn; }
+    // The specimen a purchase shows now (the preview's for the design purchase), or null.
+    const Specimen* shownSpecimen(int index) const;
+    const std::string& designPurchaseName() const;
+    int activeButterflyCount() const;
+    void restartButterflies(int from, int to);
+    void applyProgressDigit(ScenePurchase& purchase, int digit);
+    std::vector<GardenObject*> drawnObjects() const;
+    void addPurchaseObjectsForDrawing(std::vector<GardenObject*>& list, std::vector<std::string>& highlight) const;
+    void addCharacterAndQuestItems(std::vector<GardenObject*>& list, bool forVisibility) const;
+    void findHover(const std::vector<GardenObject*>& list);
+    void drawList(const std::vector<GardenObject*>& list, const std::vector<std::string>& highlight);
+    void drawScreensaverLogos();
+    void launchRocket();
+    // 1 + the index of a random qualifying purchase among the first `limit` that qualify; 0 for none.
+    int randomPurchase(const char* key, bool (*qualifies)(int index, const ScenePurchase& purchase),
+                       std::size_t limit = static_cast<std::size_t>(-1)) const;
+    // The objects of the phone's and the swing's looks.
+    std::string phoneName() const;
+    std::string swingName() const;
+    // Sending: a missing object is logged once and skipped.
+    void sendTo(const std::string& name, const Message& message);
+    void forwardToAll(const Message& message);
+    static void sendToShop(const Message& message);
+};
+
+// The garden that exists, or null.
+Garden* currentGarden();

@@ -1,0 +1,60 @@
+#include "Garden/GardenObjectTypes.h"
+
+#include "Characters/PictureCharacter.h"
+#include "Estate/GardenBench.h"
+#include "Estate/GardenBridge.h"
+#include "Estate/GardenFlamingo.h"
+#include "Estate/GardenFront.h"
+#include "Estate/GardenGazone.h"
+#include "Estate/GardenObject.h"
+#include "Estate/GardenPergola.h"
+#include "Estate/GardenPorch.h"
+#include "Estate/GardenRoad.h"
+#include "Estate/GardenSculpture.h"
+#include "Estate/GardenStandartObject.h"
+#include "Estate/GardenStaticTexture.h"
+#include "Estate/GardenWall.h"
+#include "Estate/LP_StaticTexture.h"
+
+namespace {
+
+// Person numbers on the path maps.
+constexpr int kGardenButlerPerson = 1;
+constexpr int kGardenDogPerson = 2;
+
+// The kinds of the garden today. The butler and the dog are pictures until the characters walk; the
+// cage is a picture with an empty front until the bird cage arrives. The garden has no "Phone" kind.
+SceneObjectKinds makeGardenKinds()
+{
+    SceneObjectKinds made;
+    made.Register("staticTexture", sceneObjectMakerOf<GardenStaticTexture>());
+    made.Register("Cage", sceneObjectMakerOf<GardenStaticTexture>());
+    made.Register("littlePeople", [](const rapidxml::xml_node<char>& element, const std::string& name) {
+        return static_cast<GardenObject*>(new PictureButler(element, name, kGardenButlerPerson));
+    });
+    made.Register("Dog", [](const rapidxml::xml_node<char>& element, const std::string& name) {
+        return static_cast<GardenObject*>(new PictureDog(element, name, kGardenDogPerson));
+    });
+    made.Register("Wall", sceneObjectMakerOf<GardenWall>());
+    made.Register("Road", sceneObjectMakerOf<GardenRoad>());
+    made.Register("Gazone", sceneObjectMakerOf<GardenGazone>());
+    made.Register("lpStaticTexture", sceneObjectMakerOf<LP_StaticTexture>());
+    made.Register("Front", sceneObjectMakerOf<GardenFront>());
+    made.Register("Sculpture", sceneObjectMakerOf<GardenSculpture>());
+    made.Register("Bench", sceneObjectMakerOf<GardenBench>());
+    made.Register("Pergola", sceneObjectMakerOf<GardenPergola>());
+    made.Register("Flamingo", sceneObjectMakerOf<GardenFlamingo>());
+    made.Register("Porch", sceneObjectMakerOf<GardenPorch>());
+    made.Register("StandartObject", sceneObjectMakerOf<GardenStandartObject>());
+    made.Register("Bridge", sceneObjectMakerOf<GardenBridge>());
+    made.RegisterCageFront([](const std::string& frontName, GardenObject&) { return new GardenObject(frontName); });
+    return made;
+}
+
+} // namespace
+
+SceneObjectKinds& gardenObjectKinds()
+{
+    static SceneObjectKinds kinds = makeGardenKinds();
+    return kinds;
+}
