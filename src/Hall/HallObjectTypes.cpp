@@ -28,6 +28,11 @@
 #include "Hall/GardenPhone.h"
 #include "Hall/HallKamin.h"
 #include "Hall/RockingChair.h"
+// The hall's decorations: the TV, the lamps (the lanterns among them), the clock and the aquarium.
+#include "Hall/HallAquarium.h"
+#include "Hall/HallClock.h"
+#include "Hall/HallLamp.h"
+#include "Hall/TV.h"
 
 namespace {
 
@@ -88,6 +93,11 @@ Table& table()
         made.makers["HallKamin"] = makerOf<HallKamin>();
         made.makers["RockingChair"] = makerOf<RockingChair>();
         made.makers["Drums"] = makerOf<Drums>();
+        // The hall's decorations.
+        made.makers["TV"] = makerOf<TV>();
+        made.makers["HallLamp"] = makerOf<HallLamp>();
+        made.makers["HallClock"] = makerOf<HallClock>();
+        made.makers["HallAquarium"] = makerOf<HallAquarium>();
         made.cageFront = [](const std::string& frontName, GardenObject&) { return new GardenObject(frontName); };
         return made;
     }();
