@@ -4,7 +4,10 @@
 // (effects, alphaAura) are not written by these kinds.
 class GardenObject;
 class TiXmlElement;
+struct IPoint;
 
 void WriteDecorationXml(GardenObject& object, TiXmlElement* element, const char* kindType);
 // The aura's id and its "posAura" element, when the object has an aura id.
 void WriteAuraXml(GardenObject& object, TiXmlElement* element);
+// A child element of the name with the point's "x" and "y".
+void WriteOffsetXml(TiXmlElement* element, const char* childName, const IPoint& offset);

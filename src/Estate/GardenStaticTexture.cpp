@@ -7,6 +7,7 @@
 #include <tinyxml.h>
 
 #include "Core/Util/Parse.h"
+#include "Estate/DecorationXml.h"
 #include "Effects/ParticleEffect.h"
 #include "Estate/SceneCoordinates.h"
 #include "Estate/SceneTextures.h"
@@ -23,14 +24,6 @@ namespace {
 IPoint offsetElement(const rapidxml::xml_node<char>& node, const char* elementName)
 {
     return IPoint(node.first_node(elementName));
-}
-
-void writeOffsetElement(TiXmlElement* element, const char* elementName, const IPoint& offset)
-{
-    TiXmlElement child(elementName);
-    child.SetAttribute("x", offset.x);
-    child.SetAttribute("y", offset.y);
-    element->InsertEndChild(child);
 }
 
 } // namespace
@@ -254,15 +247,15 @@ void GardenStaticTexture::WriteXml(TiXmlElement* element)
     element->SetAttribute("texID", texID);
     if (auraTexture) {
         element->SetAttribute("texAuraID", texAuraID);
-        writeOffsetElement(element, "posAura", posAura);
+        WriteOffsetXml(element, "posAura", posAura);
     }
     if (!effect.empty()) {
         element->SetAttribute("effect", effect);
-        writeOffsetElement(element, "posEffect", posEffect);
+        WriteOffsetXml(element, "posEffect", posEffect);
     }
     if (!buildEffect.empty()) {
         element->SetAttribute("buildEffect", buildEffect);
-        writeOffsetElement(element, "posBEffect", posBEffect);
+        WriteOffsetXml(element, "posBEffect", posBEffect);
     }
     if (useAlpha)
         element->SetAttribute("use_alpha", "true");

@@ -8,6 +8,7 @@
 
 #include "Core/Util/Parse.h"
 #include "Effects/ParticleEffect.h"
+#include "Estate/DecorationXml.h"
 #include "Hall/HallDecorationParts.h"
 #include "Render/ColorStack.h"
 #include "Render/Texture.h"
@@ -126,8 +127,8 @@ void HallAquarium::WriteXml(TiXmlElement* element)
     TiXmlElement settings("AddParameters");
     settings.SetAttribute("texTop", texTopID);
     settings.SetAttribute("texGrass", texGrassID);
-    WriteDecorationChildPoint(&settings, "posTop", posTop);
-    WriteDecorationChildPoint(&settings, "posGrass", posGrass);
+    WriteOffsetXml(&settings, "posTop", posTop);
+    WriteOffsetXml(&settings, "posGrass", posGrass);
     if (!effectName.empty())
         settings.SetAttribute("effect", effectName);
     for (const auto& each : fish) {

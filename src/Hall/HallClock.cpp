@@ -6,8 +6,9 @@
 #include <tinyxml.h>
 
 #include "Estate/SceneSounds.h"
-#include "Hall/HallClockTime.h"
+#include "Estate/DecorationXml.h"
 #include "Hall/HallDecorationParts.h"
+#include "Platform/LocalTime.h"
 #include "Render/ColorStack.h"
 #include "Render/RenderDeviceInterface.h"
 #include "Render/Texture.h"
@@ -80,11 +81,13 @@ void HallClock::drawFace()
     if (texture)
         drawPicture(texture, IPoint());
     Render::device->PushMatrix();
-    HallClockTime now = readHallClockTime();
+    const Platform::LocalTime clockTime = Platform::localTime();
+    int hours = clockTime.hour, minutes = clockTime.minute;
     float swing = 5.0f * std::sin(2.0f * kClockPi * time);
     if (standsStill()) {
         swing = 0.0f;
-        now = HallClockTime {0, 15};
+        hours = 0;
+        minutes = 15;
     }
     Render::device->Translate(math::Vector3(static_cast<float>(posTicker.x + centerTicker.x),
                                             static_cast<float>(posTicker.y + centerTicker.y) +
@@ -103,12 +106,12 @@ void HallClock::drawFace()
     rotateAbout(1.0f, 0.0f, 0.0f, -30.0f);
     rotateAbout(0.0f, 1.0f, 0.0f, -50.0f);
     Render::device->PushMatrix();
-    rotateAbout(0.0f, 0.0f, 1.0f, HourHandDegrees(now.hours, now.minutes));
+    rotateAbout(0.0f, 0.0f, 1.0f, HourHandDegrees(hours, minutes));
     Render::device->Scale(1.5f, 0.7f, 1.0f);
     if (texArrow)
         drawPicture(texArrow, IPoint(-centerArrow.x, -centerArrow.y));
     Render::device->PopMatrix();
-    rotateAbout(0.0f, 0.0f, 1.0f, MinuteHandDegrees(now.minutes));
+    rotateAbout(0.0f, 0.0f, 1.0f, MinuteHandDegrees(minutes));
     if (texArrow)
         drawPicture(texArrow, IPoint(-centerArrow.x, -centerArrow.y));
     Render::device->PopMatrix();
@@ -131,11 +134,11 @@ void HallClock::Update(float dt)
 void HallClock::WriteXml(TiXmlElement* element)
 {
     GardenStaticTexture::WriteXml(element);
-    WriteDecorationChildPoint(element, "posTop", posTop);
-    WriteDecorationChildPoint(element, "posTicker", posTicker);
-    WriteDecorationChildPoint(element, "centerTicker", centerTicker);
-    WriteDecorationChildPoint(element, "posArrow", posArrow);
-    WriteDecorationChildPoint(element, "centerArrow", centerArrow);
+    WriteOffsetXml(element, "posTop", posTop);
+    WriteOffsetXml(element, "posTicker", posTicker);
+    WriteOffsetXml(element, "centerTicker", centerTicker);
+    WriteOffsetXml(element, "posArrow", posArrow);
+    WriteOffsetXml(element, "centerArrow", centerArrow);
     element->SetAttribute("texTop", texTopID);
     element->SetAttribute("texTicker", texTickerID);
     element->SetAttribute("texArrow", texArrowID);

@@ -15,14 +15,6 @@ IPoint DecorationChildPoint(const rapidxml::xml_node<char>& node, const char* ch
     return IPoint(node.first_node(childName));
 }
 
-void WriteDecorationChildPoint(TiXmlElement* element, const char* childName, const IPoint& point)
-{
-    TiXmlElement child(childName);
-    child.SetAttribute("x", point.x);
-    child.SetAttribute("y", point.y);
-    element->InsertEndChild(child);
-}
-
 float DecorationTimeScale(const rapidxml::xml_node<char>& node)
 {
     return Xml::getFloatAttribute(&node, "local_time_scale", 1.0f);

@@ -1,12 +1,11 @@
 #pragma once
 // What the hall's decorations (TV, lamp, clock, aquarium) share: their offsets read from child
-// elements and written back the same way, the speed-up of their appearance drawing, and a picture
+// elements, the speed-up of their appearance drawing, and a picture
 // growing up from its bottom edge as they appear.
 #include <string>
 
 #include "math/IPoint.h"
 
-class TiXmlElement;
 namespace rapidxml {
 template <class Ch> class xml_node;
 }
@@ -14,9 +13,8 @@ namespace Render {
 class Texture;
 }
 
-// The "x" and "y" of the named child; (0, 0) without it.
+// The "x" and "y" of the named child; (0, 0) without it (written back with WriteOffsetXml).
 IPoint DecorationChildPoint(const rapidxml::xml_node<char>& node, const char* childName);
-void WriteDecorationChildPoint(TiXmlElement* element, const char* childName, const IPoint& point);
 // "local_time_scale", 1 when absent.
 float DecorationTimeScale(const rapidxml::xml_node<char>& node);
 // The reveal ratio of an appearance drawn `timeScale` times faster.

@@ -10,6 +10,7 @@
 #include "Estate/MessageValues.h"
 #include "Estate/SceneCoordinates.h"
 #include "Estate/SceneSounds.h"
+#include "Estate/DecorationXml.h"
 #include "Hall/HallDecorationParts.h"
 #include "Render/ColorStack.h"
 #include "Render/RenderDeviceInterface.h"
@@ -159,7 +160,7 @@ void HallLamp::WriteXml(TiXmlElement* element)
 {
     GardenStaticTexture::WriteXml(element);
     element->SetAttribute("local_time_scale", FloatToString(localTimeScale));
-    WriteDecorationChildPoint(element, "posUp", posUp);
+    WriteOffsetXml(element, "posUp", posUp);
     element->SetAttribute("texUp", texUpID);
-    WriteDecorationChildPoint(element, "posBase", posBase);
+    WriteOffsetXml(element, "posBase", posBase);
 }

@@ -7,6 +7,7 @@
 #include "Core/Util/Log.h"
 #include "Core/Util/Parse.h"
 #include "Estate/SceneSounds.h"
+#include "Estate/DecorationXml.h"
 #include "Hall/HallDecorationParts.h"
 #include "Render/ColorStack.h"
 #include "Render/Draw2D.h"
@@ -243,9 +244,9 @@ void TV::WriteXml(TiXmlElement* element)
 {
     GardenStaticTexture::WriteXml(element);
     element->SetAttribute("local_time_scale", FloatToString(localTimeScale));
-    WriteDecorationChildPoint(element, "posTop", posTop);
-    WriteDecorationChildPoint(element, "posTV", posTV);
-    WriteDecorationChildPoint(element, "sizeTV", sizeTV);
+    WriteOffsetXml(element, "posTop", posTop);
+    WriteOffsetXml(element, "posTV", posTV);
+    WriteOffsetXml(element, "sizeTV", sizeTV);
     element->SetAttribute("texTop", texTopID);
     element->SetAttribute("shift", FloatToString(shift));
 }

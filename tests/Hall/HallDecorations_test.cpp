@@ -8,6 +8,7 @@
 #include "Hall/HallLamp.h"
 #include "Hall/TV.h"
 #include "OggEncode.h"
+#include "Platform/LocalTime.h"
 #include "math/Random.h"
 
 #include <chrono>
@@ -226,11 +227,37 @@ TEST_F(TVTest, ClicksAreLockedDuringFadesAndByLockClickUntilTVOff)
 
 // --- The clock -----------------------------------------------------------------------------------------
 
-TEST_F(HallDecorationsTest, TheHandsAtAQuarterToTwo)
+// The turns drawn, in order: pendulum, dial x and y, hour hand, minute hand.
+std::vector<float> drawnTurns(const Render::RecordingDevice& recorder)
 {
-    EXPECT_FLOAT_EQ(HallClock::HourHandDegrees(13, 45), -52.5f);
-    EXPECT_FLOAT_EQ(HallClock::MinuteHandDegrees(45), -270.0f);
-    EXPECT_FLOAT_EQ(HallClock::HourHandDegrees(0, 15), -7.5f);
+    std::vector<float> turns;
+    for (const auto& call : recorder.calls())
+        if (call.name == "Rotate")
+            turns.push_back(std::stof(call.args[1]));
+    return turns;
+}
+
+Platform::LocalTime quarterToTwo()
+{
+    Platform::LocalTime time;
+    time.hour = 13;
+    time.minute = 45;
+    return time;
+}
+
+TEST_F(HallDecorationsTest, TheHandsShowTheLocalTime)
+{
+    HallClock& clock = make<HallClock>("<Object texID='pic' texArrow='pic' texTicker='pic'/>", "Clock");
+    Platform::setLocalTimeSource(quarterToTwo);
+    freshDrawing();
+    clock.Draw();
+    Platform::setLocalTimeSource(nullptr);
+    const std::vector<float> turns = drawnTurns(recorder);
+    ASSERT_EQ(turns.size(), 5u);
+    EXPECT_FLOAT_EQ(turns[1], -30.0f) << "the dial seen at an angle";
+    EXPECT_FLOAT_EQ(turns[2], -50.0f);
+    EXPECT_FLOAT_EQ(turns[3], -52.5f);
+    EXPECT_FLOAT_EQ(turns[4], -270.0f);
 }
 
 TEST_F(HallDecorationsTest, TheClockStandsBetweenItsTriggersAndTicksAgain)
@@ -245,16 +272,21 @@ TEST_F(HallDecorationsTest, TheClockStandsBetweenItsTriggersAndTicksAgain)
     EXPECT_EQ(played("Play(clock)"), 2) << "the tick is played again when it has ended";
 
     showHistory("T1");
+    Platform::setLocalTimeSource(quarterToTwo);
     freshDrawing();
     clock.Draw();
-    std::vector<std::string> turns;
-    for (const auto& call : recorder.calls())
-        if (call.name == "Rotate")
-            turns.push_back(call.args[1]);
+    Platform::setLocalTimeSource(nullptr);
+    const std::vector<float> turns = drawnTurns(recorder);
     ASSERT_EQ(turns.size(), 5u);
-    EXPECT_EQ(std::stof(turns[0]), 0.0f) << "the pendulum stands";
-    EXPECT_FLOAT_EQ(std::stof(turns[3]), -7.5f) << "0:15";
-    EXPECT_FLOAT_EQ(std::stof(turns[4]), -90.0f);
+    EXPECT_EQ(turns[0], 0.0f) << "the pendulum stands";
+    EXPECT_FLOAT_EQ(turns[3], -7.5f) << "0:15";
+    EXPECT_FLOAT_EQ(turns[4], -90.0f);
+    showHistory("T2");
+    Platform::setLocalTimeSource(quarterToTwo);
+    freshDrawing();
+    clock.Draw();
+    Platform::setLocalTimeSource(nullptr);
+    EXPECT_FLOAT_EQ(drawnTurns(recorder)[4], -270.0f) << "after the second trigger it goes again";
 
     clock.Reset(true, 0.0f);
     clock.Update(0.1f);

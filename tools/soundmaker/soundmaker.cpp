@@ -371,5 +371,16 @@ int main(int argc, char** argv)
     ok &= write(folder / "fireplace.ogg", crackle(), -0.1f);
     ok &= write(folder / "phone_dzin.ogg", ring(), -0.1f);
     ok &= write(folder / "buy_phone.ogg", tone(880.0, 0.5, 0.6), -0.1f);
+    // The hall's decorations and ambience: the clock's tick (a 0.4 s knock at 1865 Hz, replayed
+    // whenever it ends), a lamp switched (2960 Hz), a gold fish coming into view (3729 Hz), and the
+    // sounds of "HallWay.txt": a 415 Hz hum looping (2 s, whole periods), a 4186 Hz drip now and
+    // then, a building loop at 155.5 Hz and the aquarium's bubbling at 4699 Hz once it is bought.
+    ok &= write(folder / "clock_tick.ogg", tone(1865.0, 0.4, 0.5), -0.1f);
+    ok &= write(folder / "light_on.ogg", tone(2960.0, 0.25, 0.5), -0.1f);
+    ok &= write(folder / "buy_gold_fish.ogg", tone(3729.3, 0.6, 0.5), -0.1f);
+    ok &= write(folder / "hall_hum.ogg", tone(415.0, 2.0, 0.4), -0.1f);
+    ok &= write(folder / "hall_drip.ogg", tone(4186.0, 0.3, 0.5), -0.1f);
+    ok &= write(folder / "hall_build.ogg", tone(155.5, 2.0, 0.5), -0.1f);
+    ok &= write(folder / "aquarium_bubbles.ogg", tone(4699.0, 2.0, 0.3), -0.1f);
     return ok ? 0 : 1;
 }
