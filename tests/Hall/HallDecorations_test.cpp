@@ -97,6 +97,7 @@ void writeFilms(const std::vector<int>& channels)
     movie.frameWidth = movie.frameHeight = movie.pictureWidth = movie.pictureHeight = 16;
     movie.frameCount = 2;
     movie.picture = [](int n) { return oggencode::greyPicture(16, 16, static_cast<unsigned char>(60 + 60 * n)); };
+    movie.pcm = oggencode::sineTone(1000.0, 0.2, 22050, 1, 0.5);
     const std::vector<unsigned char> bytes = oggencode::encodeMovie(movie);
     for (int channel : channels)
         filetest::writeFile("Movie/tv" + std::to_string(channel) + ".ogg", std::string(bytes.begin(), bytes.end()));
