@@ -5,12 +5,15 @@
 #    the channels 1 to 4, whose films sound 3150, 3350, 3550 or 3750 Hz: tools/videomaker --tv);
 #  - the clock's hands show 13:45: the minute hand points to the left of the dial's middle, the hour
 #    hand up and to the right (pixels read back in the hand's colour, the dial's where no hand is);
-#  - the hall's ambient hum ("HallWay.txt", 415 Hz) is in the wave output.
+#  - the hall's ambient hum ("HallWay.txt", 415 Hz) is in the wave output;
+#  - a hidden-object level plays its "soundFile" list: the copy's list of "bufet2" is made a loop of
+#    the hum, which is then in that run's wave output.
 set -u
 GAME=$1
 ROOT=$2
 . "$ROOT/tests/game_test_lib.sh"
 need_python3
+cp "$DATA/start.lua" "$WORK/start.lua"
 
 # Purchases 5 (TV), 8 (aquarium), 11 (clock) and 14 (lanterns) in their first look.
 open_hall_with_progress "00000100100100100000"
@@ -48,5 +51,22 @@ print(f"{cx + 8},{cy + 8}={dial}~40:no_hand_below_right")
 PY
 ) || fail "the clock's hands do not show 13:45"
 fi
+[ "$FAILED" -eq 0 ] || fail_with_output
+
+# 2: the level's list, with the level started from its start button (window pixels, as in
+# ispy_level.sh).
+rm -f "$LOG" "$WAVE"
+cp "$WORK/start.lua" "$DATA/start.lua"
+printf '\nScreen:pushLayer("ISpyField")\n' >>"$DATA/start.lua"
+printf '[HallHum]\r\nvolume=1\r\nloop=true\r\nfade=0.5\r\n' >"$DATA/levels/bufet2_sounds.txt"
+unset QD_TEST_MOVES QD_TEST_CLICKS_AT QD_SCREENSHOT2 QD_SCREENSHOTS_AT
+export QD_TEST_CLICK="350,310" QD_SCREENSHOT="$WORK/level.png"
+start_game
+wait_for_files 120 "$QD_SCREENSHOT" || fail "no screenshot of the level"
+wait_for_log_line "ispy: level begins" || fail "the level did not begin"
+sleep 4
+stop_game
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+python3 "$ROOT/tests/wave_tone.py" "$WAVE" 415 0.2 || fail "the level's wave output lacks its ambient loop"
 [ "$FAILED" -eq 0 ] || fail_with_output
 exit 0
