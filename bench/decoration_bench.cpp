@@ -9,8 +9,8 @@
 //
 // BM_TVPlaybackFrame: the hall's TV playing the demo's channel 4 (a 2 s film at 64 × 48, decoded
 // and converted on the main thread) for 12 s: frames with one stream, and the frames of each channel
-// cut, while the next film is opened and decoded beside the last one. The floor is the TV switched
-// off, in the same run.
+// cut, in which the next film is opened and decoded beside the last one (its first picture comes in
+// the same frame, which swaps the streams). The floor is the TV switched off, in the same run.
 //
 // Each reports absolute times in milliseconds (median and peak or 99th percentile) beside the
 // ratio of the measured frame to its floor, which says how much the decoration itself costs
@@ -21,6 +21,7 @@
 #include "Estate/SceneTextures.h"
 #include "Hall/Hall.h"
 #include "Hall/TV.h"
+#include "Auvo/VideoStream.h"
 #include "Platform/NativeWindow.h"
 #include "Render/GL/RenderDeviceImpl.h"
 #include "Render/Texture.h"
@@ -233,14 +234,21 @@ void BM_TVPlaybackFrame(benchmark::State& state)
         tv.Draw();
     };
     std::vector<double> off, oneStream, twoStreams;
+    int pictureFrames = 0;
     for (auto _ : state) {
         for (int frame = 0; frame < 120; ++frame)
             off.push_back(timedFrame(tvFrame));
         tv.AcceptMessage(Message("TVOn", 4));
         const auto start = std::chrono::steady_clock::now();
         while (std::chrono::steady_clock::now() - start < std::chrono::seconds(12)) {
-            const bool cutting = tv.nextStream != nullptr;
-            (cutting ? twoStreams : oneStream).push_back(timedFrame(tvFrame));
+            // A cut opens the next film and decodes it beside the last one; its first picture
+            // comes at once, so the swap falls in the same frame. Each film opened moves the
+            // sound stage on.
+            const int stage = tv.soundStage;
+            const double ms = timedFrame(tvFrame);
+            (tv.soundStage != stage || tv.nextStream ? twoStreams : oneStream).push_back(ms);
+            if (tv.stream && tv.stream->hasPicture())
+                ++pictureFrames;
         }
     }
     const double floor = median(off);
@@ -249,6 +257,7 @@ void BM_TVPlaybackFrame(benchmark::State& state)
     state.counters["cut_ms"] = median(twoStreams);
     state.counters["cut_peak_ms"] = percentile(twoStreams, 1.0);
     state.counters["cut_frames"] = static_cast<double>(twoStreams.size());
+    state.counters["picture_frames"] = pictureFrames;
     state.counters["floor_ms"] = floor;
     state.counters["one_stream_per_floor"] = floor > 0.0 ? median(oneStream) / floor : 0.0;
     setSceneTextureSource(nullptr);
