@@ -7,6 +7,11 @@
 // BM_HallHeavyRainFrame: the demo hall in heavy rain (strength 1, the rain effect running, a
 // lightning window open) for 5 s. The floor is the same hall without rain, in the same run.
 //
+// BM_TVPlaybackFrame: the hall's TV playing the demo's channel 4 (a 2 s film at 64 × 48, decoded
+// and converted on the main thread) for 12 s: frames with one stream, and the frames of each channel
+// cut, in which the next film is opened and decoded beside the last one (its first picture comes in
+// the same frame, which swaps the streams). The floor is the TV switched off, in the same run.
+//
 // Each reports absolute times in milliseconds (median and peak or 99th percentile) beside the
 // ratio of the measured frame to its floor, which says how much the decoration itself costs
 // whatever the machine. The goal for a frame is 16 ms.
@@ -15,6 +20,8 @@
 #include "Estate/GardenGazone.h"
 #include "Estate/SceneTextures.h"
 #include "Hall/Hall.h"
+#include "Hall/TV.h"
+#include "Auvo/VideoStream.h"
 #include "Platform/NativeWindow.h"
 #include "Render/GL/RenderDeviceImpl.h"
 #include "Render/Texture.h"
@@ -209,5 +216,52 @@ void BM_HallHeavyRainFrame(benchmark::State& state)
     setSceneTextureSource(nullptr);
 }
 BENCHMARK(BM_HallHeavyRainFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_TVPlaybackFrame(benchmark::State& state)
+{
+    if (!screen()) {
+        state.SkipWithError("no OpenGL device");
+        return;
+    }
+    setSceneTextureSource(&decorationTextures());
+    Xml::ReadOnlyDocument element;
+    element.parse("<Object texID=\"estate/hall/TV_first.png\" texTop=\"estate/hall/TV_frame.png\" shift=\"2\">"
+                  "<posTV x=\"50\" y=\"40\"/><sizeTV x=\"38\" y=\"28\"/></Object>",
+                  "tv");
+    TV tv(*element.root(), "TV");
+    const auto tvFrame = [&] {
+        tv.Update(kFrame);
+        tv.Draw();
+    };
+    std::vector<double> off, oneStream, twoStreams;
+    int pictureFrames = 0;
+    for (auto _ : state) {
+        for (int frame = 0; frame < 120; ++frame)
+            off.push_back(timedFrame(tvFrame));
+        tv.AcceptMessage(Message("TVOn", 4));
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(12)) {
+            // A cut opens the next film and decodes it beside the last one; its first picture
+            // comes at once, so the swap falls in the same frame. Each film opened moves the
+            // sound stage on.
+            const int stage = tv.soundStage;
+            const double ms = timedFrame(tvFrame);
+            (tv.soundStage != stage || tv.nextStream ? twoStreams : oneStream).push_back(ms);
+            if (tv.stream && tv.stream->hasPicture())
+                ++pictureFrames;
+        }
+    }
+    const double floor = median(off);
+    state.counters["one_stream_ms"] = median(oneStream);
+    state.counters["one_stream_p99_ms"] = percentile(oneStream, 0.99);
+    state.counters["cut_ms"] = median(twoStreams);
+    state.counters["cut_peak_ms"] = percentile(twoStreams, 1.0);
+    state.counters["cut_frames"] = static_cast<double>(twoStreams.size());
+    state.counters["picture_frames"] = pictureFrames;
+    state.counters["floor_ms"] = floor;
+    state.counters["one_stream_per_floor"] = floor > 0.0 ? median(oneStream) / floor : 0.0;
+    setSceneTextureSource(nullptr);
+}
+BENCHMARK(BM_TVPlaybackFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

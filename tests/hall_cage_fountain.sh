@@ -5,7 +5,7 @@
 #    (200, 270); after more than 4 s of game time the bone is gone and the stick lies at its target
 #    (pixels read back);
 #  - two clicks on the fountain's water (the first one lets the hall find it under the mouse) put
-#    its splash "ClickOnWater" (1864.7 Hz) into the wave output;
+#    its splash "ClickOnWater" (2540 Hz) into the wave output;
 #  - the log holds no error.
 set -u
 GAME=$1
@@ -81,7 +81,7 @@ if [ -e "$WORK/bone.png" ] && [ -e "$WORK/after.png" ]; then
     [ "$STICK_BEFORE" -eq 0 ] || fail "the stick lies at its target before it was thrown"
     [ "$STICK_AFTER" -ge 90 ] || fail "the stick does not lie at its target"
 fi
-python3 "$ROOT/tests/wave_tone.py" "$WAVE" 1864.7 0.3 || fail "the wave output lacks the fountain's splash"
+python3 "$ROOT/tests/wave_tone.py" "$WAVE" 2540 0.3 || fail "the wave output lacks the fountain's splash"
 grep -qF "ERROR" "$LOG" 2>/dev/null && fail "log.htm has error lines"
 grep -qF "LUA: " "$LOG" 2>/dev/null && fail "log.htm has script errors"
 [ "$FAILED" -eq 0 ] || fail_with_output

@@ -24,14 +24,15 @@ with open(sys.argv[2], "rb") as f:
     width, height = struct.unpack(">II", f.read(24)[16:24])
 def at(x, y):
     return f"{int(x * width / 800)},{int((600 - y) * height / 600)}"
-def centre(kind, variant, label):
+def centre(kind, variant, label, dx=50, dy=40):
     x, y = hall.slot(kind)
     r, g, b = hall.look_colour(kind, variant)
-    print(f"{at(x + 50, y + 40)}={r},{g},{b}:{label}")
+    print(f"{at(x + dx, y + dy)}={r},{g},{b}:{label}")
 centre(1, 2, "fireplace_look_2")
 centre(3, 3, "kennel_look_3")
 centre(6, 2, "rug_look_2")
-centre(11, 1, "clock_look_1")
+# The clock's dial and pendulum cover its box's middle: read low on its left.
+centre(11, 1, "clock_look_1", 12, 12)
 centre(5, 0, "old_TV")
 print(at(291, 321) + "=%d,%d,%d:old_armchair" % hall.CHAIR)
 PY

@@ -4,6 +4,16 @@
 // in the garden). The hall registers itself while it exists; tests register a fake.
 #include "Core/App/Message.h"
 
+#include <string>
+
+// Where a character walks to: a point of the hall and the way he faces there.
+struct HallWalkPoint
+{
+    int x = 417;
+    int y = 256;
+    int arrow = 0;
+};
+
 class CharacterHall
 {
 public:
@@ -11,6 +21,9 @@ public:
     // 0 not bought, k while variant k is shown; 0 for an index that names no purchase.
     virtual int GetPurchaseState(int index) const = 0;
     virtual void AcceptMessage(const Message& message) = 0;
+    // The point of a named walk position in the look its purchase shows, from the named group of
+    // points (any group when empty); the middle of the room when the hall has none.
+    virtual HallWalkPoint GetHallPosition(const std::string&, const std::string&) { return HallWalkPoint(); }
 };
 
 // The registered hall, or null.

@@ -11,3 +11,7 @@ void WriteDecorationXml(GardenObject& object, TiXmlElement* element, const char*
 void WriteAuraXml(GardenObject& object, TiXmlElement* element);
 // A child element of that name with the offset's integer "x" and "y".
 void WriteOffsetXml(TiXmlElement& parent, const char* elementName, const IPoint& offset);
+inline void WriteOffsetXml(TiXmlElement* parent, const char* elementName, const IPoint& offset)
+{
+    WriteOffsetXml(*parent, elementName, offset);
+}

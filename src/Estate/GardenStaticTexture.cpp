@@ -27,11 +27,6 @@ IPoint offsetElement(const rapidxml::xml_node<char>& node, const char* elementNa
     return IPoint(node.first_node(elementName));
 }
 
-void writeOffsetElement(TiXmlElement* element, const char* elementName, const IPoint& offset)
-{
-    WriteOffsetXml(*element, elementName, offset);
-}
-
 } // namespace
 
 GardenStaticTexture::GardenStaticTexture(const rapidxml::xml_node<char>& node, std::string objectName)
@@ -246,15 +241,15 @@ void GardenStaticTexture::WriteXml(TiXmlElement* element)
     element->SetAttribute("texID", texID);
     if (auraTexture) {
         element->SetAttribute("texAuraID", texAuraID);
-        writeOffsetElement(element, "posAura", posAura);
+        WriteOffsetXml(element, "posAura", posAura);
     }
     if (!effect.empty()) {
         element->SetAttribute("effect", effect);
-        writeOffsetElement(element, "posEffect", posEffect);
+        WriteOffsetXml(element, "posEffect", posEffect);
     }
     if (!buildEffect.empty()) {
         element->SetAttribute("buildEffect", buildEffect);
-        writeOffsetElement(element, "posBEffect", posBEffect);
+        WriteOffsetXml(element, "posBEffect", posBEffect);
     }
     if (useAlpha)
         element->SetAttribute("use_alpha", "true");

@@ -15,6 +15,9 @@ public:
     virtual bool StopSample(int handle) = 0;
     // The player's sound volume, 0 to 100.
     virtual float GetSoundVolume() = 0;
+    // Samples loaded before a scene plays them and let go when it closes; a stand-in need not care.
+    virtual void UploadSample(const std::string&) {}
+    virtual void ReleaseSample(const std::string&) {}
 
     // Play at volume 1 and pitch 1.
     int PlaySample(const std::string& sample, bool loop) { return Play(sample, loop, 1.0f, false, 1.0f); }

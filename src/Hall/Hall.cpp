@@ -67,6 +67,8 @@ Hall::Hall(const std::string& name) : GUI::Widget(name)
     ScriptCharacters::RecordHallCharacters(butler, dog);
     persController.Load(butler, dog);
     LoadHall();
+    LoadPositions();
+    SetupLanterns("Lantern");
     newFlashCurve(0.3f);
     closeInterruptedQuests();
 }

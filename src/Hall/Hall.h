@@ -6,8 +6,8 @@
 // depth-sorted, finds what is under the mouse and hands clicks to the objects and to the scripts
 // ("ClickOnObject", "OnClickHall").
 //
-// Kinds of later work stand still here until they arrive: rain, positions, lanterns and the
-// end-of-game objects are inert; the butler and the dog are pictures (see PictureCharacter.h).
+// Kinds of later work stand still here until they arrive: the end-of-game objects are inert; the
+// butler and the dog are pictures (see PictureCharacter.h).
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +22,7 @@
 #include "Estate/SceneObjectFactory.h"
 #include "Estate/SceneObjectMap.h"
 #include "Estate/ScenePurchase.h"
+#include "Hall/HallPosition.h"
 #include "GUI/Widget.h"
 #include "Shell/GameState/GameLinks.h"
 #include "Shell/ScriptInterface/HallScriptLink.h"
@@ -151,8 +152,18 @@ public:
     void DrawRainOverlay();
 
     // --- Services of later work, inert until they arrive -------------------------------------------
-    void SetupLanterns(const std::string& purchaseName);
     void EditorKeyPress(int key);
+
+    // --- Walk positions and lanterns (HallPositions.cpp) --------------------------------------------
+    // "Hall_Positions.xml" ("Premium\Hall_Positions.xml" in the premium edition) into `positions`;
+    // an unreadable file leaves them as they were.
+    void LoadPositions();
+    HallWalkPoint GetHallPosition(const std::string& positionName, const std::string& pointsName) override;
+    // Sends "Shift" with the lanterns' points of the balustrade's look to the lanterns 1, 3, 4 and 6
+    // ("now": they jump when the lanterns themselves were bought); nothing while none is bought.
+    void SetupLanterns(const std::string& purchaseName);
+    bool IsLanternOn(const std::string& lanternName) override;
+    std::map<std::string, HallPosition> positions;
 
     // --- The developer keys and reloads (HallKeys.cpp) ----------------------------------------------
     void KeyPress(const Message& message);

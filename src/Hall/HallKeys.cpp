@@ -117,6 +117,7 @@ bool Hall::ReloadPurchases()
     if (!purchaseAt(purchases, designPurchase))
         designPurchase = -1;
     LoadHall();
+    LoadPositions();
     return true;
 }
 

@@ -32,6 +32,11 @@
 #include "Hall/HallCage.h"
 #include "Hall/HallCageFront.h"
 #include "Hall/HallFountain.h"
+// The hall's decorations: the TV, the lamps (the lanterns among them), the clock and the aquarium.
+#include "Hall/HallAquarium.h"
+#include "Hall/HallClock.h"
+#include "Hall/HallLamp.h"
+#include "Hall/TV.h"
 
 namespace {
 
@@ -97,6 +102,11 @@ Table& table()
             return hallCage ? new HallCageFront(frontName, *hallCage) : nullptr;
         };
         made.makers["Fountain"] = makerOf<HallFountain>();
+        // The hall's decorations.
+        made.makers["TV"] = makerOf<TV>();
+        made.makers["HallLamp"] = makerOf<HallLamp>();
+        made.makers["HallClock"] = makerOf<HallClock>();
+        made.makers["HallAquarium"] = makerOf<HallAquarium>();
         return made;
     }();
     return kinds;

@@ -184,7 +184,7 @@ void Hall::LoadHall()
     birdFlock.SetPerchEnabled(false, Bird::kCageBird);
     birdFlock.SetPerchEnabled(true, Bird::kGroundBird);
     ambientSounds.UploadSamples();
-    ambientSounds.StartAll();
+    ambientSounds.StartUnbound();
     for (FlightPathSet& set : birdPaths) {
         set.SetEnabled(false);
         set.SetActiveList(0);

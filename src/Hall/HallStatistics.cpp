@@ -81,5 +81,4 @@ void Hall::StartDialog(const std::string& dialog, int, const std::string& person
 
 // --- Services of later work ------------------------------------------------------------------------
 
-void Hall::SetupLanterns(const std::string&) { reportUnavailable("Hall::SetupLanterns"); }
 void Hall::EditorKeyPress(int) { reportUnavailable("Hall::EditorKeyPress"); }

@@ -8,6 +8,8 @@
 #include "Core/Files/BinaryWriter.h"
 #include "Core/Screens/GUIManager.h"
 #include "Levels/ISpyLevelHistory.h"
+#include "Estate/SceneSounds.h"
+#include "Garden/Support/SceneTestSupport.h"
 #include "Levels/ISpyWidget.h"
 #include "LevelTestSupport.h"
 #include "Shell/GameTypes.h"
@@ -143,6 +145,14 @@ protected:
 TEST_F(LevelRoad, FromFirstStartLayerToTheFinishAndBackToTheShop)
 {
     installShopLayer();
+    // The level's ambient list: a loop that starts with the level and fades out at its end.
+    filetest::writeFile("room_sounds.txt", "[RoomWind]\r\nloop=true\r\nfade=2\r\nvolume=1\r\n");
+    scenetest::RecordingSounds ambience;
+    setSceneSoundSource(&ambience);
+    struct PutBack
+    {
+        ~PutBack() { setSceneSoundSource(nullptr); }
+    } putBack;
     screen->AcceptMessage(Message("SetNextLevelName"));
     EXPECT_EQ(gameInfo.getLocalString("LevelName", ""), "Rooms") << "level number 0 of the first list";
 
@@ -156,7 +166,6 @@ TEST_F(LevelRoad, FromFirstStartLayerToTheFinishAndBackToTheShop)
     screen->AcceptMessage(Message("init level"));
     EXPECT_EQ(levelState, LevelIdle);
     EXPECT_EQ(screen->getLevelInfos().at("room").count, 2) << "the level start counts the customers";
-    EXPECT_EQ(log.count("Ambient sounds started: room_sounds.txt"), 1u);
     EXPECT_TRUE(screen->isTutorialStarted() == false) << "no first-level tutorial outside \"bufet2\"";
 
     screen->AcceptMessage(Message("OnHideCrossISpy"));
@@ -176,7 +185,8 @@ TEST_F(LevelRoad, FromFirstStartLayerToTheFinishAndBackToTheShop)
     EXPECT_EQ(gameInfo.getLocalInt("AbsoluteLevelNumber", 0), 1);
     EXPECT_EQ(gameInfo.getLocalInt("LevelsAfterCollector", 0), 1);
     EXPECT_EQ(gameInfo.GetCostLevel("Rooms"), 1) << "the play of the variant is recorded";
-    EXPECT_EQ(log.count("Ambient sounds stopped: room_sounds.txt"), 1u);
+    EXPECT_EQ(std::count(ambience.calls.begin(), ambience.calls.end(), "Play(RoomWind,loop)"), 1);
+    EXPECT_EQ(std::count(ambience.calls.begin(), ambience.calls.end(), "FadeSample(1,2,0)"), 1) << "faded out at the end";
     EXPECT_TRUE(contains(queued(), "end level")) << "the scripts hear that the level is over";
 
     // The scripts choose the next variant: level number 1 of the first list.

@@ -373,8 +373,8 @@ int main(int argc, char** argv)
     ok &= write(folder / "buy_phone.ogg", tone(880.0, 0.5, 0.6), -0.1f);
     // The estate panel's cash counting: a short 2960 Hz tick per step.
     ok &= write(folder / "change_money.ogg", tone(2960.0, 0.05, 0.3), -0.1f);
-    // The hall fountain's splash when its water is clicked ("ClickOnWater"): 1864.7 Hz.
-    ok &= write(folder / "click_on_water.ogg", tone(1864.7, 0.5, 0.6), -0.1f);
+    // The hall fountain's splash when its water is clicked ("ClickOnWater"): 2540 Hz, apart from the clock's tick.
+    ok &= write(folder / "click_on_water.ogg", tone(2540.0, 0.5, 0.6), -0.1f);
     // The garden's fireworks: three launch shots (698.5, 830.6 and 932.3 Hz) and three bursts
     // (2960, 3136 and 3322.4 Hz), mono so that each rocket is panned by its place.
     const double fireworkShots[] = {698.5, 830.6, 932.3};
@@ -384,5 +384,16 @@ int main(int argc, char** argv)
         ok &= write(folder / ("firework_explode" + std::to_string(n) + ".ogg"), tone(fireworkBursts[n - 1], 0.4, 0.5),
                     -0.1f);
     }
+    // The hall's decorations and ambience: the clock's tick (a 0.4 s knock at 1865 Hz, replayed
+    // whenever it ends), a lamp switched (2960 Hz), a gold fish coming into view (3729 Hz), and the
+    // sounds of "HallWay.txt": a 415 Hz hum looping (2 s, whole periods), a 4186 Hz drip now and
+    // then, a building loop at 155.5 Hz and the aquarium's bubbling at 4699 Hz once it is bought.
+    ok &= write(folder / "clock_tick.ogg", tone(1865.0, 0.4, 0.5), -0.1f);
+    ok &= write(folder / "light_on.ogg", tone(2960.0, 0.25, 0.5), -0.1f);
+    ok &= write(folder / "buy_gold_fish.ogg", tone(3729.3, 0.6, 0.5), -0.1f);
+    ok &= write(folder / "hall_hum.ogg", tone(415.0, 2.0, 0.4), -0.1f);
+    ok &= write(folder / "hall_drip.ogg", tone(4186.0, 0.3, 0.5), -0.1f);
+    ok &= write(folder / "hall_build.ogg", tone(155.5, 2.0, 0.5), -0.1f);
+    ok &= write(folder / "aquarium_bubbles.ogg", tone(4699.0, 2.0, 0.3), -0.1f);
     return ok ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 // 10 frames per second, 3 seconds).
 //
 //     build/bin/videomaker [file]      (default data/video/demo.ogv)
+//     build/bin/videomaker --tv [folder]   (default data/Movie): the hall TV's six channels
 #include "OggEncode.h"
 
 #include <algorithm>
@@ -78,10 +79,71 @@ std::vector<std::int16_t> tune()
     return pcm;
 }
 
+// The hall TV's films: channel n is a 64 × 48 picture of n bars on a background of its own hue,
+// 5 frames a second, 2 + (n mod 4) seconds long, over a steady tone of 3150 + 200 × (n − 1) Hz, so
+// that a recording tells the channels apart.
+constexpr int kTvWidth = 64;
+constexpr int kTvHeight = 48;
+
+double tvTone(int channel) { return 3150.0 + 200.0 * (channel - 1); }
+
+oggencode::YuvPicture tvPicture(int channel, int frame)
+{
+    oggencode::YuvPicture p;
+    p.y.resize(std::size_t(kTvWidth) * kTvHeight);
+    p.cb.assign(p.y.size() / 4, byte(128 + 60 * std::cos(channel)));
+    p.cr.assign(p.y.size() / 4, byte(128 + 60 * std::sin(channel)));
+    for (int row = 0; row < kTvHeight; ++row)
+        for (int col = 0; col < kTvWidth; ++col)
+        {
+            const bool bar = (col + frame * 2) % (kTvWidth / channel) < 4;
+            p.y[std::size_t(row) * kTvWidth + col] = bar ? 230 : 110;
+        }
+    return p;
+}
+
+bool writeFile(const std::filesystem::path& file, const std::vector<unsigned char>& bytes)
+{
+    if (file.has_parent_path())
+        std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out)
+    {
+        std::fprintf(stderr, "videomaker: cannot write %s\n", file.c_str());
+        return false;
+    }
+    std::printf("videomaker: %s (%zu bytes)\n", file.c_str(), bytes.size());
+    return true;
+}
+
+bool writeTvChannels(const std::filesystem::path& folder)
+{
+    bool ok = true;
+    for (int channel = 1; channel <= 6; ++channel)
+    {
+        const double seconds = 2.0 + channel % 4;
+        oggencode::MovieContent movie;
+        movie.frameWidth = movie.pictureWidth = kTvWidth;
+        movie.frameHeight = movie.pictureHeight = kTvHeight;
+        movie.fpsNumerator = 5;
+        movie.frameCount = int(seconds * 5);
+        movie.quality = 16;
+        movie.picture = [channel](int frame) { return tvPicture(channel, frame); };
+        movie.pcm = oggencode::sineTone(tvTone(channel), seconds, kRate, 1, 0.4);
+        movie.sampleRate = kRate;
+        movie.soundQuality = -0.1f;
+        ok &= writeFile(folder / ("tv" + std::to_string(channel) + ".ogg"), oggencode::encodeMovie(movie));
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string(argv[1]) == "--tv")
+        return writeTvChannels(argc > 2 ? argv[2] : "data/Movie") ? 0 : 1;
     const std::filesystem::path file = argc > 1 ? argv[1] : "data/video/demo.ogv";
     oggencode::MovieContent movie;
     movie.frameWidth = movie.pictureWidth = kWidth;
@@ -92,16 +154,5 @@ int main(int argc, char** argv)
     movie.picture = picture;
     movie.pcm = tune();
     movie.sampleRate = kRate;
-    const std::vector<unsigned char> bytes = oggencode::encodeMovie(movie);
-    if (file.has_parent_path())
-        std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out)
-    {
-        std::fprintf(stderr, "videomaker: cannot write %s\n", file.c_str());
-        return 1;
-    }
-    std::printf("videomaker: %s (%zu bytes)\n", file.c_str(), bytes.size());
-    return 0;
+    return writeFile(file, oggencode::encodeMovie(movie)) ? 0 : 1;
 }
