@@ -33,6 +33,13 @@
 #include "SceneObjects/ISpyTree.h"
 #include "SceneObjects/ISpyWashingMachine.h"
 #include "SceneObjects/ISpyWind.h"
+// Light rays, dust in light and rolling objects.
+#include "SceneObjects/DustInLight.h"
+#include "SceneObjects/ISpyBubble.h"
+#include "SceneObjects/ISpyLightRays.h"
+#include "SceneObjects/ISpyRoll.h"
+#include "SceneObjects/ISpyRollRotate.h"
+#include "SceneObjects/ISpyRollRotateWater.h"
 #include "Xml/Attributes.h"
 
 #include <map>
@@ -87,6 +94,14 @@ std::map<std::string, SceneObjectFactory::Creator> builtInCreators()
     made["WashingMachine"] = creatorOf<ISpyWashingMachine>();
     made["Pump"] = creatorOf<ISpyPump>();
     made["Deformation"] = creatorOf<ISpyDef>();
+
+    // Light rays, dust in light and rolling objects.
+    made["LightRays"] = creatorOf<ISpyLightRays>();
+    made["DustInLight"] = creatorOf<DustInLight>();
+    made["Roll"] = creatorOf<ISpyRoll>();
+    made["RollRotate"] = creatorOf<ISpyRollRotate>();
+    made["RollRotateWater"] = creatorOf<ISpyRollRotateWater>();
+    made["Bubble"] = creatorOf<ISpyBubble>();
 
     return made;
 }
