@@ -45,8 +45,7 @@ IPoint ISpyRoll::GetPosition() const
 
 math::Vector3 ISpyRoll::TransformChildPoint(FPoint, bool)
 {
-    const FPoint r = track.offset();
-    return math::Vector3(r.x, r.y, 0.0f);
+    return track.childOffset();
 }
 
 void ISpyRoll::DrawPicture()

@@ -39,8 +39,7 @@ IPoint ISpyRollRotate::GetPosition() const
 
 math::Vector3 ISpyRollRotate::TransformChildPoint(FPoint, bool)
 {
-    const FPoint r = track.offset();
-    return math::Vector3(r.x, r.y, 0.0f);
+    return track.childOffset();
 }
 
 float ISpyRollRotate::rollTurn() const

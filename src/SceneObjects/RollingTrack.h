@@ -5,6 +5,7 @@
 #include "SceneObjects/RollingLaws.h"
 #include "math/FPoint.h"
 #include "math/IPoint.h"
+#include "math/Vector3.h"
 
 #include <rapidxml.hpp>
 
@@ -19,6 +20,8 @@ public:
     // The drawn offset from the object's position, and its whole-number form for hit tests.
     FPoint offset() const { return law.offset(pos0, pos1); }
     IPoint wholeOffset() const;
+    // What children ride along with: the offset, without a turn.
+    math::Vector3 childOffset() const { return math::Vector3(offset().x, offset().y, 0.0f); }
     // How far the object has rolled from pos0.
     float rolled() const { return (offset() - pos0).Length(); }
 
