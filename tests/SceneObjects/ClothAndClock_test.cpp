@@ -64,19 +64,11 @@ protected:
                     return false;
         return true;
     }
-    // Drawing calls by name prefix, since the last clear.
+    // Recorded calls of that name since the last clear.
     std::size_t drawCalls(const std::string& name) const
     {
         const std::vector<std::string> names = device.callNames();
         return static_cast<std::size_t>(std::count(names.begin(), names.end(), name));
-    }
-    std::vector<float> zTurns() const
-    {
-        std::vector<float> turns;
-        for (const Render::RecordedCall& call : device.calls())
-            if (call.name == "Rotate" && call.args.size() == 2 && call.args[0] == "0 0 1")
-                turns.push_back(std::stof(call.args[1]));
-        return turns;
     }
 };
 
