@@ -5,6 +5,7 @@
 #include "Demo/Screenshot.h"
 #include "Lua/LuaHost.h"
 #include "Platform/Events.h"
+#include "Platform/LocalTime.h"
 #include "Platform/SystemInfo.h"
 
 #include <algorithm>
@@ -62,10 +63,24 @@ void readTimedItems(const std::string& list, const std::string& variable, const 
     }
 }
 
+// The time of day of QD_TEST_LOCAL_TIME; the date stays the system's.
+Platform::LocalTime fixedTimeOfDay;
+
+Platform::LocalTime fixedLocalTime()
+{
+    Platform::LocalTime now = Platform::systemLocalTime();
+    now.hour = fixedTimeOfDay.hour;
+    now.minute = fixedTimeOfDay.minute;
+    now.second = fixedTimeOfDay.second;
+    return now;
+}
+
 } // namespace
 
 TestHooks::TestHooks()
 {
+    if (const char* text = std::getenv("QD_TEST_LOCAL_TIME"))
+        fixLocalTime(text);
     if (const char* list = std::getenv("QD_TEST_CLICK"))
         if (!readPoints(list, clicks))
             logError("QD_TEST_CLICK", std::string("expected x,y[;x,y...], got: ") + list);
@@ -98,6 +113,22 @@ TestHooks::TestHooks()
         screenshotPath = path;
     if (const char* path = std::getenv("QD_SCREENSHOT2"))
         secondScreenshotPath = path;
+}
+
+void TestHooks::fixLocalTime(const std::string& text)
+{
+    int hour = 0, minute = 0, second = 0;
+    char extra = 0;
+    if (std::sscanf(text.c_str(), "%d:%d:%d%c", &hour, &minute, &second, &extra) != 3 || hour < 0 || hour > 23
+        || minute < 0 || minute > 59 || second < 0 || second > 59)
+    {
+        logError("QD_TEST_LOCAL_TIME", "expected H:M:S, got: " + text);
+        return;
+    }
+    fixedTimeOfDay.hour = hour;
+    fixedTimeOfDay.minute = minute;
+    fixedTimeOfDay.second = second;
+    Platform::setLocalTimeSource(&fixedLocalTime);
 }
 
 void TestHooks::readKeys(const std::string& list)

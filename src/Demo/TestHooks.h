@@ -16,6 +16,7 @@
 //                               item at its own frame (for clicks far apart, where the list of
 //                               QD_TEST_CLICK would need clicks in between)
 //   QD_SCREENSHOTS_AT=N:path[;N:path...]  the screen as a PNG file after frame N is drawn
+//   QD_TEST_LOCAL_TIME=H:M:S    the local time of day stands still at this time (today's date)
 // The first frame of the main loop is logged in every run with the process's age and the top layer.
 // Counting frames rather than time keeps the runs alike on slow (sanitizer) builds.
 #include "math/IPoint.h"
@@ -48,6 +49,7 @@ private:
     void readTimedClicks(const std::string& list);
     void readTimedScreenshots(const std::string& list);
     void pushClick(const IPoint& at);
+    static void fixLocalTime(const std::string& text);
 
     int frame = 0;
     std::vector<IPoint> clicks;

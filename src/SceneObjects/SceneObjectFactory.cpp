@@ -33,6 +33,10 @@
 #include "SceneObjects/ISpyTree.h"
 #include "SceneObjects/ISpyWashingMachine.h"
 #include "SceneObjects/ISpyWind.h"
+// Cloths, ribbons and the wall clock.
+#include "SceneObjects/ISpyClock.h"
+#include "SceneObjects/ISpyLenta.h"
+#include "SceneObjects/ISpyPurchaseSetkaWithMoving.h"
 // Light rays, dust in light and rolling objects.
 #include "SceneObjects/DustInLight.h"
 #include "SceneObjects/ISpyBubble.h"
@@ -94,6 +98,11 @@ std::map<std::string, SceneObjectFactory::Creator> builtInCreators()
     made["WashingMachine"] = creatorOf<ISpyWashingMachine>();
     made["Pump"] = creatorOf<ISpyPump>();
     made["Deformation"] = creatorOf<ISpyDef>();
+
+    // Cloths and ribbons rippling under the mouse, and the wall clock.
+    made["DeformationSetka"] = creatorOf<ISpyPurchaseSetkaWithMoving>();
+    made["Lenta"] = creatorOf<ISpyLenta>();
+    made["Clock"] = creatorOf<ISpyClock>();
 
     // Light rays, dust in light and rolling objects.
     made["LightRays"] = creatorOf<ISpyLightRays>();

@@ -64,15 +64,6 @@ protected:
         for (int i = 0; i < frames; ++i)
             item.Update(dt);
     }
-    // The angles of the z turns recorded since the last clear.
-    std::vector<float> zTurns() const
-    {
-        std::vector<float> turns;
-        for (const Render::RecordedCall& call : device.calls())
-            if (call.name == "Rotate" && call.args.size() == 2 && call.args[0] == "0 0 1")
-                turns.push_back(std::stof(call.args[1]));
-        return turns;
-    }
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace scenetest {
 
@@ -52,6 +53,15 @@ protected:
     }
 
     void loadTextures(const std::string& resources) { ScenePieces::loadTextures(*field, resources); }
+    // The angles of the z turns recorded since the last clear.
+    std::vector<float> zTurns() const
+    {
+        std::vector<float> turns;
+        for (const Render::RecordedCall& call : device.calls())
+            if (call.name == "Rotate" && call.args.size() == 2 && call.args[0] == "0 0 1")
+                turns.push_back(std::stof(call.args[1]));
+        return turns;
+    }
 
     std::unique_ptr<ISpyField> field = std::make_unique<ISpyField>();
 };

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <ctime>
 
 #include "Core/App/Application.h"
 #include "Core/App/Timer.h"
@@ -16,6 +15,7 @@
 #include "Core/Util/Log.h"
 #include "Core/Util/Parse.h"
 #include "Lua/LuaHost.h"
+#include "Platform/LocalTime.h"
 #include "Platform/OpenLink.h"
 #include "Render/RenderDeviceInterface.h"
 #include "Shell/GameState/GameInfo.h"
@@ -52,22 +52,14 @@ bool IsStringConsistsNotOnlySpaces(S text)
     return text.find_first_not_of(' ') != std::string::npos;
 }
 
-std::tm localNow()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local {};
-    localtime_r(&now, &local);
-    return local;
-}
-
 VariableSet GetCurTime()
 {
-    const std::tm now = localNow();
+    const Platform::LocalTime now = Platform::localTime();
     VariableSet time;
-    time.setInt("Month", now.tm_mon + 1);
-    time.setInt("Day", now.tm_mday);
-    time.setInt("Hour", now.tm_hour);
-    time.setInt("Minute", now.tm_min);
+    time.setInt("Month", now.month);
+    time.setInt("Day", now.day);
+    time.setInt("Hour", now.hour);
+    time.setInt("Minute", now.minute);
     return time;
 }
 

@@ -61,10 +61,14 @@ void Log::close()
 
 std::string Log::timeStamp(std::time_t time)
 {
-    std::tm local {};
-    localtime_r(&time, &local);
+    return timeStamp(Platform::localTimeAt(time));
+}
+
+std::string Log::timeStamp(const Platform::LocalTime& local)
+{
     char stamp[64] = {};
-    std::strftime(stamp, sizeof stamp, "<%d.%m.%Y - %H:%M:%S> ", &local);
+    std::snprintf(stamp, sizeof stamp, "<%02d.%02d.%04d - %02d:%02d:%02d> ", local.day, local.month, local.year,
+                  local.hour, local.minute, local.second);
     return std::string("<B><Font Size = 1 Color = DarkGreen Face = Verdana>") + stamp + "</Font></B>";
 }
 
@@ -111,7 +115,7 @@ void Log::appendLine(const std::string& fragments, bool stamped)
     if (!file)
         return;
     if (stamped) {
-        const std::string stamp = timeStamp(std::time(nullptr));
+        const std::string stamp = timeStamp(Platform::localTime());
         std::fwrite(stamp.data(), 1, stamp.size(), file);
     }
     std::fwrite(fragments.data(), 1, fragments.size(), file);

@@ -2,6 +2,8 @@
 // The program's diagnostic log: an HTML page of coloured, time-stamped lines. Each line opens the
 // file, appends and closes it again, so the log is complete on disk up to the last line even when
 // the process dies. Texts are written unchanged (no HTML escaping): the format must stay as it is.
+#include "Platform/LocalTime.h"
+
 #include <ctime>
 #include <mutex>
 #include <string>
@@ -32,8 +34,9 @@ public:
     void error(const std::string& text);                                 // titled "ERROR"
     void error(const std::string& title, const std::string& text);
 
-    // The time-stamp fragment of a line for the given time (local time).
+    // The time-stamp fragment of a line for the given moment (in local time) or local time.
     static std::string timeStamp(std::time_t time);
+    static std::string timeStamp(const Platform::LocalTime& local);
 
 private:
     void appendLine(const std::string& fragments, bool stamped);
