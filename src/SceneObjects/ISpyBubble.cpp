@@ -62,7 +62,7 @@ void ISpyBubble::Update(float dt)
         cordFraction = findState == FadingInPlace ? 1.0f : progress;
         hang.drop = progress >= 1.0f ? 0.0f : hang.drop * (1.0f - progress);
         cordHover = false;
-        hang.speed = 0.0f;
+        hang.dropSpeed = 0.0f;
         return;
     }
     hang.step(cordHover, cordMouseNow - cordMousePrev, maxDrop, dt);
@@ -112,7 +112,7 @@ math::Vector3 ISpyBubble::TransformChildPoint(FPoint point, bool withRotation)
 std::vector<FPoint> ISpyBubble::cordPoints() const
 {
     const float kept = keptShare();
-    const FPoint o = track.offset() * kept;
+    const FPoint o = track.rollOffset() * kept;
     FPoint end = FPoint(cordPoint.x + o.x, cordPoint.y + o.y - 20.0f * hang.drop) * kept;
     const FPoint arm(cordPoint.x - swingCenter.x, cordPoint.y - swingCenter.y);
     end = end - arm + arm.Rotated(swing.angle * math::PI / 180.0f);
@@ -151,7 +151,7 @@ void ISpyBubble::drawCordPicture() const
     const IRect size = cordTexture->getTextureRect();
     device.PushMatrix();
     device.Translate(cordPoint);
-    const float turn = std::sin(swing.clock + rotateTimeScale - 0.785f) * (rotateAngle * 0.5f) * swing.amplitude
+    const float turn = std::sin(swing.swingClock + rotateTimeScale - 0.785f) * (rotateAngle * 0.5f) * swing.swingAmplitude
                        - swing.angle;
     device.Rotate(math::Vector3(0.0f, 0.0f, 1.0f), turn);
     cordTexture->DrawAtF(FPoint(-static_cast<float>(size.width) * 0.5f, -static_cast<float>(size.height)));
@@ -173,7 +173,7 @@ void ISpyBubble::DrawPicture()
     device.PopMatrix();
     const FPoint h = hanging() * (bubbleScale * keptShare());
     device.Translate(math::Vector3(h.x, h.y, 0.0f));
-    const FPoint r = track.offset() * (bubbleScale * keptShare());
+    const FPoint r = track.rollOffset() * (bubbleScale * keptShare());
     device.Translate(math::Vector3(r.x, r.y, 0.0f));
     motion::pushTurnAbout(FPoint(swingCenter.x, swingCenter.y), swing.angle);
     drawCordPicture();

@@ -27,7 +27,7 @@ public:
     void DrawFlyingPicture() override;
 
     float getDrop() const { return hang.drop; }
-    float getDropSpeed() const { return hang.speed; }
+    float getDropSpeed() const { return hang.dropSpeed; }
     float getCordFade() const { return cordFade; }
     float getCordFraction() const { return cordFraction; }
     float getSwingAngle() const { return swing.angle; }

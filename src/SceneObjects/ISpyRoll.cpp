@@ -51,7 +51,7 @@ math::Vector3 ISpyRoll::TransformChildPoint(FPoint, bool)
 void ISpyRoll::DrawPicture()
 {
     Render::RenderDeviceInterface& device = *Render::device;
-    const FPoint r = track.offset();
+    const FPoint r = track.rollOffset();
     device.PushMatrix();
     device.Translate(math::Vector3(r.x, r.y, 0.0f));
     device.Translate(math::Vector3(0.0f, vibrationOffset, 0.0f));

@@ -55,7 +55,7 @@ void ISpyRollRotate::DrawPicture()
 void ISpyRollRotate::drawBall(float tilt)
 {
     Render::RenderDeviceInterface& device = *Render::device;
-    const FPoint r = track.offset();
+    const FPoint r = track.rollOffset();
     device.PushMatrix();
     device.Translate(math::Vector3(r.x, r.y, 0.0f));
     if (texture)

@@ -18,5 +18,5 @@ void ISpyRollRotateWater::Update(float dt)
 
 void ISpyRollRotateWater::DrawPicture()
 {
-    drawBall(sway.angle);
+    drawBall(sway.swayAngle);
 }

@@ -92,7 +92,7 @@ void WaterSway::step(float rollSpeed, float speedScale, float pathScale, float d
         if (std::fabs(sway) < 0.001f)
             sway = 0.0f;
     }
-    angle = sway * dt * pathScale;
+    swayAngle = sway * dt * pathScale;
 }
 
 // --- Balloon ------------------------------------------------------------------------------------
@@ -105,33 +105,33 @@ void BalloonDrop::step(bool cordHover, const FPoint& mouseStep, float maxDrop, f
         float e = mouseStep.y;
         if (drop < 1.0f)
             e -= 0.2f * std::fabs(mouseStep.x);
-        speed -= kPull * e;
+        dropSpeed -= kPull * e;
     }
-    if (speed > -1200.0f)
-        speed -= 1000.0f * b;
-    if (std::fabs(speed) > 1500.0f)
-        speed = signOf(speed) * 1500.0f;
-    drop += b * b * speed;
-    if (drop < 0.0f && speed < 0.0f)
-        speed = -0.7f * speed; // it bounces at its rest point
+    if (dropSpeed > -1200.0f)
+        dropSpeed -= 1000.0f * b;
+    if (std::fabs(dropSpeed) > 1500.0f)
+        dropSpeed = signOf(dropSpeed) * 1500.0f;
+    drop += b * b * dropSpeed;
+    if (drop < 0.0f && dropSpeed < 0.0f)
+        dropSpeed = -0.7f * dropSpeed; // it bounces at its rest point
     else if (drop > kHardLimit)
-        speed -= 10000.0f * b;
+        dropSpeed -= 10000.0f * b;
     if (drop < 0.0f)
         drop = 0.0f;
     if (drop > maxDrop)
-        speed = 0.0f;
+        dropSpeed = 0.0f;
 }
 
 void BalloonSwing::step(bool cordHover, float rotateTimeScale, float rotateAngle, float dt)
 {
     const float b = rollStep(dt);
-    clock += b * rotateTimeScale;
-    const float s = std::sin(clock + rotateTimeScale) * rotateAngle;
+    swingClock += b * rotateTimeScale;
+    const float s = std::sin(swingClock + rotateTimeScale) * rotateAngle;
     if (cordHover)
-        amplitude = std::min(amplitude + 4.0f * b, 1.0f);
-    if (amplitude > 0.0f)
-        amplitude = std::max(amplitude - 0.15f * b, 0.0f);
-    angle = s * amplitude;
+        swingAmplitude = std::min(swingAmplitude + 4.0f * b, 1.0f);
+    if (swingAmplitude > 0.0f)
+        swingAmplitude = std::max(swingAmplitude - 0.15f * b, 0.0f);
+    angle = s * swingAmplitude;
 }
 
 } // namespace motion

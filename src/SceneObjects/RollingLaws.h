@@ -44,7 +44,7 @@ float rolledDegrees(float distance, float radius);
 struct WaterSway
 {
     float sway = 0.0f;
-    float angle = 0.0f;
+    float swayAngle = 0.0f;
 
     void step(float rollSpeed, float speedScale, float pathScale, float dt);
 };
@@ -56,7 +56,7 @@ struct BalloonDrop
     static constexpr float kHardLimit = 15.0f;
 
     float drop = 15.0f;
-    float speed = 0.0f;
+    float dropSpeed = 0.0f;
 
     // cordHover: the pointer is over the balloon; step: cordMouseNow − cordMousePrev.
     void step(bool cordHover, const FPoint& step, float maxDrop, float dt);
@@ -66,8 +66,8 @@ struct BalloonDrop
 // and fades otherwise.
 struct BalloonSwing
 {
-    float clock = 0.0f;
-    float amplitude = 0.5f;
+    float swingClock = 0.0f;
+    float swingAmplitude = 0.5f;
     float angle = 0.0f;
 
     void step(bool cordHover, float rotateTimeScale, float rotateAngle, float dt);

@@ -20,6 +20,6 @@ void RollingTrack::follow(const IPoint& p, bool over)
 
 IPoint RollingTrack::wholeOffset() const
 {
-    const FPoint r = offset();
+    const FPoint r = rollOffset();
     return IPoint(motion::truncated(r.x), motion::truncated(r.y));
 }

@@ -18,12 +18,13 @@ public:
     void step(float dt) { law.step(hover, mouseNow.x - mousePrev.x, settings, dt); }
 
     // The drawn offset from the object's position, and its whole-number form for hit tests.
-    FPoint offset() const { return law.offset(pos0, pos1); }
+    FPoint rollOffset() const { return law.offset(pos0, pos1); }
+    float rollPhase() const { return law.phase; }
     IPoint wholeOffset() const;
     // What children ride along with: the offset, without a turn.
-    math::Vector3 childOffset() const { return math::Vector3(offset().x, offset().y, 0.0f); }
+    math::Vector3 childOffset() const { return math::Vector3(rollOffset().x, rollOffset().y, 0.0f); }
     // How far the object has rolled from pos0.
-    float rolled() const { return (offset() - pos0).Length(); }
+    float rolled() const { return (rollOffset() - pos0).Length(); }
 
     motion::RollTrack law;
     motion::RollTrack::Settings settings;

@@ -112,7 +112,7 @@ TEST(WaterSwayLaw, FollowsTheRollingSpeedAtItsRateAndSettlesAtRest)
     // Rolling at full speed: at most speed_scale 2 a second towards 1.
     sway.step(100.0f, 2.0f, 600.0f, 0.1f);
     EXPECT_FLOAT_EQ(sway.sway, 0.2f);
-    EXPECT_FLOAT_EQ(sway.angle, 0.2f * 0.1f * 600.0f);
+    EXPECT_FLOAT_EQ(sway.swayAngle, 0.2f * 0.1f * 600.0f);
     for (int i = 0; i < 20; ++i)
         sway.step(100.0f, 2.0f, 600.0f, 0.1f);
     EXPECT_FLOAT_EQ(sway.sway, 1.0f);
@@ -126,7 +126,7 @@ TEST(WaterSwayLaw, FollowsTheRollingSpeedAtItsRateAndSettlesAtRest)
     for (int i = 0; i < 5; ++i)
         sway.step(0.0005f, 2.0f, 600.0f, 0.1f);
     EXPECT_EQ(sway.sway, 0.0f);
-    EXPECT_EQ(sway.angle, 0.0f);
+    EXPECT_EQ(sway.swayAngle, 0.0f);
 }
 
 TEST(BalloonDropLaw, RestsAtItsPointBouncesAndIsDrivenBackWhenPulledTooFar)
@@ -160,17 +160,17 @@ TEST(BalloonDropLaw, RestsAtItsPointBouncesAndIsDrivenBackWhenPulledTooFar)
     {
         BalloonDrop drop;
         drop.drop = row.drop;
-        drop.speed = row.speed;
+        drop.dropSpeed = row.speed;
         drop.step(row.hover, row.step, row.maxDrop, 0.01f);
-        EXPECT_FLOAT_EQ(drop.speed, row.expectedSpeed) << row.what;
+        EXPECT_FLOAT_EQ(drop.dropSpeed, row.expectedSpeed) << row.what;
     }
     // Rising onto its point it bounces back with 0.7 of its speed.
     BalloonDrop bounce;
     bounce.drop = 0.01f;
-    bounce.speed = -1400.0f;
+    bounce.dropSpeed = -1400.0f;
     bounce.step(false, FPoint(0.0f, 0.0f), 15.0f, 0.01f);
     EXPECT_EQ(bounce.drop, 0.0f);
-    EXPECT_FLOAT_EQ(bounce.speed, 0.7f * 1400.0f);
+    EXPECT_FLOAT_EQ(bounce.dropSpeed, 0.7f * 1400.0f);
 }
 
 // --- Objects ------------------------------------------------------------------------------------
@@ -283,7 +283,7 @@ TEST_F(RollingObjects, ABallTurnsByTheDistanceRolledOverItsRadiusAndTheBallInWat
     floating->Draw();
     const std::vector<float> floatingTurns = turns("0 0 -1");
     ASSERT_EQ(floatingTurns.size(), 2u); // the roll, then the tilt
-    EXPECT_FLOAT_EQ(floatingTurns[1], floating->getSway().angle);
+    EXPECT_FLOAT_EQ(floatingTurns[1], floating->getSway().swayAngle);
 }
 
 TEST_F(RollingObjects, ABalloonRisesToItsPointIsPulledDownAndItsCordIsTwentyBrownSegments)
