@@ -271,6 +271,11 @@ void ISpyPurchase::Draw()
 
 void ISpyPurchase::DrawFlyingPicture()
 {
+    drawFlying([this] { ISpyItem::DrawPicture(); });
+}
+
+void ISpyPurchase::drawFlying(const std::function<void()>& drawBody)
+{
     Render::RenderDeviceInterface& device = *Render::device;
     Render::BeginAlpha(trailAlpha);
     trailEffects.Draw();
@@ -285,7 +290,7 @@ void ISpyPurchase::DrawFlyingPicture()
     device.Translate(math::Vector3(-position.x - halfW, -position.y - halfH, 0.0f));
     Render::BeginAlpha(flyAlpha * fade);
     pushPictureTransform();
-    ISpyItem::DrawPicture();
+    drawBody();
     Render::EndAlpha();
     device.PopMatrix();
     device.PopMatrix();

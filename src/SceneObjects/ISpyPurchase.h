@@ -11,6 +11,8 @@
 #include "math/SplinePath.h"
 #include "math/Vector3.h"
 
+#include <functional>
+
 class ParticleEffect;
 
 class ISpyPurchase : public ISpyItem
@@ -82,6 +84,8 @@ protected:
     bool noFlyingShadow = false;
     SplinePath<float> scaleKeys;
 
+    // The flying transform of DrawFlyingPicture around drawBody (the plain picture by default).
+    void drawFlying(const std::function<void()>& drawBody);
     // The bounce of state 1, which ends in state 2 with the trail shown.
     void updatePickUp(float dt);
     // After the state work of every update: the trail's alpha, the flight kept in the plane and

@@ -37,6 +37,13 @@
 #include "SceneObjects/ISpyClock.h"
 #include "SceneObjects/ISpyLenta.h"
 #include "SceneObjects/ISpyPurchaseSetkaWithMoving.h"
+// Light rays, dust in light and rolling objects.
+#include "SceneObjects/DustInLight.h"
+#include "SceneObjects/ISpyBubble.h"
+#include "SceneObjects/ISpyLightRays.h"
+#include "SceneObjects/ISpyRoll.h"
+#include "SceneObjects/ISpyRollRotate.h"
+#include "SceneObjects/ISpyRollRotateWater.h"
 #include "Xml/Attributes.h"
 
 #include <map>
@@ -96,6 +103,14 @@ std::map<std::string, SceneObjectFactory::Creator> builtInCreators()
     made["DeformationSetka"] = creatorOf<ISpyPurchaseSetkaWithMoving>();
     made["Lenta"] = creatorOf<ISpyLenta>();
     made["Clock"] = creatorOf<ISpyClock>();
+
+    // Light rays, dust in light and rolling objects.
+    made["LightRays"] = creatorOf<ISpyLightRays>();
+    made["DustInLight"] = creatorOf<DustInLight>();
+    made["Roll"] = creatorOf<ISpyRoll>();
+    made["RollRotate"] = creatorOf<ISpyRollRotate>();
+    made["RollRotateWater"] = creatorOf<ISpyRollRotateWater>();
+    made["Bubble"] = creatorOf<ISpyBubble>();
 
     return made;
 }

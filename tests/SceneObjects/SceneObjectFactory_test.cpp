@@ -65,10 +65,10 @@ TEST_F(Factory, EveryRowMakesItsClassOrFallsBackByTheFindableRule)
             ASSERT_NE(item, nullptr);
             EXPECT_EQ(item->getType(), row.type ? type : "SomethingElse");
             const bool pickup = row.list != SceneObjectFactory::NoList;
-            // A butterfly, a cloud, a wall clock and a lid object without its box (as here) are never
-            // ordered.
-            const bool neverOrdered =
-                type == "BoxAnimChild" || type == "Butterfly" || type == "Cloud" || type == "Clock";
+            // A butterfly, a cloud, a lid object without its box (as here), a clock, light rays and
+            // dust in light are never ordered.
+            const bool neverOrdered = type == "BoxAnimChild" || type == "Butterfly" || type == "Cloud"
+                                      || type == "Clock" || type == "LightRays" || type == "DustInLight";
             EXPECT_EQ(findable, named && !pickup && !neverOrdered);
             if (row.type && SceneObjectFactory::isRegistered(row.type))
                 EXPECT_EQ(typeid(*item).name(), mangledName(row.className));

@@ -1,0 +1,253 @@
+// The showcase level (every kind of scene object) as the game runs it, on llvmpipe at 800 × 600 in
+// an offscreen window, each frame finished with glFinish so the GPU's work is inside it: the field's
+// update of 1/60 s and its scene, flights, desk and found objects drawn. A scripted mouse sweep
+// strokes every cloth and ribbon and the globe in turn, three customers wait at the desk with their
+// thermometers on (the mouse's distance from their objects drives the gauges).
+//
+// BM_ShowcaseFrame reports the mean and the 99th percentile of the frame in milliseconds and the GL
+// draw calls of a frame (mean and largest). The floor, measured in the same run, is the frame of the
+// same size that draws the room's picture alone; "p99_per_floor" and "mean_per_floor" say what the
+// showcase costs whatever the machine. The goal is 16.7 ms at the 99th percentile.
+#include "Core/App/EngineObjects.h"
+#include "Core/App/InputState.h"
+#include "Core/Resources/ResourceManagerImpl.h"
+#include "Levels/ISpyCustomer.h"
+#include "Levels/ISpyField.h"
+#include "Levels/ISpyLevelInfo.h"
+#include "Levels/LevelGlobals.h"
+#include "Platform/NativeWindow.h"
+#include "Render/GL/RenderDeviceImpl.h"
+#include "SceneObjects/ISpyItem.h"
+#include "Shell/GameState/GameInfo.h"
+#include "Xml/ReadOnlyDocument.h"
+#include "math/Random.h"
+
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kFrames = 900;         // 15 s of game time
+constexpr int kStrokeFrames = 24;    // one stroke across one object
+
+struct ShowcaseScreen
+{
+    ShowcaseScreen()
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("QD_NO_MESSAGE_BOXES", "1", 0);
+        // The level's history goes to a private user folder; the data folder is only read.
+        char pattern[] = "/tmp/qd-showcase-bench-XXXXXX";
+        if (const char* folder = mkdtemp(pattern))
+        {
+            userFolder = folder;
+            setenv("XDG_DATA_HOME", folder, 1);
+        }
+        std::filesystem::current_path(QD_BENCH_DATA_DIR);
+        Core::createEngineObjects();
+        Render::setLogicalScreenSize(kWidth, kHeight);
+        window = std::make_unique<Platform::NativeWindow>("showcase bench", kWidth, kHeight, false);
+        device = std::make_unique<Render::RenderDeviceImpl>();
+        ready = window->isValid() && device->InitOnNativeWindow(*window, true, kWidth, kHeight);
+        if (ready)
+            Render::device = device.get();
+    }
+    ~ShowcaseScreen()
+    {
+        if (!userFolder.empty())
+            std::filesystem::remove_all(userFolder);
+    }
+    std::unique_ptr<Platform::NativeWindow> window;
+    std::unique_ptr<Render::RenderDeviceImpl> device;
+    std::string userFolder;
+    bool ready = false;
+};
+
+ShowcaseScreen* screen()
+{
+    static auto* made = new ShowcaseScreen();
+    return made->ready ? made : nullptr;
+}
+
+void setBalance()
+{
+    VariableSet& p = gameInfo.getISpyParameters();
+    p.setFloat("complexMin", 0.0f);
+    p.setFloat("complexMax", 1.0f);
+    p.setInt("customerAtLevel", 6);
+    p.setInt("groupCustomer", 1);
+    p.setInt("interestingCount", 1);
+    p.setFloat("Time_1_Heart", 400.0f);
+    p.setFloat("Time_2_Heart", 300.0f);
+    p.setFloat("Time_3_Heart", 200.0f);
+    p.setInt("Money_Base", 100);
+}
+
+// The showcase started on a field with the game's settings, three customers waiting with their
+// thermometers on.
+struct Showcase
+{
+    Showcase()
+    {
+        Core::ResourceManagerImpl& resources = Core::ResourceManagerImpl::instance();
+        for (const char* list : {"resources/preload.xml", "resources/ispy.xml", "resources/skeleton.xml"})
+            resources.LoadResource(list);
+        Xml::ReadOnlyDocument settings;
+        if (settings.load("ISpySettings.xml"))
+            field.LoadSettings(settings.root());
+        setBalance();
+        info.id = "showcase";
+        info.file = "levels/showcase.xml";
+        info.count = 3;
+        field.setLevelInfo(&info);
+        math::srand(20261215);
+        field.StartLevel(info);
+        levelState = LevelPlaying;
+        const std::vector<ISpyOrder>& orders = field.getOrders();
+        for (std::size_t i = 0; i < orders.size() && i < 3; ++i)
+            field.getDesk().AddCustomer(orders[i]);
+        for (int frame = 0; frame < 600 && waiting() < field.getDesk().getCustomerCount(); ++frame)
+            field.Update(kFrame);
+        field.AcceptMessage(Message("TermoHint"));
+        planSweep();
+    }
+
+    std::size_t waiting()
+    {
+        std::size_t count = 0;
+        for (std::size_t seat = 0; seat < field.getDesk().getCustomerCount(); ++seat)
+            count += field.getDesk().getCustomer(seat).getState() == ISpyCustomer::Waiting ? 1 : 0;
+        return count;
+    }
+
+    // A stroke across the middle of every cloth, ribbon and globe, left to right, then back.
+    void planSweep()
+    {
+        for (const auto& item : field.getItems())
+        {
+            const std::string& type = item->getType();
+            if (type != "DeformationSetka" && type != "Lenta" && type != "Globus")
+                continue;
+            ++agitated;
+            const IRect r = item->GetRect();
+            for (int i = 0; i <= kStrokeFrames; ++i)
+                sweep.emplace_back(r.x - 10 + (r.width + 20) * i / kStrokeFrames, r.y + r.height / 2);
+            for (int i = kStrokeFrames; i >= 0; --i)
+                sweep.emplace_back(r.x - 10 + (r.width + 20) * i / kStrokeFrames, r.y + r.height / 2 + 6);
+        }
+        if (sweep.empty())
+            sweep.emplace_back(300, 300);
+    }
+
+    void frame(int n)
+    {
+        const IPoint at = sweep[static_cast<std::size_t>(n) % sweep.size()];
+        const IPoint onScreen = at + IPoint(ISpyField::getScreenOffsetX(), 0);
+        Core::InputState::setMousePixel(onScreen.x, kHeight - 1 - onScreen.y);
+        field.MouseMove(onScreen);
+        field.Update(kFrame);
+        field.DrawScene();
+        field.DrawFlying();
+        field.DrawDesk();
+        field.DrawFound();
+    }
+
+    ISpyItem* room()
+    {
+        for (const auto& item : field.getItems())
+            if (item->getObjectId() == "room")
+                return item.get();
+        return nullptr;
+    }
+
+    ISpyLevelInfo info;
+    ISpyField field;
+    std::vector<IPoint> sweep;
+    int agitated = 0;
+};
+
+// The milliseconds of one frame with its GL draw calls.
+double timedFrame(const std::function<void()>& body, int& drawCalls)
+{
+    Render::RenderDeviceInterface& device = *Render::device;
+    const auto before = std::chrono::steady_clock::now();
+    device.BeginFrame();
+    device.Begin2D();
+    body();
+    device.End2D();
+    drawCalls = device.GetDrawCallCount();
+    device.EndFrame();
+    glFinish();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+}
+
+double percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, static_cast<std::size_t>(p * static_cast<double>(values.size())))];
+}
+
+double mean(const std::vector<double>& values)
+{
+    return values.empty() ? 0.0 : std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
+}
+
+void BM_ShowcaseFrame(benchmark::State& state)
+{
+    if (!screen())
+    {
+        state.SkipWithError("no OpenGL device");
+        return;
+    }
+    Showcase showcase;
+    ISpyItem* room = showcase.room();
+    std::vector<double> frames;
+    std::vector<double> floors;
+    std::vector<double> calls;
+    int drawCalls = 0;
+    for (auto _ : state)
+    {
+        for (int n = 0; n < kFrames; ++n)
+        {
+            frames.push_back(timedFrame([&] { showcase.frame(n); }, drawCalls));
+            calls.push_back(drawCalls);
+            floors.push_back(timedFrame([&] {
+                if (room)
+                    room->Draw();
+            }, drawCalls));
+        }
+    }
+    const double floor = mean(floors);
+    state.counters["objects"] = static_cast<double>(showcase.field.getItems().size());
+    state.counters["customers"] = static_cast<double>(showcase.waiting());
+    state.counters["agitated"] = showcase.agitated;
+    state.counters["mean_ms"] = mean(frames);
+    state.counters["p99_ms"] = percentile(frames, 0.99);
+    state.counters["floor_ms"] = floor;
+    state.counters["p99_floor_ms"] = percentile(floors, 0.99);
+    state.counters["mean_per_floor"] = floor > 0.0 ? mean(frames) / floor : 0.0;
+    state.counters["p99_per_floor"] = floor > 0.0 ? percentile(frames, 0.99) / percentile(floors, 0.99) : 0.0;
+    state.counters["draw_calls"] = mean(calls);
+    state.counters["draw_calls_max"] = *std::max_element(calls.begin(), calls.end());
+    levelState = LevelIdle;
+}
+BENCHMARK(BM_ShowcaseFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
