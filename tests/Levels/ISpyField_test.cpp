@@ -208,7 +208,10 @@ TEST_F(Field, BonusTextsRiseAndFinishWithTheFieldsUpdatesAndGoWithTheLevel)
     // The amounts ("+25" and "+50", the currency texts being empty here) where they were earned.
     for (const char* at : {"Translate(100, 300, 0)", "Translate(200, 300, 0)"})
         EXPECT_NE(std::find(calls.begin(), calls.end(), at), calls.end()) << at;
-    field.Update(0.3f);
+    // A bonus text waits 0.1 s, then runs at 0.6 of its animation a second (about 1.8 s in all),
+    // and leaves at the update after it finished.
+    for (int frame = 0; frame < 6; ++frame)
+        field.Update(0.3f);
     EXPECT_TRUE(texts[0]->isEmpty()) << "finished texts leave; the field keeps the empty pop-up";
     EXPECT_EQ(texts.size(), 2u);
     field.Clear();
