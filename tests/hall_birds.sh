@@ -1,10 +1,10 @@
 #!/bin/sh
 # The birds of the demo hall (tools/demo/make-bird-data) in the real game:
 #  - with the cage bought (look 3) the cage bird sits on the cage's perch at once, the ground birds
-#    fly in from the right; two screenshots 20 frames apart differ, and only where birds are (near
+#    fly in from the right; two screenshots 50 frames apart differ, and only where birds are (near
 #    their yellow, or under the shadow of one taking off or landing);
 #  - two clicks on the cage bird put one of its chirps ("ClickOnBird" 1 to 7, 1800 to 2400 Hz) into
-#    the wave output, and the bird has left its perch in the later screenshot.
+#    the wave output, and the bird leaves its perch.
 set -u
 GAME=$1
 ROOT=$2
@@ -60,8 +60,10 @@ for y in range(height):
 print(perch[0], perch[1], changed, stray)
 PY
 
-# 1: the cage bird perched, the others flying in.
-export QD_SCREENSHOT="$WORK/screen.png" QD_SCREENSHOT2="$WORK/screen2.png"
+# 1: the cage bird perched, the others flying in; the second screenshot 50 frames after the first
+# (birds on a fast machine move little in 20 frames).
+export QD_SCREENSHOT="$WORK/screen.png" QD_SCREENSHOTS_AT="60:$WORK/screen2.png"
+QD_SCREENSHOT2="$WORK/screen2.png"
 start_game
 wait_for_files 240 "$QD_SCREENSHOT" "$QD_SCREENSHOT2"
 stop_game
@@ -78,15 +80,35 @@ fi
 grep -q "Butterfly_Bird.xml" "$LOG" && grep "Butterfly_Bird.xml" "$LOG" | head -3
 [ "$FAILED" -eq 0 ] || fail_with_output
 
-# 2: two clicks on the cage bird: a chirp, and the perch is empty afterwards.
+# 2: two clicks on the cage bird (frames 3 and 6): a chirp, and the perch is empty afterwards. How
+# many frames the bird needs to clear its perch depends on the machine's pace (its flight runs on
+# game time), so screenshots every 6 frames from frame 24 on are searched for an empty perch.
 rm -f "$LOG" "$QD_SCREENSHOT" "$QD_SCREENSHOT2"
 record_sound_to_wave
-take_two_screenshots "331,352;331,352" 240
-[ -e "$QD_SCREENSHOT2" ] || fail "no screenshot after the click"
+SHOTS=""
+LAST_SHOT=""
+for frame in $(seq 24 6 120); do
+    SHOTS="$SHOTS${SHOTS:+;}$frame:$WORK/after$frame.png"
+    LAST_SHOT="$WORK/after$frame.png"
+done
+export QD_TEST_CLICK="331,352;331,352" QD_SCREENSHOT="$WORK/screen.png" QD_SCREENSHOTS_AT="$SHOTS"
+start_game
+wait_for_files 240 "$QD_SCREENSHOT" "$LAST_SHOT"
+stop_game
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+[ -e "$LAST_SHOT" ] || fail "no screenshots after the click"
 python3 "$ROOT/tests/wave_tone.py" "$WAVE" 1800,1900,2000,2100,2200,2300,2400 0.3 || fail "the wave output lacks a bird's chirp"
-if [ -e "$QD_SCREENSHOT" ] && [ -e "$QD_SCREENSHOT2" ]; then
-    set -- $(python3 "$WORK/birds.py" "$QD_SCREENSHOT" "$QD_SCREENSHOT2" "$PERCH" "$ROOT/tests")
-    echo "after the click: perched pixels $1 then $2"
-    [ "${2:-1}" -eq 0 ] || fail "the clicked bird is still on its perch"
+if [ -e "$QD_SCREENSHOT" ] && [ -e "$LAST_SHOT" ]; then
+    EMPTY=""
+    for frame in $(seq 24 6 120); do
+        set -- $(python3 "$WORK/birds.py" "$QD_SCREENSHOT" "$WORK/after$frame.png" "$PERCH" "$ROOT/tests")
+        [ "${2:-1}" -eq 0 ] && EMPTY=$frame && break
+    done
+    if [ -n "$EMPTY" ]; then
+        echo "after the click: the perch is empty at frame $EMPTY"
+    else
+        echo "after the click: perched pixels $1 then $2 (frame 120)"
+        fail "the clicked bird is still on its perch"
+    fi
 fi
 [ "$FAILED" -eq 0 ] || fail_with_output
