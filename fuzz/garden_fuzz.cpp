@@ -20,24 +20,12 @@ void sendGardenMessages(Garden& garden, const std::string& progress)
                                  "DropPhone", "ToDog_GoEat", "SetSwingAngle", "SwingSwing", "PeopleCallButterfly",
                                  "PeopleScareButterfly", "GoToPalka", "StartSalute", "KeyPress", "QuestMode",
                                  "EndQuestMode", "ClearPuddle", "KillSalute", "DestroyGarden"};
-    std::size_t at = 0;
-    for (const char* name : names) {
-        const std::size_t length = at < progress.size() ? static_cast<std::size_t>(progress[at] & 3) + 1 : 0;
-        garden.AcceptMessage(Message(name, at < progress.size() ? progress.substr(at, length) : std::string()));
-        at += length;
-        garden.Update(0.05f);
-    }
+    fuzz::sendSceneMessages(garden, names, progress);
 }
 
 void exerciseGarden(Garden& garden)
 {
-    for (const IPoint& pos : {IPoint(8, 8), IPoint(300, 200), IPoint(-5, 700)}) {
-        garden.MouseMove(pos);
-        garden.Update(0.05f);
-        garden.Draw();
-        garden.MouseDown(pos);
-        garden.MouseUp(pos);
-    }
+    fuzz::moveAndClickScene(garden);
     garden.designPurchase = 0;
     garden.previewTextureOn = true;
     garden.previewVariant = 1;

@@ -30,24 +30,12 @@ void sendMessages(Hall& hall, const std::string& progress)
                                  // The bone and the stick, the cage birds and the fountain's light.
                                  "ToDog_GoEat", "StartEatKost", "GoToPalka", "GoToPalka", "DeletePalka", "DeleteKost",
                                  "CallBirdToCage", "trigger"};
-    std::size_t at = 0;
-    for (const char* name : names) {
-        const std::size_t length = at < progress.size() ? static_cast<std::size_t>(progress[at] & 3) + 1 : 0;
-        hall.AcceptMessage(Message(name, at < progress.size() ? progress.substr(at, length) : std::string()));
-        at += length;
-        hall.Update(0.05f);
-    }
+    fuzz::sendSceneMessages(hall, names, progress);
 }
 
 void exercise(Hall& hall)
 {
-    for (const IPoint& pos : {IPoint(8, 8), IPoint(300, 200), IPoint(-5, 700)}) {
-        hall.MouseMove(pos);
-        hall.Update(0.05f);
-        hall.Draw();
-        hall.MouseDown(pos);
-        hall.MouseUp(pos);
-    }
+    fuzz::moveAndClickScene(hall);
     hall.mode = 1;
     hall.designPurchase = 0;
     hall.previewTextureOn = true;
