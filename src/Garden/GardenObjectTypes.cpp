@@ -3,6 +3,8 @@
 #include "Characters/PictureCharacter.h"
 #include "Estate/GardenBench.h"
 #include "Estate/GardenBridge.h"
+#include "Estate/GardenCage.h"
+#include "Estate/GardenCageFront.h"
 #include "Estate/GardenFlamingo.h"
 #include "Estate/GardenFront.h"
 #include "Estate/GardenGazone.h"
@@ -22,13 +24,13 @@ namespace {
 constexpr int kGardenButlerPerson = 1;
 constexpr int kGardenDogPerson = 2;
 
-// The kinds of the garden today. The butler and the dog are pictures until the characters walk; the
-// cage is a picture with an empty front until the bird cage arrives. The garden has no "Phone" kind.
+// The kinds of the garden today. The butler and the dog are pictures until the characters walk. The
+// garden has no "Phone" kind.
 SceneObjectKinds makeGardenKinds()
 {
     SceneObjectKinds made;
     made.Register("staticTexture", sceneObjectMakerOf<GardenStaticTexture>());
-    made.Register("Cage", sceneObjectMakerOf<GardenStaticTexture>());
+    made.Register("Cage", sceneObjectMakerOf<GardenCage>());
     made.Register("littlePeople", [](const rapidxml::xml_node<char>& element, const std::string& name) {
         return static_cast<GardenObject*>(new PictureButler(element, name, kGardenButlerPerson));
     });
@@ -47,7 +49,11 @@ SceneObjectKinds makeGardenKinds()
     made.Register("Porch", sceneObjectMakerOf<GardenPorch>());
     made.Register("StandartObject", sceneObjectMakerOf<GardenStandartObject>());
     made.Register("Bridge", sceneObjectMakerOf<GardenBridge>());
-    made.RegisterCageFront([](const std::string& frontName, GardenObject&) { return new GardenObject(frontName); });
+    // The bird cage's bars sort on their own; a "Cage" of another kind gets none.
+    made.RegisterCageFront([](const std::string& frontName, GardenObject& cage) -> GardenObject* {
+        auto* gardenCage = dynamic_cast<GardenCage*>(&cage);
+        return gardenCage ? new GardenCageFront(frontName, *gardenCage) : nullptr;
+    });
     return made;
 }
 

@@ -4,6 +4,8 @@
 #include "GardenTestSupport.h"
 
 #include "Core/App/MessageManagerImpl.h"
+#include "Estate/GardenCage.h"
+#include "Estate/GardenCageFront.h"
 #include "Effects/EffectsLibrary.h"
 #include "Shell/ScriptInterface/ScriptCharacters.h"
 #include "math/Random.h"
@@ -57,6 +59,8 @@ TEST_F(GardenSceneTest, FirstTimeLoadBuildsObjectsPurchasesAndButterflies)
     EXPECT_EQ(log.count("a second object is named \"Twice\""), 1u);
     EXPECT_EQ(in("Far")->yBound, 25.0f);
     EXPECT_EQ(this->garden->cages, (std::vector<GardenObject*> {in("Birds")}));
+    EXPECT_NE(dynamic_cast<GardenCage*>(in("Birds")), nullptr);
+    EXPECT_NE(dynamic_cast<GardenCageFront*>(in("BirdsFront")), nullptr);
     ASSERT_EQ(this->garden->purchases.size(), 15u);
     EXPECT_EQ(this->garden->purchases[3].name, "Kennel");
     EXPECT_EQ(this->garden->butterflies.size(), 8u);
