@@ -16,6 +16,12 @@ export LIBGL_ALWAYS_SOFTWARE=1
 # unwinder takes).
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0:use_tls=0}"
 
+# The checks run the system's Python (scripts/setup-deps installs it): a version manager's shim in
+# front of it on the PATH costs a second or more of processor time per call, and a test makes many.
+if [ -x /usr/bin/python3 ]; then
+    python3() { /usr/bin/python3 "$@"; }
+fi
+
 LOG="$XDG_DATA_HOME/Quorvel Entertainment/Quillmere Dunmarrow/log.htm"
 # The saved game in the player's folder.
 SAVED="$XDG_DATA_HOME/Quorvel Entertainment/Quillmere Dunmarrow/GameInfo.xml"
@@ -125,12 +131,13 @@ fail_with_output() {
     exit 1
 }
 
-# Waits up to 60 s (sanitizer builds start slowly on a busy machine) for a text in log.htm.
+# Waits up to 60 s (sanitizer builds start slowly on a busy machine) for a text in log.htm. The
+# waits poll four times a second: each poll starts processes, and a test waits for most of its run.
 wait_for_log_line() {
-    for _ in $(seq 1 600); do
+    for _ in $(seq 1 240); do
         grep -qF "$1" "$LOG" 2>/dev/null && return 0
         kill -0 "$PID" 2>/dev/null || return 1
-        sleep 0.1
+        sleep 0.25
     done
     return 1
 }
@@ -140,12 +147,12 @@ wait_for_log_line() {
 wait_for_files() {
     limit=$1
     shift
-    for _ in $(seq 1 $((limit * 10))); do
+    for _ in $(seq 1 $((limit * 4))); do
         missing=0
         for file in "$@"; do [ -e "$file" ] || missing=1; done
         [ "$missing" -eq 0 ] && return 0
         kill -0 "$PID" 2>/dev/null || return 1
-        sleep 0.1
+        sleep 0.25
     done
     return 1
 }
