@@ -60,6 +60,9 @@ LoadText("texts/shop.xml")
 -- The hall's bird cage and fountain, the dog's bone and stick, and the fountain's spray.
 LoadResource("resources/cage_fountain.xml")
 LoadEffects("effects/fountain.xml")
+-- The hall's end-of-game celebration: the guest's animations and the rockets' effects.
+LoadResource("resources/hall_end.xml")
+LoadEffects("effects/hall_end.xml")
 -- The garden: its fireworks' sounds and effects, and its layer (built by OpenGarden).
 LoadResource("resources/garden.xml")
 LoadEffects("effects/garden.xml")

@@ -9,5 +9,7 @@ LoadEffects("effects/birds.xml")
 -- The bird cage's and the fountain's pictures, the dog's bone and stick, the fountain's spray.
 LoadResource("resources/cage_fountain.xml")
 LoadEffects("effects/fountain.xml")
+-- The end-of-game celebration's guest animations (its objects are in the hall, though not shown).
+LoadResource("resources/hall_end.xml")
 GUI:LoadLayers("layers/hall.xml")
 Screen:pushLayer("Hall")

@@ -17,6 +17,12 @@ function OnClickHall(name)
     HallLog("OnClickHall " .. name)
 end
 
+-- The hall calls this when the eyes have closed over the room at the end of the story; the
+-- celebration's rockets, guests and balloons follow when the eyes open again.
+function StartEndGameEffect()
+    HallLog("the end-game effect starts")
+end
+
 -- The handler of the layer "Hall".
 function HallHandler(message)
     if message:is("PushDogName") then

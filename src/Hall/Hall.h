@@ -6,8 +6,8 @@
 // depth-sorted, finds what is under the mouse and hands clicks to the objects and to the scripts
 // ("ClickOnObject", "OnClickHall").
 //
-// Kinds of later work stand still here until they arrive: the end-of-game objects are inert; the
-// butler and the dog are pictures (see PictureCharacter.h).
+// Kinds of later work stand still here until they arrive: the butler and the dog are pictures (see
+// PictureCharacter.h).
 #include <map>
 #include <memory>
 #include <string>

@@ -68,6 +68,7 @@ void Hall::UpdateVisibility()
             FindNamedObjects(objects, butler->QueryState(Message("GetYourObjects")).getPublisher());
         shown.insert(shown.end(), carried.begin(), carried.end());
     }
+    addBirds(shown);
     for (GardenObject* each : shown)
         each->SetDrawn(true);
 }

@@ -37,6 +37,10 @@
 #include "Hall/HallClock.h"
 #include "Hall/HallLamp.h"
 #include "Hall/TV.h"
+// The end-of-game celebration: rockets, guests and balloons.
+#include "Hall/HallBubble.h"
+#include "Hall/HallEndParticle.h"
+#include "Hall/HallEndPerson.h"
 
 namespace {
 
@@ -107,6 +111,10 @@ Table& table()
         made.makers["HallLamp"] = makerOf<HallLamp>();
         made.makers["HallClock"] = makerOf<HallClock>();
         made.makers["HallAquarium"] = makerOf<HallAquarium>();
+        // The end-of-game celebration.
+        made.makers["HallEndParticle"] = makerOf<HallEndParticle>();
+        made.makers["HallEndPerson"] = makerOf<HallEndPerson>();
+        made.makers["HallBubble"] = makerOf<HallBubble>();
         return made;
     }();
     return kinds;

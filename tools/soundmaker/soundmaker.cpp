@@ -375,10 +375,11 @@ int main(int argc, char** argv)
     ok &= write(folder / "change_money.ogg", tone(2960.0, 0.05, 0.3), -0.1f);
     // The hall fountain's splash when its water is clicked ("ClickOnWater"): 2540 Hz, apart from the clock's tick.
     ok &= write(folder / "click_on_water.ogg", tone(2540.0, 0.5, 0.6), -0.1f);
-    // The garden's fireworks: three launch shots (698.5, 830.6 and 932.3 Hz) and three bursts
-    // (2960, 3136 and 3322.4 Hz), mono so that each rocket is panned by its place.
+    // The fireworks of the garden and of the hall's end of the game: three launch shots (698.5, 830.6
+    // and 932.3 Hz) and three bursts (3951.1, 3136 and 3322.4 Hz: 2960 Hz is the cash tick's and the
+    // lamp's), mono so that each rocket is panned by its place.
     const double fireworkShots[] = {698.5, 830.6, 932.3};
-    const double fireworkBursts[] = {2960.0, 3136.0, 3322.4};
+    const double fireworkBursts[] = {3951.1, 3136.0, 3322.4};
     for (int n = 1; n <= 3; ++n) {
         ok &= write(folder / ("firework_shot" + std::to_string(n) + ".ogg"), tone(fireworkShots[n - 1], 0.3, 0.5), -0.1f);
         ok &= write(folder / ("firework_explode" + std::to_string(n) + ".ogg"), tone(fireworkBursts[n - 1], 0.4, 0.5),
