@@ -5,6 +5,13 @@
 #include "Estate/GardenBridge.h"
 #include "Estate/GardenFlamingo.h"
 #include "Estate/GardenFront.h"
+// The plants, the swing and the lights.
+#include "Estate/GardenGnome.h"
+#include "Estate/GardenLantern.h"
+#include "Estate/GardenLeaves.h"
+#include "Estate/GardenOtherLantern.h"
+#include "Estate/GardenSwing.h"
+#include "Estate/GardenTree.h"
 #include "Estate/GardenGazone.h"
 #include "Estate/GardenObject.h"
 #include "Estate/GardenPergola.h"
@@ -47,6 +54,13 @@ SceneObjectKinds makeGardenKinds()
     made.Register("Porch", sceneObjectMakerOf<GardenPorch>());
     made.Register("StandartObject", sceneObjectMakerOf<GardenStandartObject>());
     made.Register("Bridge", sceneObjectMakerOf<GardenBridge>());
+    // The plants, the swing and the lights.
+    made.Register("Leaves", sceneObjectMakerOf<GardenLeaves>());
+    made.Register("Tree", sceneObjectMakerOf<GardenTree>());
+    made.Register("Swing", sceneObjectMakerOf<GardenSwing>());
+    made.Register("lantern", sceneObjectMakerOf<GardenLantern>());
+    made.Register("OtherLantern", sceneObjectMakerOf<GardenOtherLantern>());
+    made.Register("Gnome", sceneObjectMakerOf<GardenGnome>());
     made.RegisterCageFront([](const std::string& frontName, GardenObject&) { return new GardenObject(frontName); });
     return made;
 }

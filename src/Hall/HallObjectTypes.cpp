@@ -37,6 +37,13 @@
 #include "Hall/HallClock.h"
 #include "Hall/HallLamp.h"
 #include "Hall/TV.h"
+// The plants (the birds' perches), the swing and the lights.
+#include "Estate/GardenGnome.h"
+#include "Estate/GardenLantern.h"
+#include "Estate/GardenLeaves.h"
+#include "Estate/GardenOtherLantern.h"
+#include "Estate/GardenSwing.h"
+#include "Estate/GardenTree.h"
 
 namespace {
 
@@ -107,6 +114,13 @@ Table& table()
         made.makers["HallLamp"] = makerOf<HallLamp>();
         made.makers["HallClock"] = makerOf<HallClock>();
         made.makers["HallAquarium"] = makerOf<HallAquarium>();
+        // The plants (the birds' perches), the swing and the lights.
+        made.makers["Leaves"] = makerOf<GardenLeaves>();
+        made.makers["Tree"] = makerOf<GardenTree>();
+        made.makers["Swing"] = makerOf<GardenSwing>();
+        made.makers["lantern"] = makerOf<GardenLantern>();
+        made.makers["OtherLantern"] = makerOf<GardenOtherLantern>();
+        made.makers["Gnome"] = makerOf<GardenGnome>();
         return made;
     }();
     return kinds;
