@@ -173,7 +173,8 @@ void GardenLeaves::drawLeavesPicture()
 
 void GardenLeaves::Draw()
 {
-    if (appearing) {
+    // Inert leaves never advance an appearance: they keep showing their picture.
+    if (appearing && !inert) {
         DrawAppearing();
         return;
     }

@@ -224,9 +224,12 @@ TEST_F(GardenPlantsTest, BrokenSettingsLeaveAStillPictureThatTakesNoInput)
     GardenLeaves& still = leaves("<Object texID=\"leaf\"/>");
     EXPECT_TRUE(still.inert);
     EXPECT_FALSE(still.MouseDown(IPoint(120, 210)));
+    still.Reset(true, 0.0f);
+    still.Update(0.1f);
     freshPlacing();
     still.Draw();
-    EXPECT_EQ(placing.of("leaf").size(), 1u);
+    ASSERT_EQ(placing.of("leaf").size(), 1u);
+    EXPECT_NEAR(placing.of("leaf")[0].right() - placing.of("leaf")[0].left(), 40.0f, 1e-3f) << "whole, not growing";
     EXPECT_NE(log.text().find("Leaves \"Leaves1\" have no \"AddParameters\""), std::string::npos);
     EXPECT_NE(log.text().find("\"nStep\" 0"), std::string::npos);
 
