@@ -67,3 +67,6 @@ LoadEffects("effects/hall_end.xml")
 LoadResource("resources/garden.xml")
 LoadEffects("effects/garden.xml")
 GUI:LoadLayers("layers/garden.xml")
+-- The garden's trees, bushes, lamps and swings, and the lamps' light.
+LoadResource("resources/garden_plants.xml")
+LoadEffects("effects/lanterns.xml")

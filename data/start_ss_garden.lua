@@ -6,5 +6,8 @@ Log_WriteMessage("Screensaver start: " .. gameInfo:getGlobalString("ScreensaverM
 -- The birds' pictures, chirps and effects.
 LoadResource("resources/birds.xml")
 LoadEffects("effects/birds.xml")
+-- The garden's trees, bushes, lamps and swings, and the lamps' light.
+LoadResource("resources/garden_plants.xml")
+LoadEffects("effects/lanterns.xml")
 GUI:LoadLayers("layers/garden.xml")
 OpenGarden()

@@ -7,6 +7,13 @@
 #include "Estate/GardenCageFront.h"
 #include "Estate/GardenFlamingo.h"
 #include "Estate/GardenFront.h"
+// The plants, the swing and the lights.
+#include "Estate/GardenGnome.h"
+#include "Estate/GardenLantern.h"
+#include "Estate/GardenLeaves.h"
+#include "Estate/GardenOtherLantern.h"
+#include "Estate/GardenSwing.h"
+#include "Estate/GardenTree.h"
 #include "Estate/GardenGazone.h"
 #include "Estate/GardenObject.h"
 #include "Estate/GardenPergola.h"
@@ -54,6 +61,13 @@ SceneObjectKinds makeGardenKinds()
         auto* gardenCage = dynamic_cast<GardenCage*>(&cage);
         return gardenCage ? new GardenCageFront(frontName, *gardenCage) : nullptr;
     });
+    // The plants, the swing and the lights.
+    made.Register("Leaves", sceneObjectMakerOf<GardenLeaves>());
+    made.Register("Tree", sceneObjectMakerOf<GardenTree>());
+    made.Register("Swing", sceneObjectMakerOf<GardenSwing>());
+    made.Register("lantern", sceneObjectMakerOf<GardenLantern>());
+    made.Register("OtherLantern", sceneObjectMakerOf<GardenOtherLantern>());
+    made.Register("Gnome", sceneObjectMakerOf<GardenGnome>());
     return made;
 }
 

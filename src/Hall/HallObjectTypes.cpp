@@ -41,6 +41,13 @@
 #include "Hall/HallBubble.h"
 #include "Hall/HallEndParticle.h"
 #include "Hall/HallEndPerson.h"
+// The plants (the birds' perches), the swing and the lights.
+#include "Estate/GardenGnome.h"
+#include "Estate/GardenLantern.h"
+#include "Estate/GardenLeaves.h"
+#include "Estate/GardenOtherLantern.h"
+#include "Estate/GardenSwing.h"
+#include "Estate/GardenTree.h"
 
 namespace {
 
@@ -115,6 +122,13 @@ Table& table()
         made.makers["HallEndParticle"] = makerOf<HallEndParticle>();
         made.makers["HallEndPerson"] = makerOf<HallEndPerson>();
         made.makers["HallBubble"] = makerOf<HallBubble>();
+        // The plants (the birds' perches), the swing and the lights.
+        made.makers["Leaves"] = makerOf<GardenLeaves>();
+        made.makers["Tree"] = makerOf<GardenTree>();
+        made.makers["Swing"] = makerOf<GardenSwing>();
+        made.makers["lantern"] = makerOf<GardenLantern>();
+        made.makers["OtherLantern"] = makerOf<GardenOtherLantern>();
+        made.makers["Gnome"] = makerOf<GardenGnome>();
         return made;
     }();
     return kinds;

@@ -1,0 +1,202 @@
+#include "Estate/GardenGnome.h"
+
+#include <cmath>
+
+#include <rapidxml.hpp>
+#include <tinyxml.h>
+
+#include "Estate/DecorationEffects.h"
+#include "Estate/DecorationXml.h"
+#include "Estate/SceneCoordinates.h"
+#include "Estate/SceneTextures.h"
+#include "Render/ColorStack.h"
+#include "Render/RenderDeviceInterface.h"
+#include "Render/Texture.h"
+#include "Shell/ScriptInterface/Unavailable.h"
+#include "Xml/Attributes.h"
+#include "math/MathUtils.h"
+
+namespace {
+
+const math::Vector3 kGnomeTurnAxis(0.0f, 0.0f, 1.0f);
+// The lamp's hook on the body as the pointer sees it, and as it is drawn.
+constexpr int kGnomeHookX = 47;
+constexpr int kGnomeHookY = 55;
+constexpr float kGnomeLampPivotY = 57.0f;
+// The lamp's rectangle on the body.
+constexpr float kGnomeLampX = 38.0f;
+constexpr float kGnomeLampY = 28.0f;
+
+void translateGnome(float byX, float byY) { Render::device->Translate(math::Vector3(byX, byY, 0.0f)); }
+
+void drawGnomePicture(Render::Texture* picture, float atX, float atY)
+{
+    if (picture)
+        picture->DrawAtF(FPoint(atX, atY));
+}
+
+void drawGnomeGlow(Render::Texture* picture, float atX, float atY, float a, int times)
+{
+    if (!picture)
+        return;
+    Render::BeginAlpha(math::clamp(0.0f, 1.0f, a));
+    for (int i = 0; i < times; ++i)
+        picture->DrawAtF(FPoint(atX, atY));
+    Render::EndAlpha();
+}
+
+} // namespace
+
+GardenGnome::GardenGnome(const rapidxml::xml_node<char>& node, std::string objectName)
+    : GardenObject(std::move(objectName))
+{
+    activeObject = true;
+    texID = Xml::getStringAttribute(&node, "texID", name);
+    texture = getSceneTexture("#" + texID);
+    shadeTexture = getSceneTexture("#" + texID + "Shade");
+    lampTexture = getSceneTexture("#" + texID + "Lamp");
+    ReadAuraAndPause(*this, node);
+    if (texAuraID.empty())
+        logOnce("Gnome \"" + name + "\" has no \"texAuraID\": it has no glow");
+    else
+        auraLampTexture = getSceneTexture("#" + texAuraID + "Lamp");
+    lights.Start(FPoint(0.0f, -20.0f));
+}
+
+GardenGnome::~GardenGnome() = default;
+
+IPoint GardenGnome::Hook() const
+{
+    return IPoint(truncatedCoordinate(x) + kGnomeHookX, truncatedCoordinate(y) + kGnomeHookY);
+}
+
+// --- Motion ----------------------------------------------------------------------------------------
+
+void GardenGnome::Update(float dt)
+{
+    time += dt;
+    const float h = pendulum.Step(dt);
+    if (appearing)
+        UpdateAppearing(h);
+}
+
+void GardenGnome::UpdateAppearing(float dt)
+{
+    StepAppearance(dt, 1.0f);
+    if (appearing)
+        return;
+    pendulum.velocity = kSwingAfterAppearing;
+    const FPoint landedAt(static_cast<float>(PictureWidth(texture) / 2) + x, y);
+    std::set<std::string> unknown;
+    landing = StartDecorationEffect(landingEffects, unknown, "Flamingo", landedAt);
+}
+
+// --- Pointer ---------------------------------------------------------------------------------------
+
+bool GardenGnome::MouseDown(const IPoint& pos)
+{
+    lights.ClickAt(GetRect(), pos);
+    return false;
+}
+
+void GardenGnome::MouseMove(const IPoint& pos)
+{
+    if (!OnSceneScreen(pos))
+        return;
+    pendulum.Stroke(pos, Hook(), kStrokeSoftness);
+    const bool onLamp = GetRect().Contains(pos);
+    if (auraTexture) {
+        const IPoint auraAt(truncatedCoordinate(static_cast<float>(posAura.x) + x),
+                            truncatedCoordinate(static_cast<float>(posAura.y) + y));
+        underMouse = OpaqueInsidePicture(auraTexture, auraAt, pos) || onLamp;
+    }
+    if (activeObject)
+        activeUnderMouse = onLamp;
+    pendulum.lastMouse = pos;
+}
+
+bool GardenGnome::IsActiveUnderMouse() { return false; }
+
+IRect GardenGnome::GetRect()
+{
+    return IRect(truncatedCoordinate(x + kGnomeLampX), truncatedCoordinate(y + kGnomeLampY), PictureWidth(lampTexture),
+                 PictureHeight(lampTexture));
+}
+
+// --- Drawing ---------------------------------------------------------------------------------------
+
+void GardenGnome::Draw()
+{
+    if (appearing) {
+        DrawAppearing();
+    } else {
+        Render::device->SetMatrixMode(Render::MATRIX_WORLD);
+        Render::device->PushMatrix();
+        translateGnome(x, y);
+        drawGnomePicture(shadeTexture, -20.0f, 5.0f);
+        Render::device->PushMatrix();
+        translateGnome(static_cast<float>(kGnomeHookX), kGnomeLampPivotY);
+        Render::device->Rotate(kGnomeTurnAxis, pendulum.angle);
+        drawGnomePicture(lampTexture, -9.0f, -29.0f);
+        lights.DrawLight();
+        lights.DrawRays();
+        Render::device->PopMatrix();
+        drawGnomePicture(texture, 0.0f, 0.0f);
+        Render::device->PopMatrix();
+    }
+    landingEffects.Draw();
+}
+
+void GardenGnome::DrawAppearing()
+{
+    const float e = ease(appearProgress, 1.0f, 0.0f);
+    const float drop = e <= 0.0f ? kDropHeight : e >= 1.0f ? 0.0f : kDropHeight * (1.0f - e);
+    Render::device->SetMatrixMode(Render::MATRIX_WORLD);
+    Render::device->PushMatrix();
+    translateGnome(x, y + drop);
+    drawGnomePicture(texture, 0.0f, 0.0f);
+    drawGnomePicture(lampTexture, kGnomeLampX, kGnomeLampY);
+    Render::device->PopMatrix();
+}
+
+void GardenGnome::DrawHighlighted(float sceneTime)
+{
+    const float c = std::cos(7.0f * sceneTime);
+    const float a1 = 0.05f + 0.05f * c;
+    const float a2 = 0.4f - 0.4f * c;
+    Render::device->SetMatrixMode(Render::MATRIX_WORLD);
+    Render::device->PushMatrix();
+    translateGnome(x, y);
+    Render::device->SetBlendMode(Render::BLEND_ADD);
+    Render::device->PushMatrix();
+    translateGnome(static_cast<float>(kGnomeHookX), kGnomeLampPivotY);
+    Render::device->Rotate(kGnomeTurnAxis, pendulum.angle);
+    drawGnomeGlow(lampTexture, -9.0f, -29.0f, a1, 1);
+    drawGnomeGlow(auraLampTexture, -9.0f, -32.0f, a2, 2);
+    Render::device->PopMatrix();
+    Render::device->SetBlendMode(Render::BLEND_ALPHA);
+    drawGnomePicture(texture, 0.0f, 0.0f);
+    Render::device->SetBlendMode(Render::BLEND_ADD);
+    drawGnomeGlow(texture, 0.0f, 0.0f, a1, 1);
+    drawGnomeGlow(auraTexture, static_cast<float>(posAura.x), static_cast<float>(posAura.y), a2, 2);
+    Render::device->SetBlendMode(Render::BLEND_ALPHA);
+    Render::device->PopMatrix();
+}
+
+void GardenGnome::DrawBlinking()
+{
+    Render::device->SetMatrixMode(Render::MATRIX_WORLD);
+    Render::device->PushMatrix();
+    translateGnome(x, y);
+    BeginBlinkingColour(time);
+    Render::device->PushMatrix();
+    translateGnome(static_cast<float>(kGnomeHookX), kGnomeLampPivotY);
+    Render::device->Rotate(kGnomeTurnAxis, pendulum.angle);
+    drawGnomePicture(lampTexture, -9.0f, -29.0f);
+    Render::device->PopMatrix();
+    drawGnomePicture(texture, 0.0f, 0.0f);
+    Render::EndColor();
+    Render::device->PopMatrix();
+}
+
+void GardenGnome::WriteXml(TiXmlElement* element) { WriteDecorationXml(*this, element, "Gnome"); }
