@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -254,4 +257,55 @@ TEST_F(ShopPanels, DamagedPanelElementsAreLoggedAndLeaveAWorkingPanel)
     EXPECT_NE(text.find("round"), std::string::npos) << text;
     EXPECT_NE(text.find("no_such_picture"), std::string::npos);
     EXPECT_NE(text.find("NoSuchTextId"), std::string::npos);
+}
+
+TEST_F(ShopPanels, TheShippedSettingsHoldEveryPanelWithItsButtonsAndDeclaredPictures)
+{
+    Xml::TiXmlDocument settings;
+    ASSERT_TRUE(settings.LoadFile(std::string(QD_TEST_DATA_DIR) + "/Shop_Settings.xml"));
+    Xml::TiXmlDocument resources;
+    ASSERT_TRUE(resources.LoadFile(std::string(QD_TEST_DATA_DIR) + "/resources/shop.xml"));
+    std::map<std::string, std::string> declared;
+    for (const TiXmlElement* group = resources.RootElement()->FirstChildElement("Textures"); group;
+         group = group->NextSiblingElement("Textures"))
+        for (const TiXmlElement* t = group->FirstChildElement("texture"); t; t = t->NextSiblingElement("texture"))
+            declared[t->Attribute("id")] = std::string(group->Attribute("basePath")) + t->Attribute("path");
+
+    const char* const names[] = {"ExtrasPanel", "MorePanel", "MainMenuPanel", "UsersPanel", "BannerPanel",
+                                 "MenuPanel", "MoneyPanel", "ShopPanel", "ShopPanelLeft", "EndGamePanel",
+                                 "ShopPanelRight", "ShopPanelRight2", "SkipHistoryPanel", "QuestPanel",
+                                 "QuestLeftPanel", "QuestRightPanel", "designPanel"};
+    std::map<std::string, std::unique_ptr<ShopPanelSet>> panels;
+    for (const char* name : names) {
+        const TiXmlElement* element = settings.RootElement()->FirstChildElement(name);
+        ASSERT_NE(element, nullptr) << name;
+        panels[name] = std::make_unique<ShopPanelSet>(&owner, element, &registry, name);
+    }
+    EXPECT_NE(panels["ShopPanelLeft"]->FindButton("Design"), nullptr);
+    EXPECT_NE(panels["ShopPanelLeft"]->FindButton("Back"), nullptr);
+    EXPECT_NE(panels["MenuPanel"]->FindButton("Hint"), nullptr);
+    EXPECT_NE(panels["MoneyPanel"]->FindButton("Eye"), nullptr);
+    EXPECT_NE(dynamic_cast<EyeButton*>(panels["designPanel"]->FindButton("left")), nullptr);
+    EXPECT_NE(dynamic_cast<EyeButton*>(panels["designPanel"]->FindButton("right")), nullptr);
+    EXPECT_EQ(registry.count("Design"), 1u);
+    EXPECT_EQ(registry.count("left"), 0u);
+    ASSERT_NE(settings.RootElement()->FirstChildElement("Begunok"), nullptr);
+
+    // Every picture named in the settings is declared, and its file is there.
+    bool wideOnly = false;
+    std::function<void(const TiXmlElement*)> visit = [&](const TiXmlElement* e) {
+        for (const char* attribute : {"texture", "normal", "active", "pressed", "disable"})
+            if (const char* id = e->Attribute(attribute)) {
+                ASSERT_EQ(declared.count(id), 1u) << id;
+                EXPECT_TRUE(std::filesystem::exists(std::string(QD_TEST_DATA_DIR) + "/" + declared[id])) << id;
+            }
+        if (e->Attribute("drawOnlyIfWideScreen"))
+            wideOnly = true;
+        for (const TiXmlElement* child = e->FirstChildElement(); child; child = child->NextSiblingElement())
+            visit(child);
+    };
+    visit(settings.RootElement());
+    EXPECT_TRUE(wideOnly);
+    for (const char* id : {"HintMarket", "HintMarketTriangle", "QuestTooltipTexture", "DesignLock", "DesignLock2"})
+        EXPECT_EQ(declared.count(id), 1u) << id;
 }

@@ -375,6 +375,8 @@ int main(int argc, char** argv)
     ok &= write(folder / "change_money.ogg", tone(2960.0, 0.05, 0.3), -0.1f);
     // The hall fountain's splash when its water is clicked ("ClickOnWater"): 2540 Hz, apart from the clock's tick.
     ok &= write(folder / "click_on_water.ogg", tone(2540.0, 0.5, 0.6), -0.1f);
+    // The design row's padlock when a locked slot is clicked ("ClickLock"): a short 3951 Hz knock.
+    ok &= write(folder / "click_lock.ogg", tone(3951.1, 0.15, 0.5), -0.1f);
     // The garden's fireworks: three launch shots (698.5, 830.6 and 932.3 Hz) and three bursts
     // (2960, 3136 and 3322.4 Hz), mono so that each rocket is panned by its place.
     const double fireworkShots[] = {698.5, 830.6, 932.3};
