@@ -31,6 +31,9 @@ public:
     bool IsShown() const { return fade.shown; }
     const IRect& GetDrawnRect() const { return drawnRect; }
 
+    // The show/hide curves; see ToolTipFade::SetStyle.
+    void SetStyle(int style) { fade.SetStyle(style); }
+
     void Update(float dt);
     void Draw();
 

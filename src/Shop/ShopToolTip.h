@@ -43,6 +43,9 @@ public:
     // 40 units below the middle of the window's bottom edge, placed by its pointer side.
     IPoint GetBottomCentre() const;
 
+    // The show/hide curves; see ToolTipFade::SetStyle.
+    void SetStyle(int style) { fade.SetStyle(style); }
+
     void Update(float dt);
     void Draw();
 

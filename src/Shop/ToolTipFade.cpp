@@ -60,8 +60,19 @@ void ToolTipFade::Update(float dt)
         }
     }
     updated = true;
-    // The opacity curve of the tips' style is the identity.
-    drawnAlpha = std::clamp(alpha, 0.0f, 1.0f);
+    drawnAlpha = std::clamp(opacityCurve.getGlobalFrame(std::clamp(alpha, 0.0f, 1.0f)), 0.0f, 1.0f);
+}
+
+void ToolTipFade::SetStyle(int)
+{
+    scaleCurve.Clear();
+    scaleCurve.addKey(1.0f);
+    scaleCurve.addKey(1.0f);
+    scaleCurve.CalculateGradient(false);
+    opacityCurve.Clear();
+    opacityCurve.addKey(0.0f);
+    opacityCurve.addKey(1.0f);
+    opacityCurve.CalculateGradient(false);
 }
 
 namespace {

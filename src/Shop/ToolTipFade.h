@@ -3,6 +3,7 @@
 // optional wait, then a fade of 0.1 s per full step of opacity), the frame sizes of each frame
 // picture, and the frame drawing with the text centred above the extra strip.
 #include "Render/NineSlice.h"
+#include "math/SplinePath.h"
 #include "math/IPoint.h"
 
 #include <string>
@@ -27,6 +28,14 @@ struct ToolTipFade {
     float showDelay = 0.0f;
     float hideDelay = 0.0f;
     bool updated = true;
+    // Over a show or hide the window's scale and opacity follow these curves of alpha (0..1).
+    SplinePath<float> scaleCurve;
+    SplinePath<float> opacityCurve;
+
+    ToolTipFade() { SetStyle(2); }
+    // Style 2, the only one the game uses (and the one for any other number): scale constant 1,
+    // opacity equal to alpha.
+    void SetStyle(int style);
 
     // Starts a fade toward full opacity from where the tip is, after showDelay when it is invisible.
     void startShowing();

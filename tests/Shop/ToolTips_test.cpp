@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class ToolTips : public widgettest::WidgetFixture
@@ -162,4 +164,43 @@ TEST_F(ToolTips, AnAutomaticTipFlipsBelowNearTheTopAndLeftNearTheRightEdge)
         my.Draw();
         EXPECT_EQ(my.GetDrawnRect(), c.my) << c.anchor.x << "," << c.anchor.y;
     }
+}
+
+TEST_F(ToolTips, APointerTipIsPlacedBySideAndPosition)
+{
+    TText line(std::string(10, 'a'), "", &style); // window 180 × 100 with the "#HintMarket" frame
+    struct Case {
+        const char* side;
+        float position;
+        IRect window;
+        long quads;
+    };
+    // Anchor (400, 300), no offset: above (pointer at the bottom edge), below, right, left. The
+    // frame's nine cells, the edge facing the anchor split in two round the pointer, the pointer;
+    // the side edges are 20 long, all of it taken by the 20-wide pointer.
+    const Case cases[] = {
+        {"Top", 0.5f, IRect(310, 300, 180, 100), 11},
+        {"Bottom", 0.5f, IRect(310, 200, 180, 100), 11},
+        {"Left", 0.0f, IRect(400, 300, 180, 100), 9},
+        {"Left", 0.5f, IRect(400, 250, 180, 100), 9},
+        {"Right", 1.0f, IRect(220, 200, 180, 100), 9},
+    };
+    for (const Case& c : cases) {
+        ShopToolTip tip("", IPoint(400, 300), IPoint(0, 0), 180, "#HintMarket", false);
+        tip.SetText(&line, 0);
+        tip.SetPointer(c.side, c.position);
+        tip.ShowBriefly(1.0f);
+        tip.Update(0.0f);
+        device.clearCalls();
+        tip.Draw();
+        EXPECT_EQ(tip.GetDrawnRect(), c.window) << c.side << " " << c.position;
+        const std::vector<std::string> calls = device.callTexts();
+        EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& t) { return t.rfind("DrawQuad", 0) == 0; }),
+                  c.quads)
+            << c.side;
+    }
+    ShopToolTip below("", IPoint(400, 300), IPoint(0, 0), 180, "#HintMarket", false);
+    below.SetText(&line, 0);
+    below.SetPointer("Bottom", 0.5f);
+    EXPECT_EQ(below.GetBottomCentre(), IPoint(400, 160));
 }
