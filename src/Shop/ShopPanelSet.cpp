@@ -120,6 +120,10 @@ void ShopPanelSet::readPath(const TiXmlElement* element)
             logPanel(name, "a path key without \"time\", \"x\" or \"y\" is left out");
             continue;
         }
+        if (!std::isfinite(time) || !std::isfinite(x) || !std::isfinite(y)) {
+            logPanel(name, "a path key that is not a number is left out");
+            continue;
+        }
         pathX.addKey(static_cast<float>(time), static_cast<float>(x));
         pathY.addKey(static_cast<float>(time), static_cast<float>(y));
     }
