@@ -396,6 +396,10 @@ public:
     // --- Clipping: rectangles in logical units through the world transform; nested ones intersect.
     virtual void PushClipRect(const IRect& r, bool left, bool top, bool right, bool bottom) = 0;
     virtual void PopClipRect() = 0;
+    // --- Scissor: a rectangle of device pixels, y from the top of the surface (ScissorForLogicalRect
+    // in Render/Scissor.h makes one from logical units). Clears ignore it.
+    virtual void SetScissorRect(const IRect& devicePixels) {}
+    virtual void DisableScissor() {}
 
     // --- Render targets and colour picking (Target.h) ------------------------------------------------
     // A target of width × height pixels (A8R8G8B8 with alpha, else X8R8G8B8), with a depth buffer

@@ -301,6 +301,7 @@ void RenderDeviceImpl::settleDepthClear()
     glScissor(v.x, deviceHeight - v.y - v.height, v.width, v.height);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
+    applyScissor();
     glDepthMask(writes);
 }
 
@@ -408,6 +409,7 @@ void RenderDeviceImpl::Clear(unsigned flags, uint32_t argb, float depth, int ste
     glScissor(viewport.x, surfaceHeight() - viewport.y - viewport.height, viewport.width, viewport.height);
     glClear(mask);
     glDisable(GL_SCISSOR_TEST);
+    applyScissor();
     glDepthMask(depthWrites);
 }
 

@@ -224,6 +224,8 @@ public:
 
     // --- Clipping, texture factor, fog, vertex blending
     void PushClipRect(const IRect& r, bool left, bool top, bool right, bool bottom) override;
+    void SetScissorRect(const IRect& devicePixels) override;
+    void DisableScissor() override;
     void PopClipRect() override;
     void UseColorAsTextureFactor() override;
     void SetFog(float start, float end, float density, int mode, int kind, Color colour) override;
@@ -356,6 +358,8 @@ private:
     void noteAlphaZeroEffect();
     // Clears the window's depth now if the frame's clear is still waiting (drawing to the window).
     void settleDepthClear();
+    // Puts the scissor test back as SetScissorRect / DisableScissor left it (clears switch it).
+    void applyScissor();
     // Textures (RenderDeviceTextures.cpp)
     void unbindAllStages();
     void setStageTexture(int stage, DeviceTexture* texture, int kind);
@@ -416,6 +420,8 @@ private:
 
     // The viewport in the original platform's terms: y from the top of the surface.
     IRect viewport;
+    bool scissorOn = false;
+    IRect scissorRect;
     float viewportMinZ = 0.0f;
     float viewportMaxZ = 1.0f;
 

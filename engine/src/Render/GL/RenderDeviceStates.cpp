@@ -8,6 +8,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
+
 namespace Render {
 
 // ---------------------------------------------------------------------------------------------
@@ -106,6 +108,40 @@ void RenderDeviceImpl::PopClipRect()
     clipCountStack.pop_back();
     draw.clipPlaneCount = clipPlaneCount;
     draw.dirty = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scissor
+
+void RenderDeviceImpl::SetScissorRect(const IRect& devicePixels)
+{
+    stateChanging();
+    scissorOn = true;
+    scissorRect = devicePixels;
+    applyScissor();
+}
+
+void RenderDeviceImpl::DisableScissor()
+{
+    if (!scissorOn)
+        return;
+    stateChanging();
+    scissorOn = false;
+    applyScissor();
+}
+
+void RenderDeviceImpl::applyScissor()
+{
+    if (!context)
+        return;
+    if (!scissorOn)
+    {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const IRect& r = scissorRect;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.x, surfaceHeight() - r.y - r.height, std::max(r.width, 0), std::max(r.height, 0));
 }
 
 // ---------------------------------------------------------------------------------------------

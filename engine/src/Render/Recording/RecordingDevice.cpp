@@ -642,6 +642,16 @@ void RecordingDevice::DrawQuadVertices(const void* fourVertices)
 
 void RecordingDevice::DrawTriangleList(const void*, unsigned count) { record("DrawTriangleList", {arg(count)}); }
 
+void RecordingDevice::SetScissorRect(const IRect& r)
+{
+    record("SetScissorRect", {arg(r.x), arg(r.y), arg(r.width), arg(r.height)});
+}
+
+void RecordingDevice::DisableScissor()
+{
+    record("DisableScissor");
+}
+
 void RecordingDevice::PushClipRect(const IRect& r, bool left, bool top, bool right, bool bottom)
 {
     record("PushClipRect", {arg(r.x), arg(r.y), arg(r.width), arg(r.height), arg(left), arg(top), arg(right),

@@ -111,6 +111,8 @@ public:
 
     // --- Clipping and the rest of the fixed-function state
     void PushClipRect(const IRect& r, bool left, bool top, bool right, bool bottom) override;
+    void SetScissorRect(const IRect& devicePixels) override;
+    void DisableScissor() override;
     void PopClipRect() override;
     void UseColorAsTextureFactor() override;
     void SetFog(float start, float end, float density, int mode, int kind, Color colour) override;
