@@ -99,6 +99,10 @@ public:
     // The scene object's attributes with the type "littlePeople".
     void WriteXml(TiXmlElement* element) override;
 
+    // --- The path-map part --------------------------------------------------------------------------
+    // Ends the running behaviour either way; turning it on, the character idles in a 100 s wait.
+    void SetEditMode(bool on) override;
+
     // --- The character's own operations, in their slot order --------------------------------------
     virtual void DrawAlternateAnimation();
     virtual std::string GetState();
@@ -174,8 +178,20 @@ public:
     virtual void TalkAboutPurchase(const std::string& function, const std::string& purchase);
     // The step after a dialogue ends for the character.
     virtual void LeaveDialog();
-    // Sets currentAnimation to the base name's animation for the facing direction.
+    // Sets currentAnimation (and `mirrored`) to the base name's animation for the facing direction:
+    // 5 to 7 drawn as mirrored 3 to 1 when they have no animation; a held object other than "Box"
+    // forbids mirroring where an own animation exists.
     virtual void SetDirectionalAnimation(const std::string& base);
+    // An existing animation of the base for the direction: the direction, then those below it, then
+    // those above; the default stay base (reported) when the base has none at all.
+    std::string FindAnimationName(const std::string& base, int direction);
+    // The mirror flag an animation of that name is drawn with.
+    bool IsInvertedMirror(const std::string& animationName) const;
+    // Where the body's frames are drawn, by the person (the butler's, the dog's).
+    IPoint PersonDrawOffset(const std::string& animationName, bool mirror);
+    // The names of the "ContinueAnim", "IdleAnim" and "TutorialAnim" children, in document order;
+    // a child without a "name" is skipped.
+    void ReadAnimationLists(const rapidxml::xml_node<char>& element);
     void FinishCurrentAction();
 
     // --- Queue surgery ----------------------------------------------------------------------------
