@@ -16,4 +16,6 @@ public:
     virtual void ToFirstFrame() = 0;
     // The current frame with its corner at the point, in the current transform.
     virtual void Draw(const IPoint& position) = 0;
+    // Drawn mirrored from now on (a stay pose follows the facing; walks mirror 5 to 7).
+    virtual void SetMirrored(bool mirrored) = 0;
 };

@@ -12,6 +12,8 @@ struct HallWalkPoint
     int x = 417;
     int y = 256;
     int arrow = 0;
+    // False when the hall has no such position or point set (it has reported it).
+    bool found = true;
 };
 
 class CharacterHall
@@ -22,8 +24,8 @@ public:
     virtual int GetPurchaseState(int index) const = 0;
     virtual void AcceptMessage(const Message& message) = 0;
     // The point of a named walk position in the look its purchase shows, from the named group of
-    // points (any group when empty); the middle of the room when the hall has none.
-    virtual HallWalkPoint GetHallPosition(const std::string&, const std::string&) { return HallWalkPoint(); }
+    // points (any group when empty); not found when the hall has none.
+    virtual HallWalkPoint GetHallPosition(const std::string&, const std::string&) { return HallWalkPoint{417, 256, 0, false}; }
 };
 
 // The registered hall, or null.

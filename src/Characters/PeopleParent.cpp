@@ -24,16 +24,6 @@ void setCurve(SplinePath<float>& curve, float middle)
 
 void PeopleParent::AcceptMessage(const Message&) { peopleParentUnavailable("AcceptMessage"); }
 
-void PeopleParent::AddWalkToObjectAction(const std::string&, const std::string&, int, float)
-{
-    peopleParentUnavailable("AddWalkToObjectAction");
-}
-void PeopleParent::AddTakeAction(const std::string&) { peopleParentUnavailable("AddTakeAction"); }
-void PeopleParent::AddDropAction(const std::string&) { peopleParentUnavailable("AddDropAction"); }
-void PeopleParent::AddDropActionInPoint(const std::string&, const std::string&, float)
-{
-    peopleParentUnavailable("AddDropActionInPoint");
-}
 void PeopleParent::AddShowDreamAction(const std::string&, bool) { peopleParentUnavailable("AddShowDreamAction"); }
 void PeopleParent::RunRandomAction(bool) { peopleParentUnavailable("RunRandomAction"); }
 bool PeopleParent::RunTalkingAboutPurchase(const std::string&)
@@ -94,16 +84,15 @@ void PeopleParent::setUp()
     setCurve(dreamScaleCurve, 1.1f);
 }
 
-// The talk steps of the frame and the drawing of the body, the bubble and the cloud come with the
-// character's speech and drawing; until then a character shows nothing of them.
+// The talk steps of the frame and the drawing of the bubble and the cloud come with the character's
+// speech; until then a character shows nothing of them. The walk animations are the dog's and the
+// butler's own.
 void PeopleParent::UpdateBubble(float) {}
 void PeopleParent::UpdateDreamCloud(float) {}
 void PeopleParent::UpdateTalkQueue(float) {}
 void PeopleParent::DrawAlternateAnimation() {}
 void PeopleParent::SetWalkAnimation(int, float) {}
 void PeopleParent::DrawWalkAnimation(int) {}
-void PeopleParent::DrawStayAnimation() {}
-void PeopleParent::DrawWalking() {}
 void PeopleParent::DrawBubble() {}
 void PeopleParent::DrawDreamCloud() {}
 
@@ -130,16 +119,9 @@ void PeopleParent::ChooseIdleAnimation(float)
 }
 
 void PeopleParent::OnActionFinished(const std::string&) {}
-void PeopleParent::UpdateDoorDepth() {}
 void PeopleParent::RunLogic() {}
 bool PeopleParent::CanProceedWhileTalking() { return true; }
 void PeopleParent::FindPath(const IPoint& from, const IPoint& to) { PersParent::FindPath(from, to); }
-void PeopleParent::FollowPath(float) {}
-
-void PeopleParent::SetDirectionalAnimation(const std::string& base)
-{
-    currentAnimation = base + std::to_string(SplitDirection(standDirection));
-}
 
 void PeopleParent::SetPosition(const IPoint& point)
 {

@@ -8,9 +8,10 @@
 // nothing, answering false. Scripts hold characters by reference; a character that its scene
 // destroyed is an error in the script, not a crash (WeakLinked). A character is a scene object too:
 // the scenes keep the butler and the dog in their object maps under the names "LittlePeople" and
-// "Dog", update it every frame and draw it in two passes. The frame's talk steps, the path and the
-// look of the body, the bubble and the cloud are virtual steps that do nothing here; the
-// speech, the path map and the character drawing fill them in.
+// "Dog", update it every frame and draw it in two passes. A walk follows the found path (the
+// walker, FollowPath) and the body is drawn from its animations by name and facing; the walk
+// animations themselves are the butler's and the dog's. The frame's talk steps, the bubble and the
+// cloud are virtual steps that do nothing here; the speech fills them in.
 #include <deque>
 #include <map>
 #include <memory>
@@ -99,6 +100,10 @@ public:
     // The scene object's attributes with the type "littlePeople".
     void WriteXml(TiXmlElement* element) override;
 
+    // --- The path-map part --------------------------------------------------------------------------
+    // Ends the running behaviour either way; turning it on, the character idles in a 100 s wait.
+    void SetEditMode(bool on) override;
+
     // --- The character's own operations, in their slot order --------------------------------------
     virtual void DrawAlternateAnimation();
     virtual std::string GetState();
@@ -123,6 +128,8 @@ public:
     virtual void UpdateAction(float dt);
     virtual void StartNextAction();
     virtual void OnActionFinished(const std::string& animation);
+    // In the door zone the depth follows x, so the character slips behind the door frame; past
+    // x 670 a text it shows is cut. Leaving, the standing depth comes back.
     virtual void UpdateDoorDepth();
     // Asks the scripts for the next behaviour when the queue is dry.
     virtual void RunLogic();
@@ -156,14 +163,18 @@ public:
     // --- What the speech, the path map and the drawing supply --------------------------------------
     // False while a text holds the character (the runner then continues the pose while talking).
     virtual bool CanProceedWhileTalking();
-    // The path search of PersParent; following the path comes with the walker.
+    // The path search of PersParent.
     virtual void FindPath(const IPoint& from, const IPoint& to);
+    // Moves the character along pathPoints by the frame time: speed factor eased towards the
+    // walk's, one point passed at most, corners cut along a 0.07 s blend on each side; ends the
+    // walk (walking false) on the last point.
     virtual void FollowPath(float dt);
     // The bubble's and the dream cloud's steps of the frame, and the talk queue's countdown.
     virtual void UpdateBubble(float dt);
     virtual void UpdateDreamCloud(float dt);
     virtual void UpdateTalkQueue(float dt);
-    // The body standing or playing an animation, and walking; drawn at the body's place.
+    // The body standing or playing an animation (the old pose fading out while stayBlend runs),
+    // and walking (two directions cross-faded near a corner); drawn at the body's place.
     virtual void DrawStayAnimation();
     virtual void DrawWalking();
     virtual void DrawBubble();
@@ -174,8 +185,20 @@ public:
     virtual void TalkAboutPurchase(const std::string& function, const std::string& purchase);
     // The step after a dialogue ends for the character.
     virtual void LeaveDialog();
-    // Sets currentAnimation to the base name's animation for the facing direction.
+    // Sets currentAnimation (and `mirrored`) to the base name's animation for the facing direction:
+    // 5 to 7 drawn as mirrored 3 to 1 when they have no animation; a held object other than "Box"
+    // forbids mirroring where an own animation exists.
     virtual void SetDirectionalAnimation(const std::string& base);
+    // An existing animation of the base for the direction: the direction, then those below it, then
+    // those above; the default stay base (reported) when the base has none at all.
+    std::string FindAnimationName(const std::string& base, int direction);
+    // The mirror flag an animation of that name is drawn with.
+    bool IsInvertedMirror(const std::string& animationName) const;
+    // Where the body's frames are drawn, by the person (the butler's, the dog's).
+    IPoint PersonDrawOffset(const std::string& animationName, bool mirror);
+    // The names of the "ContinueAnim", "IdleAnim" and "TutorialAnim" children, in document order;
+    // a child without a "name" is skipped.
+    void ReadAnimationLists(const rapidxml::xml_node<char>& element);
     void FinishCurrentAction();
 
     // --- Queue surgery ----------------------------------------------------------------------------

@@ -71,17 +71,6 @@ void PeopleParent::appendAnimation(const std::string& animation, float timeScale
     --talkHoldCount;
 }
 
-void PeopleParent::AddWalkAction(const IPoint& point, int direction, float speed)
-{
-    Action action;
-    action.kind = Action::ActionWalk;
-    action.target = point;
-    action.direction = direction;
-    action.speed = speed;
-    appendAction(action);
-    --talkHoldCount;
-}
-
 PeopleParent::Action& PeopleParent::lastActionOrNewWait()
 {
     if (actions.empty())

@@ -228,10 +228,8 @@ void PeopleParent::startAnimation(Action& action)
         SetDirectionalAnimation(action.animation);
     }
     const auto animation = animations.find(currentAnimation);
-    if (animation != animations.end() && animation->second) {
-        const bool inverted = contains(invertedMirrorAnimations, currentAnimation);
-        animation->second->Restart(inverted ? !mirrored : mirrored, playReversed);
-    }
+    if (animation != animations.end() && animation->second)
+        animation->second->Restart(IsInvertedMirror(currentAnimation), playReversed);
     action.time = static_cast<float>(action.count) / action.timeScale;
     moveMode = 1;
 }

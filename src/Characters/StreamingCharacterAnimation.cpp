@@ -49,3 +49,5 @@ void StreamingCharacterAnimation::Draw(const IPoint& position)
     animation->position = position;
     animation->Draw();
 }
+
+void StreamingCharacterAnimation::SetMirrored(bool mirrored) { animation->mirrored = mirrored; }

@@ -24,6 +24,7 @@ public:
     bool Advance(float dt) override;
     void ToFirstFrame() override;
     void Draw(const IPoint& position) override;
+    void SetMirrored(bool mirrored) override;
 
     Render::StreamingAnimation& streaming() { return *animation; }
 

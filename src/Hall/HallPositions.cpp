@@ -20,6 +20,10 @@ const char* const kMovingLanterns[] = {"Lantern1", "Lantern3", "Lantern4", "Lant
 
 void reportPosition(const std::string& message) { ReportAssertionFailure("Hall", message, __FILE__, __LINE__); }
 
+// What a missing position or point set answers: the middle of the room, marked not found so that a
+// character sent there stays where it is.
+HallWalkPoint missingPosition() { return HallWalkPoint{417, 256, 0, false}; }
+
 // A draw of the shuffle bag over 0 .. count - 1.
 std::size_t drawPositionIndex(const char* bag, std::size_t count)
 {
@@ -45,7 +49,7 @@ HallWalkPoint Hall::GetHallPosition(const std::string& positionName, const std::
     const auto found = positions.find(positionName);
     if (found == positions.end()) {
         reportPosition("No tarnel position with name = " + positionName);
-        return HallWalkPoint();
+        return missingPosition();
     }
     const HallPosition& position = found->second;
     int look = 0;
@@ -55,7 +59,7 @@ HallWalkPoint Hall::GetHallPosition(const std::string& positionName, const std::
     if (look < 0 || look >= static_cast<int>(position.variants.size()))
         look = 0;
     if (position.variants.empty() || position.variants[static_cast<std::size_t>(look)].groups.empty())
-        return HallWalkPoint();
+        return missingPosition();
     const std::vector<HallPosition::Group>& groups = position.variants[static_cast<std::size_t>(look)].groups;
     const HallPosition::Group* group = nullptr;
     if (pointsName.empty()) {
@@ -63,7 +67,7 @@ HallWalkPoint Hall::GetHallPosition(const std::string& positionName, const std::
         // A drawn group without points has nothing to give: the data are at fault.
         if (group->points.empty()) {
             reportPosition("No any point in tarnel position " + positionName + " namePoints: " + group->name);
-            return HallWalkPoint();
+            return missingPosition();
         }
     } else {
         for (const HallPosition::Group& candidate : groups) {
@@ -76,7 +80,7 @@ HallWalkPoint Hall::GetHallPosition(const std::string& positionName, const std::
             reportPosition("No any point in tarnel position " + positionName + " namePoints: " + pointsName);
         }
         if (!group)
-            return HallWalkPoint();
+            return missingPosition();
     }
     const HallPosition::Point& point = group->points[drawPositionIndex("GetHallPositionVariant", group->points.size())];
     return HallWalkPoint {point.position.x, point.position.y, point.arrow};

@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const kLevel = R"(<level>
+const char* const kAttributePanelLevel = R"(<level>
   <Resources><texture2D id="cup" path="levels/pics/cup.png"/></Resources>
   <objects>
     <picture textureId="cup" x="100" y="100" objectId="a" name="apple"><text0 value="apple"/><attributes type="Swing" speed="2" note="n"/></picture>
@@ -22,7 +22,7 @@ const char* const kLevel = R"(<level>
   </objects>
 </level>)";
 
-const char* const kSettings = R"(<ISpySettings>
+const char* const kAttributePanelSettings = R"(<ISpySettings>
   <Types>
     <Type name="General">
       <item name="name" type="string" value="optionality_"/>
@@ -58,7 +58,7 @@ protected:
     void SetUp() override
     {
         scenetest::SceneTest::SetUp();
-        openLevel(kLevel, kSettings);
+        openLevel(kAttributePanelLevel, kAttributePanelSettings);
     }
     void TearDown() override
     {

@@ -3,6 +3,7 @@
 #include "Hall/HallLamp.h"
 #include "Hall/HallTestSupport.h"
 
+#include <limits>
 #include <set>
 
 namespace {
@@ -69,6 +70,7 @@ TEST_F(HallPositionsTest, AnEmptyNamedGroupIsReportedAndTheNextOneAnswers)
     makeHall();
     const HallWalkPoint door = ask("TV", "Door");
     EXPECT_EQ(door.x, 7);
+    EXPECT_TRUE(door.found);
     EXPECT_NE(log.text().find("No any point in tarnel position TV namePoints: Door"), std::string::npos);
     for (const auto& [position, points] : std::vector<std::pair<std::string, std::string>> {
              {"Nowhere", ""}, {"TV", "Window"}, {"Empty", "Nothing"}, {"Empty", ""}}) {
@@ -76,6 +78,7 @@ TEST_F(HallPositionsTest, AnEmptyNamedGroupIsReportedAndTheNextOneAnswers)
         EXPECT_EQ(fallback.x, 417) << position << "/" << points;
         EXPECT_EQ(fallback.y, 256);
         EXPECT_EQ(fallback.arrow, 0);
+        EXPECT_FALSE(fallback.found) << "a character sent there stays";
     }
     EXPECT_NE(log.text().find("No tarnel position with name = Nowhere"), std::string::npos);
     EXPECT_NE(log.text().find("No any point in tarnel position Empty namePoints: Nothing"), std::string::npos);
@@ -85,6 +88,9 @@ TEST_F(HallPositionsTest, AnyGroupComesFromAShuffleBag)
 {
     writePurchases("");
     makeHall();
+    // A fresh bag: the tests before may have left a round half drawn. A draw over a range too
+    // wide for a bag empties it, and the next draw starts a new round.
+    gameInfo.getRandom("GetHallPosition", std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     std::set<int> round;
     for (int draw = 0; draw < 3; ++draw)
         round.insert(ask("Kover", "").x);

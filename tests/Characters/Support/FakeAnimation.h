@@ -1,6 +1,7 @@
 #pragma once
 // A stay or action animation of a test character: a fixed cycle time that loops (or plays once), with
 // the flags a test looks at.
+#include <functional>
 #include <vector>
 
 #include "Characters/CharacterAnimation.h"
@@ -42,7 +43,13 @@ public:
         ++firstFrames;
     }
 
-    void Draw(const IPoint& position) override { drawnAt.push_back(position); }
+    void Draw(const IPoint& position) override
+    {
+        drawnAt.push_back(position);
+        if (onDraw)
+            onDraw();
+    }
+    void SetMirrored(bool mirror) override { mirrored = mirror; }
 
     float cycleTime;
     bool loops;
@@ -54,4 +61,6 @@ public:
     int restarts = 0;
     int firstFrames = 0;
     std::vector<IPoint> drawnAt;
+    // Runs at every draw (a test records the colour stack there).
+    std::function<void()> onDraw;
 };
