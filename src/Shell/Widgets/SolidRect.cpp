@@ -2,7 +2,7 @@
 
 #include "Render/Draw2D.h"
 #include "Render/RenderDeviceInterface.h"
-#include "Shell/WideScreen.h"
+#include "Shell/Drawing/WideScreen.h"
 #include "Xml/TinyXml.h"
 
 SolidRect::SolidRect(const std::string& name, const TiXmlElement* element) : Widget(name)
@@ -25,10 +25,10 @@ void SolidRect::Draw()
 {
     if (!::Render::device)
         return;
-    WideScreen::BeginWideScreenDraw();
+    BeginWideScreenDraw();
     // The widget colour is already on the colour stack (the base's Render puts it there).
     ::Render::device->EnableTexturing(false);
-    if (WideScreen::IsWideScreen())
+    if (IsWideScreen())
     {
         const int width = ::Render::device->GetScreenWidth();
         const int height = ::Render::device->GetScreenHeight();
@@ -37,5 +37,5 @@ void SolidRect::Draw()
     }
     ::Render::DrawRect(rect);
     ::Render::device->EnableTexturing(true);
-    WideScreen::EndWideScreenDraw();
+    EndWideScreenDraw();
 }
