@@ -152,6 +152,7 @@ void BM_GardenHeavyRainPeakFrame(benchmark::State& state)
     state.counters["p99_ms"] = rainPercentile(rainy, 0.99);
     state.counters["floor_ms"] = floor;
     state.counters["peak_per_floor"] = floor > 0.0 ? peak / floor : 0.0;
+    state.counters["median_per_floor"] = floor > 0.0 ? rainPercentile(rainy, 0.5) / floor : 0.0;
     state.counters["drops"] = garden->ShownDropCount();
     garden.reset();
     Core::effectObserver.Update(0.0f);

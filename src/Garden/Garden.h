@@ -70,7 +70,7 @@ public:
     // The butterfly and bird sets, the eight butterflies and the flock; nothing changes when the
     // file cannot be read.
     void LoadButterflyBird();
-    // The rain's points (added to those read before) and, when there are any, the fifty drops.
+    // The rain's points, read afresh, and, when there are any, the fifty drops over them.
     void LoadRainPoints();
     // One puddle per "Puddle" element of "Puddles.xml".
     void LoadPuddles();
