@@ -24,14 +24,14 @@ LUA
 record_sound_to_wave
 GARDEN='GUI:getLayer("Garden"):getWidget("Garden")'
 LUA_STEPS="30:StartRain(20, 0.3, 1.0)|32:$GARDEN:AcceptMessage(Message(\"ClearPuddle\"))|115:$GARDEN:AcceptMessage(Message(\"KeyPress\", \"122\"))"
-for frame in $(seq 30 190); do LUA_STEPS="$LUA_STEPS|$frame:$SLOW_FRAME"; done
+for frame in $(seq 30 170); do LUA_STEPS="$LUA_STEPS|$frame:$SLOW_FRAME"; done
 export QD_TEST_LUA="$LUA_STEPS"
 export QD_TEST_KEYS="20:=z;=z"
 SHOTS="15:$WORK/before.png"
-for frame in 45 50 55 60 100 105 110 125 185; do SHOTS="$SHOTS;$frame:$WORK/rain$frame.png"; done
+for frame in 45 50 55 60 100 105 110 125 165; do SHOTS="$SHOTS;$frame:$WORK/rain$frame.png"; done
 export QD_SCREENSHOTS_AT="$SHOTS"
 start_game
-wait_for_files 400 "$WORK/before.png" "$WORK/rain185.png" || fail "no screenshots of the rain"
+wait_for_files 400 "$WORK/before.png" "$WORK/rain165.png" || fail "no screenshots of the rain"
 sleep 1
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
@@ -75,8 +75,8 @@ def contrast(shot, px, py):
 puddles = [(x, y) for x, y, _ in garden.PUDDLES]
 full = [max(contrast(f"rain{f}.png", x, y) for f in (100, 105, 110)) for x, y in puddles]
 wet = [contrast("rain125.png", x, y) for x, y in puddles]
-drier = [contrast("rain185.png", x, y) for x, y in puddles]
-print("puddle contrast in the rain %s, after %s, 6 s later %s" % ([round(v) for v in full], [round(v) for v in wet],
+drier = [contrast("rain165.png", x, y) for x, y in puddles]
+print("puddle contrast in the rain %s, after %s, 4 s later %s" % ([round(v) for v in full], [round(v) for v in wet],
                                                                   [round(v) for v in drier]))
 if min(full) < 20:
     print("BAD: not every puddle shows in the rain")
