@@ -66,6 +66,9 @@ LoadEffects("effects/hall_end.xml")
 -- The garden: its fireworks' sounds and effects, and its layer (built by OpenGarden).
 LoadResource("resources/garden.xml")
 LoadEffects("effects/garden.xml")
+-- The garden's rain: its overlay and drop pictures, its splashes and the puddles' rings.
+LoadResource("resources/garden_rain.xml")
+LoadEffects("effects/garden_rain.xml")
 GUI:LoadLayers("layers/garden.xml")
 -- The garden's trees, bushes, lamps and swings, and the lamps' light.
 LoadResource("resources/garden_plants.xml")

@@ -10,6 +10,7 @@
 #include "Effects/ParticleEffect.h"
 #include "Estate/GardenObject.h"
 #include "Estate/SceneRoutines.h"
+#include "Estate/SceneSounds.h"
 #include "Estate/SceneTextures.h"
 #include "Garden/GardenObjectTypes.h"
 #include "Lua/CallLuaFunction.h"
@@ -30,8 +31,9 @@ Garden* gardenNow = nullptr;
 
 constexpr int kButterflyCount = 8;
 constexpr int kLoadedButterflies = 3;
-constexpr int kRainDrops = 50;
 
+// A texture address mode other than clamping (1) wraps.
+constexpr int kWrapAddressing = 0;
 
 // The butterfly search reaches no farther than 1000 units.
 constexpr long long kButterflyReach = 1000000;
@@ -64,9 +66,12 @@ Garden::Garden(const std::string& name, const TiXmlElement*) : Garden(name) {}
 Garden::Garden(const std::string& name) : GUI::Widget(name)
 {
     fireworksColours.assign(std::begin(kFireworksPalette), std::end(kFireworksPalette));
-    // The rain overlay's picture ("#Rain", wrapped and filtered) is taken with the garden's rain.
+    // The rain layers scroll the picture far beyond its edges: it wraps.
+    if ((rainTexture = getSceneTexture("#Rain")))
+        rainTexture->setAddressMode(kWrapAddressing);
     gardenNow = this;
     setGardenScriptLink(this);
+    setGardenRainLink(this);
     ambientSounds.Load("GardenSounds.txt");
 }
 
@@ -76,6 +81,10 @@ Garden::~Garden()
         gardenNow = nullptr;
     if (&gardenScriptLink() == this)
         setGardenScriptLink(nullptr);
+    if (&gardenRainLink() == this)
+        setGardenRainLink(nullptr);
+    if (rainSoundHandle != -1)
+        sceneSounds().StopSample(rainSoundHandle);
     ScriptCharacters::RecordGardenCharacters(nullptr, nullptr);
     KillSalute();
     temporaryObjects.clear();
@@ -182,21 +191,6 @@ int Garden::activeButterflyCount() const
     return std::min(std::max(activeButterflies, 0), static_cast<int>(butterflies.size()));
 }
 
-void Garden::LoadRainPoints()
-{
-    rainPoints.clear();
-    Xml::ReadOnlyDocument document;
-    if (!document.load("RainPoints.xml") || !document.root())
-        return;
-    for (const rapidxml::xml_node<char>* point = document.root()->first_node("RainPoints"); point;
-         point = point->next_sibling("RainPoints"))
-        rainPoints.emplace_back(Xml::getIntAttribute(point, "x"), Xml::getIntAttribute(point, "y"));
-    if (!rainPoints.empty())
-        logOnce("Garden: the " + std::to_string(kRainDrops) + " rain drops arrive with the garden's rain");
-}
-
-void Garden::LoadPuddles() { puddleCount = 0; }
-
 void Garden::LoadPositions()
 {
     positions.clear();
@@ -228,6 +222,10 @@ void Garden::UpdateVisibility()
                 if (GardenObject* named = object(name))
                     shown.push_back(named);
     addCharacterAndQuestItems(shown, true);
+    for (GardenObject* drop : shownDrops())
+        shown.push_back(drop);
+    for (GardenObject* puddle : puddles())
+        shown.push_back(puddle);
     for (int i = 0; i < activeButterflyCount(); ++i)
         shown.push_back(&butterflies[static_cast<std::size_t>(i)]);
     for (GardenObject* each : shown)
@@ -262,12 +260,6 @@ int Garden::FindNearestButterfly(int x, int y) const
     return nearest;
 }
 
-void Garden::StartRain(float, float, float) { logOnce("Garden: the garden's rain is not in the game yet"); }
-
-void Garden::FinishRain() {}
-
-void Garden::DrawRain() {}
-
 // --- Per-frame update ------------------------------------------------------------------------------
 
 void Garden::UpdateSwanFood(float dt)
@@ -284,10 +276,15 @@ void Garden::Update(float dt)
     idleTime += dt;
     if (Core::InputState::isKeyDown('Q') && Quest::runningQuest())
         questScriptLink().FinishQuest();
+    UpdateRain(dt);
     UpdateFireworks(dt);
     UpdateSwanFood(dt);
     if (stick)
         stick->Update(dt);
+    for (GardenObject* drop : shownDrops())
+        drop->Update(dt);
+    for (GardenObject* puddle : puddles())
+        puddle->Update(dt);
     for (int i = 0; i < static_cast<int>(purchases.size()); ++i)
         if (const Specimen* specimen = shownSpecimen(i))
             for (const std::string& name : *specimen)

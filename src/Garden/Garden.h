@@ -8,8 +8,9 @@
 // depth-sorted, finds what is under the mouse and hands clicks to the butler, the birds, the objects
 // and the script function "OnClickGarden". It also runs the fireworks of "StartSalute".
 //
-// Kinds of later work stand still here until they arrive: the rain, its drops and puddles are inert;
-// the flock is loaded and gets the mouse but is neither updated nor drawn; the butler and the dog
+// While it rains (GardenRain.cpp) the garden darkens, drops fall onto the points of
+// "RainPoints.xml" and the puddles of "Puddles.xml" fill. Kinds of later work stand still here until
+// they arrive: the flock is loaded and gets the mouse but is neither updated nor drawn; the butler and the dog
 // are pictures (see Characters/PictureCharacter.h).
 #include <map>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "Estate/BirdFlock.h"
 #include "Estate/Butterfly.h"
 #include "Estate/FlightPathSet.h"
+#include "Estate/GardenRainLink.h"
 #include "Estate/SceneObjectFactory.h"
 #include "Estate/SceneObjectMap.h"
 #include "Estate/ScenePurchase.h"
@@ -29,6 +31,7 @@
 #include "Shell/ScriptInterface/GardenScriptLink.h"
 #include "math/FPoint.h"
 #include "math/IPoint.h"
+#include "math/SplinePath.h"
 
 class ParticleEffect;
 class TiXmlElement;
@@ -36,7 +39,7 @@ namespace Render {
 class Texture;
 }
 
-class Garden : public GUI::Widget, public GardenScriptLink, public SceneObjectFactory
+class Garden : public GUI::Widget, public GardenScriptLink, public SceneObjectFactory, public GardenRainLink
 {
 public:
     explicit Garden(const std::string& name);
@@ -67,9 +70,9 @@ public:
     // The butterfly and bird sets, the eight butterflies and the flock; nothing changes when the
     // file cannot be read.
     void LoadButterflyBird();
-    // The rain's points; the drops arrive with the garden's rain.
+    // The rain's points, read afresh, and, when there are any, the fifty drops over them.
     void LoadRainPoints();
-    // The puddles arrive with the garden's rain: none is made yet.
+    // One puddle per "Puddle" element of "Puddles.xml".
     void LoadPuddles();
     // The named walk positions of "GardenPositions.xml" (nothing in the garden reads them yet).
     void LoadPositions();
@@ -80,7 +83,7 @@ public:
 
     // --- Purchases and the saved garden (GardenPurchases.cpp) ---------------------------------------
     void LoadPurchases(const rapidxml::xml_node<char>* purchasesElement);
-    int GetPurchaseState(int index) const;
+    int GetPurchaseState(int index) const override;
     void LoadGarden();
     void SaveGarden();
     void UpdatePurchaseFlightPaths(int state, const std::string& purchaseName);
@@ -98,12 +101,22 @@ public:
     int GetRandomBadPurchase() override;
     int GetRandomBadPurchaseFrom4() override;
 
-    // --- Rain and thunder: inert until the garden's rain arrives -----------------------------------
-    bool IsRain() override { return false; }
-    bool IsPowerRain() override { return false; }
+    // --- Rain and thunder (GardenRain.cpp) ----------------------------------------------------------
+    bool IsRain() override { return rainOn; }
+    // Raining and stronger than 0.2.
+    bool IsPowerRain() override;
+    float GetRainIntensity() override { return rainIntensity; }
+    // A rain of `duration` seconds from `progress` (0 to 1; below 0 a wait in seconds) easing to
+    // `strength`; a running rain only takes the new strength and pace. A duration of 0 or less is
+    // ignored.
     void StartRain(float duration, float progress, float strength) override;
+    // The running rain fades out within a second.
     void FinishRain();
-    void DrawRain();
+    void UpdateRain(float dt);
+    // The darkening, the rain layers and the lightning over the scene.
+    void DrawRain(float intensity);
+    // How many drops the rain's intensity shows (at most fifty).
+    int ShownDropCount() const;
 
     // --- Fireworks (GardenFireworks.cpp) -------------------------------------------------------------
     void StartSalute();
@@ -150,6 +163,20 @@ public:
     Render::Texture* ssLogoCompany = nullptr;   // the resource manager's
     int puddleCount = 0;
     std::vector<IPoint> rainPoints;
+    bool rainOn = false;
+    float rainProgress = 0.0f;
+    float rainSpeed = 0.0f;
+    float rainTargetStrength = 0.0f;
+    float rainStrength = 0.0f;
+    float rainIntensity = 0.0f;
+    int rainSoundHandle = -1;
+    bool flashOn = false;
+    float flashTime = 0.0f;
+    float flashDuration = 0.0f;
+    float nextFlashTime = 20.0f;
+    SplinePath<float> flashCurve;
+    bool thunderPending = false;
+    float thunderDelay = 0.0f;
     bool fireworksOn = false;
     float fireworksTime = 0.0f;
     float launchTimer = 0.0f;
@@ -202,6 +229,18 @@ private:
     void drawList(const std::vector<GardenObject*>& list, const std::vector<std::string>& highlight);
     void drawScreensaverLogos();
     void launchRocket();
+    // The rain (GardenRain.cpp).
+    void startRainSound();
+    void fadeRainSound(float seconds);
+    void setRainVolume();
+    void updateFlash(float dt);
+    void startFlash();
+    void drawRainDarkening(float shade);
+    void drawRainLayers(float layers);
+    void drawFlash();
+    // The drops shown now, then every puddle, by index (missing ones skipped).
+    std::vector<GardenObject*> shownDrops() const;
+    std::vector<GardenObject*> puddles() const;
     // 1 + the index of a random qualifying purchase among the first `limit` that qualify; 0 for none.
     int randomPurchase(const char* key, bool (*qualifies)(int index, const ScenePurchase& purchase),
                        std::size_t limit = static_cast<std::size_t>(-1)) const;

@@ -1,5 +1,5 @@
 // The garden's drawing: the scene as one depth-sorted list built each frame (the purchases' shown
-// looks, the butler, quest items, what he carries, the butterflies), the object under the mouse, the
+// looks, the butler, quest items, what he carries, the rain's drops and puddles, the butterflies), the object under the mouse, the
 // highlight of a previewed look, the fireworks over it and the screensaver's logos.
 #include "Garden/Garden.h"
 
@@ -25,7 +25,7 @@ void Garden::Draw()
 {
     const IPoint mouse = Core::InputState::getMousePos();
     DrawObjects();
-    DrawRain();
+    DrawRain(rainIntensity);
     DrawFireworks();
     if (gameInfo.IsScreenSaver()) {
         if (gameInfo.getBool("showSSLogo"))
@@ -106,6 +106,10 @@ void Garden::DrawObjects()
     std::vector<std::string> highlight;
     addPurchaseObjectsForDrawing(list, highlight);
     addCharacterAndQuestItems(list, false);
+    for (GardenObject* drop : shownDrops())
+        list.push_back(drop);
+    for (GardenObject* puddle : puddles())
+        list.push_back(puddle);
     for (int i = 0; i < activeButterflyCount(); ++i)
         list.push_back(&butterflies[static_cast<std::size_t>(i)]);
     SortByDepth(list);

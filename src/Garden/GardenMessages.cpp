@@ -205,7 +205,7 @@ void Garden::addSceneRows(Rows& made)
     made["InitGarden"] = [](Garden& garden, const Message&) {
         HallScriptLink& hall = hallScriptLink();
         if (hall.IsRain() && hall.GetRainSpeed() > 0.0f)
-            garden.StartRain(1.0f / hall.GetRainSpeed(), hall.GetRainProgress(), 1.0f);
+            garden.StartRain(1.0f / hall.GetRainSpeed(), hall.GetRainProgress(), hall.GetRainStrength());
         garden.ambientSounds.UploadSamples();
         garden.ambientSounds.StartAll();
     };

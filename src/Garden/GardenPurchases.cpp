@@ -113,8 +113,8 @@ void Garden::applyProgressDigit(ScenePurchase& purchase, int digit)
 
 void Garden::SaveGarden()
 {
-    // The rain's intensity; the garden's rain is not in the game yet, so there is none.
-    gameInfo.setLocalFloat("GardenRain", 0.0f);
+    // Only the rain's intensity: the scripts store the purchases.
+    gameInfo.setLocalFloat("GardenRain", rainIntensity);
 }
 
 // --- Flight paths ----------------------------------------------------------------------------------

@@ -146,7 +146,7 @@ public:
     float GetRainProgress() override { return rainProgress; }
     float GetRainSpeed() override { return rainSpeed; }
     // The strength the rain was started with, not the eased darkening.
-    float GetRainStrength() const { return rainTargetStrength; }
+    float GetRainStrength() override { return rainTargetStrength; }
     void UpdateRain(float dt);
     // The darkening and the lightning over the drawn room.
     void DrawRainOverlay();

@@ -29,6 +29,11 @@ float HallScriptLink::GetRainSpeed()
     hallUnavailable("GetRainSpeed");
     return 0.0f;
 }
+float HallScriptLink::GetRainStrength()
+{
+    hallUnavailable("GetRainStrength");
+    return 0.0f;
+}
 void HallScriptLink::StartRain(float, float, float) { hallUnavailable("StartRain"); }
 bool HallScriptLink::IsKaminOn()
 {

@@ -13,6 +13,7 @@ public:
     virtual bool IsRain();
     virtual float GetRainProgress();   // 0..1
     virtual float GetRainSpeed();      // progress per second
+    virtual float GetRainStrength();   // the strength the rain was started with
     virtual void StartRain(float duration, float progress, float strength);
     virtual bool IsKaminOn();
     virtual bool IsLanternOn(const std::string& lantern);
