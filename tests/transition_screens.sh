@@ -76,7 +76,7 @@ while [ "$run" -le "$RUNS" ]; do
         "transitions: album OnBeginUpload" "transitions: loading the room" "Upload group: TransitionRoom" \
         "transitions: room loaded" "transitions: album OnEndUpload" "transitions: ended on TransitionRoomB" \
         "transitions: tour step 4" "transitions: ended on TransitionScreen" \
-        "transitions: tour step 5" "transitions: HouseCrossFade started" "demo: the house plan zooms into the room" \
+        "transitions: tour step 5" "Upload group: HousePlanIcon" "transitions: HouseCrossFade started" \
         "transitions: ended on TransitionRoomA" \
         "transitions: tour step 6" \
         "transitions: tour step 7" "transitions: Fader started" "transitions: ended on TransitionScreen" \

@@ -95,8 +95,15 @@ function ShopHandler(message)
     elseif message:is("NextLevel", "press") then
         closeDesign()
         ShopLog("next level")
-        Screen:pushLayer("ISpyField")
+        ShopEnterLevel()
     end
+end
+
+-- The next level is entered through the house plan: the scene and the shop come back under the
+-- level, so that the level's end returns to them.
+function ShopEnterLevel()
+    local scene = Screen:isLayerOnScreen("Garden") and "Garden" or "Hall"
+    StartTransition("HouseCrossFade", {Layer1 = scene, Layer2 = "Shop", Layer3 = "ISpyField"})
 end
 
 -- The garden and the hall change places under the shop.

@@ -106,6 +106,8 @@ TestHooks::TestHooks()
         readKeys(list);
     if (const char* list = std::getenv("QD_TEST_MOVES"))
         readMoves(list);
+    if (const char* list = std::getenv("QD_TEST_BUTTONS"))
+        readButtons(list);
     if (const char* list = std::getenv("QD_TEST_CLICKS_AT"))
         readTimedClicks(list);
     if (const char* list = std::getenv("QD_SCREENSHOTS_AT"))
@@ -182,6 +184,49 @@ void TestHooks::sendMoves()
     Platform::pushMouseMotionEvent(at.x, at.y);
 }
 
+void TestHooks::readButtons(const std::string& list)
+{
+    std::string rest;
+    if (!readFramePrefix(list, buttonsFrame, rest))
+    {
+        logError("QD_TEST_BUTTONS", "expected N:item[;item...], got: " + list);
+        return;
+    }
+    std::stringstream items(rest);
+    std::string item;
+    while (std::getline(items, item, ';'))
+    {
+        std::vector<IPoint> point;
+        if (item.empty())
+        {
+            buttons.push_back(item); // a frame without a button
+            continue;
+        }
+        if (item.size() < 3 || (item[0] != 'L' && item[0] != 'R') || (item[1] != '+' && item[1] != '-')
+            || !readPoints(item.substr(2), point) || point.size() != 1)
+        {
+            logError("QD_TEST_BUTTONS", "expected L+x,y, L-x,y, R+x,y or R-x,y, got: " + item);
+            buttonsFrame = 0;
+            return;
+        }
+        buttons.push_back(item);
+    }
+}
+
+void TestHooks::sendButtons()
+{
+    const int index = frame - buttonsFrame;
+    if (buttonsFrame <= 0 || index < 0 || index >= static_cast<int>(buttons.size()))
+        return;
+    const std::string& item = buttons[static_cast<std::size_t>(index)];
+    if (item.empty())
+        return;
+    std::vector<IPoint> point;
+    readPoints(item.substr(2), point);
+    Core::Log::instance().write("Test button " + item);
+    Platform::pushMouseButtonEvent(item[0] == 'L', item[1] == '+', 1, point.front().x, point.front().y);
+}
+
 void TestHooks::readTimedClicks(const std::string& list)
 {
     readTimedItems(list, "QD_TEST_CLICKS_AT", "N:x,y[;N:x,y...]", [this](int at, const std::string& rest) {
@@ -208,6 +253,7 @@ void TestHooks::OnFrameUpdate()
     ++frame;
     sendKeys();
     sendMoves();
+    sendButtons();
     for (const auto& [at, chunk] : chunks)
         if (at == frame)
         {

@@ -15,6 +15,10 @@
 //   QD_TEST_CLICKS_AT=N:x,y[;N:x,y...]  a left click at window pixels at the start of frame N, each
 //                               item at its own frame (for clicks far apart, where the list of
 //                               QD_TEST_CLICK would need clicks in between)
+//   QD_TEST_BUTTONS=N:item[;item...]  mouse buttons one a frame from frame N: "L+x,y" presses and
+//                               "L-x,y" releases the left button at window pixels, "R+" and "R-" the
+//                               right one; an empty item is a frame without one (a drag: a
+//                               press, QD_TEST_MOVES, then a release)
 //   QD_SCREENSHOTS_AT=N:path[;N:path...]  the screen as a PNG file after frame N is drawn
 //   QD_TEST_CLICK_FEED=path     a file the test writes while the game runs: each finished line
 //                               "x,y" is a left click at window pixels, one a frame in the order
@@ -50,6 +54,8 @@ private:
     void readKeys(const std::string& list);
     void sendKeys();
     void readMoves(const std::string& list);
+    void readButtons(const std::string& list);
+    void sendButtons();
     void sendMoves();
     void readTimedClicks(const std::string& list);
     void readTimedScreenshots(const std::string& list);
@@ -65,6 +71,8 @@ private:
     std::vector<std::string> keys;
     int movesFrame = 0;
     std::vector<IPoint> moves;
+    int buttonsFrame = 0;
+    std::vector<std::string> buttons;
     std::vector<std::pair<int, IPoint>> timedClicks;
     std::vector<std::pair<int, std::string>> timedScreenshots;
     std::string screenshotPath;

@@ -9,6 +9,7 @@
 #include "Core/Util/Log.h"
 #include "Effects/ParticleEffect.h"
 #include "Estate/GardenObject.h"
+#include "Estate/SceneEditor.h"
 #include "Estate/SceneRoutines.h"
 #include "Estate/SceneSounds.h"
 #include "Estate/SceneTextures.h"
@@ -16,6 +17,7 @@
 #include "Lua/CallLuaFunction.h"
 #include "Quests/QuestManager.h"
 #include "Render/Texture.h"
+#include "Shell/DevDataFolder.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/ScriptInterface/QuestScriptLink.h"
 #include "Shell/ScriptInterface/ScriptCharacters.h"
@@ -140,7 +142,8 @@ void Garden::RecreateObjects(const rapidxml::xml_node<char>& objectsElement)
 void Garden::Init()
 {
     Xml::ReadOnlyDocument document;
-    if (!document.load("Garden_Purchases.xml") || !document.root())
+    // A developer's run reads the editor's saved copy first.
+    if (!document.load(DevDataReadPath("Garden_Purchases.xml")) || !document.root())
         return;
     const rapidxml::xml_node<char>& root = *document.root();
     if (const rapidxml::xml_node<char>* objectsElement = root.first_node("Objects"))
@@ -306,9 +309,10 @@ bool Garden::MouseDown(const IPoint& pos)
         ExitScreensaver("Garden Mouse Down");
         return true;
     }
-    // The scene editor arrives with its own work; until then a press in editor mode does nothing.
     if (editorMode == 0)
         ClickObjects(pos);
+    else if (editor().MouseDown(pos))
+        SavePurchasesXml();
     return false;
 }
 
@@ -346,6 +350,8 @@ void Garden::MouseMove(const IPoint& pos)
             ExitScreensaver("Garden Mouse Move");
     } else if (editorMode == 0) {
         MouseMoveObjects(pos);
+    } else {
+        editor().MouseMove(pos);
     }
     lastMousePos = pos;
     idleTime = 0.0f;

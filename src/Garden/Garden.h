@@ -34,6 +34,7 @@
 #include "math/SplinePath.h"
 
 class ParticleEffect;
+class SceneEditor;
 class TiXmlElement;
 namespace Render {
 class Texture;
@@ -126,8 +127,11 @@ public:
 
     // --- Drawing (GardenDrawing.cpp) -----------------------------------------------------------------
     void DrawObjects();
-    // The scene editor arrives with its own work.
-    void DrawEditorOverlay() {}
+    // The scene editor's marks of the selection and the hover (Estate/SceneEditor.h).
+    void DrawEditorOverlay();
+    // The editor's writer: the objects and purchases back into "Garden_Purchases.xml", in the
+    // developer data folder.
+    void SavePurchasesXml();
 
     // --- Input ---------------------------------------------------------------------------------------
     void ClickObjects(const IPoint& pos);
@@ -215,6 +219,8 @@ private:
     static void addSceneRows(Rows& rows);
 
     GardenObject* object(const std::string& name) const { return findSceneObject(objects, name); }
+    // The shared editor over this garden's fields.
+    SceneEditor editor();
     bool previewed(int index) const { return index == designPurchase && previewTextureOn; }
     // The specimen a purchase shows now (the preview's for the design purchase), or null.
     const Specimen* shownSpecimen(int index) const;

@@ -15,6 +15,7 @@
 #include "Estate/MessageValues.h"
 #include "Estate/SceneRoutines.h"
 #include "Lua/CallLuaFunction.h"
+#include "Shell/DevDataFolder.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/ScriptInterface/HallScriptLink.h"
 #include "Shell/ScriptInterface/Unavailable.h"
@@ -284,7 +285,7 @@ void Garden::KeyPress(const Message& message)
     case GardenKeyReload: {
         SaveGarden();
         Xml::ReadOnlyDocument document;
-        if (!document.load("Garden_Purchases.xml") || !document.root()) {
+        if (!document.load(DevDataReadPath("Garden_Purchases.xml")) || !document.root()) {
             logError("Garden: \"Garden_Purchases.xml\" could not be read; the garden is not reloaded");
             return;
         }
@@ -312,6 +313,3 @@ void Garden::KeyPress(const Message& message)
     if (editorMode != 0)
         EditorKeyPress(key);
 }
-
-// The scene editor arrives with its own work.
-void Garden::EditorKeyPress(int) { reportUnavailable("Garden::EditorKeyPress"); }

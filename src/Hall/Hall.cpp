@@ -13,10 +13,12 @@
 #include "Core/Util/Log.h"
 #include "Estate/GardenKost.h"
 #include "Estate/GardenObject.h"
+#include "Estate/SceneEditor.h"
 #include "Estate/SceneRoutines.h"
 #include "Hall/HallObjectTypes.h"
 #include "Lua/CallLuaFunction.h"
 #include "Quests/QuestItem.h"
+#include "Shell/DevDataFolder.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/ScriptInterface/QuestScriptLink.h"
 #include "Shell/ScriptInterface/ScriptCharacters.h"
@@ -109,7 +111,8 @@ void Hall::readPurchasesFile()
 {
     const std::string file = purchasesFile();
     Xml::ReadOnlyDocument document;
-    if (!document.load(file) || !document.root()) {
+    // A developer's run reads the editor's saved copy first.
+    if (!document.load(DevDataReadPath(file)) || !document.root()) {
         logMessage("Hall: \"" + file + "\" could not be read; the hall is empty");
         return;
     }
@@ -363,9 +366,10 @@ bool Hall::MouseDown(const IPoint& pos)
         exitScreensaver("Hall Mouse Down");
         return true;
     }
-    // The scene editor arrives with its own work; until then a press in editor mode does nothing.
     if (editorMode == 0)
         ClickObjects(pos);
+    else if (editor().MouseDown(pos))
+        SavePurchasesXml();
     return false;
 }
 
@@ -445,11 +449,8 @@ void Hall::MouseMove(const IPoint& pos)
             if (!birdFlock.MouseMove(pos))
                 for (GardenObject* drawn : drawnObjects())
                     drawn->MouseMove(pos);
-        } else if (dragging) {
-            for (GardenObject* selected : editorSelection) {
-                selected->x += static_cast<float>(pos.x - lastMousePos.x);
-                selected->y += static_cast<float>(pos.y - lastMousePos.y);
-            }
+        } else {
+            editor().MouseMove(pos);
         }
     }
     idleTime = 0.0f;

@@ -30,6 +30,7 @@
 #include "math/SplinePath.h"
 
 class PlayerInfo;
+class SceneEditor;
 class TiXmlElement;
 namespace Render {
 class Texture;
@@ -151,8 +152,10 @@ public:
     // The darkening and the lightning over the drawn room.
     void DrawRainOverlay();
 
-    // --- Services of later work, inert until they arrive -------------------------------------------
+    // --- The scene editor (HallEditor.cpp, Estate/SceneEditor.h) ---------------------------------------
+    // No B key; the digit keys only change the purchase's state.
     void EditorKeyPress(int key);
+    void DrawEditorOverlay();
 
     // --- Walk positions and lanterns (HallPositions.cpp) --------------------------------------------
     // "Hall_Positions.xml" ("Premium\Hall_Positions.xml" in the premium edition) into `positions`;
@@ -213,6 +216,7 @@ public:
     Render::Texture* ssLogoGame = nullptr;      // the resource manager's
     Render::Texture* ssLogoCompany = nullptr;   // the resource manager's
     bool dragging = false;
+    float dragOrigin[2] = {0.0f, 0.0f};
     bool helpMode = false;
     bool charactersPaused = false;
     AmbientSoundSet ambientSounds;
@@ -257,6 +261,8 @@ private:
     void applyProgress();
     void applyBoughtState(ScenePurchase& purchase);
     GardenObject* object(const std::string& name) const { return findSceneObject(objects, name); }
+    // The shared editor over this hall's fields.
+    SceneEditor editor();
     // The preview rule of the design purchase.
     bool previewed(int index) const { return index == designPurchase && previewTextureOn; }
     bool pieceHasNoPart(const Piece& piece) const { return piece.first == -1 || piece.second == -1; }

@@ -48,6 +48,8 @@ void Hall::Draw()
 {
     DrawObjects();
     DrawEndGameCurtain();
+    if (editorMode != 0)
+        DrawEditorOverlay();
     if (!gameInfo.IsScreenSaver())
         return;
     if (gameInfo.getBool("showSSLogo")) {

@@ -12,6 +12,7 @@
 #include "Effects/EffectsLibrary.h"
 #include "Lua/CallLuaFunction.h"
 #include "Platform/KeyCodes.h"
+#include "Shell/DevDataFolder.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/ScriptInterface/ScriptCharacters.h"
 #include "Xml/ReadOnlyDocument.h"
@@ -104,7 +105,7 @@ bool Hall::ReloadPurchases()
 {
     const std::string file = purchasesFile();
     Xml::ReadOnlyDocument document;
-    if (!document.load(file) || !document.root()) {
+    if (!document.load(DevDataReadPath(file)) || !document.root()) {
         logError("Hall: \"" + file + "\" could not be read; the room is not reloaded");
         return false;
     }

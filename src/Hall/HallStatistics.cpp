@@ -81,4 +81,3 @@ void Hall::StartDialog(const std::string& dialog, int, const std::string& person
 
 // --- Services of later work ------------------------------------------------------------------------
 
-void Hall::EditorKeyPress(int) { reportUnavailable("Hall::EditorKeyPress"); }

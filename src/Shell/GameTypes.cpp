@@ -2,7 +2,6 @@
 
 #include "Demo/DemoAnimation.h"
 #include "Demo/DemoHandButtons.h"
-#include "Demo/DemoHouseFade.h"
 #include "Demo/DemoModel.h"
 #include "Demo/DemoSkeleton.h"
 #include "Demo/DemoMovie.h"
@@ -13,6 +12,7 @@
 #include "Editors/LocalEditorWidget.h"
 #include "Garden/Garden.h"
 #include "Hall/Hall.h"
+#include "Hall/HouseFade.h"
 #include "Levels/ISpyWidget.h"
 #include "Shell/LoadScreen/LoadScreenWidget.h"
 #include "Shell/Splash/SplashesWidget.h"
@@ -69,6 +69,7 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
         {"CheckBoxGrendow", F::creatorOf<CheckBox>()},
         {"Garden", F::creatorOf<Garden>()},
         {"Hall", F::creatorOf<Hall>()},
+        {"HouseFade", F::creatorOf<HouseFade>()},
         {"ListBoxGrendow", F::creatorOf<ListBox>()},
         {"Slider", F::creatorOf<Slider>()},
         {"MenuInGamePanel", F::creatorOf<MenuInGamePanel>()},
@@ -92,7 +93,6 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
         {"DemoHandButtons", F::creatorOf<Demo::DemoHandButtons>()},
         {"DemoModel", F::creatorOf<Demo::DemoModel>()},
         {"DemoSkeleton", F::creatorOf<Demo::DemoSkeleton>()},
-        {"DemoHouseFade", F::creatorOf<Demo::DemoHouseFade>()},
     };
     return types;
 }

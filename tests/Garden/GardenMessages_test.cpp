@@ -3,6 +3,7 @@
 // unknown messages and the keys with the editor on and off.
 #include "GardenTestSupport.h"
 
+#include "Platform/KeyCodes.h"
 #include "Shell/ScriptInterface/ScriptCharacters.h"
 
 #include <gtest/gtest.h>
@@ -108,15 +109,18 @@ TEST_F(GardenMessagesTest, UnknownMessagesAndKeysWithTheEditorOnAndOff)
     gameInfo.setBool("DevMode", true);
     scene.AcceptMessage(Message("Whatever"));
     EXPECT_EQ(heardBy("Tree"), (Heard {"Whatever/"}));
-    scene.AcceptMessage(Message("KeyPress", "45"));
-    EXPECT_EQ(log.count("Garden::EditorKeyPress"), 0u);
+    // The up arrow raises the selected object's yBound only with the editor on.
+    const std::string up = std::to_string(-Platform::VirtualKey::Up);
+    scene.editorSelection = {in("Tree")};
+    scene.AcceptMessage(Message("KeyPress", up));
+    EXPECT_EQ(in("Tree")->yBound, 0.0f);
 
     halltest::heard().clear();
     scene.editorMode = 2;
     scene.AcceptMessage(Message("Whatever"));
-    scene.AcceptMessage(Message("KeyPress", "45"));
+    scene.AcceptMessage(Message("KeyPress", up));
     EXPECT_TRUE(heardBy("Tree").empty());
-    EXPECT_EQ(log.count("Garden::EditorKeyPress"), 1u);
+    EXPECT_EQ(in("Tree")->yBound, 1.0f);
     scene.AcceptMessage(Message("KeyPress", std::to_string('e')));
     EXPECT_EQ(scene.editorMode, 0);
 
