@@ -11,6 +11,7 @@
 #include "Estate/PerchHost.h"
 #include "Estate/SceneSounds.h"
 #include "Estate/SceneTextures.h"
+#include "Render/Texture.h"
 #include "Xml/Attributes.h"
 #include "math/MathUtils.h"
 #include "math/Random.h"
