@@ -63,4 +63,7 @@ LoadEffects("effects/fountain.xml")
 -- The garden: its fireworks' sounds and effects, and its layer (built by OpenGarden).
 LoadResource("resources/garden.xml")
 LoadEffects("effects/garden.xml")
+-- The garden's fountain, pond, lotus and swan food: their pictures and effects.
+LoadResource("resources/garden_water.xml")
+LoadEffects("effects/garden_water.xml")
 GUI:LoadLayers("layers/garden.xml")

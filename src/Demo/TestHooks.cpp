@@ -106,6 +106,8 @@ TestHooks::TestHooks()
         readKeys(list);
     if (const char* list = std::getenv("QD_TEST_MOVES"))
         readMoves(list);
+    if (const char* list = std::getenv("QD_TEST_DRAG"))
+        readDrag(list);
     if (const char* list = std::getenv("QD_TEST_CLICKS_AT"))
         readTimedClicks(list);
     if (const char* list = std::getenv("QD_SCREENSHOTS_AT"))
@@ -182,6 +184,39 @@ void TestHooks::sendMoves()
     Platform::pushMouseMotionEvent(at.x, at.y);
 }
 
+void TestHooks::readDrag(const std::string& list)
+{
+    std::string rest;
+    if (!readFramePrefix(list, dragFrame, rest) || !readPoints(rest, drag) || drag.empty())
+    {
+        logError("QD_TEST_DRAG", "expected N:x,y[;x,y...], got: " + list);
+        drag.clear();
+    }
+}
+
+// Frame N presses at the first point, each later frame moves to the next one, and the frame after
+// the last move releases there.
+void TestHooks::sendDrag()
+{
+    const int index = frame - dragFrame;
+    if (dragFrame <= 0 || drag.empty() || index < 0 || index > static_cast<int>(drag.size()))
+        return;
+    if (index == static_cast<int>(drag.size()))
+    {
+        const IPoint end = drag.back();
+        Core::Log::instance().write("Test drag ends at " + std::to_string(end.x) + "," + std::to_string(end.y));
+        Platform::pushMouseButtonEvent(true, false, 1, end.x, end.y);
+        return;
+    }
+    const IPoint at = drag[static_cast<std::size_t>(index)];
+    Platform::pushMouseMotionEvent(at.x, at.y);
+    if (index == 0)
+    {
+        Core::Log::instance().write("Test drag starts at " + std::to_string(at.x) + "," + std::to_string(at.y));
+        Platform::pushMouseButtonEvent(true, true, 1, at.x, at.y);
+    }
+}
+
 void TestHooks::readTimedClicks(const std::string& list)
 {
     readTimedItems(list, "QD_TEST_CLICKS_AT", "N:x,y[;N:x,y...]", [this](int at, const std::string& rest) {
@@ -208,6 +243,7 @@ void TestHooks::OnFrameUpdate()
     ++frame;
     sendKeys();
     sendMoves();
+    sendDrag();
     for (const auto& [at, chunk] : chunks)
         if (at == frame)
         {

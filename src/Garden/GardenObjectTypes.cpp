@@ -4,10 +4,13 @@
 #include "Estate/GardenBench.h"
 #include "Estate/GardenBridge.h"
 #include "Estate/GardenFlamingo.h"
+#include "Estate/GardenFountain.h"
 #include "Estate/GardenFront.h"
 #include "Estate/GardenGazone.h"
+#include "Estate/GardenLotos.h"
 #include "Estate/GardenObject.h"
 #include "Estate/GardenPergola.h"
+#include "Estate/GardenPond.h"
 #include "Estate/GardenPorch.h"
 #include "Estate/GardenRoad.h"
 #include "Estate/GardenSculpture.h"
@@ -47,6 +50,10 @@ SceneObjectKinds makeGardenKinds()
     made.Register("Porch", sceneObjectMakerOf<GardenPorch>());
     made.Register("StandartObject", sceneObjectMakerOf<GardenStandartObject>());
     made.Register("Bridge", sceneObjectMakerOf<GardenBridge>());
+    // The water: fountain, pond and lotus.
+    made.Register("Fountain", sceneObjectMakerOf<GardenFountain>());
+    made.Register("Pond", sceneObjectMakerOf<GardenPond>());
+    made.Register("Lotos", sceneObjectMakerOf<GardenLotos>());
     made.RegisterCageFront([](const std::string& frontName, GardenObject&) { return new GardenObject(frontName); });
     return made;
 }
