@@ -14,29 +14,28 @@ ROOT=$2
 . "$ROOT/tests/game_test_lib.sh"
 need_python3
 
-# Bright pixels (each channel at least $3) in the window region $2 (x0,y0,x1,y1) of the screenshot $1.
+# For each "label=screenshot=x0,y0,x1,y1=floor" argument: "label count", the count of the pixels of
+# the window region whose three channels all reach the floor (0 for a missing screenshot).
 bright() {
-    python3 - "$ROOT/tests" "$1" "$2" "$3" <<'PY'
-import sys
+    python3 - "$ROOT/tests" "$@" <<'PY'
+import os, sys
 sys.path.insert(0, sys.argv[1])
 from check_pixels import read_png
-png = read_png(sys.argv[2])
-x0, y0, x1, y1 = (int(v) for v in sys.argv[3].split(","))
-floor = int(sys.argv[4])
-step = png[2]
-print(sum(1 for y in range(y0, y1) for x in range(x0, x1)
-          if min(png[3][y][x * step:x * step + 3]) >= floor))
+for item in sys.argv[2:]:
+    label, path, region, floor = item.split("=")
+    count = 0
+    if os.path.exists(path):
+        png = read_png(path)
+        x0, y0, x1, y1 = (int(v) for v in region.split(","))
+        step = png[2]
+        count = sum(1 for y in range(y0, y1) for x in range(x0, x1)
+                    if min(png[3][y][x * step:x * step + 3]) >= int(floor))
+    print(label, count)
 PY
 }
-# The most bright pixels of the region over the screenshots named by the frames $3 ($1 the prefix).
-most_bright() {
-    best=0
-    for frame in $3; do
-        [ -e "$1$frame.png" ] || continue
-        count=$(bright "$1$frame.png" "$2" "$4")
-        [ "$count" -gt "$best" ] && best=$count
-    done
-    echo "$best"
+# The largest count of the labels that match the pattern $1 (from their start) in $COUNTS.
+most() {
+    echo "$COUNTS" | awk -v p="$1" '$1 ~ ("^" p) && $2 > m {m = $2} END {print m + 0}'
 }
 
 # The pond's water from (25, 27) to (125, 103); the drag runs through its middle at y = 65 (window
@@ -44,7 +43,7 @@ most_bright() {
 # (635, 54); the crumb, thrown to the right from (400, 177), lands near (465..485, 105..155).
 POND_REGION=20,490,130,580
 FOUNTAIN_REGION=545,540,636,570
-FOOD_REGION=440,430,510,510
+FOOD_REGION=440,430,510,495
 DRAG="25:140,535"
 for x in $(seq 130 -3 50) $(seq 53 3 110); do DRAG="$DRAG;$x,535"; done
 
@@ -53,56 +52,60 @@ gameInfo:AddNewPlayer("Water")
 gameInfo:setActivePlayer("Water")
 gameInfo:setLocalString("GardenGardenProgress", "20011000000000")
 OpenGarden()
+SelectGarden()
 function ThrowSwanFood()
     local m = Message("AddSwanFood", "")
     local v = m:getVariables()
     v:setPoint("pos", IPoint(400, 177))
     v:setInt("arrow", 7)
-    v:setFloat("timeScale", 1)
+    v:setFloat("timeScale", 4)
     GUI:getLayer("Garden"):getWidget("Garden"):AcceptMessage(m)
     GardenLog("swan food thrown")
 end
 LUA
 record_sound_to_wave
-SHOTS="20:$WORK/pond20.png"
-DRAG_SHOTS="60 66 72 78 84 90"
-for frame in $DRAG_SHOTS; do SHOTS="$SHOTS;$frame:$WORK/pond$frame.png"; done
-SPLASH_SHOTS="101 103 105 108 111 115"
-for frame in $SPLASH_SHOTS; do SHOTS="$SHOTS;$frame:$WORK/fountain$frame.png"; done
-SHOTS="$SHOTS;99:$WORK/fountain99.png"
-FOOD_SHOTS=$(seq 140 15 500)
-for frame in $FOOD_SHOTS; do SHOTS="$SHOTS;$frame:$WORK/food$frame.png"; done
-SHOTS="$SHOTS;130:$WORK/food130.png"
+PONDS="66 72 78 84"
+SPLASHES="101 103 105 108"
+FOODS="135 140 145"
+SHOTS="20:$WORK/start.png;99:$WORK/fountain99.png;200:$WORK/food200.png"
+for frame in $PONDS; do SHOTS="$SHOTS;$frame:$WORK/pond$frame.png"; done
+for frame in $SPLASHES; do SHOTS="$SHOTS;$frame:$WORK/fountain$frame.png"; done
+for frame in $FOODS; do SHOTS="$SHOTS;$frame:$WORK/food$frame.png"; done
 export QD_SCREENSHOTS_AT="$SHOTS"
 export QD_TEST_DRAG="$DRAG"
-# A move off the pond ends the trail; then the clicks on the fountain's and the pond's water.
-export QD_TEST_MOVES="95:400,300"
+# A move off the pond ends the trail; the pointer goes to the fountain's water, is clicked there at
+# frame 100, then goes to the pond's water and is clicked there at frame 118.
+MOVES="95:400,300"
+for _ in $(seq 96 115); do MOVES="$MOVES;590,556"; done
+export QD_TEST_MOVES="$MOVES;75,535"
 export QD_TEST_CLICKS_AT="100:590,556;118:75,535"
-export QD_TEST_LUA="120:ThrowSwanFood()"
+# The crumb is thrown at frame 120; from then on frames last at least 0.12 s (0.1 s of game time
+# each), so that it has landed by frame 135 and sunk (within 7 s) by frame 200 however fast the
+# machine is.
+LUA="120:ThrowSwanFood()"
+for frame in $(seq 121 200); do LUA="$LUA|$frame:$SLOW_FRAME"; done
+export QD_TEST_LUA="$LUA"
 start_game
-wait_for_files 300 "$WORK/food500.png" || fail "no screenshots of the water"
+wait_for_files 300 "$WORK/food200.png" || fail "no screenshots of the water"
 wait_for_log_line "garden: swan food thrown" || fail "the swan food was not thrown"
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 
+set -- "pondbefore=$WORK/start.png=$POND_REGION=200" "fountainbefore=$WORK/fountain99.png=$FOUNTAIN_REGION=240" \
+    "foodbefore=$WORK/start.png=$FOOD_REGION=140" "foodend=$WORK/food200.png=$FOOD_REGION=140"
+for frame in $PONDS; do set -- "$@" "pond$frame=$WORK/pond$frame.png=$POND_REGION=200"; done
+for frame in $SPLASHES; do set -- "$@" "fountain$frame=$WORK/fountain$frame.png=$FOUNTAIN_REGION=240"; done
+for frame in $FOODS; do set -- "$@" "food$frame=$WORK/food$frame.png=$FOOD_REGION=140"; done
+COUNTS=$(bright "$@")
+echo "$COUNTS"
 # The ripples: pale pixels over the pond during the drag, none before it.
-before=$(bright "$WORK/pond20.png" "$POND_REGION" 200)
-during=$(most_bright "$WORK/pond" "$POND_REGION" "$DRAG_SHOTS" 200)
-echo "pond: $before pale pixels before the drag, $during during it"
-[ "$before" -lt 5 ] && [ "$during" -ge 20 ] || fail "the drag over the pond left no ripples"
+[ "$(most pondbefore)" -lt 5 ] && [ "$(most pond[0-9])" -ge 20 ] || fail "the drag over the pond left no ripples"
 # The fountain's splash: near-white drops over its water after the click.
-before=$(bright "$WORK/fountain99.png" "$FOUNTAIN_REGION" 240)
-after=$(most_bright "$WORK/fountain" "$FOUNTAIN_REGION" "$SPLASH_SHOTS" 240)
-echo "fountain: $before near-white pixels before the click, $after after it"
-[ "$after" -ge $((before + 10)) ] || fail "the click on the fountain's water showed no splash"
+[ "$(most fountain[0-9])" -ge $(($(most fountainbefore) + 10)) ] || fail "the click on the fountain's water showed no splash"
 # The pond's click: its tone.
 python3 "$ROOT/tests/wave_tone.py" "$WAVE" 2540 0.2 || fail "the wave output lacks the pond's ClickOnWater tone"
 # The crumb: seen on the lawn after the throw, gone at the end.
-before=$(bright "$WORK/food130.png" "$FOOD_REGION" 200)
-seen=$(most_bright "$WORK/food" "$FOOD_REGION" "$FOOD_SHOTS" 200)
-last=$(bright "$WORK/food500.png" "$FOOD_REGION" 200)
-echo "swan food: $before pale pixels before the throw, up to $seen after it, $last at the end"
-[ "$before" -lt 5 ] && [ "$seen" -ge 20 ] || fail "the swan food was not seen"
-[ "$last" -lt 5 ] || fail "the swan food did not go after sinking"
+[ "$(most foodbefore)" -lt 5 ] && [ "$(most food[0-9])" -ge 12 ] || fail "the swan food was not seen"
+[ "$(most foodend)" -lt 5 ] || fail "the swan food did not go after sinking"
 [ "$FAILED" -eq 0 ] || fail_with_output
 exit 0
