@@ -261,6 +261,11 @@ void GardenFountain::DrawBlinking()
 
 void GardenFountain::MouseMove(const IPoint& pos)
 {
+    // An inert fountain is never hovered: it would take the press and do nothing with it.
+    if (!ready) {
+        underMouse = activeUnderMouse = false;
+        return;
+    }
     if (auraTexture) {
         const IPoint local = PictureLocal(*this, posAura, pos);
         underMouse = local.x > 0 && local.x < auraTexture->width && local.y > 0 && local.y < auraTexture->height &&

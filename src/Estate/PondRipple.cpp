@@ -41,6 +41,9 @@ PondRipple::PondRipple(const rapidxml::xml_node<char>& settings, int index)
     life = math::RandomFloat(1.0f);
     lifeSpeed = math::RandomFloatRange(minTimeScale, maxTimeScale);
     speed = math::RandomFloatRange(minSpeed, maxSpeed);
+    // Made hidden: a new ripple has no place yet and would show at the scene's origin until its
+    // first life ran out; it ages unseen instead, as a parked one does.
+    hidden = true;
 }
 
 void PondRipple::Update(float dt)

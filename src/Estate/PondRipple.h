@@ -14,7 +14,8 @@ class Texture;
 class PondRipple
 {
 public:
-    // From the "MouseShleif" settings; even indices drift to the left side of the motion.
+    // From the "MouseShleif" settings; even indices drift to the left side of the motion. A new ripple
+    // ages hidden from a random life until the trail first uses it.
     PondRipple(const rapidxml::xml_node<char>& settings, int index);
 
     void Update(float dt);
