@@ -69,6 +69,9 @@ LoadEffects("effects/garden.xml")
 -- The garden's rain: its overlay and drop pictures, its splashes and the puddles' rings.
 LoadResource("resources/garden_rain.xml")
 LoadEffects("effects/garden_rain.xml")
+-- The garden's fountain, pond, lotus and swan food: their pictures and effects.
+LoadResource("resources/garden_water.xml")
+LoadEffects("effects/garden_water.xml")
 GUI:LoadLayers("layers/garden.xml")
 -- The garden's trees, bushes, lamps and swings, and the lamps' light.
 LoadResource("resources/garden_plants.xml")

@@ -108,6 +108,8 @@ TestHooks::TestHooks()
         readMoves(list);
     if (const char* list = std::getenv("QD_TEST_BUTTONS"))
         readButtons(list);
+    if (const char* list = std::getenv("QD_TEST_DRAG"))
+        readDrag(list);
     if (const char* list = std::getenv("QD_TEST_CLICKS_AT"))
         readTimedClicks(list);
     if (const char* list = std::getenv("QD_SCREENSHOTS_AT"))
@@ -225,6 +227,37 @@ void TestHooks::sendButtons()
     readPoints(item.substr(2), point);
     Core::Log::instance().write("Test button " + item);
     Platform::pushMouseButtonEvent(item[0] == 'L', item[1] == '+', 1, point.front().x, point.front().y);
+void TestHooks::readDrag(const std::string& list)
+{
+    std::string rest;
+    if (!readFramePrefix(list, dragFrame, rest) || !readPoints(rest, drag) || drag.empty())
+    {
+        logError("QD_TEST_DRAG", "expected N:x,y[;x,y...], got: " + list);
+        drag.clear();
+    }
+}
+
+// Frame N presses at the first point, each later frame moves to the next one, and the frame after
+// the last move releases there.
+void TestHooks::sendDrag()
+{
+    const int index = frame - dragFrame;
+    if (dragFrame <= 0 || drag.empty() || index < 0 || index > static_cast<int>(drag.size()))
+        return;
+    if (index == static_cast<int>(drag.size()))
+    {
+        const IPoint end = drag.back();
+        Core::Log::instance().write("Test drag ends at " + std::to_string(end.x) + "," + std::to_string(end.y));
+        Platform::pushMouseButtonEvent(true, false, 1, end.x, end.y);
+        return;
+    }
+    const IPoint at = drag[static_cast<std::size_t>(index)];
+    Platform::pushMouseMotionEvent(at.x, at.y);
+    if (index == 0)
+    {
+        Core::Log::instance().write("Test drag starts at " + std::to_string(at.x) + "," + std::to_string(at.y));
+        Platform::pushMouseButtonEvent(true, true, 1, at.x, at.y);
+    }
 }
 
 void TestHooks::readTimedClicks(const std::string& list)
@@ -254,6 +287,7 @@ void TestHooks::OnFrameUpdate()
     sendKeys();
     sendMoves();
     sendButtons();
+    sendDrag();
     for (const auto& [at, chunk] : chunks)
         if (at == frame)
         {

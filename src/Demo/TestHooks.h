@@ -12,6 +12,8 @@
 //                               (UTF-8) text, any other item presses and releases the key of that
 //                               SDL name ("Insert", "Backspace", "Left")
 //   QD_TEST_MOVES=N:x,y[;x,y...]  mouse moves to window pixels, one a frame from frame N
+//   QD_TEST_DRAG=N:x,y[;x,y...]  a drag: the left button pressed at the first point at frame N, a
+//                               move to each further point one a frame, released at the last one
 //   QD_TEST_CLICKS_AT=N:x,y[;N:x,y...]  a left click at window pixels at the start of frame N, each
 //                               item at its own frame (for clicks far apart, where the list of
 //                               QD_TEST_CLICK would need clicks in between)
@@ -57,6 +59,8 @@ private:
     void readButtons(const std::string& list);
     void sendButtons();
     void sendMoves();
+    void readDrag(const std::string& list);
+    void sendDrag();
     void readTimedClicks(const std::string& list);
     void readTimedScreenshots(const std::string& list);
     void pushClick(const IPoint& at);
@@ -73,6 +77,8 @@ private:
     std::vector<IPoint> moves;
     int buttonsFrame = 0;
     std::vector<std::string> buttons;
+    int dragFrame = 0;
+    std::vector<IPoint> drag;
     std::vector<std::pair<int, IPoint>> timedClicks;
     std::vector<std::pair<int, std::string>> timedScreenshots;
     std::string screenshotPath;

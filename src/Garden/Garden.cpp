@@ -330,6 +330,10 @@ void Garden::ClickObjects(const IPoint& pos)
         for (const char* name : {"Dog", "LittlePeople"})
             if (GardenObject* character = object(name))
                 character->MouseDown(pos);
+    } else if (GardenObject* hovered = object(hoverName)) {
+        // The hovered object takes its own press, as in the hall: the fountain's and the pond's water
+        // are hovered exactly where they can be clicked, and would never hear a click otherwise.
+        hovered->MouseDown(pos);
     }
     CallLuaFunctionWithString("OnClickGarden", hoverName);
 }

@@ -12,6 +12,7 @@
 #include "Core/Util/Parse.h"
 #include "Effects/EffectsLibrary.h"
 #include "Estate/GardenObject.h"
+#include "Estate/GardenSwanFood.h"
 #include "Estate/MessageValues.h"
 #include "Estate/SceneRoutines.h"
 #include "Lua/CallLuaFunction.h"
@@ -191,11 +192,9 @@ void Garden::addSceneRows(Rows& made)
 {
     made["CallBirdToCage"] = [](Garden& garden, const Message&) { garden.birdFlock.CallToCage(); };
     // Swan food is a kind of later work: its values are read (and a missing one logged) for now.
-    made["AddSwanFood"] = [](Garden&, const Message& m) {
-        MessageFloat(m, "timeScale");
-        MessagePoint(m, "pos");
-        MessageInt(m, "arrow");
-        reportUnavailable("GardenSwanFood");
+    made["AddSwanFood"] = [](Garden& garden, const Message& m) {
+        if (std::unique_ptr<GardenObject> food = GardenSwanFood::FromMessage(m))
+            garden.temporaryObjects.push_back(std::move(food));
     };
     made["StopMusic"] = [](Garden& garden, const Message&) { garden.ambientSounds.StopAll(); };
     made["ReleaseResources"] = [](Garden& garden, const Message&) {

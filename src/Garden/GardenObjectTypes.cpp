@@ -6,6 +6,7 @@
 #include "Estate/GardenCage.h"
 #include "Estate/GardenCageFront.h"
 #include "Estate/GardenFlamingo.h"
+#include "Estate/GardenFountain.h"
 #include "Estate/GardenFront.h"
 // The plants, the swing and the lights.
 #include "Estate/GardenGnome.h"
@@ -15,8 +16,10 @@
 #include "Estate/GardenSwing.h"
 #include "Estate/GardenTree.h"
 #include "Estate/GardenGazone.h"
+#include "Estate/GardenLotos.h"
 #include "Estate/GardenObject.h"
 #include "Estate/GardenPergola.h"
+#include "Estate/GardenPond.h"
 #include "Estate/GardenPorch.h"
 #include "Estate/GardenRoad.h"
 #include "Estate/GardenSculpture.h"
@@ -68,6 +71,10 @@ SceneObjectKinds makeGardenKinds()
     made.Register("lantern", sceneObjectMakerOf<GardenLantern>());
     made.Register("OtherLantern", sceneObjectMakerOf<GardenOtherLantern>());
     made.Register("Gnome", sceneObjectMakerOf<GardenGnome>());
+    // The water: fountain, pond and lotus.
+    made.Register("Fountain", sceneObjectMakerOf<GardenFountain>());
+    made.Register("Pond", sceneObjectMakerOf<GardenPond>());
+    made.Register("Lotos", sceneObjectMakerOf<GardenLotos>());
     return made;
 }
 

@@ -17,6 +17,7 @@
 #include "Core/Util/Log.h"
 #include "Core/Util/Parse.h"
 #include "Estate/GardenObject.h"
+#include "Estate/GardenSwanFood.h"
 #include "Estate/MessageValues.h"
 #include "Hall/GardenPalka.h"
 #include "Estate/SceneRoutines.h"
@@ -239,12 +240,9 @@ void Hall::addObjectRows(Rows& made)
     };
     made["trigger"] = [](Hall& hall, const Message&) { hall.forwardToAll(Message("trigger2")); };
     made["CallBirdToCage"] = [](Hall& hall, const Message&) { hall.birdFlock.CallToCage(); };
-    // Swan food is a kind of later work: its values are read (and a missing one logged) for now.
-    made["AddSwanFood"] = [](Hall&, const Message& m) {
-        MessageFloat(m, "timeScale");
-        MessagePoint(m, "pos");
-        MessageInt(m, "arrow");
-        reportUnavailable("GardenSwanFood");
+    made["AddSwanFood"] = [](Hall& hall, const Message& m) {
+        if (std::unique_ptr<GardenObject> food = GardenSwanFood::FromMessage(m))
+            hall.temporaryObjects.push_back(std::move(food));
     };
     made["PeopleCallButterfly"] = made["PeopleScareButterfly"] = made["CallSwan"] = [](Hall&, const Message&) {};
 }

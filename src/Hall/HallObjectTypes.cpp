@@ -7,6 +7,8 @@
 #include "Estate/GardenFlamingo.h"
 #include "Estate/GardenFront.h"
 #include "Estate/GardenGazone.h"
+#include "Estate/GardenLotos.h"
+#include "Estate/GardenPond.h"
 #include "Estate/GardenPergola.h"
 #include "Estate/GardenPorch.h"
 #include "Estate/GardenRoad.h"
@@ -129,6 +131,9 @@ Table& table()
         made.makers["lantern"] = makerOf<GardenLantern>();
         made.makers["OtherLantern"] = makerOf<GardenOtherLantern>();
         made.makers["Gnome"] = makerOf<GardenGnome>();
+        // The pond and its lotus.
+        made.makers["Pond"] = makerOf<GardenPond>();
+        made.makers["Lotos"] = makerOf<GardenLotos>();
         return made;
     }();
     return kinds;

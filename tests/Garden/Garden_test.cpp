@@ -177,7 +177,7 @@ TEST_F(GardenSceneTest, DepthOrderKeepsEqualKeysAndComparesBackgroundsByTops)
     EXPECT_EQ(events(), (Events {"Draw Trees_1", "Draw Kennel_1", "Draw Gazone_1", "Draw Cage_1"}));
 }
 
-TEST_F(GardenSceneTest, ClicksGoToEveryDrawnObjectOrOnlyToTheScript)
+TEST_F(GardenSceneTest, ClicksGoToEveryDrawnObjectOrToTheHoveredOneAndTheScript)
 {
     scenetest::LuaCallRecorder scripts({"OnClickGarden"});
     writeGarden(object("Gazone_1", "Probe", 100, 100) + object("Cage_1", "Probe", 300, 300) +
@@ -195,7 +195,9 @@ TEST_F(GardenSceneTest, ClicksGoToEveryDrawnObjectOrOnlyToTheScript)
     EXPECT_EQ(scene.hoverName, "Cage_1");
     events().clear();
     scene.MouseDown(IPoint(305, 305));
-    EXPECT_EQ(events(), Events {});
+    // Only the hovered object takes the press (the water of a pond or fountain is hovered exactly
+    // where it can be clicked).
+    EXPECT_EQ(events(), Events {"MouseDown Cage_1"});
     EXPECT_EQ(scripts.calls(), (Events {"OnClickGarden()", "OnClickGarden(Cage_1)"}));
 
     // In screensaver mode the first move never ends it; a fast one does.
