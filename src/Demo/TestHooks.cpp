@@ -227,6 +227,8 @@ void TestHooks::sendButtons()
     readPoints(item.substr(2), point);
     Core::Log::instance().write("Test button " + item);
     Platform::pushMouseButtonEvent(item[0] == 'L', item[1] == '+', 1, point.front().x, point.front().y);
+}
+
 void TestHooks::readDrag(const std::string& list)
 {
     std::string rest;
