@@ -6,6 +6,13 @@ Log_WriteMessage("Screensaver start: " .. gameInfo:getGlobalString("ScreensaverM
 -- The birds' pictures, chirps and effects.
 LoadResource("resources/birds.xml")
 LoadEffects("effects/birds.xml")
+-- The garden's own pictures and effects: fireworks, rain, the fountain and the pond.
+LoadResource("resources/garden.xml")
+LoadEffects("effects/garden.xml")
+LoadResource("resources/garden_rain.xml")
+LoadEffects("effects/garden_rain.xml")
+LoadResource("resources/garden_water.xml")
+LoadEffects("effects/garden_water.xml")
 -- The garden's trees, bushes, lamps and swings, and the lamps' light.
 LoadResource("resources/garden_plants.xml")
 LoadEffects("effects/lanterns.xml")
