@@ -11,9 +11,13 @@
 #include "Estate/SceneCoordinates.h"
 #include "Estate/SceneTextures.h"
 #include "Render/ColorStack.h"
+#include "Render/RenderDeviceInterface.h"
 #include "Render/Texture.h"
 #include "Xml/Attributes.h"
+#include "math/FPoint.h"
+#include "math/MathUtils.h"
 #include "math/Random.h"
+#include "math/Vector3.h"
 
 namespace {
 
@@ -115,4 +119,22 @@ void LampPendulum::Stroke(const IPoint& pos, const IPoint& hook, float softness)
     const float speed = static_cast<float>(std::min(std::abs(lastMouse.x - pos.x), 10));
     const float push = (40.0f - static_cast<float>(std::llabs(dx))) / 40.0f * speed / softness;
     velocity += pos.x < lastMouse.x ? -push : push;
+}
+
+void TranslateBy(float byX, float byY) { Render::device->Translate(math::Vector3(byX, byY, 0.0f)); }
+
+void DrawPictureAt(Render::Texture* picture, float atX, float atY)
+{
+    if (picture)
+        picture->DrawAtF(FPoint(atX, atY));
+}
+
+void DrawGlowAt(Render::Texture* picture, float atX, float atY, float alpha, int times)
+{
+    if (!picture)
+        return;
+    Render::BeginAlpha(math::clamp(0.0f, 1.0f, alpha));
+    for (int i = 0; i < times; ++i)
+        picture->DrawAtF(FPoint(atX, atY));
+    Render::EndAlpha();
 }

@@ -44,6 +44,12 @@ int PictureHeight(const Render::Texture* picture);
 // Inside the 800 × 600 screen, edges included: the pendulums ignore pointer moves outside it.
 bool OnSceneScreen(const IPoint& pos);
 
+// The current transform moved by (byX, byY).
+void TranslateBy(float byX, float byY);
+// The picture with its corner at (atX, atY); nothing without a picture.
+void DrawPictureAt(Render::Texture* picture, float atX, float atY);
+// The picture drawn `times` times over itself at the alpha (clamped to 0..1): a brighter glow.
+void DrawGlowAt(Render::Texture* picture, float atX, float atY, float alpha, int times);
 // The white of the design preview's blinking at that time, pushed as the current colour.
 void BeginBlinkingColour(float time);
 

@@ -27,24 +27,6 @@ constexpr float kGnomeLampPivotY = 57.0f;
 constexpr float kGnomeLampX = 38.0f;
 constexpr float kGnomeLampY = 28.0f;
 
-void translateGnome(float byX, float byY) { Render::device->Translate(math::Vector3(byX, byY, 0.0f)); }
-
-void drawGnomePicture(Render::Texture* picture, float atX, float atY)
-{
-    if (picture)
-        picture->DrawAtF(FPoint(atX, atY));
-}
-
-void drawGnomeGlow(Render::Texture* picture, float atX, float atY, float a, int times)
-{
-    if (!picture)
-        return;
-    Render::BeginAlpha(math::clamp(0.0f, 1.0f, a));
-    for (int i = 0; i < times; ++i)
-        picture->DrawAtF(FPoint(atX, atY));
-    Render::EndAlpha();
-}
-
 } // namespace
 
 GardenGnome::GardenGnome(const rapidxml::xml_node<char>& node, std::string objectName)
@@ -132,16 +114,16 @@ void GardenGnome::Draw()
     } else {
         Render::device->SetMatrixMode(Render::MATRIX_WORLD);
         Render::device->PushMatrix();
-        translateGnome(x, y);
-        drawGnomePicture(shadeTexture, -20.0f, 5.0f);
+        TranslateBy(x, y);
+        DrawPictureAt(shadeTexture, -20.0f, 5.0f);
         Render::device->PushMatrix();
-        translateGnome(static_cast<float>(kGnomeHookX), kGnomeLampPivotY);
+        TranslateBy(static_cast<float>(kGnomeHookX), kGnomeLampPivotY);
         Render::device->Rotate(kGnomeTurnAxis, pendulum.angle);
-        drawGnomePicture(lampTexture, -9.0f, -29.0f);
+        DrawPictureAt(lampTexture, -9.0f, -29.0f);
         lights.DrawLight();
         lights.DrawRays();
         Render::device->PopMatrix();
-        drawGnomePicture(texture, 0.0f, 0.0f);
+        DrawPictureAt(texture, 0.0f, 0.0f);
         Render::device->PopMatrix();
     }
     landingEffects.Draw();
@@ -153,9 +135,9 @@ void GardenGnome::DrawAppearing()
     const float drop = e <= 0.0f ? kDropHeight : e >= 1.0f ? 0.0f : kDropHeight * (1.0f - e);
     Render::device->SetMatrixMode(Render::MATRIX_WORLD);
     Render::device->PushMatrix();
-    translateGnome(x, y + drop);
-    drawGnomePicture(texture, 0.0f, 0.0f);
-    drawGnomePicture(lampTexture, kGnomeLampX, kGnomeLampY);
+    TranslateBy(x, y + drop);
+    DrawPictureAt(texture, 0.0f, 0.0f);
+    DrawPictureAt(lampTexture, kGnomeLampX, kGnomeLampY);
     Render::device->PopMatrix();
 }
 
@@ -166,19 +148,19 @@ void GardenGnome::DrawHighlighted(float sceneTime)
     const float a2 = 0.4f - 0.4f * c;
     Render::device->SetMatrixMode(Render::MATRIX_WORLD);
     Render::device->PushMatrix();
-    translateGnome(x, y);
+    TranslateBy(x, y);
     Render::device->SetBlendMode(Render::BLEND_ADD);
     Render::device->PushMatrix();
-    translateGnome(static_cast<float>(kGnomeHookX), kGnomeLampPivotY);
+    TranslateBy(static_cast<float>(kGnomeHookX), kGnomeLampPivotY);
     Render::device->Rotate(kGnomeTurnAxis, pendulum.angle);
-    drawGnomeGlow(lampTexture, -9.0f, -29.0f, a1, 1);
-    drawGnomeGlow(auraLampTexture, -9.0f, -32.0f, a2, 2);
+    DrawGlowAt(lampTexture, -9.0f, -29.0f, a1, 1);
+    DrawGlowAt(auraLampTexture, -9.0f, -32.0f, a2, 2);
     Render::device->PopMatrix();
     Render::device->SetBlendMode(Render::BLEND_ALPHA);
-    drawGnomePicture(texture, 0.0f, 0.0f);
+    DrawPictureAt(texture, 0.0f, 0.0f);
     Render::device->SetBlendMode(Render::BLEND_ADD);
-    drawGnomeGlow(texture, 0.0f, 0.0f, a1, 1);
-    drawGnomeGlow(auraTexture, static_cast<float>(posAura.x), static_cast<float>(posAura.y), a2, 2);
+    DrawGlowAt(texture, 0.0f, 0.0f, a1, 1);
+    DrawGlowAt(auraTexture, static_cast<float>(posAura.x), static_cast<float>(posAura.y), a2, 2);
     Render::device->SetBlendMode(Render::BLEND_ALPHA);
     Render::device->PopMatrix();
 }
@@ -187,14 +169,14 @@ void GardenGnome::DrawBlinking()
 {
     Render::device->SetMatrixMode(Render::MATRIX_WORLD);
     Render::device->PushMatrix();
-    translateGnome(x, y);
+    TranslateBy(x, y);
     BeginBlinkingColour(time);
     Render::device->PushMatrix();
-    translateGnome(static_cast<float>(kGnomeHookX), kGnomeLampPivotY);
+    TranslateBy(static_cast<float>(kGnomeHookX), kGnomeLampPivotY);
     Render::device->Rotate(kGnomeTurnAxis, pendulum.angle);
-    drawGnomePicture(lampTexture, -9.0f, -29.0f);
+    DrawPictureAt(lampTexture, -9.0f, -29.0f);
     Render::device->PopMatrix();
-    drawGnomePicture(texture, 0.0f, 0.0f);
+    DrawPictureAt(texture, 0.0f, 0.0f);
     Render::EndColor();
     Render::device->PopMatrix();
 }

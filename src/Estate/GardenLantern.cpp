@@ -24,25 +24,6 @@ constexpr float kLanternHookX = 9.0f;
 constexpr float kLanternHookY = 83.0f;
 constexpr float kLanternGrowthSpeed = 0.75f;
 
-void translateLantern(float byX, float byY) { Render::device->Translate(math::Vector3(byX, byY, 0.0f)); }
-
-void drawLanternPicture(Render::Texture* picture, float atX, float atY)
-{
-    if (picture)
-        picture->DrawAtF(FPoint(atX, atY));
-}
-
-// Drawn `times` times at the alpha (clamped).
-void drawLanternGlow(Render::Texture* picture, float atX, float atY, float a, int times)
-{
-    if (!picture)
-        return;
-    Render::BeginAlpha(math::clamp(0.0f, 1.0f, a));
-    for (int i = 0; i < times; ++i)
-        picture->DrawAtF(FPoint(atX, atY));
-    Render::EndAlpha();
-}
-
 } // namespace
 
 GardenLantern::GardenLantern(const rapidxml::xml_node<char>& node, std::string objectName)
@@ -137,12 +118,12 @@ void GardenLantern::Draw()
     }
     Render::device->SetMatrixMode(Render::MATRIX_WORLD);
     Render::device->PushMatrix();
-    translateLantern(x, y);
-    drawLanternPicture(postTexture, 0.0f, 0.0f);
-    translateLantern(kLanternHookX, kLanternHookY);
+    TranslateBy(x, y);
+    DrawPictureAt(postTexture, 0.0f, 0.0f);
+    TranslateBy(kLanternHookX, kLanternHookY);
     Render::device->PushMatrix();
     Render::device->Rotate(kLanternTurnAxis, pendulum.angle);
-    drawLanternPicture(bodyTexture, -9.0f, -29.0f);
+    DrawPictureAt(bodyTexture, -9.0f, -29.0f);
     lights.DrawLight();
     Render::device->PopMatrix();
     if (lights.lit) {
@@ -158,15 +139,15 @@ void GardenLantern::DrawAppearing()
         return;
     Render::device->SetMatrixMode(Render::MATRIX_WORLD);
     Render::device->PushMatrix();
-    translateLantern(x, y);
+    TranslateBy(x, y);
     const float e = 1.5f * appearProgress;
     if (e < 1.0f) {
         if (postTexture)
             Render::DrawTextureRevealBottomToTop(postTexture, FPoint(0.0f, 0.0f), e, 20.0f);
     } else {
-        drawLanternPicture(postTexture, 0.0f, 0.0f);
+        DrawPictureAt(postTexture, 0.0f, 0.0f);
         Render::device->PushMatrix();
-        translateLantern(0.0f, 54.0f);
+        TranslateBy(0.0f, 54.0f);
         if (bodyTexture)
             Render::DrawTextureRevealTopToBottom(bodyTexture, FPoint(0.0f, 0.0f), (e - 1.0f) * 2.0f, 10.0f);
         Render::device->PopMatrix();
@@ -181,18 +162,18 @@ void GardenLantern::DrawHighlighted(float sceneTime)
     const float a2 = 0.4f - 0.4f * c;
     Render::device->SetMatrixMode(Render::MATRIX_WORLD);
     Render::device->PushMatrix();
-    translateLantern(x, y);
+    TranslateBy(x, y);
     Render::device->SetBlendMode(Render::BLEND_ADD);
-    drawLanternGlow(postTexture, 0.0f, 0.0f, a1, 1);
-    drawLanternGlow(auraTexture, static_cast<float>(posAura.x), static_cast<float>(posAura.y), a2, 2);
-    translateLantern(kLanternHookX, kLanternHookY);
+    DrawGlowAt(postTexture, 0.0f, 0.0f, a1, 1);
+    DrawGlowAt(auraTexture, static_cast<float>(posAura.x), static_cast<float>(posAura.y), a2, 2);
+    TranslateBy(kLanternHookX, kLanternHookY);
     Render::device->PushMatrix();
     Render::device->Rotate(kLanternTurnAxis, pendulum.angle);
     Render::device->SetBlendMode(Render::BLEND_ALPHA);
-    drawLanternPicture(bodyTexture, -9.0f, -29.0f);
+    DrawPictureAt(bodyTexture, -9.0f, -29.0f);
     Render::device->SetBlendMode(Render::BLEND_ADD);
-    drawLanternGlow(bodyTexture, -9.0f, -29.0f, a1, 1);
-    drawLanternGlow(lampTexture, -11.0f, -32.0f, a2, 2);
+    DrawGlowAt(bodyTexture, -9.0f, -29.0f, a1, 1);
+    DrawGlowAt(lampTexture, -11.0f, -32.0f, a2, 2);
     lights.DrawLight();
     Render::device->PopMatrix();
     if (lights.lit) {
@@ -207,14 +188,14 @@ void GardenLantern::DrawBlinking()
 {
     Render::device->SetMatrixMode(Render::MATRIX_WORLD);
     Render::device->PushMatrix();
-    translateLantern(x, y);
+    TranslateBy(x, y);
     BeginBlinkingColour(time);
     Render::device->PushMatrix();
-    translateLantern(kLanternHookX, kLanternHookY);
+    TranslateBy(kLanternHookX, kLanternHookY);
     Render::device->Rotate(kLanternTurnAxis, pendulum.angle);
-    drawLanternPicture(bodyTexture, -9.0f, -29.0f);
+    DrawPictureAt(bodyTexture, -9.0f, -29.0f);
     Render::device->PopMatrix();
-    drawLanternPicture(postTexture, 0.0f, 0.0f);
+    DrawPictureAt(postTexture, 0.0f, 0.0f);
     Render::EndColor();
     Render::device->PopMatrix();
 }

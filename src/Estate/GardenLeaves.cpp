@@ -21,14 +21,6 @@ namespace {
 
 const math::Vector3 kLeavesTurnAxis(0.0f, 0.0f, 1.0f);
 
-void translateLeaves(float byX, float byY) { Render::device->Translate(math::Vector3(byX, byY, 0.0f)); }
-
-void drawLeavesAt(Render::Texture* picture, float atX, float atY)
-{
-    if (picture)
-        picture->DrawAtF(FPoint(atX, atY));
-}
-
 } // namespace
 
 GardenLeaves::GardenLeaves(const rapidxml::xml_node<char>& node, std::string objectName)
@@ -161,14 +153,14 @@ IRect GardenLeaves::GetRect()
 void GardenLeaves::applyPlacement()
 {
     const float hw = static_cast<float>(PictureWidth(texture) / 2);
-    translateLeaves(x + hw, y);
+    TranslateBy(x + hw, y);
     Render::device->Scale(scale, std::fabs(scale), 1.0f);
-    translateLeaves(-hw, 0.0f);
+    TranslateBy(-hw, 0.0f);
 }
 
 void GardenLeaves::drawLeavesPicture()
 {
-    drawLeavesAt(texture, static_cast<float>(-posCenter.x), static_cast<float>(-posCenter.y));
+    DrawPictureAt(texture, static_cast<float>(-posCenter.x), static_cast<float>(-posCenter.y));
 }
 
 void GardenLeaves::Draw()
@@ -182,7 +174,7 @@ void GardenLeaves::Draw()
     if (inert) {
         Render::device->PushMatrix();
         applyPlacement();
-        drawLeavesAt(texture, 0.0f, 0.0f);
+        DrawPictureAt(texture, 0.0f, 0.0f);
         Render::device->PopMatrix();
         return;
     }
@@ -190,8 +182,8 @@ void GardenLeaves::Draw()
     Render::device->PushMatrix();
     applyPlacement();
     Render::device->PushMatrix();
-    drawLeavesAt(backTexture, static_cast<float>(posBack.x), static_cast<float>(posBack.y));
-    translateLeaves(static_cast<float>(posCenter.x) + swayX, static_cast<float>(posCenter.y) + swayY);
+    DrawPictureAt(backTexture, static_cast<float>(posBack.x), static_cast<float>(posBack.y));
+    TranslateBy(static_cast<float>(posCenter.x) + swayX, static_cast<float>(posCenter.y) + swayY);
     Render::device->Rotate(kLeavesTurnAxis, swayAngle);
     drawLeavesPicture();
     Render::device->PopMatrix();
@@ -207,11 +199,11 @@ void GardenLeaves::DrawAppearing()
     applyPlacement();
     if (backTexture) {
         Render::BeginAlpha(std::min(1.0f, 3.0f * p));
-        drawLeavesAt(backTexture, static_cast<float>(posBack.x), static_cast<float>(posBack.y));
+        DrawPictureAt(backTexture, static_cast<float>(posBack.x), static_cast<float>(posBack.y));
         Render::EndAlpha();
     }
     Render::device->PushMatrix();
-    translateLeaves(static_cast<float>(posCenter.x) + swayX, static_cast<float>(posCenter.y) + swayY);
+    TranslateBy(static_cast<float>(posCenter.x) + swayX, static_cast<float>(posCenter.y) + swayY);
     Render::device->ScaleUniform(std::sin(p * math::PI * 0.5f));
     Render::device->Rotate(kLeavesTurnAxis, swayAngle);
     drawLeavesPicture();
@@ -227,10 +219,10 @@ void GardenLeaves::DrawHighlighted(float time)
     Render::device->SetMatrixMode(Render::MATRIX_WORLD);
     Render::device->PushMatrix();
     applyPlacement();
-    translateLeaves(static_cast<float>(posAura.x), static_cast<float>(posAura.y));
+    TranslateBy(static_cast<float>(posAura.x), static_cast<float>(posAura.y));
     Render::device->SetBlendMode(Render::BLEND_ADD);
     Render::BeginAlpha(math::clamp(0.0f, 1.0f, 0.5f - 0.5f * std::cos(7.0f * time)));
-    drawLeavesAt(auraTexture, 0.0f, 0.0f);
+    DrawPictureAt(auraTexture, 0.0f, 0.0f);
     Render::EndAlpha();
     Render::device->SetBlendMode(Render::BLEND_ALPHA);
     Render::device->PopMatrix();
@@ -242,8 +234,8 @@ void GardenLeaves::DrawBlinking()
     Render::device->PushMatrix();
     applyPlacement();
     BeginBlinkingColour(phase);
-    drawLeavesAt(backTexture, static_cast<float>(posBack.x), static_cast<float>(posBack.y));
-    drawLeavesAt(texture, 0.0f, 0.0f);
+    DrawPictureAt(backTexture, static_cast<float>(posBack.x), static_cast<float>(posBack.y));
+    DrawPictureAt(texture, 0.0f, 0.0f);
     Render::EndColor();
     Render::device->PopMatrix();
 }

@@ -40,12 +40,6 @@ void translateSwing(const IPoint& by)
     Render::device->Translate(math::Vector3(static_cast<float>(by.x), static_cast<float>(by.y), 0.0f));
 }
 
-void drawSwingPicture(Render::Texture* picture, float atX, float atY)
-{
-    if (picture)
-        picture->DrawAtF(FPoint(atX, atY));
-}
-
 } // namespace
 
 GardenSwing::GardenSwing(const rapidxml::xml_node<char>& node, std::string objectName)
@@ -177,7 +171,7 @@ void GardenSwing::drawRopes(Render::Texture* ropes, const IPoint& pos, const IPo
     Render::device->PushMatrix();
     translateSwing(pos - center);
     Render::device->Rotate(kSwingTurnAxis, turn);
-    drawSwingPicture(ropes, static_cast<float>(center.x), static_cast<float>(center.y));
+    DrawPictureAt(ropes, static_cast<float>(center.x), static_cast<float>(center.y));
     Render::device->PopMatrix();
 }
 
@@ -191,7 +185,7 @@ void GardenSwing::Draw()
     drawRopes(backUpTexture, posBackUp, posCenterBack, angle);
     Render::device->PushMatrix();
     Render::device->Translate(math::Vector3(x + seatOffsetX, y + seatOffsetY, 0.0f));
-    drawSwingPicture(texture, 0.0f, 0.0f);
+    DrawPictureAt(texture, 0.0f, 0.0f);
     Render::device->PopMatrix();
     drawRopes(upTexture, posUp, posCenter, angle);
 }
@@ -214,11 +208,11 @@ void GardenSwing::DrawAppearing()
     }
     const IPoint backAt = posBackUp - posCenterBack;
     const IPoint frontAt = posUp - posCenter;
-    drawSwingPicture(backUpTexture, static_cast<float>(backAt.x), static_cast<float>(backAt.y));
+    DrawPictureAt(backUpTexture, static_cast<float>(backAt.x), static_cast<float>(backAt.y));
     if (texture)
         Render::DrawTextureRevealLeftToRight(texture, FPoint(x + seatOffsetX, y + seatOffsetY), k - 1.0f,
                                              kSwingRevealEdge);
-    drawSwingPicture(upTexture, static_cast<float>(frontAt.x), static_cast<float>(frontAt.y));
+    DrawPictureAt(upTexture, static_cast<float>(frontAt.x), static_cast<float>(frontAt.y));
 }
 
 void GardenSwing::DrawHighlighted(float sceneTime)
@@ -230,7 +224,7 @@ void GardenSwing::DrawHighlighted(float sceneTime)
     Render::device->Translate(math::Vector3(x + seatOffsetX, y + seatOffsetY, 0.0f));
     Render::device->SetBlendMode(Render::BLEND_ADD);
     Render::BeginAlpha(math::clamp(0.0f, 1.0f, 0.5f - 0.5f * std::cos(7.0f * sceneTime)));
-    drawSwingPicture(auraTexture, static_cast<float>(posAura.x), static_cast<float>(posAura.y));
+    DrawPictureAt(auraTexture, static_cast<float>(posAura.x), static_cast<float>(posAura.y));
     Render::EndAlpha();
     Render::device->SetBlendMode(Render::BLEND_ALPHA);
     Render::device->PopMatrix();
@@ -242,7 +236,7 @@ void GardenSwing::DrawBlinking()
     Render::device->SetMatrixMode(Render::MATRIX_WORLD);
     Render::device->PushMatrix();
     Render::device->Translate(math::Vector3(x, y, 0.0f));
-    drawSwingPicture(texture, static_cast<float>(-posCenter.x), static_cast<float>(-posCenter.y));
+    DrawPictureAt(texture, static_cast<float>(-posCenter.x), static_cast<float>(-posCenter.y));
     Render::device->PopMatrix();
     Render::EndAlpha();
 }

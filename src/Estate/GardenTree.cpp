@@ -22,8 +22,6 @@ namespace {
 
 const math::Vector3 kTreeTurnAxis(0.0f, 0.0f, 1.0f);
 
-void translateTree(float byX, float byY) { Render::device->Translate(math::Vector3(byX, byY, 0.0f)); }
-
 } // namespace
 
 GardenTree::GardenTree(const rapidxml::xml_node<char>& node, std::string objectName)
@@ -146,7 +144,7 @@ void GardenTree::DrawTrunk(float heightFraction)
 void GardenTree::drawCrown(float uniformScale)
 {
     Render::device->PushMatrix();
-    translateTree(topX, topY);
+    TranslateBy(topX, topY);
     if (uniformScale != 1.0f)
         Render::device->ScaleUniform(uniformScale);
     Render::device->Rotate(kTreeTurnAxis, CrownAngle());
@@ -172,7 +170,7 @@ void GardenTree::Draw()
     }
     Render::device->SetMatrixMode(Render::MATRIX_WORLD);
     Render::device->PushMatrix();
-    translateTree(x, y);
+    TranslateBy(x, y);
     if (inert) {
         drawUnbent();
     } else {
@@ -187,7 +185,7 @@ void GardenTree::DrawAppearing()
     const float k = 3.0f * appearProgress;
     Render::device->SetMatrixMode(Render::MATRIX_WORLD);
     Render::device->PushMatrix();
-    translateTree(x, y);
+    TranslateBy(x, y);
     if (k < 1.0f) {
         DrawTrunk(k);
     } else {
@@ -204,7 +202,7 @@ void GardenTree::DrawHighlighted(float time)
         return;
     Render::device->SetMatrixMode(Render::MATRIX_WORLD);
     Render::device->PushMatrix();
-    translateTree(x + static_cast<float>(posAura.x), y + static_cast<float>(posAura.y));
+    TranslateBy(x + static_cast<float>(posAura.x), y + static_cast<float>(posAura.y));
     Render::device->SetBlendMode(Render::BLEND_ADD);
     Render::BeginAlpha(math::clamp(0.0f, 1.0f, 0.5f - 0.5f * std::cos(7.0f * time)));
     auraTexture->DrawAtF(FPoint(0.0f, 0.0f));
@@ -217,7 +215,7 @@ void GardenTree::DrawBlinking()
 {
     Render::device->SetMatrixMode(Render::MATRIX_WORLD);
     Render::device->PushMatrix();
-    translateTree(x, y);
+    TranslateBy(x, y);
     BeginBlinkingColour(trunkPhase);
     drawUnbent();
     Render::EndColor();
