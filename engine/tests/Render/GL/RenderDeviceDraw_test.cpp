@@ -510,6 +510,27 @@ TEST_F(GLDraw, MoreQuadsThanOneBatchHoldsAreAllDrawn)
     EXPECT_EQ(gl->GetDrawCallCount(), 2);
 }
 
+// A frame's quads stream through a vertex buffer of a few megabytes that is reused from its front
+// once full; frames of different sizes make the reuse start at different places. Every frame must
+// show its own colour on its first and last quad, never a stale vertex of an earlier frame.
+TEST_F(GLDraw, StreamedQuadsStayRightWhileTheStreamBufferIsReusedFrameAfterFrame)
+{
+    Render::Texture& red = solid(RED, "red");
+    Render::Texture& green = solid(GREEN, "green");
+    for (int frame = 0; frame < 12; ++frame)
+    {
+        restartFrame();
+        const uint32_t colour = frame % 2 ? GREEN : RED;
+        (frame % 2 ? green : red).Bind(0, 0);
+        const int quads = 16384 - 211 * frame;
+        for (int i = 0; i < quads; ++i)
+            quad(float(i % 800), float(i / 800), 1, 1);
+        ASSERT_EQ(pixel(0, 0), colour) << "frame " << frame;
+        ASSERT_EQ(pixel((quads - 1) % 800, (quads - 1) / 800), colour) << "frame " << frame << ", last quad";
+        ASSERT_EQ(pixel(quads % 800, quads / 800), BLACK) << "frame " << frame << ", past the last quad";
+    }
+}
+
 // The ortho projection puts z = 0 at depth 0.5 and z = −500 at 0.25; the test passes less or equal.
 TEST_F(GLDraw, DepthOfQuadsAndTheFrameDepthClear)
 {
