@@ -26,9 +26,9 @@ int listCounter = 0;
 // Special keys arrive negated.
 enum ListKeys
 {
-    KeyEnter = -Platform::VirtualKey::Return,
-    KeyUp = -Platform::VirtualKey::Up,
-    KeyDown = -Platform::VirtualKey::Down,
+    ListKeyEnter = -Platform::VirtualKey::Return,
+    ListKeyUp = -Platform::VirtualKey::Up,
+    ListKeyDown = -Platform::VirtualKey::Down,
 };
 
 } // namespace
@@ -238,9 +238,9 @@ bool EditList::keyPress(const Message& message)
         return false;
     }
     const int key = StringToInt(message.getData());
-    if (key == KeyDown || key == KeyEnter || key == KeyUp)
+    if (key == ListKeyDown || key == ListKeyEnter || key == ListKeyUp)
     {
-        selected = clampIndex(selected + (key == KeyUp ? -1 : 1));
+        selected = clampIndex(selected + (key == ListKeyUp ? -1 : 1));
         rows[static_cast<std::size_t>(selected)].setFocus(true);
     }
     AttributeRow& row = rows[static_cast<std::size_t>(selected)];
