@@ -78,7 +78,6 @@ void PeopleParent::setUp()
 void PeopleParent::DrawAlternateAnimation() {}
 void PeopleParent::SetWalkAnimation(int, float) {}
 void PeopleParent::DrawWalkAnimation(int) {}
-void PeopleParent::DrawDreamCloud() {}
 
 bool PeopleParent::MouseDown(const IPoint&) { return false; }
 void PeopleParent::MouseMove(const IPoint&) {}
