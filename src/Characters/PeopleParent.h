@@ -10,8 +10,9 @@
 // the scenes keep the butler and the dog in their object maps under the names "LittlePeople" and
 // "Dog", update it every frame and draw it in two passes. A walk follows the found path (the
 // walker, FollowPath) and the body is drawn from its animations by name and facing; the walk
-// animations themselves are the butler's and the dog's. The frame's talk steps, the bubble and the
-// cloud are virtual steps that do nothing here; the speech fills them in.
+// animations themselves are the butler's and the dog's. The character speaks through its talk queue:
+// texts shown one after another in a bubble by the head, pauses and dream clouds (PeopleParentSpeech,
+// PeopleParentBubble, PeopleParentDreamCloud).
 #include <deque>
 #include <map>
 #include <memory>
