@@ -15,6 +15,9 @@ LoadResource("resources/birds.xml")
 -- The estate decorations' pictures, and the hall's rain and thunder.
 LoadResource("resources/estate.xml")
 LoadText("texts/demo_texts.xml")
+-- The characters' speech: bubble, dream cloud, their sounds and test texts.
+LoadResource("resources/speech.xml")
+LoadText("texts/speech.xml")
 -- Effect files: XML of version 2 and 1, and one read from its binary twin (burst.pbi).
 LoadEffects("effects/demo.xml")
 LoadEffects("effects/bubbles.xml")

@@ -24,22 +24,12 @@ void setCurve(SplinePath<float>& curve, float middle)
 
 void PeopleParent::AcceptMessage(const Message&) { peopleParentUnavailable("AcceptMessage"); }
 
-void PeopleParent::AddShowDreamAction(const std::string&, bool) { peopleParentUnavailable("AddShowDreamAction"); }
 void PeopleParent::RunRandomAction(bool) { peopleParentUnavailable("RunRandomAction"); }
-bool PeopleParent::RunTalkingAboutPurchase(const std::string&)
-{
-    peopleParentUnavailable("RunTalkingAboutPurchase");
-    return false;
-}
 void PeopleParent::RunGoInHouse(const std::string&, float) { peopleParentUnavailable("RunGoInHouse"); }
 
 void PeopleParent::AddTextToFirstAction(const std::string&) { peopleParentUnavailable("AddTextToFirstAction"); }
 
 void PeopleParent::AddTalk(const Message&, float) { peopleParentUnavailable("AddTalk"); }
-void PeopleParent::ClearTalkAction(float) { peopleParentUnavailable("ClearTalkAction"); }
-void PeopleParent::ClearAllText(float) { peopleParentUnavailable("ClearAllText"); }
-void PeopleParent::AddTalkText(const std::string&) { peopleParentUnavailable("AddTalkText"); }
-void PeopleParent::AddTalkTextByTime(const std::string&, float) { peopleParentUnavailable("AddTalkTextByTime"); }
 void PeopleParent::AddTalkActionByTime(const std::string&, float) { peopleParentUnavailable("AddTalkActionByTime"); }
 
 void PeopleParent::AddTalkWindowToLastAction(float time, const std::string& text)
@@ -84,17 +74,10 @@ void PeopleParent::setUp()
     setCurve(dreamScaleCurve, 1.1f);
 }
 
-// The talk steps of the frame and the drawing of the bubble and the cloud come with the character's
-// speech; until then a character shows nothing of them. The walk animations are the dog's and the
-// butler's own.
-void PeopleParent::UpdateBubble(float) {}
-void PeopleParent::UpdateDreamCloud(float) {}
-void PeopleParent::UpdateTalkQueue(float) {}
+// The walk animations are the dog's and the butler's own.
 void PeopleParent::DrawAlternateAnimation() {}
 void PeopleParent::SetWalkAnimation(int, float) {}
 void PeopleParent::DrawWalkAnimation(int) {}
-void PeopleParent::DrawBubble() {}
-void PeopleParent::DrawDreamCloud() {}
 
 bool PeopleParent::MouseDown(const IPoint&) { return false; }
 void PeopleParent::MouseMove(const IPoint&) {}

@@ -10,8 +10,9 @@
 // the scenes keep the butler and the dog in their object maps under the names "LittlePeople" and
 // "Dog", update it every frame and draw it in two passes. A walk follows the found path (the
 // walker, FollowPath) and the body is drawn from its animations by name and facing; the walk
-// animations themselves are the butler's and the dog's. The frame's talk steps, the bubble and the
-// cloud are virtual steps that do nothing here; the speech fills them in.
+// animations themselves are the butler's and the dog's. The character speaks through its talk queue:
+// texts shown one after another in a bubble by the head, pauses and dream clouds (PeopleParentSpeech,
+// PeopleParentBubble, PeopleParentDreamCloud).
 #include <deque>
 #include <map>
 #include <memory>
@@ -21,6 +22,8 @@
 #include "Characters/CharacterAction.h"
 #include "Characters/CharacterAnimation.h"
 #include "Characters/PersParent.h"
+#include "Characters/PhrasePack.h"
+#include "Characters/PurchaseTalk.h"
 #include "Characters/TalkAction.h"
 #include "Characters/TalkItem.h"
 #include "Core/App/Message.h"
@@ -240,6 +243,42 @@ public:
     // The character sends itself "ShowDreamCloud" with "time" 3 and the point.
     void ShowDreamCloud(const std::string& picture, const IPoint& point);
 
+    // --- Speech: the talk queue, the dream clouds and the speech tables ---------------------------
+    // One text item for the text, shown for its GetTextShowTime, the bubble above or below the head.
+    void AddTalkItem(TText* text);
+    void AddTalkItemBelow(TText* text);
+    // A cloud item (a pause of that time when there is no picture); (0, 0): by the character.
+    void AddDreamCloudItem(float time, Render::Texture* picture, int x, int y);
+    // Opens the cloud for `time` seconds, unless the character keeps quiet.
+    void StartDreamCloud(Render::Texture* picture, float time, int x, int y);
+    // The cloud closes unless it is hidden or closing already.
+    void HideDreamCloud();
+    // Shows a queue item: a text opens the bubble, a cloud starts it, a pause shows nothing.
+    void StartTalkItem(TalkItem& item);
+    // Opens the bubble for `time` seconds beside the head, kept inside the scene; not while the
+    // character keeps quiet or stands in the door.
+    void ShowBubble(TText* text, float time);
+    // Starts closing the bubble; a dialogue's last bubble sends the step's end at once.
+    void HideBubble();
+    // The nine-slice frame round an inner area with the bound texture: 15-unit corners.
+    void DrawFrame(int innerWidth, int innerHeight);
+    // The head point of an animation, plain or mirrored; (15, 85) for one without.
+    IPoint BubbleAnchor(const std::string& animation, bool mirror) const;
+    void StartActiveTalk(const std::string& name);
+    // A character's turn in a dialogue: its active talk, else the script's "<person>_TalkActionById".
+    void StartDialogTalk(const std::string& phrase);
+    void DialogTalk(const std::string& phrase, bool finishDialogAction, bool finishDialog);
+    // The "sound" child of the settings root: the click voice's sample prefix, count and pause.
+    void ReadClickVoice(const rapidxml::xml_node<char>& root);
+    // One time in three, and not within the pause of the last one: a click voice, unpanned.
+    void PlayClickVoice();
+    // The talk type's number; an unknown name is reported and gives 6 ("strange").
+    static int GetTalkType(const std::string& name);
+    // Attached with the delay to the front action's during messages.
+    void AddTalkToCurrentAction(const Message& message, float delay);
+    // Keeps only the current action for a dialogue turn; the dialogue cuts come with the messages.
+    virtual void CutToCurrentAction();
+
     // --- Small helpers ----------------------------------------------------------------------------
     bool InTutorial() const { return mode == 10; }
     void EnterDialog(bool enter);
@@ -354,6 +393,8 @@ public:
     std::map<std::string, std::vector<OutPurchasePoint>> outPurchasePoints;
     // Set while a cut-short text is still on screen.
     bool textCut = false;
+    std::map<std::string, PhrasePack> phrasePacks;
+    std::vector<PurchaseTalk> purchaseTalks;
 
 private:
     // What both constructors set beyond the scene object and the path-map part.
@@ -380,6 +421,10 @@ private:
     // The text ids of a talk pack; none for an unknown name.
     const std::vector<std::string>& talkPackTexts(const std::string& packName) const;
     Action& firstActionOrNewWait();
+    // The steps of an active talk (its texts through AddTalk) or of a purchase talk, queued.
+    void queueTalkActions(const std::vector<TalkAction>& steps, bool activeForm);
+    // The text of an id; a missing one is reported and gives null.
+    TText* speechText(const std::string& textId);
     void appendAction(const Action& action);
     void appendWait(float time, int direction, bool mirror, bool waitText, float timeScale);
     void appendAnimation(const std::string& animation, float timeScale, int count, bool mirror, bool reversed);

@@ -40,7 +40,7 @@ bool contains(const std::vector<std::string>& names, const std::string& name)
 // Kind 1 with nothing (or under half a second) left to show ends as soon as it starts.
 bool textEndsAtOnce(const std::deque<TalkItem>& talkQueue)
 {
-    return talkQueue.empty() || talkQueue.front().remainingTime < 0.5f;
+    return talkQueue.empty() || talkQueue.front().time < 0.5f;
 }
 
 } // namespace
@@ -131,7 +131,7 @@ void PeopleParent::StartNextAction()
             action.time = -100.0f;
             endAtOnce = true;
         } else {
-            action.time = talkQueue.front().remainingTime;
+            action.time = talkQueue.front().time;
             startStay(action);
         }
         break;
@@ -379,7 +379,7 @@ void PeopleParent::ContinueWhileTalking()
 {
     if (actions.empty() || talkQueue.empty())
         return;
-    const float remaining = talkQueue.front().remainingTime;
+    const float remaining = talkQueue.front().time;
     if (remaining < 1.0f && talkQueue.size() < 2)
         return;
     Action& current = actions.front();

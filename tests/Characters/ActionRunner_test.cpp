@@ -148,7 +148,7 @@ TEST(CharacterActionRunner, AWaitForTextWithoutTextEndsAsItStarts)
 
     // With a text on screen it waits the text's remaining time.
     TestCharacter talking;
-    talking.talkQueue.push_back({"T", 2.0f});
+    talking.talkQueue.push_back(textItem(2.0f));
     talking.AddWaitAction(1.0f, -1, false, true, 1.0f);
     talking.Update(0.01f);
     ASSERT_EQ(talking.actions.size(), 1u);

@@ -42,7 +42,7 @@ PeopleParent::Action withEnd(int kind, const std::string& animation)
 TEST(CharacterBase, ContinueWhileTalkingFollowsThePose)
 {
     const std::string rest = "0 - 1 4 (-500 -500) -1 | | | ";
-    const std::vector<TalkItem> longText = {{"T", 3.0f}};
+    const std::vector<TalkItem> longText = {textItem(3.0f)};
     const std::string waitForText = "1 - 1 3 (-500 -500) -1 | | | E ";
     struct Case
     {
@@ -53,12 +53,12 @@ TEST(CharacterBase, ContinueWhileTalkingFollowsThePose)
         std::vector<std::string> queue;
     };
     const std::vector<Case> cases = {
-        {"a short last text: nothing", withEnd(2, ""), "Walk1", {{"T", 0.9f}},
+        {"a short last text: nothing", withEnd(2, ""), "Walk1", {textItem(0.9f)},
          {"2 - 2 1 (-500 -500) -1 started | | | E ", rest}},
         {"no text: nothing", withEnd(6, "Talk1"), "Talk1", {}, {"6 Talk1 2 1 (-500 -500) -1 started | | | E ", rest}},
         {"a walk waits for the text", withEnd(2, ""), "Walk1", longText,
          {"2 - 2 1 (-500 -500) -1 started | | | ", waitForText, rest}},
-        {"two short texts count", withEnd(2, ""), "Walk1", {{"T", 0.4f}, {"U", 2.0f}},
+        {"two short texts count", withEnd(2, ""), "Walk1", {textItem(0.4f), textItem(2.0f)},
          {"2 - 2 1 (-500 -500) -1 started | | | ", "1 - 1 0.4 (-500 -500) -1 | | | E ", rest}},
         {"a continue animation plays once more", withEnd(6, "Talk1"), "Talk1", longText,
          {"6 Talk1 2 1 (-500 -500) -1 started | | | ", "6 Talk1 1 1 (-500 -500) -1 | | | E ", rest}},
@@ -75,7 +75,7 @@ TEST(CharacterBase, ATutorialGestureIsFollowedByAnotherGestureNext)
 {
     for (unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
         math::srand(seed);
-        const auto queue = continueWhileTalking(withEnd(6, "Tutorial3"), "Tutorial3", {{"T", 3.0f}});
+        const auto queue = continueWhileTalking(withEnd(6, "Tutorial3"), "Tutorial3", {textItem(3.0f)});
         ASSERT_EQ(queue.size(), 3u);
         EXPECT_EQ(queue[1].rfind("6 Tutorial", 0), 0u) << queue[1];
         EXPECT_EQ(queue[1].find("Tutorial3"), std::string::npos) << queue[1];
@@ -91,7 +91,7 @@ TEST(CharacterBase, AnEndingActionWithTextOnScreenIsFollowedByTheWait)
     character.AddAnimation("Neytral0", 1.0f);
     character.Wait(0.5f);
     character.AddEndMessageToLastAction(Message("End"));
-    character.talkQueue.push_back({"T", 3.0f});
+    character.talkQueue.push_back(textItem(3.0f));
     character.Run(1.05f);
     // The wait ended at 1 s; the end message moved to the wait for the text.
     EXPECT_EQ(character.ArrivalOf("End"), -1.0f);

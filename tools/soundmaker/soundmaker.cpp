@@ -398,5 +398,11 @@ int main(int argc, char** argv)
     ok &= write(folder / "hall_drip.ogg", tone(4186.0, 0.3, 0.5), -0.1f);
     ok &= write(folder / "hall_build.ogg", tone(155.5, 2.0, 0.5), -0.1f);
     ok &= write(folder / "aquarium_bubbles.ogg", tone(4699.0, 2.0, 0.3), -0.1f);
+    // The characters' speech: a bubble or a dream cloud opening ("TalkPeople", 3050 Hz, mono so that
+    // it is panned by where the character stands) and the butler's click voices "VelmerVoice" n at
+    // 4300 + 100 n Hz (4400 to 4600 Hz).
+    ok &= write(folder / "talk_people.ogg", tone(3050.0, 0.4, 0.5), -0.1f);
+    for (int n = 1; n <= 3; ++n)
+        ok &= write(folder / ("velmer_voice" + std::to_string(n) + ".ogg"), tone(4300.0 + 100.0 * n, 0.3, 0.5), -0.1f);
     return ok ? 0 : 1;
 }

@@ -142,3 +142,12 @@ public:
     IPoint pathTarget;
     std::vector<std::string> purchaseTalks;
 };
+
+// A text item of that time, as queued for a text on screen.
+inline TalkItem textItem(float time)
+{
+    TalkItem item;
+    item.kind = TalkItem::Text;
+    item.time = time;
+    return item;
+}

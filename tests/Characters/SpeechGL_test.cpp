@@ -1,0 +1,129 @@
+// The test figure saying two queued texts and then thinking of a picture, drawn on the OpenGL device
+// with the demo's speech data (the bubble's frame, the cloud's pieces and a dream picture, the
+// demo font and the test texts of 19 and 50 letters): frames read back show the bubble's fill
+// by the head, then the dream picture in the cloud, and every opening sounds "TalkPeople" panned
+// by where the figure stands.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "Characters/PeopleParent.h"
+#include "Characters/TextShowTime.h"
+#include "Core/Resources/ResourceManagerImpl.h"
+#include "Estate/SceneSounds.h"
+#include "Estate/SceneTextures.h"
+#include "Render/Text/TText.h"
+#include "Support/FileTestSupport.h"
+#include "Support/GLTestSupport.h"
+#include "Support/SpeechFixture.h"
+
+namespace {
+
+class ThinkingFigure : public PeopleParent
+{
+public:
+    ThinkingFigure() : PeopleParent("LittlePeople", 1, true)
+    {
+        personName = "Velmer";
+        x = 300.0f;
+        y = 200.0f;
+    }
+    void AcceptMessage(const Message&) override {}
+};
+
+bool near(std::uint32_t pixel, int r, int g, int b, int tolerance)
+{
+    return std::abs(int((pixel >> 16) & 0xFF) - r) <= tolerance && std::abs(int((pixel >> 8) & 0xFF) - g) <= tolerance &&
+           std::abs(int(pixel & 0xFF) - b) <= tolerance;
+}
+
+class SpeechGL : public gltest::CurrentDeviceTest
+{
+protected:
+    SpeechGL() : CurrentDeviceTest("speech test", 800, 600) {}
+
+    void SetUp() override
+    {
+        CurrentDeviceTest::SetUp();
+        const std::filesystem::path data = QD_TEST_DATA_DIR;
+        // The demo's speech declarations with the data folder's paths.
+        const std::string textures = (data / "textures" / "speech").string() + "/";
+        filetest::writeFile("speech.xml", "<Resources><Fonts><font name='demo' path='" + (data / "fonts" / "demo").string() +
+                                              "'/></Fonts><Textures basePath='" + textures +
+                                              "'><texture id='RamkaDialog' path='RamkaDialog.png'/>"
+                                              "<texture id='InRamkaDialog' path='InRamkaDialog.png'/>"
+                                              "<texture id='RamkaDialog2' path='RamkaDialog2.png'/>"
+                                              "<texture id='CloudSmall' path='CloudSmall.png'/>"
+                                              "<texture id='CloudMiddle' path='CloudMiddle.png'/>"
+                                              "<texture id='CloudBig' path='CloudBig.png'/>"
+                                              "<texture id='ButterflyDream' path='ButterflyDream.png'/>"
+                                              "</Textures></Resources>");
+        Core::ResourceManagerImpl& resources = Core::ResourceManagerImpl::instance();
+        resources.LoadResource("speech.xml");
+        ASSERT_TRUE(resources.LoadTextXml((data / "texts" / "speech.xml").string(), true));
+        setSceneSoundSource(&sounds);
+    }
+    void TearDown() override
+    {
+        setSceneSoundSource(nullptr);
+        CurrentDeviceTest::TearDown();
+    }
+
+    // The overlay pass over black; the pixels at the bubble's fill and at the cloud's picture.
+    std::pair<std::uint32_t, std::uint32_t> drawOverlay(ThinkingFigure& figure)
+    {
+        gltest::beginFrame(*gl);
+        gl->Begin2D();
+        figure.DrawOverlay();
+        const std::uint32_t bubble = gl->ReadPixels(327, 296, 1, 1).at(0);
+        const std::uint32_t cloud = gl->ReadPixels(363, 317, 1, 1).at(0);
+        gl->End2D();
+        return {bubble, cloud};
+    }
+
+    filetest::TempWorkingFolder folder;
+    SpeechSounds sounds;
+};
+
+} // namespace
+
+TEST_F(SpeechGL, TwoTextsInTheBubbleThenTheDreamCloud)
+{
+    TText* short19 = TextDirectory::findText("SpeechTest19");
+    TText* long50 = TextDirectory::findText("SpeechTest50");
+    ASSERT_TRUE(short19 && long50);
+    EXPECT_NEAR(GetTextShowTime(short19), 3.8f, 1e-4f);
+    EXPECT_NEAR(GetTextShowTime(long50), 4.5f, 1e-4f);
+
+    ThinkingFigure figure;
+    figure.AddTalkText("SpeechTest19");
+    figure.AddTalkText("SpeechTest50");
+    figure.AddDreamCloudItem(3.0f, getSceneTexture("#ButterflyDream"), 0, 0);
+    const float dt = 1.0f / 50.0f;
+    float now = 0.0f;
+    auto runTo = [&](float until) {
+        while (now + dt / 2 < until) {
+            figure.Update(dt);
+            now += dt;
+        }
+    };
+    runTo(1.0f);
+    const auto first = drawOverlay(figure);
+    EXPECT_TRUE(near(first.first, 250, 250, 235, 12)) << "the bubble's fill: " << std::hex << first.first;
+    EXPECT_FALSE(near(first.second, 220, 90, 200, 40)) << "no cloud yet";
+    runTo(5.5f);
+    ASSERT_EQ(figure.bubbleText, long50);
+    const auto second = drawOverlay(figure);
+    EXPECT_TRUE(near(second.first, 250, 250, 235, 12)) << std::hex << second.first;
+    runTo(9.5f);
+    EXPECT_EQ(figure.dreamState, 0);
+    const auto cloud = drawOverlay(figure);
+    EXPECT_TRUE(near(cloud.second, 220, 90, 200, 12)) << "the dream picture: " << std::hex << cloud.second;
+    EXPECT_FALSE(near(cloud.first, 250, 250, 235, 12)) << "the bubble is gone";
+
+    EXPECT_EQ(sounds.samples, (std::vector<std::string>{"TalkPeople", "TalkPeople", "TalkPeople"}));
+    for (const float pan : sounds.pans)
+        EXPECT_NEAR(pan, (300.0f - 400.0f) / 400.0f * 0.7f, 1e-6f);
+    EXPECT_EQ(sounds.pans.size(), 3u);
+}
