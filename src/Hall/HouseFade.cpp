@@ -29,7 +29,7 @@ constexpr float kPlanPivotX = 400.0f;
 constexpr float kPlanPivotY = 300.0f;
 // Below this the fades of the fly-in would divide by zero or run backwards.
 constexpr float kSmallestMaxScale = 5.0f;
-constexpr float kPi = 3.1415927f;
+constexpr float kHouseFadePi = 3.1415927f;
 constexpr const char* kCaptionFont = "HousePlanPlayerName";
 constexpr const char* kBoardFont = "HousePlanDoskaSmall";
 
@@ -261,7 +261,7 @@ void HouseFade::updateFlight(float dt)
     const float e = s.timer * 0.5f;
     const float speed = e <= 1.0f ? lerp(0.0f, 2.0f, ease(e, 1.0f, 0.0f)) : 2.0f;
     s.flyProgress += speed * speed * dt * 0.5f;
-    s.flyPosition = s.flyProgress - 0.35f * std::sin(s.flyProgress * kPi);
+    s.flyPosition = s.flyProgress - 0.35f * std::sin(s.flyProgress * kHouseFadePi);
     s.scale = s.flyProgress <= 1.0f ? lerp(1.0f, s.maxScale, ease(s.flyProgress, 1.0f, 0.0f)) : s.maxScale;
     s.scale = std::min(s.scale, s.maxScale);
     if (s.scale > 2.0f)
