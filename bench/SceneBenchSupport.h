@@ -9,22 +9,29 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+// A picture is asked for by its path, or by an id that `files` maps to one.
 class BenchDataTextures : public SceneTextureSource
 {
 public:
+    explicit BenchDataTextures(std::map<std::string, std::string> files = {}) : files(std::move(files)) {}
+
     Render::Texture* getTexture(const std::string& id) override
     {
-        auto& slot = pictures[id];
-        if (!slot && std::filesystem::exists(id)) {
-            slot = std::make_unique<Render::Texture>(id, true);
+        const auto named = files.find(id);
+        const std::string& path = named == files.end() ? id : named->second;
+        auto& slot = pictures[path];
+        if (!slot && std::filesystem::exists(path)) {
+            slot = std::make_unique<Render::Texture>(path, true);
             slot->Upload(false);
         }
         return slot.get();
     }
 
 private:
+    std::map<std::string, std::string> files;
     std::map<std::string, std::unique_ptr<Render::Texture>> pictures;
 };
 

@@ -35,6 +35,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include "SceneBenchSupport.h"
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -48,27 +50,6 @@ constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 constexpr float kFrame = 1.0f / 60.0f;
 
-// The demo's pictures by path, and the ids the decorations ask for mapped to their files.
-class DecorationTextures : public SceneTextureSource
-{
-public:
-    Render::Texture* getTexture(const std::string& id) override
-    {
-        static const std::map<std::string, std::string> files = {{"Listik", "estate/hall/Listik.png"},
-                                                                 {"lawn", "estate/hall/Ground.png"}};
-        const auto named = files.find(id);
-        const std::string path = named == files.end() ? id : named->second;
-        auto& slot = pictures[path];
-        if (!slot && std::filesystem::exists(path)) {
-            slot = std::make_unique<Render::Texture>(path, true);
-            slot->Upload(false);
-        }
-        return slot.get();
-    }
-
-private:
-    std::map<std::string, std::unique_ptr<Render::Texture>> pictures;
-};
 
 struct GLScreen
 {
@@ -87,9 +68,10 @@ struct GLScreen
 };
 
 // For the whole process: the device keeps pointers to the pictures it last bound.
-DecorationTextures& decorationTextures()
+BenchDataTextures& decorationTextures()
 {
-    static DecorationTextures* made = new DecorationTextures();
+    static BenchDataTextures* made = new BenchDataTextures(
+        {{"Listik", "estate/hall/Listik.png"}, {"lawn", "estate/hall/Ground.png"}});
     return *made;
 }
 

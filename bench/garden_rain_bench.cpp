@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include "SceneBenchSupport.h"
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -35,27 +37,6 @@ constexpr int kRainBenchWidth = 800;
 constexpr int kRainBenchHeight = 600;
 constexpr float kRainBenchFrame = 1.0f / 60.0f;
 
-// The demo's pictures by path, and the rain's ids mapped to their files.
-class RainBenchTextures : public SceneTextureSource
-{
-public:
-    Render::Texture* getTexture(const std::string& id) override
-    {
-        static const std::map<std::string, std::string> files = {{"Rain", "estate/garden/Rain.png"},
-                                                                 {"RainDrop", "estate/garden/RainDrop.png"}};
-        const auto named = files.find(id);
-        const std::string path = named == files.end() ? id : named->second;
-        auto& slot = pictures[path];
-        if (!slot && std::filesystem::exists(path)) {
-            slot = std::make_unique<Render::Texture>(path, true);
-            slot->Upload(false);
-        }
-        return slot.get();
-    }
-
-private:
-    std::map<std::string, std::unique_ptr<Render::Texture>> pictures;
-};
 
 struct RainBenchScreen
 {
@@ -111,7 +92,8 @@ void BM_GardenHeavyRainPeakFrame(benchmark::State& state)
     std::filesystem::current_path(QD_BENCH_DATA_DIR);
     // For the whole process: the device keeps pointers to the pictures it last bound.
     static RainBenchScreen* screen = new RainBenchScreen();
-    static RainBenchTextures* textures = new RainBenchTextures();
+    static BenchDataTextures* textures = new BenchDataTextures(
+        {{"Rain", "estate/garden/Rain.png"}, {"RainDrop", "estate/garden/RainDrop.png"}});
     if (!screen->ready) {
         state.SkipWithError("no OpenGL device");
         return;
