@@ -1,8 +1,13 @@
 #pragma once
-// What the scene benchmarks share: the demo's pictures (decoded from the data folder and uploaded to
-// the current device the first time a scene object asks for one) and the percentile of frame times.
+// What the scene benchmarks share: the offscreen window with its GL device, the demo's pictures
+// (decoded from the data folder and uploaded to the current device the first time a scene object
+// asks for one) and the percentile of frame times.
 #include "Estate/SceneTextures.h"
+#include "Platform/NativeWindow.h"
+#include "Render/GL/RenderDeviceImpl.h"
 #include "Render/Texture.h"
+
+#include <cstdlib>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +16,25 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+// An 800 × 600 offscreen window and the GL device on it; `ready` tells whether both work.
+struct BenchGLScreen
+{
+    explicit BenchGLScreen(const char* title)
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("QD_NO_MESSAGE_BOXES", "1", 0);
+        Render::setLogicalScreenSize(kWidth, kHeight);
+        window = std::make_unique<Platform::NativeWindow>(title, kWidth, kHeight, false);
+        device = std::make_unique<Render::RenderDeviceImpl>();
+        ready = window->isValid() && device->InitOnNativeWindow(*window, true, kWidth, kHeight);
+    }
+    static constexpr int kWidth = 800;
+    static constexpr int kHeight = 600;
+    std::unique_ptr<Platform::NativeWindow> window;
+    std::unique_ptr<Render::RenderDeviceImpl> device;
+    bool ready = false;
+};
 
 // A picture is asked for by its path, or by an id that `files` maps to one.
 class BenchDataTextures : public SceneTextureSource

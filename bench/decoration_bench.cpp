@@ -46,26 +46,8 @@
 
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
 constexpr float kFrame = 1.0f / 60.0f;
 
-
-struct GLScreen
-{
-    GLScreen()
-    {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("QD_NO_MESSAGE_BOXES", "1", 0);
-        Render::setLogicalScreenSize(kWidth, kHeight);
-        window = std::make_unique<Platform::NativeWindow>("decoration bench", kWidth, kHeight, false);
-        device = std::make_unique<Render::RenderDeviceImpl>();
-        ready = window->isValid() && device->InitOnNativeWindow(*window, true, kWidth, kHeight);
-    }
-    std::unique_ptr<Platform::NativeWindow> window;
-    std::unique_ptr<Render::RenderDeviceImpl> device;
-    bool ready = false;
-};
 
 // For the whole process: the device keeps pointers to the pictures it last bound.
 BenchDataTextures& decorationTextures()
@@ -75,12 +57,12 @@ BenchDataTextures& decorationTextures()
     return *made;
 }
 
-GLScreen* screen()
+BenchGLScreen* screen()
 {
-    static GLScreen* made = nullptr;
+    static BenchGLScreen* made = nullptr;
     if (!made) {
         std::filesystem::current_path(QD_BENCH_DATA_DIR);
-        made = new GLScreen();
+        made = new BenchGLScreen("decoration bench");
         if (made->ready)
             Render::device = made->device.get();
     }

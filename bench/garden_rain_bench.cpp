@@ -33,26 +33,8 @@
 
 namespace {
 
-constexpr int kRainBenchWidth = 800;
-constexpr int kRainBenchHeight = 600;
 constexpr float kRainBenchFrame = 1.0f / 60.0f;
 
-
-struct RainBenchScreen
-{
-    RainBenchScreen()
-    {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("QD_NO_MESSAGE_BOXES", "1", 0);
-        Render::setLogicalScreenSize(kRainBenchWidth, kRainBenchHeight);
-        window = std::make_unique<Platform::NativeWindow>("garden rain bench", kRainBenchWidth, kRainBenchHeight, false);
-        device = std::make_unique<Render::RenderDeviceImpl>();
-        ready = window->isValid() && device->InitOnNativeWindow(*window, true, kRainBenchWidth, kRainBenchHeight);
-    }
-    std::unique_ptr<Platform::NativeWindow> window;
-    std::unique_ptr<Render::RenderDeviceImpl> device;
-    bool ready = false;
-};
 
 double rainFrame(const std::function<void()>& work)
 {
@@ -91,7 +73,7 @@ void BM_GardenHeavyRainPeakFrame(benchmark::State& state)
 {
     std::filesystem::current_path(QD_BENCH_DATA_DIR);
     // For the whole process: the device keeps pointers to the pictures it last bound.
-    static RainBenchScreen* screen = new RainBenchScreen();
+    static BenchGLScreen* screen = new BenchGLScreen("garden rain bench");
     static BenchDataTextures* textures = new BenchDataTextures(
         {{"Rain", "estate/garden/Rain.png"}, {"RainDrop", "estate/garden/RainDrop.png"}});
     if (!screen->ready) {

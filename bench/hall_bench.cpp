@@ -71,32 +71,16 @@ struct DemoHall
     std::unique_ptr<Hall> hall;
 };
 
-// The offscreen window and the GL device, made once.
-struct GLScreen
-{
-    GLScreen()
-    {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("QD_NO_MESSAGE_BOXES", "1", 0);
-        Render::setLogicalScreenSize(kWidth, kHeight);
-        window = std::make_unique<Platform::NativeWindow>("hall bench", kWidth, kHeight, false);
-        device = std::make_unique<Render::RenderDeviceImpl>();
-        ready = window->isValid() && device->InitOnNativeWindow(*window, true, kWidth, kHeight);
-    }
-    std::unique_ptr<Platform::NativeWindow> window;
-    std::unique_ptr<Render::RenderDeviceImpl> device;
-    bool ready = false;
-};
 
 void BM_HallFrame(benchmark::State& state)
 {
     const bool onGL = state.range(0) == 1;
-    static GLScreen* screen = nullptr;
+    static BenchGLScreen* screen = nullptr;
     Render::RecordingDevice recorder(kWidth, kHeight, kWidth, kHeight, false);
     Render::RenderDeviceInterface* saved = Render::device;
     if (onGL) {
         if (!screen)
-            screen = new GLScreen();
+            screen = new BenchGLScreen("hall bench");
         if (!screen->ready) {
             state.SkipWithError("no OpenGL device");
             return;
