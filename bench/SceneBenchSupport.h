@@ -36,6 +36,20 @@ struct BenchGLScreen
     bool ready = false;
 };
 
+// `device` is the current render device while this lives. Made before the scene it draws, so that
+// the scene lets go of its device objects while that device is still current.
+class BenchDeviceScope
+{
+public:
+    explicit BenchDeviceScope(Render::RenderDeviceInterface* device) : saved(Render::device) { Render::device = device; }
+    ~BenchDeviceScope() { Render::device = saved; }
+    BenchDeviceScope(const BenchDeviceScope&) = delete;
+    BenchDeviceScope& operator=(const BenchDeviceScope&) = delete;
+
+private:
+    Render::RenderDeviceInterface* saved;
+};
+
 // A picture is asked for by its path, or by an id that `files` maps to one.
 class BenchDataTextures : public SceneTextureSource
 {

@@ -77,7 +77,6 @@ void BM_HallFrame(benchmark::State& state)
     const bool onGL = state.range(0) == 1;
     static BenchGLScreen* screen = nullptr;
     Render::RecordingDevice recorder(kWidth, kHeight, kWidth, kHeight, false);
-    Render::RenderDeviceInterface* saved = Render::device;
     if (onGL) {
         if (!screen)
             screen = new BenchGLScreen("hall bench");
@@ -85,10 +84,8 @@ void BM_HallFrame(benchmark::State& state)
             state.SkipWithError("no OpenGL device");
             return;
         }
-        Render::device = screen->device.get();
-    } else {
-        Render::device = &recorder;
     }
+    const BenchDeviceScope current(onGL ? static_cast<Render::RenderDeviceInterface*>(screen->device.get()) : &recorder);
     DemoHall demo;
     std::vector<double> frames;
     for (auto _ : state) {
@@ -115,15 +112,13 @@ void BM_HallFrame(benchmark::State& state)
     state.counters["median_ms"] = benchPercentile(frames, 0.5);
     state.counters["p99_ms"] = benchPercentile(frames, 0.99);
     state.counters["frames"] = static_cast<double>(frames.size());
-    Render::device = saved;
 }
 BENCHMARK(BM_HallFrame)->ArgName("gl")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_HallMouseMoveOverAuras(benchmark::State& state)
 {
     Render::RecordingDevice recorder(kWidth, kHeight, kWidth, kHeight, false);
-    Render::RenderDeviceInterface* saved = Render::device;
-    Render::device = &recorder;
+    const BenchDeviceScope current(&recorder);
     DemoHall demo;
     demo.frame();
     std::vector<IPoint> centres;
@@ -136,7 +131,6 @@ void BM_HallMouseMoveOverAuras(benchmark::State& state)
         for (const IPoint& at : centres)
             demo.hall->MouseMove(at);
     state.counters["points"] = static_cast<double>(centres.size());
-    Render::device = saved;
 }
 BENCHMARK(BM_HallMouseMoveOverAuras);
 
@@ -156,8 +150,7 @@ int openInstructionCounter()
 void BM_HallInstructions(benchmark::State& state)
 {
     Render::RecordingDevice recorder(kWidth, kHeight, kWidth, kHeight, false);
-    Render::RenderDeviceInterface* saved = Render::device;
-    Render::device = &recorder;
+    const BenchDeviceScope current(&recorder);
     DemoHall demo;
     const int counter = openInstructionCounter();
     long long instructions = 0;
@@ -180,7 +173,6 @@ void BM_HallInstructions(benchmark::State& state)
     if (counter >= 0)
         close(counter);
     state.counters["instructions"] = static_cast<double>(instructions);
-    Render::device = saved;
 }
 BENCHMARK(BM_HallInstructions)->Iterations(1)->Unit(benchmark::kMillisecond);
 
