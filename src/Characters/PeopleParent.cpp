@@ -31,6 +31,7 @@ void PeopleParent::AddTextToFirstAction(const std::string&) { peopleParentUnavai
 
 void PeopleParent::AddTalk(const Message&, float) { peopleParentUnavailable("AddTalk"); }
 void PeopleParent::AddTalkActionByTime(const std::string&, float) { peopleParentUnavailable("AddTalkActionByTime"); }
+void PeopleParent::CutToCurrentAction() { peopleParentUnavailable("CutToCurrentAction"); }
 
 void PeopleParent::AddTalkWindowToLastAction(float time, const std::string& text)
 {

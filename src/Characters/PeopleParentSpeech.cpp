@@ -13,7 +13,6 @@
 #include "Estate/SceneSounds.h"
 #include "Lua/CallLuaFunction.h"
 #include "Render/Text/TText.h"
-#include "Shell/ScriptInterface/Unavailable.h"
 #include "math/Random.h"
 
 namespace {
@@ -337,8 +336,6 @@ void PeopleParent::PlayClickVoice()
 }
 
 // The dialogue cuts come with the character's messages; until then a turn keeps the queue.
-void PeopleParent::CutToCurrentAction() { reportUnavailable("PeopleParent::CutToCurrentAction"); }
-
 void PeopleParent::AddTalkToCurrentAction(const Message& message, float delay)
 {
     firstActionOrNewWait().duringMessages.push_back(ActionMessage{message, delay});
