@@ -5,9 +5,12 @@
 #include <functional>
 
 #include "../Shell/GameState/GameStateSupport.h"
-#include "Characters/PeopleParent.h"
+#include "Characters/Dog.h"
+#include "Characters/LittlePeople.h"
 #include "Lua/CallLuaFunction.h"
 #include "Shell/ScriptInterface/GameLuaApi.h"
+#include "Shell/ScriptInterface/ScriptCharacters.h"
+#include "Shell/ScriptInterface/ScriptFunctions.h"
 #include "Support/LuaTestSupport.h"
 #include "Support/QueueRows.h"
 
@@ -220,4 +223,52 @@ TEST_F(CharacterLogic, CallWithACString)
     EXPECT_EQ(log.count("LUA: Error in call NoSuchFunction: "), 1u);
     // The stack is left as it was.
     EXPECT_EQ(lua_gettop(Lua::mainState), 0);
+}
+
+// The demo's own scripts give both characters a behaviour in every mode, without a script error.
+TEST_F(CharacterLogic, TheDemoScriptsQueueABehaviourInEveryMode)
+{
+    lua_State* L = Lua::mainState;
+    lua_getglobal(L, "GetPers");
+    const bool registered = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (!registered)
+        Lua::module(L)[(ScriptInterface::CharacterFunctions(), ScriptInterface::UtilityFunctions())];
+    ASSERT_EQ(luatest::runChunk("WriteLog = WriteLog or function() end"), "");
+    const std::string data = QD_TEST_DATA_DIR;
+    for (const char* script : {"/Velmer.lua", "/Person_Logic.lua"})
+        ASSERT_EQ(luaL_dofile(L, (data + script).c_str()), 0) << lua_tostring(L, -1);
+
+    const std::vector<std::function<void(PeopleParent&)>> modes = {
+        [](PeopleParent&) { gameInfo.SetScreenSaverMode(true); },
+        [](PeopleParent&) { gameInfo.setLocalInt("ResetEndGameMode", 1); },
+        [](PeopleParent& c) { c.mode = 3; },
+        [](PeopleParent& c) { c.mode = 8; },
+        [](PeopleParent& c) { c.SetTutorial("Tut1", false); },
+        [](PeopleParent& c) { c.dialogState = 1; },
+        [](PeopleParent&) {},
+    };
+    for (const bool inGarden : {true, false}) {
+        for (std::size_t mode = 0; mode < modes.size(); ++mode) {
+            gameInfo.SetScreenSaverMode(false);
+            gameInfo.setLocalInt("ResetEndGameMode", 0);
+            LittlePeople butler("LittlePeople", 1, inGarden);
+            butler.personName = "Velmer";
+            Dog dog("Dog", 2, inGarden);
+            dog.personName = "Dog";
+            ScriptCharacters::RecordGardenCharacters(&butler, &dog);
+            ScriptCharacters::SelectGarden();
+            for (PeopleParent* character : {static_cast<PeopleParent*>(&butler), static_cast<PeopleParent*>(&dog)}) {
+                modes[mode](*character);
+                EXPECT_GE(character->RunLogic(), 1) << character->personName << " mode case " << mode;
+                // Not the one-second wait that stands in for a script that queued nothing.
+                const PeopleParent::Action& first = character->actions.front();
+                EXPECT_FALSE(character->actions.size() == 1 && first.time == 1.0f)
+                    << character->personName << " mode case " << mode;
+            }
+            ScriptCharacters::reset();
+        }
+    }
+    EXPECT_EQ(log.count("LUA: Error in call Velmer") + log.count("LUA: Error in call Dog"), 0u);
+    EXPECT_EQ(log.count("queued no action"), 0u);
 }
