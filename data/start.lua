@@ -43,6 +43,11 @@ if Sound:PlayTrack("DemoMusic", true, 0.6) then
 end
 Sound:PlaySample("DemoAmbience", true)
 SetCustomCursor(true)
+-- The dialogue windows around levels and in quests: their sound, texts and layers (each window's
+-- layer is named by the dialogue files' phrases).
+LoadResource("resources/dialogs.xml")
+LoadText("texts/dialogs.xml")
+GUI:LoadLayers("layers/dialogs.xml")
 -- The hidden-object level: its fonts, sounds and texts, and its layer.
 LoadResource("resources/ispy.xml")
 LoadResource("resources/statbutler.xml")
