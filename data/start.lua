@@ -18,6 +18,8 @@ LoadText("texts/demo_texts.xml")
 -- The characters' speech: bubble, dream cloud, their sounds and test texts.
 LoadResource("resources/speech.xml")
 LoadText("texts/speech.xml")
+-- The dialogue windows' bubble, ring and continue hint, and the animated heads.
+LoadResource("resources/train.xml")
 -- Effect files: XML of version 2 and 1, and one read from its binary twin (burst.pbi).
 LoadEffects("effects/demo.xml")
 LoadEffects("effects/bubbles.xml")
