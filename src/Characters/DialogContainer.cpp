@@ -1,10 +1,11 @@
 #include "Characters/DialogContainer.h"
 
+#include "Characters/DialogWindow.h"
+
 #include "Characters/TextShowTime.h"
 #include "Core/App/Message.h"
 #include "Core/Resources/ResourceManagerImpl.h"
 #include "Core/Screens/GUIManager.h"
-#include "Core/Screens/Layer.h"
 #include "Core/Util/AssertionReport.h"
 #include "Core/Util/Log.h"
 #include "GUI/Widget.h"
@@ -26,20 +27,18 @@ namespace {
 // The side bars of a wide display are this wide beyond each edge of the logical screen.
 constexpr int kDialogSideBar = 208;
 
-// The dialogue window of a layer, or null when the layer or its widget "DialogWindow" is missing
-// (asked quietly: a missing window is the container's to report).
+// The dialogue window of a layer, or null when the layer or its widget "DialogWindow" is missing.
+// Asked quietly (the registry would log every look-up of a missing layer): a missing window is the
+// container's to report, once per dialogue.
 GUI::Widget* lookUpDialogWindow(const std::string& layerName)
 {
-    if (layerName.empty() || !Core::GUIManager::hasLayer(layerName))
-        return nullptr;
-    Layer* layer = Core::GUIManager::getLayer(layerName);
-    return layer ? layer->getWidget("DialogWindow") : nullptr;
+    return Core::GUIManager::hasLayer(layerName) ? FindDialogWindow(layerName) : nullptr;
 }
 
 void hideDialogWindowOf(const std::string& layerName)
 {
-    if (GUI::Widget* window = lookUpDialogWindow(layerName))
-        window->AcceptMessage(Message("Hide"));
+    if (Core::GUIManager::hasLayer(layerName))
+        HideDialogWindow(layerName);
 }
 
 void sendToWindow(GUI::Widget* window, const Message& message)
