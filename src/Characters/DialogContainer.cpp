@@ -41,13 +41,13 @@ void hideDialogWindowOf(const std::string& layerName)
         HideDialogWindow(layerName);
 }
 
-void sendToWindow(GUI::Widget* window, const Message& message)
+void sendToDialogWindow(GUI::Widget* window, const Message& message)
 {
     if (window)
         window->AcceptMessage(message);
 }
 
-float phraseTime(const std::string& textId, float timeScale)
+float dialogPhraseTime(const std::string& textId, float timeScale)
 {
     const Core::ResourceManagerImpl& resources = Core::ResourceManagerImpl::instance();
     TText* text = nullptr;
@@ -58,7 +58,7 @@ float phraseTime(const std::string& textId, float timeScale)
     return time >= DialogContainer::kMinPhraseTime ? time : DialogContainer::kMinPhraseTime;
 }
 
-DialogContainer::Dialog readDialog(const TiXmlElement& element, const std::string& file, const std::string& name)
+DialogContainer::Dialog readDialogEntry(const TiXmlElement& element, const std::string& file, const std::string& name)
 {
     DialogContainer::Dialog dialog;
     dialog.script = Xml::getStringAttribute(&element, "script");
@@ -77,7 +77,7 @@ DialogContainer::Dialog readDialog(const TiXmlElement& element, const std::strin
             logError("Dialogues", file + ": a phrase of \"" + name + "\" lacks nameWindow or textId; skipped");
             continue;
         }
-        entry.time = phraseTime(entry.textId, timeScale);
+        entry.time = dialogPhraseTime(entry.textId, timeScale);
         dialog.phrases.push_back(entry);
     }
     if (dialog.phrases.empty())
@@ -138,7 +138,7 @@ void DialogContainer::readFile(const std::string& file)
             logError("Dialogues", file + ": a second dialogue \"" + name + "\"; the first one is kept");
             continue;
         }
-        dialogs.emplace(name, readDialog(*element, file, name));
+        dialogs.emplace(name, readDialogEntry(*element, file, name));
     }
 }
 
@@ -234,7 +234,7 @@ void DialogContainer::beginPhrase(Dialog& dialog, int index)
     parameters.getVariables().setString("speach", phrase.textId);
     parameters.getVariables().setString("text", phrase.textId);
     parameters.getVariables().setFloat("timeSpeak", phrase.time);
-    sendToWindow(phrase.window, parameters);
+    sendToDialogWindow(phrase.window, parameters);
     phrase.state = Phrase::Showing;
     if (phrase.window && std::find(dialog.windows.begin(), dialog.windows.end(), phrase.window) == dialog.windows.end())
         dialog.windows.push_back(phrase.window);
@@ -260,7 +260,7 @@ void DialogContainer::reportPhrase(Dialog& dialog, const Phrase& phrase)
 void DialogContainer::hideShownWindows(Dialog& dialog)
 {
     for (GUI::Widget* window : dialog.windows)
-        sendToWindow(window, Message("Hide"));
+        sendToDialogWindow(window, Message("Hide"));
 }
 
 void DialogContainer::checkWindowsAlive()
@@ -347,7 +347,7 @@ bool DialogContainer::updateDialog(Dialog& dialog, float dt)
             return true;
         }
         // The phrase is Ended already; its window folds its bubble away.
-        sendToWindow(phrase.window, Message("SetNoActive"));
+        sendToDialogWindow(phrase.window, Message("SetNoActive"));
         dialog.current = static_cast<int>(i) + 1;
         beginPhrase(dialog, dialog.current);
     }
@@ -370,7 +370,7 @@ bool DialogContainer::advanceDialog(Dialog& dialog)
         reportPhrase(dialog, phrase);
         return true;
     }
-    sendToWindow(phrase.window, Message("SetNoActive"));
+    sendToDialogWindow(phrase.window, Message("SetNoActive"));
     phrase.state = Phrase::Ended;
     reportPhrase(dialog, phrase);
     ++dialog.current;
