@@ -94,6 +94,16 @@ math::Vector3 lengthTwo(const math::Vector3& v)
     return math::Vector3(v.x * factor, v.y * factor, v.z * factor);
 }
 
+// The frame at the action's progress: trunc(last × progress), kept inside the frames whatever numbers
+// the file gave (a negative, infinite or NaN time scale must not pick a frame outside the list).
+int frameAt(int last, float progress)
+{
+    const float at = static_cast<float>(last) * progress;
+    if (!(at >= 0.0f))
+        return 0;
+    return at >= static_cast<float>(last) ? last : static_cast<int>(at);
+}
+
 } // namespace
 
 // --- Action --------------------------------------------------------------------------------------
@@ -157,7 +167,7 @@ void TrainPortrait::Action::Update(float dt)
             state = Holding;
             timer = upPause;
             Show(last);
-        } else if (const int i = static_cast<int>(static_cast<float>(last) * timer); i > frame) {
+        } else if (const int i = frameAt(last, timer); i > frame) {
             Show(i); // frames only move forward while rising
         }
         break;
@@ -176,7 +186,7 @@ void TrainPortrait::Action::Update(float dt)
         timer -= timeScale * dt;
         if (timer < 0.0f)
             Reset();
-        else if (const int i = static_cast<int>(static_cast<float>(last) * timer); i < frame)
+        else if (const int i = frameAt(last, timer); i < frame)
             Show(i); // and only backward while falling
         break;
     }
@@ -420,8 +430,7 @@ void TrainPortrait::updateTalkingMouth()
     if (mouths.empty())
         return;
     const int last = static_cast<int>(mouths.size()) - 1;
-    const int index = std::min(last, static_cast<int>(static_cast<float>(last) * openness));
-    showMouth(mouths[static_cast<std::size_t>(index)]);
+    showMouth(mouths[static_cast<std::size_t>(frameAt(last, openness))]); // openness up to 2: the last mouth
 }
 
 void TrainPortrait::updateModeClock(float dt)
