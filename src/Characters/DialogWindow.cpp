@@ -60,9 +60,9 @@ SplinePath<float> splineOf(std::initializer_list<float> keys)
     return spline;
 }
 
-math::Vector3 negated(const math::Vector3& v) { return math::Vector3(-v.x, -v.y, -v.z); }
+math::Vector3 negatedOffset(const math::Vector3& v) { return math::Vector3(-v.x, -v.y, -v.z); }
 
-void translate(float x, float y) { Render::device->Translate(math::Vector3(x, y, 0.0f)); }
+void windowTranslate(float x, float y) { Render::device->Translate(math::Vector3(x, y, 0.0f)); }
 
 Render::Texture* windowPicture(const char* id, bool bilinear)
 {
@@ -366,7 +366,7 @@ void DialogWindow::Draw()
     Render::device->PushMatrix();
     const auto grey = static_cast<unsigned char>(255.0f * (0.9f + 0.1f * a));
     Render::BeginColor(Color(grey, grey, grey, 255));
-    translate(static_cast<float>(position.x), static_cast<float>(position.y));
+    windowTranslate(static_cast<float>(position.x), static_cast<float>(position.y));
     drawAvatarFrame(lift);
     drawPortrait(lift);
     drawBubble(lift);
@@ -383,11 +383,11 @@ void DialogWindow::drawAvatarFrame(float lift)
         Render::device->Translate(kAvatarCentre);
         Render::device->ScaleUniform(frameScale);
         const IRect size = circleFrame->getTextureRect();
-        translate(-static_cast<float>(size.width) / 2.0f, -static_cast<float>(size.height) / 2.0f);
+        windowTranslate(-static_cast<float>(size.width) / 2.0f, -static_cast<float>(size.height) / 2.0f);
         Render::BeginColor(Color(30, 30, 30, 77)); // its shadow
         circleFrame->DrawAtPoint(IPoint(0, 0));
         Render::EndColor();
-        translate(0.0f, lift);
+        windowTranslate(0.0f, lift);
         circleFrame->DrawAtPoint(IPoint(0, 0));
     }
     Render::EndAlpha();
@@ -401,7 +401,7 @@ void DialogWindow::drawPortrait(float lift)
     mirrorForRightAvatar();
     if (portrait) {
         Render::device->Translate(kAvatarCentre);
-        translate(0.0f, lift);
+        windowTranslate(0.0f, lift);
         Render::device->ScaleUniform(portraitScale);
         portrait->Draw();
     }
@@ -418,11 +418,11 @@ void DialogWindow::drawBubble(float lift)
     Render::device->Translate(kBubbleOffset);
     Render::device->Translate(kBubbleScaleCentre);
     Render::device->ScaleUniform(bubbleScale);
-    Render::device->Translate(negated(kBubbleScaleCentre));
+    Render::device->Translate(negatedOffset(kBubbleScaleCentre));
     const IRect window(0, 0, width, std::max(height, 0));
 
     Render::device->PushMatrix();
-    translate(0.0f, -lift);
+    windowTranslate(0.0f, -lift);
     Render::DrawNineSlice(bubbleShade, window, kBubbleBorders);
     Render::device->PopMatrix();
 
@@ -432,7 +432,7 @@ void DialogWindow::drawBubble(float lift)
 
     Render::device->PushMatrix();
     const int textHeight = text.getSize().y;
-    translate(static_cast<float>((kMarginLeft - kMarginRight + width) / 2),
+    windowTranslate(static_cast<float>((kMarginLeft - kMarginRight + width) / 2),
               static_cast<float>((height - kMarginTop + textHeight + kMarginBottom) / 2));
     mirrorForRightAvatar(); // the text reads normally on either side
     text.Draw(0.0f, 0.0f);
@@ -453,12 +453,12 @@ void DialogWindow::drawContinueHint()
     const float halfWidth = static_cast<float>(size.width) / 2.0f;
     const float halfHeight = static_cast<float>(size.height) / 2.0f;
     Render::device->PushMatrix();
-    translate(static_cast<float>(width - size.width - kHintInset), static_cast<float>(kHintInset));
-    translate(halfWidth, halfHeight);
+    windowTranslate(static_cast<float>(width - size.width - kHintInset), static_cast<float>(kHintInset));
+    windowTranslate(halfWidth, halfHeight);
     const float pulse = 1.0f + 0.05f * std::sin(kWindowPi * f);
     Render::device->Scale(pulse, pulse, 1.0f);
     mirrorForRightAvatar();
-    translate(-halfWidth, -halfHeight);
+    windowTranslate(-halfWidth, -halfHeight);
     Render::BeginAlpha(f);
     nextClick->DrawAtPoint(IPoint(0, 0));
     Render::BeginAlpha(0.4f + 0.3f * std::sin(8.0f * t));

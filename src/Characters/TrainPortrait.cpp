@@ -29,7 +29,7 @@ constexpr int kBrowBoxRight = 69;
 constexpr int kBrowBoxBottom = 1;
 constexpr int kBrowBoxTop = 119;
 
-const math::Vector3 kZAxis(0.0f, 0.0f, 1.0f);
+const math::Vector3 kPortraitZAxis(0.0f, 0.0f, 1.0f);
 
 // A portrait picture, clamped at its edges; null for an empty id.
 Render::Texture* portraitPicture(const std::string& id)
@@ -71,17 +71,17 @@ std::vector<Render::Texture*> mapPictures(const PortraitNode* parent)
     return pictures;
 }
 
-void drawPicture(Render::Texture* texture)
+void drawPortraitPicture(Render::Texture* texture)
 {
     if (texture)
         texture->DrawAtPoint(IPoint(0, 0));
 }
 
 // Rotates what follows by degrees about the centre.
-void rotateAbout(const math::Vector3& centre, float degrees)
+void rotatePortraitPart(const math::Vector3& centre, float degrees)
 {
     Render::device->Translate(centre);
-    Render::device->Rotate(kZAxis, degrees);
+    Render::device->Rotate(kPortraitZAxis, degrees);
     Render::device->Translate(math::Vector3(-centre.x, -centre.y, -centre.z));
 }
 
@@ -92,6 +92,16 @@ math::Vector3 lengthTwo(const math::Vector3& v)
         return v;
     const float factor = 2.0f / length;
     return math::Vector3(v.x * factor, v.y * factor, v.z * factor);
+}
+
+// The frame at the action's progress: trunc(last × progress), kept inside the frames whatever numbers
+// the file gave (a negative, infinite or NaN time scale must not pick a frame outside the list).
+int actionFrameAt(int last, float progress)
+{
+    const float at = static_cast<float>(last) * progress;
+    if (!(at >= 0.0f))
+        return 0;
+    return at >= static_cast<float>(last) ? last : static_cast<int>(at);
 }
 
 } // namespace
@@ -157,7 +167,7 @@ void TrainPortrait::Action::Update(float dt)
             state = Holding;
             timer = upPause;
             Show(last);
-        } else if (const int i = static_cast<int>(static_cast<float>(last) * timer); i > frame) {
+        } else if (const int i = actionFrameAt(last, timer); i > frame) {
             Show(i); // frames only move forward while rising
         }
         break;
@@ -176,7 +186,7 @@ void TrainPortrait::Action::Update(float dt)
         timer -= timeScale * dt;
         if (timer < 0.0f)
             Reset();
-        else if (const int i = static_cast<int>(static_cast<float>(last) * timer); i < frame)
+        else if (const int i = actionFrameAt(last, timer); i < frame)
             Show(i); // and only backward while falling
         break;
     }
@@ -213,7 +223,7 @@ void TrainPortrait::Eyes::LookAt(float x, float y) { look = lengthTwo(math::Vect
 
 void TrainPortrait::Eyes::Draw()
 {
-    drawPicture(whites);
+    drawPortraitPicture(whites);
     const std::pair<const IPoint*, Render::Texture*> pupils[] = {{&posLeft, left}, {&posRight, right}};
     for (const auto& [at, pupil] : pupils) {
         if (!pupil)
@@ -420,8 +430,7 @@ void TrainPortrait::updateTalkingMouth()
     if (mouths.empty())
         return;
     const int last = static_cast<int>(mouths.size()) - 1;
-    const int index = std::min(last, static_cast<int>(static_cast<float>(last) * openness));
-    showMouth(mouths[static_cast<std::size_t>(index)]);
+    showMouth(mouths[static_cast<std::size_t>(actionFrameAt(last, openness))]); // openness up to 2: the last mouth
 }
 
 void TrainPortrait::updateModeClock(float dt)
@@ -491,17 +500,17 @@ void TrainPortrait::Draw()
     Render::device->Scale(-1.0f, 1.0f, 1.0f); // the pictures are stored facing the other way
     const IRect bodyRect = body ? body->getTextureRect() : IRect();
     Render::device->Translate(math::Vector3(-bodyRect.width * 0.5f, -bodyRect.height * 0.5f, 0.0f));
-    drawPicture(body);
+    drawPortraitPicture(body);
 
     Render::device->PushMatrix();
-    rotateAbout(posHead, headAngle + 2.0f);
+    rotatePortraitPart(posHead, headAngle + 2.0f);
     drawHead();
     Render::device->PopMatrix();
 
     if (phone) {
         Render::device->PushMatrix();
-        rotateAbout(posPhone, phoneAngle - 2.0f);
-        drawPicture(phone);
+        rotatePortraitPart(posPhone, phoneAngle - 2.0f);
+        drawPortraitPicture(phone);
         Render::device->PopMatrix();
     }
     Render::device->PopMatrix();
@@ -510,7 +519,7 @@ void TrainPortrait::Draw()
 void TrainPortrait::drawHead()
 {
     eyes.Draw();
-    drawPicture(head);
+    drawPortraitPicture(head);
     action("Veki").Draw();
     Action& brow = action("Brow");
     if (brow.state != Action::Pause)
@@ -521,5 +530,5 @@ void TrainPortrait::drawHead()
         action("Smile").Draw();
     else if (mode == Talking && mouth)
         mouth->Draw(IPoint(0, 0));
-    drawPicture(overlay);
+    drawPortraitPicture(overlay);
 }

@@ -115,6 +115,28 @@ TEST_F(TrainPortraitTest, MissingDataGivesAnEmptyOrPartialPortrait)
     EXPECT_EQ(log.count("Portraits file TrainPeople.xml is missing or unreadable"), 1u);
 }
 
+TEST_F(TrainPortraitTest, OddTimeScalesKeepTheFramesInsideTheAction)
+{
+    filetest::writeFile("TrainPeople.xml", R"(<TrainPeople><Odd tex="Body" texHead="Head">
+        <Action name="Veki" timeScale="-1e30" minPause="0" maxPause="0" upPause="0" isAnim="true">
+          <Map tex="A"/><Map tex="B"/><Map tex="C"/></Action>
+        <Action name="Brow" timeScale="nan" minPause="0" maxPause="0" upPause="0" isAnim="true">
+          <Map tex="A"/><Map tex="B"/></Action>
+        <Action name="Browi" timeScale="inf" minPause="0" maxPause="0" upPause="0" isAnim="true">
+          <Map tex="A"/><Map tex="B"/></Action>
+      </Odd></TrainPeople>)");
+    TrainPortrait portrait("Odd", false, false);
+    for (int i = 0; i < 300; ++i) {
+        portrait.Update(0.01f);
+        for (const char* name : {"Veki", "Brow", "Browi"}) {
+            const TrainPortrait::Action& action = portrait.action(name);
+            ASSERT_GE(action.frame, 0) << name;
+            ASSERT_LT(action.frame, static_cast<int>(action.frames.size())) << name;
+        }
+    }
+    portrait.Draw();
+}
+
 TEST_F(TrainPortraitTest, TalkOffStaysWaitingForGood)
 {
     TrainPortrait portrait("Full", false, true);
