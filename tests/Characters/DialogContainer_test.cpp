@@ -318,6 +318,17 @@ TEST_F(DialogTest, AResetHidesEveryWindowAndCallsNoEndFunction)
     run(container, 5.0f);
     EXPECT_EQ(owner.received.size(), 2u);
     EXPECT_EQ(luatest::globalString("heard").find("end;"), std::string::npos) << "the replaced end function never ran";
+
+    // Reading the file again ends a running dialogue at once: its windows hide, the owner hears it.
+    container.StartDialog("Three", "Ended", 20);
+    run(container, 0.5f);
+    takeCalls();
+    container.Load("Dialogs.xml");
+    EXPECT_EQ(takeCalls(), (Calls{"Left:Hide"}));
+    EXPECT_FALSE(container.IsActive());
+    EXPECT_EQ(owner.received.size(), 3u);
+    run(container, 5.0f);
+    EXPECT_EQ(owner.received.size(), 3u);
 }
 
 TEST_F(DialogTest, TheHallsDialogueStopsTheButlersPhoneOnItsLastPhraseAndAgainWhenItCloses)
