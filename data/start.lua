@@ -18,6 +18,8 @@ LoadText("texts/demo_texts.xml")
 -- The characters' speech: bubble, dream cloud, their sounds and test texts.
 LoadResource("resources/speech.xml")
 LoadText("texts/speech.xml")
+-- The dialogue windows' bubble, ring and continue hint, and the animated heads.
+LoadResource("resources/train.xml")
 -- Effect files: XML of version 2 and 1, and one read from its binary twin (burst.pbi).
 LoadEffects("effects/demo.xml")
 LoadEffects("effects/bubbles.xml")
@@ -43,6 +45,11 @@ if Sound:PlayTrack("DemoMusic", true, 0.6) then
 end
 Sound:PlaySample("DemoAmbience", true)
 SetCustomCursor(true)
+-- The dialogue windows around levels and in quests: their sound, texts and layers (each window's
+-- layer is named by the dialogue files' phrases).
+LoadResource("resources/dialogs.xml")
+LoadText("texts/dialogs.xml")
+GUI:LoadLayers("layers/dialogs.xml")
 -- The hidden-object level: its fonts, sounds and texts, and its layer.
 LoadResource("resources/ispy.xml")
 LoadResource("resources/statbutler.xml")

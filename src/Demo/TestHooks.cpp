@@ -324,7 +324,9 @@ void TestHooks::readClickFeed()
     {
         clickFeedRead += static_cast<std::streamoff>(line.size()) + 1;
         std::vector<IPoint> point;
-        if (readPoints(line, point) && point.size() == 1)
+        if (line.rfind("shot:", 0) == 0 && line.size() > 5)
+            fedScreenshots.push_back(line.substr(5));
+        else if (readPoints(line, point) && point.size() == 1)
             fedClicks.push_back(point.front());
         else
             logError("QD_TEST_CLICK_FEED", "expected x,y, got: " + line);
@@ -356,6 +358,8 @@ void TestHooks::OnFrameDrawn()
     for (const auto& [at, path] : timedScreenshots)
         if (at == frame)
             saveScreenshot(path);
+    for (; !fedScreenshots.empty(); fedScreenshots.pop_front())
+        saveScreenshot(fedScreenshots.front());
     const int lastClickFrame = clickFrame * static_cast<int>(clicks.size());
     // Once each: a window repaint may draw the same frame again.
     if (!screenshotPath.empty() && !screenshotTaken && frame >= std::max(screenshotFrame, lastClickFrame + 7))

@@ -24,7 +24,8 @@
 //   QD_SCREENSHOTS_AT=N:path[;N:path...]  the screen as a PNG file after frame N is drawn
 //   QD_TEST_CLICK_FEED=path     a file the test writes while the game runs: each finished line
 //                               "x,y" is a left click at window pixels, one a frame in the order
-//                               written (for tests that answer what the game shows or logs)
+//                               written (for tests that answer what the game shows or logs);
+//                               a line "shot:path" saves the screen as a PNG file after the frame
 //   QD_TEST_LOCAL_TIME=H:M:S    the local time of day stands still at this time (today's date)
 // The first frame of the main loop is logged in every run with the process's age and the top layer.
 // Counting frames rather than time keeps the runs alike on slow (sanitizer) builds.
@@ -89,6 +90,7 @@ private:
     std::string clickFeedPath;
     std::streamoff clickFeedRead = 0; // bytes of the feed taken so far
     std::deque<IPoint> fedClicks;
+    std::deque<std::string> fedScreenshots;
 };
 
 } // namespace Demo

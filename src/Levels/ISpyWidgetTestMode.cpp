@@ -17,6 +17,9 @@
 
 void ISpyWidget::LoadLevelList()
 {
+    // The dialogues before and after the levels (their phrases' times come from the texts), also
+    // when the level list is missing.
+    dialogs.Load("DialogWindowBeforeISpy.xml");
     testLevels.clear();
     Xml::ReadOnlyDocument document;
     rapidxml::xml_node<char>* root = document.load(kLevelListFile) ? document.root() : nullptr;

@@ -1,5 +1,6 @@
 #include "Shell/GameTypes.h"
 
+#include "Characters/DialogWindow.h"
 #include "Demo/DemoAnimation.h"
 #include "Demo/DemoHandButtons.h"
 #include "Demo/DemoModel.h"
@@ -69,6 +70,7 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
         {"CheckBoxGrendow", F::creatorOf<CheckBox>()},
         {"Garden", F::creatorOf<Garden>()},
         {"Hall", F::creatorOf<Hall>()},
+        {"DialogWindow", F::creatorOf<DialogWindow>()},
         {"HouseFade", F::creatorOf<HouseFade>()},
         {"ListBoxGrendow", F::creatorOf<ListBox>()},
         {"Slider", F::creatorOf<Slider>()},

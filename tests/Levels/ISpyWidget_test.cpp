@@ -1,5 +1,6 @@
 // The level screen: its settings, the music dip under the start jingle, what an update does in
 // each level state, where a click goes, the side bars and the order of its drawing.
+#include "Core/Screens/GUIManager.h"
 #include "Levels/ISpyWidget.h"
 #include "LevelTestSupport.h"
 #include "Shell/GameTypes.h"
@@ -19,6 +20,7 @@ protected:
     {
         leveltest::LevelTest::SetUp();
         writeSettings();
+        writeDialogues();
         screen = std::make_unique<ISpyWidget>("ISpyField", nullptr);
         screen->AcceptMessage(Message("FirstStartLayer"));
         ISpyLevelInfo& info = screen->getLevelInfos()["Kitchen"];
@@ -28,7 +30,20 @@ protected:
     void TearDown() override
     {
         screen.reset();
+        Core::GUIManager::clear();
         leveltest::LevelTest::TearDown();
+    }
+    // The dialogues "Hello" and "Before", each one phrase in a plain widget standing for the window.
+    static void writeDialogues()
+    {
+        GUI::WidgetFactory::RegisterWidgetType("LevelTestDialogWindow", GUI::WidgetFactory::creatorOf<GUI::Widget>());
+        filetest::writeFile("dialog_window.xml", "<Layers><Layer name='LevelTestDialog'><Controls>"
+                                                 "<LevelTestDialogWindow name='DialogWindow'/></Controls></Layer></Layers>");
+        Core::GUIManager::LoadLayers("dialog_window.xml");
+        filetest::writeFile("DialogWindowBeforeISpy.xml",
+                            "<DialogWindows><Dialogs Name='Hello'><Phrase nameWindow='LevelTestDialog' textId='Hi'/>"
+                            "</Dialogs><Dialogs Name='Before' skip_by_click='true'>"
+                            "<Phrase nameWindow='LevelTestDialog' textId='Hi'/></Dialogs></DialogWindows>");
     }
     ClickableItem* add(const std::string& id, const IRect& area)
     {
@@ -194,7 +209,9 @@ TEST_F(LevelScreen, AFindResetsTheMissesAndADialogueClickCountsOnlyAfterItsFirst
     EXPECT_TRUE(screen->getDialogs().IsActive()) << "a click within the first second is ignored";
     screen->Update(0.5f);
     screen->MouseDown(IPoint(400, 300));
-    screen->Update(0.1f);
+    screen->Update(0.6f);
+    EXPECT_TRUE(screen->getDialogs().IsActive()) << "the shade fades out for a second";
+    screen->Update(0.6f);
     EXPECT_FALSE(screen->getDialogs().IsActive());
     EXPECT_EQ(levelState, LevelPlaying) << "OnKillDialog starts play";
 }
@@ -233,6 +250,7 @@ TEST_F(LevelScreen, DrawsSceneFlashDeskTextsFoundObjectsAndDialogueInItsOrder)
     gameInfo.setGlobalBool("DevMode", true);
     screen->getField().setPhotoFlash(0.9f);
     screen->getDialogs().StartDialog("Hello", "", 20);
+    screen->getDialogs().Update(1.5f); // the shade at its full alpha
     device.clearCalls();
     screen->Draw();
 
@@ -252,8 +270,7 @@ TEST_F(LevelScreen, DrawsSceneFlashDeskTextsFoundObjectsAndDialogueInItsOrder)
     const long track = at("Translate(742, 100, 0)");
     const long shade = at("DrawQuad(0 0 0, 800 0 0, 0 600 0, 800 600 0, 0x14000000, 0x14000000, 0x14000000, "
                           "0x14000000, 0, 1, 0, 1)");
-    const long dialogue = at("Translate(400, 300, 0)");
-    const std::vector<long> order = {scene, flash, customersTinted, hints, count, levelText, track, shade, dialogue};
+    const std::vector<long> order = {scene, flash, customersTinted, hints, count, levelText, track, shade};
     for (std::size_t i = 0; i < order.size(); ++i)
     {
         EXPECT_GE(order[i], 0) << "piece " << i << " was not drawn";

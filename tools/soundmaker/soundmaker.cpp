@@ -404,5 +404,7 @@ int main(int argc, char** argv)
     ok &= write(folder / "talk_people.ogg", tone(3050.0, 0.4, 0.5), -0.1f);
     for (int n = 1; n <= 3; ++n)
         ok &= write(folder / ("velmer_voice" + std::to_string(n) + ".ogg"), tone(4300.0 + 100.0 * n, 0.3, 0.5), -0.1f);
+    // A dialogue window popping in ("TrainIn", 2730 Hz).
+    ok &= write(folder / "train_in.ogg", tone(2730.0, 0.35, 0.5), -0.1f);
     return ok ? 0 : 1;
 }

@@ -89,6 +89,7 @@ protected:
     SpeechTest()
     {
         style.font = richtext::makeMonoFont("speech", 10, 10, 20);
+        previousTexts = TextDirectory::installed();
         TextDirectory::install(&texts);
         setCharacterHall(&hall);
         setSceneSoundSource(&sounds);
@@ -97,12 +98,13 @@ protected:
     }
     ~SpeechTest() override
     {
-        TextDirectory::install(nullptr);
+        TextDirectory::install(previousTexts); // the resource manager, for the tests that follow
         setCharacterHall(nullptr);
         setSceneSoundSource(nullptr);
         gameInfo.SetTextSpeed(1.0f);
     }
 
+    TextDirectory* previousTexts = nullptr;
     filetest::TempWorkingFolder folder;
     filetest::LogCapture log{folder.path() / "log.htm"};
     richtext::FontState fonts;
