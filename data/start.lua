@@ -18,6 +18,9 @@ LoadText("texts/demo_texts.xml")
 -- The characters' speech: bubble, dream cloud, their sounds and test texts.
 LoadResource("resources/speech.xml")
 LoadText("texts/speech.xml")
+-- The butler: his frames, footsteps, pose sounds and texts.
+LoadResource("resources/velmer.xml")
+LoadText("texts/velmer.xml")
 -- Effect files: XML of version 2 and 1, and one read from its binary twin (burst.pbi).
 LoadEffects("effects/demo.xml")
 LoadEffects("effects/bubbles.xml")
