@@ -8,6 +8,7 @@
 #include "Characters/PathMath.h"
 #include "Characters/PurchaseKind.h"
 #include "Core/Util/AssertionReport.h"
+#include "Shell/DevDataFolder.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ PersParent::PersParent(int personNumber, bool inGarden) : personNumber(personNum
 
 PathMap& PersParent::Map() const { return inGarden ? PathMap::garden() : PathMap::hall(); }
 
-void PersParent::LoadPathMap() { Map().Load(inGarden ? kGardenMapFile : kHallMapFile); }
+// A developer's run reads the editor's saved copy first.
+void PersParent::LoadPathMap() { Map().Load(DevDataReadPath(inGarden ? kGardenMapFile : kHallMapFile)); }
 
 CellIndex PersParent::FindNearestCell(const IPoint& point) const
 {

@@ -6,6 +6,10 @@
 // from the start cell (filler cells are jumped as one step), walks back from the reached cell
 // nearest the goal, then looks for a chain as short with fewer straight runs, and turns the cells
 // into path points from the exact start to the exact goal.
+//
+// The developer's path-map editor lives here too (PersParentEditor.cpp): it draws the map over the
+// scene coloured by who may walk where, paints a brush value into the cells' persons with the mouse,
+// reloads the map and the purchase maps, and writes the map into the developer data folder.
 #include <string>
 #include <vector>
 
@@ -71,6 +75,32 @@ public:
     void ApplyPurchaseMaps();
     void ApplySoundMaps();
 
+    // --- The path-map editor --------------------------------------------------------------------------
+    // A typed character while the editor is on: "a" saves, "q" / "z" / "x" change the height brush
+    // by -1 / -5 / +5, "b" toggles vertical, "l" reloads the map and the purchase maps; any other
+    // key does nothing.
+    void EditorKey(int key);
+    // A press: with the right button held the brush steps 0, 1, 2, 3, 0 and nothing is painted;
+    // otherwise the cell nearest the point (x plus y distance, below 1000) takes the brush and
+    // painting starts. A press far from every cell starts nothing.
+    void StartPaint(const IPoint& point);
+    // A move while painting: the cell nearest the point takes the brush.
+    void Paint(const IPoint& point);
+    void StopPaint() { painting = false; }
+    // Writes the map (walkability as loaded, never as purchases changed it) into the developer data
+    // folder under the scene's file name. False, logged and shown in the panel, when it was not
+    // written; the old file then stays as it was.
+    bool SavePathMap();
+    // To be called when the editor is switched on or off: a map the grid cannot be drawn for is
+    // reported once per switching on; switching off ends a stroke.
+    void EditorSwitched(bool on);
+    // The grid over the scene and the editor's panel.
+    void DrawPathMapEditor();
+    // The last found path in red, with the number of each point.
+    void DrawPath();
+    // A line one unit thick, drawn as a turned rectangle in the current colour.
+    static void DrawLine(const IPoint& from, const IPoint& to);
+
     // --- Fields ---------------------------------------------------------------------------------------
     int personNumber = 0;
     bool inGarden = true;
@@ -85,6 +115,18 @@ public:
     int bestTurns = 0;
     std::vector<PathPoint> pathPoints;
     SoundMapTable soundMaps;
+
+    // The editor's state; nothing of it is saved.
+    int heightBrush = 0;
+    bool firstClick = true;
+    bool vertical = false;
+    // The value painted into the cells' persons (0 to 3), shown as "CurPerson".
+    int brush = 0;
+    bool painting = false;
+    // The last save failed (shown in the panel until a save succeeds).
+    bool saveFailed = false;
+    // The grid could not be drawn since the editor was switched on, and that was reported.
+    bool gridFaultReported = false;
 
     // What the last refinement cost: its visits and its deepest chain.
     long long refineVisits = 0;
@@ -101,4 +143,10 @@ private:
     void straighten();
     void setRates();
     float walkSpeed() const { return personNumber == 2 ? 50.0f : 75.0f; }
+    // The cell nearest the point by x plus y distance (height not counted), below 1000; no cell
+    // otherwise.
+    CellIndex nearestPaintCell(const IPoint& point) const;
+    // False when a run of filler cells reaches the edge of the grid (reported once).
+    bool drawGrid(const PathMap& map);
+    void drawPanel() const;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 namespace {
@@ -133,6 +134,65 @@ TEST(SplinePath, GlobalGradientIsTheSegmentsDerivativeWithTheLastKeysGradientAtT
     one.CalculateGradient(false);
     EXPECT_FLOAT_EQ(one.getGlobalGradient(0.3f), one.getKeys()[0].gradient);
     EXPECT_FLOAT_EQ(SplinePath<float>().getGlobalGradient(0.5f), 0);
+}
+
+// The point spline: a key is the point and its gradient, four floats; the gradient starts as a copy
+// of the point.
+TEST(SplinePath, PointKeysAndTheirGradientsOpenAndClosed)
+{
+    using Key = SplinePath<FPoint>::Key;
+    static_assert(sizeof(Key) == 4 * sizeof(float));
+    static_assert(offsetof(Key, value) == 0 && offsetof(Key, gradient) == 2 * sizeof(float));
+    auto expectPoint = [](const FPoint& p, float x, float y, const char* what) {
+        EXPECT_FLOAT_EQ(p.x, x) << what;
+        EXPECT_FLOAT_EQ(p.y, y) << what;
+    };
+
+    SplinePath<FPoint> one;
+    one.addKey(FPoint(3, 4));
+    expectPoint(one.getKeys()[0].gradient, 3, 4, "a new key's gradient");
+    EXPECT_EQ(one.CalculateGradient(false), 0);
+    expectPoint(one.getKeys()[0].gradient, 3, 4, "an open path of one key keeps it");
+
+    SplinePath<FPoint> two;
+    two.addKey(FPoint(1, 2));
+    two.addKey(FPoint(5, -4));
+    EXPECT_EQ(two.CalculateGradient(false), 1);
+    expectPoint(two.getKeys()[0].gradient, 4, -6, "open start: one-sided, not halved");
+    expectPoint(two.getKeys()[1].gradient, 4, -6, "open end");
+
+    SplinePath<FPoint> loopOfOne;
+    loopOfOne.addKey(FPoint(7, 8));
+    EXPECT_EQ(loopOfOne.CalculateGradient(true), 1);
+    ASSERT_EQ(loopOfOne.getKeys().size(), 2u);
+    for (const Key& key : loopOfOne.getKeys()) {
+        expectPoint(key.value, 7, 8, "closed one key: two equal keys");
+        expectPoint(key.gradient, 0, 0, "closed one key: no slope");
+    }
+
+    const FPoint a(0, 0), b(10, 2), c(4, 12);
+    SplinePath<FPoint> loop;
+    loop.addKey(a);
+    loop.addKey(b);
+    loop.addKey(c);
+    EXPECT_EQ(loop.CalculateGradient(true), 3);
+    const std::vector<Key>& keys = loop.getKeys();
+    ASSERT_EQ(keys.size(), 4u);
+    expectPoint(keys[3].value, a.x, a.y, "the closing key is the first");
+    expectPoint(keys[0].gradient, 3, -5, "closed start: half of B - C");
+    expectPoint(keys[3].gradient, 3, -5, "closed end: the start's gradient");
+    expectPoint(keys[1].gradient, 2, 6, "inner: half of C - A");
+    expectPoint(keys[2].gradient, -5, -1, "inner: half of A - B");
+
+    // Running again closes the closed path once more.
+    EXPECT_EQ(loop.CalculateGradient(true), 4);
+    ASSERT_EQ(loop.getKeys().size(), 5u);
+    expectPoint(loop.getKeys()[4].value, a.x, a.y, "another closing key");
+    expectPoint(loop.getKeys()[0].gradient, 5, 1, "half of B - the old last key (A)");
+
+    SplinePath<FPoint> none;
+    EXPECT_EQ(none.CalculateGradient(true), -1);
+    EXPECT_TRUE(none.getKeys().empty());
 }
 
 } // namespace
