@@ -115,19 +115,22 @@ void LittlePeople::MouseMove(const IPoint& pos)
     underMouse = x - kMouseHalfWidth <= mx && mx < x + kMouseHalfWidth && y <= my && my < y + kMouseHeight &&
                  y < kMouseTopLimit;
     activeUnderMouse = underMouse;
-    // The path-map editor's painting arrives with the editor (PersParent::Paint).
+    if (pathEditorKeys)
+        Paint(pos);
 }
 
 void LittlePeople::MouseUp(const IPoint&)
 {
-    // While pathEditorKeys is on the release goes to the path-map editor (PersParent::StopPaint).
+    if (pathEditorKeys)
+        StopPaint();
 }
 
 void LittlePeople::OnSceneMouseDown(const IPoint& pos)
 {
     if (phoneDialogs)
         phoneDialogs->MouseDown(pos);
-    // While pathEditorKeys is on the press goes to the path-map editor (PersParent::StartPaint).
+    if (pathEditorKeys)
+        StartPaint(pos);
 }
 
 bool LittlePeople::IsInPhoneDialog() { return mode == 3 || behaviourName == "PhoneDialog"; }

@@ -39,7 +39,10 @@ void LittlePeople::DrawOverlay()
 
 void LittlePeople::DrawDeveloperOverlay()
 {
-    // The path-map editor's own drawing arrives with the editor (DrawPathMapEditor, DrawPath).
+    if (pathEditorKeys) {
+        DrawPathMapEditor();
+        DrawPath();
+    }
     const IPoint mouse = Core::InputState::getMousePos();
     Render::device->EnableTexturing(true);
     const CellIndex cell = FindNearestCell(mouse);

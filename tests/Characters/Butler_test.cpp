@@ -171,7 +171,14 @@ TEST_F(ButlerObject, TheEditorKeysHideHimAndMakeHimBusy)
     butler.Draw();
     EXPECT_EQ(stay->drawnAt.size(), 1u);
     EXPECT_FALSE(butler.IsNotBusy());
+    // His presses, moves and releases paint the path map.
+    butler.OnSceneMouseDown(IPoint(400, 300));
+    EXPECT_TRUE(butler.painting);
+    butler.MouseUp(IPoint(400, 300));
+    EXPECT_FALSE(butler.painting);
     butler.pathEditorKeys = false;
+    butler.OnSceneMouseDown(IPoint(400, 300));
+    EXPECT_FALSE(butler.painting);
     butler.useAlternateAnimations = true;
     EXPECT_FALSE(butler.IsNotBusy());
 }

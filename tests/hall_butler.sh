@@ -1,0 +1,68 @@
+#!/bin/sh
+# The butler in the real game's hall (demo frames from tools/demo/make-character-frames, his settings
+# "Velmer_Settings.xml"), sent by the script function "LP_WalkTo" from his place by the door towards
+# the middle of the room:
+#  - he is drawn and walks: screenshots taken along the way differ in his area, and one holds his
+#    silhouette in the colour of the way he faces (up-left: yellow);
+#  - his footsteps sound by the floor ("PeopleWalk" n at 5150 + 100 n Hz) in the wave output;
+#  - his settings, frames and sounds load without a report;
+#  - with "DevMode" switched on while the hall runs, his developer overlay's memory lines appear
+#    (pixels read back before and after the switch).
+set -u
+GAME=$1
+ROOT=$2
+. "$ROOT/tests/game_test_lib.sh"
+need_python3
+
+open_hall_with_progress "00000000000000000000"
+cat >>"$DATA/start.lua" <<'LUA'
+SelectHall()
+LP_WalkTo(IPoint(426, 260), 0, 1.0)
+LUA
+record_sound_to_wave
+SHOTS=""
+for n in 20 40 60 80 100 120 140 160; do
+    SHOTS="$SHOTS;$n:$WORK/walk$n.png"
+done
+# The developer switch at frame 170, between two shots of its own.
+export QD_SCREENSHOTS_AT="${SHOTS#;};165:$WORK/before_devmode.png;180:$WORK/devmode.png"
+export QD_TEST_LUA='170:gameInfo:setBool("DevMode", true)'
+start_game
+wait_for_files 300 "$WORK/devmode.png" || fail "no screenshot after the developer switch"
+# Let the last footstep play out.
+sleep 1
+stop_game
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+
+# His area: x 380 to 760, scene y 40 to 380 (the walk with his body above his feet), in window pixels.
+AREA=380,220,760,560
+moved=0
+previous=""
+for n in 20 40 60 80 100 120 140 160; do
+    shot="$WORK/walk$n.png"
+    [ -e "$shot" ] || continue
+    if [ -n "$previous" ] && python3 "$ROOT/tests/region_changed.py" "$previous" "$shot" "$AREA" "butler area"; then
+        moved=1
+    fi
+    previous=$shot
+done
+[ "$moved" -eq 1 ] || fail "the butler's area never changed between the screenshots"
+seen=0
+for n in 20 40 60 80 100 120 140 160; do
+    shot="$WORK/walk$n.png"
+    [ -e "$shot" ] || continue
+    python3 "$ROOT/tests/check_pixels.py" "$shot" "$AREA=230,210,40~30:butler facing up-left" >/dev/null && seen=1
+done
+[ "$seen" -eq 1 ] || fail "no screenshot shows the butler's silhouette in his walking colour"
+
+python3 "$ROOT/tests/wave_tone.py" "$WAVE" 5150,5250,5350,5450 0.2 || fail "the wave output holds no footstep"
+for report in "Assertion failed" "Resource not found" "no animation" "Not found text"; do
+    if grep -q "$report" "$LOG"; then
+        grep "$report" "$LOG" | head -3
+        fail "the log reports \"$report\""
+    fi
+done
+# The memory lines at (20, 100) and (20, 80): window x 15 to 260, y 480 to 525.
+python3 "$ROOT/tests/region_changed.py" "$WORK/before_devmode.png" "$WORK/devmode.png" 15,480,260,525 "memory lines" ||
+    fail "the developer overlay's memory lines did not appear"
+[ "$FAILED" -eq 0 ] || fail_with_output
