@@ -18,6 +18,7 @@ open_hall_with_progress "00000000000000000000"
 cat >>"$DATA/start.lua" <<'LUA'
 SelectHall()
 LP_WalkTo(IPoint(426, 260), 0, 1.0)
+RunIdle(100, 0, false)
 LUA
 record_sound_to_wave
 SHOTS=""
@@ -34,26 +35,33 @@ sleep 1
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 
-# His area: x 380 to 760, scene y 40 to 380 (the walk with his body above his feet), in window pixels.
-AREA=380,220,760,560
-moved=0
-previous=""
-for n in 20 40 60 80 100 120 140 160; do
-    shot="$WORK/walk$n.png"
-    [ -e "$shot" ] || continue
-    if [ -n "$previous" ] && python3 "$ROOT/tests/region_changed.py" "$previous" "$shot" "$AREA" "butler area"; then
-        moved=1
-    fi
-    previous=$shot
-done
-[ "$moved" -eq 1 ] || fail "the butler's area never changed between the screenshots"
-seen=0
-for n in 20 40 60 80 100 120 140 160; do
-    shot="$WORK/walk$n.png"
-    [ -e "$shot" ] || continue
-    python3 "$ROOT/tests/check_pixels.py" "$shot" "$AREA=230,210,40~30:butler facing up-left" >/dev/null && seen=1
-done
-[ "$seen" -eq 1 ] || fail "no screenshot shows the butler's silhouette in his walking colour"
+# His silhouette while he walks up-left (yellow, 230,210,40) in each shot: its pixel count and
+# middle. Butterflies and the yellow purchase box are small or kept out of the area (window x 380
+# to 760, y 220 to 495).
+python3 - "$ROOT/tests" "$WORK" <<'PY' || fail "the butler was not seen walking in his colour"
+import os, sys
+sys.path.insert(0, sys.argv[1])
+from check_pixels import read_png
+seen = []
+for n in (20, 40, 60, 80, 100, 120, 140, 160):
+    path = os.path.join(sys.argv[2], "walk%d.png" % n)
+    if not os.path.exists(path):
+        continue
+    width, height, step, rows = read_png(path)[:4]
+    xs, ys = [], []
+    for y in range(220, 495):
+        row = rows[y]
+        for x in range(380, 760):
+            r, g, b = row[x * step:x * step + 3]
+            if abs(r - 230) <= 12 and abs(g - 210) <= 12 and abs(b - 40) <= 12:
+                xs.append(x)
+                ys.append(y)
+    if len(xs) >= 500:
+        seen.append((n, sum(xs) / len(xs), sum(ys) / len(ys)))
+print("silhouettes:", seen)
+moved = any(abs(a[1] - b[1]) + abs(a[2] - b[2]) >= 5 for a, b in zip(seen, seen[1:]))
+sys.exit(0 if len(seen) >= 2 and moved else 1)
+PY
 
 python3 "$ROOT/tests/wave_tone.py" "$WAVE" 5150,5250,5350,5450 0.2 || fail "the wave output holds no footstep"
 for report in "Assertion failed" "Resource not found" "no animation" "Not found text"; do

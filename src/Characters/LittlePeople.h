@@ -120,8 +120,9 @@ private:
     // The held-object stay pose (broom or umbrella).
     void DrawHeldObjectStay();
     void DrawDeveloperOverlay();
-    // The default stay base's animation for the direction, in place of a missing one.
-    void drawDefaultStay(int direction);
+    // The default stay base's animation for the direction, in place of a missing one (reported) or
+    // of the walk he just ended (not reported: the scripts' next pose replaces it).
+    void drawDefaultStay(int direction, bool missing);
     // A name missing from its map is reported once per name (the first draw, the first walk).
     void reportMissingAnimation(const std::string& name);
     std::vector<std::string> reportedMissing;

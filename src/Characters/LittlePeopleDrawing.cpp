@@ -88,7 +88,7 @@ void LittlePeople::Draw()
         else if (animations.count(currentAnimation))
             DrawStayAnimation();
         else
-            drawDefaultStay(standDirection);
+            drawDefaultStay(standDirection, !walkAnimations.count(currentAnimation));
     }
     Render::device->PopMatrix();
     frontEffects.Draw();
@@ -156,17 +156,17 @@ void LittlePeople::DrawWalkAnimation(int direction)
     currentAnimation = set + std::to_string(d);
     CharacterAnimation* walk = animationNamed(walkAnimations, currentAnimation);
     if (!walk) {
-        reportMissingAnimation(currentAnimation);
-        drawDefaultStay(direction);
+        drawDefaultStay(direction, true);
         return;
     }
     walk->SetMirrored(mirrored);
     walk->Draw(PersonDrawOffset(currentAnimation, mirrored));
 }
 
-void LittlePeople::drawDefaultStay(int direction)
+void LittlePeople::drawDefaultStay(int direction, bool missing)
 {
-    reportMissingAnimation(currentAnimation);
+    if (missing)
+        reportMissingAnimation(currentAnimation);
     const int d = SplitDirection(std::clamp(direction, 0, 7));
     const std::string name = defaultStayBase + std::to_string(d);
     if (CharacterAnimation* stay = animationNamed(animations, name)) {

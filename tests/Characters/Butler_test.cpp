@@ -235,6 +235,14 @@ TEST_F(ButlerObject, AMissingWalkIsReportedOnceAndDrawnFromTheDefaultStay)
     butler.DrawWalkAnimation(1);
     EXPECT_EQ(stay->drawnAt.size(), 2u);
     EXPECT_EQ(log.count("no animation Walk1"), 1u);
+
+    // Standing after a walk, before the next pose: the default stay, with no report.
+    addAnimation(butler.walkAnimations, "Walk3");
+    butler.currentAnimation = "Walk3";
+    butler.standDirection = 1;
+    butler.Draw();
+    EXPECT_EQ(stay->drawnAt.size(), 3u);
+    EXPECT_EQ(log.count("no animation Walk3"), 0u);
 }
 
 TEST_F(ButlerObject, FootstepsAndPoseSoundsPlayOncePerFrameShown)
