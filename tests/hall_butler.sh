@@ -5,7 +5,8 @@
 #  - he is drawn and walks: screenshots taken along the way differ in his area, and one holds his
 #    silhouette in the colour of the way he faces (up-left: yellow);
 #  - his footsteps sound by the floor ("PeopleWalk" n at 5150 + 100 n Hz) in the wave output;
-#  - his settings, frames and sounds load without a report;
+#  - his settings, frames and sounds load without a report, and when his walk is done his queue
+#    runs dry and asks the script logic "Velmer_Logic" for more;
 #  - with "DevMode" switched on while the hall runs, his developer overlay's memory lines appear
 #    (pixels read back before and after the switch).
 set -u
@@ -18,7 +19,11 @@ open_hall_with_progress "00000000000000000000"
 cat >>"$DATA/start.lua" <<'LUA'
 SelectHall()
 LP_WalkTo(IPoint(426, 260), 0, 1.0)
-RunIdle(100, 0, false)
+local velmerLogic = Velmer_Logic
+function Velmer_Logic()
+    WriteLog("test: Velmer_Logic called")
+    velmerLogic()
+end
 LUA
 record_sound_to_wave
 SHOTS=""
@@ -30,6 +35,8 @@ export QD_SCREENSHOTS_AT="${SHOTS#;};165:$WORK/before_devmode.png;180:$WORK/devm
 export QD_TEST_LUA='170:gameInfo:setBool("DevMode", true)'
 start_game
 wait_for_files 300 "$WORK/devmode.png" || fail "no screenshot after the developer switch"
+# The walk takes some 4.5 s of game time, however many frames that is.
+wait_for_log_line "test: Velmer_Logic called" || fail "the butler never asked \"Velmer_Logic\" for a behaviour"
 # Let the last footstep play out.
 sleep 1
 stop_game

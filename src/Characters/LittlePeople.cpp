@@ -79,16 +79,19 @@ void LittlePeople::BindSceneObjects(SceneObjectMap& objects)
     phoneDialogs->Load("PhoneDialog.xml");
 }
 
-void LittlePeople::RunLogic()
+int LittlePeople::RunLogic()
 {
     ScriptCharacters::SetCurrentButler(this);
     if (!actions.empty())
-        return;
-    // While a phone call is pending the scripts are not asked: he waits a second at a time.
+        return static_cast<int>(actions.size());
+    // While a phone call is pending the scripts are not asked: he waits a second at a time. The
+    // scripts' logic always leaves something queued (a one-second wait at worst), so one pass
+    // is enough.
     if (phoneDelay > 0.0f)
         Wait(1.0f);
     else
         PeopleParent::RunLogic();
+    return static_cast<int>(actions.size());
 }
 
 void LittlePeople::WriteXml(TiXmlElement* element)

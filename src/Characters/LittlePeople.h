@@ -41,8 +41,8 @@ public:
     void DrawAlternateAnimation() override;
     void SetWalkAnimation(int direction, float distance) override;
     void DrawWalkAnimation(int direction) override;
-    // Waits out a pending phone call a second at a time; otherwise asks the scripts.
-    void RunLogic() override;
+    // Waits out a pending phone call a second at a time; otherwise asks the scripts. The queue's length.
+    int RunLogic() override;
 
     // --- The butler's own -------------------------------------------------------------------------
     // Reads "Velmer_Settings.xml" (the language folder's first) into his tables; a missing or empty

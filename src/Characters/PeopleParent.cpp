@@ -3,14 +3,8 @@
 #include "Characters/Coordinates.h"
 #include "Core/Util/Log.h"
 #include "Lua/CallLuaFunction.h"
-#include "Shell/ScriptInterface/Unavailable.h"
 
 namespace {
-
-void peopleParentUnavailable(const char* operation)
-{
-    reportUnavailable(std::string("PeopleParent::") + operation);
-}
 
 void setCurve(SplinePath<float>& curve, float middle)
 {
@@ -21,17 +15,6 @@ void setCurve(SplinePath<float>& curve, float middle)
 }
 
 } // namespace
-
-void PeopleParent::AcceptMessage(const Message&) { peopleParentUnavailable("AcceptMessage"); }
-
-void PeopleParent::RunRandomAction(bool) { peopleParentUnavailable("RunRandomAction"); }
-void PeopleParent::RunGoInHouse(const std::string&, float) { peopleParentUnavailable("RunGoInHouse"); }
-
-void PeopleParent::AddTextToFirstAction(const std::string&) { peopleParentUnavailable("AddTextToFirstAction"); }
-
-void PeopleParent::AddTalk(const Message&, float) { peopleParentUnavailable("AddTalk"); }
-void PeopleParent::AddTalkActionByTime(const std::string&, float) { peopleParentUnavailable("AddTalkActionByTime"); }
-void PeopleParent::CutToCurrentAction() { peopleParentUnavailable("CutToCurrentAction"); }
 
 void PeopleParent::AddTalkWindowToLastAction(float time, const std::string& text)
 {
@@ -103,8 +86,6 @@ void PeopleParent::ChooseIdleAnimation(float)
 }
 
 void PeopleParent::OnActionFinished(const std::string&) {}
-void PeopleParent::RunLogic() {}
-bool PeopleParent::CanProceedWhileTalking() { return true; }
 void PeopleParent::FindPath(const IPoint& from, const IPoint& to) { PersParent::FindPath(from, to); }
 
 void PeopleParent::SetPosition(const IPoint& point)
@@ -145,8 +126,6 @@ void PeopleParent::WalkOffScene()
     else
         AddWalkAction(offScene, 1, 2.0f);
 }
-
-bool PeopleParent::RunsAsScreensaver() { return false; }
 
 void PeopleParent::TalkAboutPurchase(const std::string& function, const std::string& purchase)
 {
@@ -201,8 +180,6 @@ void PeopleParent::EnterDialog(bool enter)
         LeaveDialog();
     }
 }
-
-void PeopleParent::LeaveDialog() {}
 
 int PeopleParent::SplitDirection(int direction)
 {

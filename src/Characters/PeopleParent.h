@@ -64,6 +64,7 @@ public:
         std::vector<FPoint> stayOffsets;
         IPoint point;
         int direction = 0;
+        // The scene object, bound by the scene; null until then (nothing is moved).
         GardenObject* object = nullptr;
     };
     // One pose of a long idle, played after the chosen one: forwards or backwards.
@@ -147,8 +148,8 @@ public:
     // In the door zone the depth follows x, so the character slips behind the door frame; past
     // x 670 a text it shows is cut. Leaving, the standing depth comes back.
     virtual void UpdateDoorDepth();
-    // Asks the scripts for the next behaviour when the queue is dry.
-    virtual void RunLogic();
+    // Asks the scripts for the next behaviour when the queue is dry; the queue's length.
+    virtual int RunLogic();
     // Walks out of view through the point above the scene.
     virtual void WalkOffScene();
 
@@ -167,6 +168,9 @@ public:
     virtual void AddWaitAction(float time, int direction, bool mirrored, bool waitText, float timeScale);
     virtual void AddShowDreamAction(const std::string& picture, bool needAction);
     virtual void RunRandomAction(bool silently);
+    // The weighted draw behind RunRandomAction for r in [0, 1): the chosen name ("RandomWalking"
+    // when none), with the weights dropped and recovered and lastRandomAction set.
+    std::string DrawRandomAction(float r);
     virtual bool RunTalkingAboutPurchase(const std::string& talkType);
     virtual void WaitText();
     virtual void WaitOtherPerson();
@@ -199,8 +203,18 @@ public:
     virtual bool RunsAsScreensaver();
     // Calls the global script function with the purchase name.
     virtual void TalkAboutPurchase(const std::string& function, const std::string& purchase);
-    // The step after a dialogue ends for the character.
+    // The step after a dialogue ends for the character: the cut without hurrying the kept action.
     virtual void LeaveDialog();
+    // The dialogue trees ended the character's action: the cut, its "FinishDialogAction" end
+    // messages dropped, and the next talk held on the current action.
+    void EndDialogAction();
+    // Tells the hall's dialogue trees that a text of the character started.
+    void NotifyDialogState();
+    // The global script function with one string argument, under the script lock; an error is
+    // logged and never reaches the caller.
+    void CallLuaFunctionWithCString(const char* function, const char* argument);
+    // The record of a carried object; a name without one gets a new empty record (logged once).
+    CarriedObject& carriedObject(const std::string& objectName);
     // Sets currentAnimation (and `mirrored`) to the base name's animation for the facing direction:
     // 5 to 7 drawn as mirrored 3 to 1 when they have no animation; a held object other than "Box"
     // forbids mirroring where an own animation exists.
@@ -289,7 +303,8 @@ public:
     static int GetTalkType(const std::string& name);
     // Attached with the delay to the front action's during messages.
     void AddTalkToCurrentAction(const Message& message, float delay);
-    // Keeps only the current action for a dialogue turn; the dialogue cuts come with the messages.
+    // Keeps only the current action for a dialogue turn, hurried, and ends the shown talk (unless a
+    // text is closing after a cut already) and the dream cloud.
     virtual void CutToCurrentAction();
 
     // --- Small helpers ----------------------------------------------------------------------------
@@ -412,6 +427,20 @@ public:
 private:
     // What both constructors set beyond the scene object and the path-map part.
     void setUp();
+    // The base handler's rows, in groups; true when a row of the group handled the message.
+    bool acceptObjectMessage(const Message& message);
+    bool acceptForwardedMessage(const Message& message);
+    bool acceptTalkAndQueueMessage(const Message& message);
+    void takeObject(const std::string& objectName);
+    void skipCurrentPhrase();
+    void walkToObjectFirst(const std::string& objectName);
+    void dropHeldObject();
+    // Calls the logic function; an empty queue afterwards gets a one-second wait (logged once).
+    void callLogic(const std::string& function, const std::string* argument);
+    void ensureQueued(const std::string& function);
+    std::string screensaverFunction() const;
+    // Keeps only the front action of the queue for a dialogue cut (see CutToCurrentAction).
+    void cutQueueToFront(bool hurry, bool endDialogAction);
     // Sends the messages one by one to AcceptMessage; the list is moved out first so a handler may
     // change the queue (and the action) freely.
     void sendAll(std::deque<ActionMessage> messages);

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Characters/CharacterHall.h"
 #include "Estate/SceneSounds.h"
 #include "Estate/SceneTextures.h"
 #include "Render/Draw2D.h"
@@ -79,8 +78,7 @@ void PeopleParent::ShowBubble(TText* text, float time)
     bubbleText = text;
     bubbleOnRight = true;
     if (dialogState != 0) {
-        if (CharacterHall* hall = characterHall())
-            hall->AcceptMessage(Message("UpdateDialogState"));
+        NotifyDialogState();
         if (dialogState == 1)
             bubbleOnRight = false;
     }

@@ -335,7 +335,6 @@ void PeopleParent::PlayClickVoice()
     sceneSounds().PlaySample(clickSampleBase + std::to_string(variant), false);
 }
 
-// The dialogue cuts come with the character's messages; until then a turn keeps the queue.
 void PeopleParent::AddTalkToCurrentAction(const Message& message, float delay)
 {
     firstActionOrNewWait().duringMessages.push_back(ActionMessage{message, delay});

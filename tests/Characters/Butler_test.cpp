@@ -138,6 +138,9 @@ TEST_F(ButlerObject, TheMouseBoxStandsOnHisFeet)
 TEST_F(ButlerObject, AtAlphaZeroHeIsFrozenSilentAndNotDrawn)
 {
     TestButler butler;
+    // A long wait, started, keeps the scripts from being asked for a behaviour.
+    butler.Wait(100.0f);
+    butler.Update(0.0f);
     auto walk = addAnimation(butler.walkAnimations, "Walk0");
     butler.currentAnimation = "Walk0";
     butler.walking = true;
@@ -250,6 +253,8 @@ TEST_F(ButlerObject, FootstepsAndPoseSoundsPlayOncePerFrameShown)
     TestButler butler;
     butler.x = 400.0f;
     butler.y = 300.0f;
+    butler.Wait(100.0f);
+    butler.Update(0.0f);
     auto walk = addAnimation(butler.walkAnimations, "Walk0");
     butler.currentAnimation = "Walk0";
     butler.walking = true;

@@ -30,6 +30,8 @@ public:
         y = 200.0f;
     }
     void AcceptMessage(const Message&) override {}
+    // No script logic: the queue stays as the test leaves it.
+    int RunLogic() override { return static_cast<int>(actions.size()); }
 };
 
 bool near(std::uint32_t pixel, int r, int g, int b, int tolerance)

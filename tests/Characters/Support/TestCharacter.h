@@ -42,11 +42,12 @@ public:
         if (!keepQueueOnFastFinish)
             ClearQueue();
     }
-    void RunLogic() override
+    int RunLogic() override
     {
         ++logicRuns;
         if (actions.empty() && logic)
             logic(*this);
+        return static_cast<int>(actions.size());
     }
     bool CanProceedWhileTalking() override { return proceedWhileTalking; }
     void FindPath(const IPoint&, const IPoint& to) override

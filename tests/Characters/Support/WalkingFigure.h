@@ -30,6 +30,9 @@ public:
         currentAnimation = "Neytral0";
     }
 
+    // No script logic: a dry queue stays empty.
+    int RunLogic() override { return static_cast<int>(actions.size()); }
+
     // Makes the ten animations with the factory (given the name).
     void MakeAnimations(const std::function<std::shared_ptr<CharacterAnimation>(const std::string&)>& make)
     {
