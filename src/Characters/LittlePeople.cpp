@@ -196,4 +196,5 @@ void LittlePeople::RunPiano(const std::string&) { littlePeopleUnavailable("RunPi
 void LittlePeople::RunDrums(const std::string&) { littlePeopleUnavailable("RunDrums"); }
 void LittlePeople::RunRockingChair(const std::string&) { littlePeopleUnavailable("RunRockingChair"); }
 void LittlePeople::RunTalkPhone(const std::string&) { littlePeopleUnavailable("RunTalkPhone"); }
+void LittlePeople::RunPhoneDialog() { littlePeopleUnavailable("RunPhoneDialog"); }
 void LittlePeople::SetNotShowPhraseTime(float) { littlePeopleUnavailable("SetNotShowPhraseTime"); }

@@ -80,6 +80,8 @@ public:
     virtual void RunDrums(const std::string& text);
     virtual void RunRockingChair(const std::string& text);
     virtual void RunTalkPhone(const std::string& text);
+    // The phone dialogue that phoneDelay was counting down to.
+    virtual void RunPhoneDialog();
     // While above zero the butler shows no phrases; it counts down with the frame time.
     virtual void SetNotShowPhraseTime(float seconds);
 

@@ -58,8 +58,7 @@ void LittlePeople::Update(float dt)
     if (phoneDelay > 0.0f) {
         phoneDelay -= dt;
         if (phoneDelay <= 0.0f)
-            // The phone dialogue itself comes with the phone behaviours.
-            RunTalkPhone(phoneDialogName);
+            RunPhoneDialog();
     }
     clickPause += dt;
     if (phoneDialogs)

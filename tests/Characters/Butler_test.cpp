@@ -68,7 +68,7 @@ class TestButler : public LittlePeople
 {
 public:
     TestButler() : LittlePeople("LittlePeople", true) {}
-    void RunTalkPhone(const std::string& text) override { phoneCalls.push_back({text, clock}); }
+    void RunPhoneDialog() override { phoneCalls.push_back({phoneDialogName, clock}); }
     // He walks on the spot: the test shows the walk's frames itself.
     void FollowPath(float) override {}
     struct Call
