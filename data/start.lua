@@ -20,6 +20,9 @@ LoadResource("resources/speech.xml")
 LoadText("texts/speech.xml")
 -- The dialogue windows' bubble, ring and continue hint, and the animated heads.
 LoadResource("resources/train.xml")
+-- The butler: his frames, footsteps, pose sounds and texts.
+LoadResource("resources/velmer.xml")
+LoadText("texts/velmer.xml")
 -- Effect files: XML of version 2 and 1, and one read from its binary twin (burst.pbi).
 LoadEffects("effects/demo.xml")
 LoadEffects("effects/bubbles.xml")

@@ -3,6 +3,9 @@
 -- of the mouse ends it.
 Log_WriteMessage("Screensaver start: " .. gameInfo:getGlobalString("ScreensaverMode", "") .. ", price "
     .. GetPrice(1) .. ", screensaver " .. tostring(gameInfo:IsScreenSaver()))
+-- The butler: his frames, sounds and speech.
+LoadResource("resources/speech.xml")
+LoadResource("resources/velmer.xml")
 -- The birds' pictures, chirps and effects.
 LoadResource("resources/birds.xml")
 LoadEffects("effects/birds.xml")

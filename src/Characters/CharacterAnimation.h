@@ -18,4 +18,8 @@ public:
     virtual void Draw(const IPoint& position) = 0;
     // Drawn mirrored from now on (a stay pose follows the facing; walks mirror 5 to 7).
     virtual void SetMirrored(bool mirrored) = 0;
+    // The frame on show, counted from the first (the butler's pose sounds and footsteps follow it),
+    // and the number of frames.
+    virtual int CurrentFrame() const { return 0; }
+    virtual int FrameCount() const { return 1; }
 };

@@ -6,6 +6,10 @@
 
 #include <string>
 
+namespace GUI {
+class Widget;
+}
+
 // Where a character walks to: a point of the hall and the way he faces there.
 struct HallWalkPoint
 {
@@ -26,6 +30,8 @@ public:
     // The point of a named walk position in the look its purchase shows, from the named group of
     // points (any group when empty); not found when the hall has none.
     virtual HallWalkPoint GetHallPosition(const std::string&, const std::string&) { return HallWalkPoint{417, 256, 0, false}; }
+    // The widget that owns the butler's phone dialogues (the hall screen); null for none.
+    virtual GUI::Widget* DialogOwner() { return nullptr; }
 };
 
 // The registered hall, or null.

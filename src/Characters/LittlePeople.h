@@ -1,13 +1,70 @@
 #pragma once
-// The butler: a character with the behaviours only he has. Neutral until the estate's butler
-// overrides them (see PeopleParent).
+// The butler ("Velmer"): the character the scripts drive by named behaviours through the garden and
+// the hall. His settings file gives his animations, his carried objects, his places and his talk
+// (LittlePeopleSettings.cpp); he walks with his hands free, with the broom or with the umbrella
+// (LittlePeopleDrawing.cpp), sounds his footsteps by the floor under him and his poses at their
+// frames, and lowers the music while he plays the piano (LittlePeopleSounds.cpp); in developer mode
+// his overlay reads out the path map under the mouse, his state and the memory in use
+// (LittlePeopleOverlay.cpp). The behaviours not built yet are neutral: they log once and do nothing.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Characters/DialogContainer.h"
+#include "Characters/LittlePeopleRecords.h"
 #include "Characters/PeopleParent.h"
 #include "Core/App/VariableSet.h"
 
 class LittlePeople : public PeopleParent
 {
 public:
-    using PeopleParent::PeopleParent;
+    static constexpr const char* kSettingsFile = "Velmer_Settings.xml";
+
+    // The butler of a scene: person 1 on its path map, in the garden or the hall. He becomes the
+    // current butler and reads his settings.
+    LittlePeople(const rapidxml::xml_node<char>& node, std::string name, bool inGarden);
+    // A butler without a scene element (tests, tools).
+    explicit LittlePeople(std::string name, bool inGarden = true);
+    ~LittlePeople() override;
+
+    // --- Scene object ---------------------------------------------------------------------------
+    void Draw() override;
+    void DrawOverlay() override;
+    void Update(float dt) override;
+    void MouseMove(const IPoint& pos) override;
+    void MouseUp(const IPoint& pos) override;
+    // The broom of the settings is the scene's "Broom"; the phone dialogues are loaded.
+    void BindSceneObjects(SceneObjectMap& objects) override;
+    // The standing depth is saved, not one the door zone lent him.
+    void WriteXml(TiXmlElement* element) override;
+    void DrawAlternateAnimation() override;
+    void SetWalkAnimation(int direction, float distance) override;
+    void DrawWalkAnimation(int direction) override;
+    // Waits out a pending phone call a second at a time; otherwise asks the scripts. The queue's length.
+    int RunLogic() override;
+
+    // --- The butler's own -------------------------------------------------------------------------
+    // Reads "Velmer_Settings.xml" (the language folder's first) into his tables; a missing or empty
+    // file leaves them as they are.
+    void LoadSettings();
+    // The scenes hand him every press first (the phone dialogue's phrase advances).
+    void OnSceneMouseDown(const IPoint& pos);
+    // True in the main menu and while a phone dialogue runs: the scene ignores the press then.
+    bool IsInPhoneDialog();
+    // False while the alternate animations or the path-map editor keys are on.
+    bool IsNotBusy();
+    bool IsOtherDropPoint(int x, int y);
+    // The neutral pose of a long wait: "ToNeytralOne"/"ToNeytralTwo" with a few held cycles queued
+    // in the idle sequence (at most (time - 1) / 3), or the plain "Neytral".
+    std::string ChooseLongIdle(float time);
+    // In the middle of the hall he tells the player the news, then opens the paper and reads.
+    virtual void RunReadNewspaper();
+
+    // The walk set of the held object: "Walk", "WalkBroom", "ZontWalk"; empty for any other object.
+    std::string WalkSetName() const;
+    // The footstep's sample for the cell under him: "PeopleWalk" and the cell's sound number.
+    std::string FootstepSample();
 
     virtual void AddParamAction(const VariableSet& parameters);
     virtual void PutInHouse(float time);
@@ -23,7 +80,52 @@ public:
     virtual void RunDrums(const std::string& text);
     virtual void RunRockingChair(const std::string& text);
     virtual void RunTalkPhone(const std::string& text);
-    virtual void RunReadNewspaper();
+    // The phone dialogue that phoneDelay was counting down to.
+    virtual void RunPhoneDialog();
     // While above zero the butler shows no phrases; it counts down with the frame time.
     virtual void SetNotShowPhraseTime(float seconds);
+
+    // --- Fields, in their fixed order -------------------------------------------------------------
+    std::string behaviourName;
+    std::map<std::string, std::vector<DropPoint>> broomDropPoints;
+    std::vector<DropPoint> otherDropPoints;
+    std::vector<TalkWithDogPoint> talkWithDogPoints;
+    std::vector<ButterflyPoint> butterflyPoints;
+    bool pathEditorKeys = false;
+    std::vector<StayPoint> stayPoints;
+    std::vector<PlayPoint> playPoints;
+    int stickThrowsLeft = 0;
+    int playPointIndex = 0;
+    int lastPhoneTalkIndex = 0;
+    bool stepSoundPlayed = false;
+    // The piano's sample handle; while not 0 the music is lowered.
+    int pianoSound = 0;
+    int drumsSound = 0;
+    float musicVolume = 1.0f;
+    float clickPause = 5.0f;
+    // Seconds until the phone dialogue starts; 0 for none.
+    float phoneDelay = 0.0f;
+    std::string phoneDialogName;
+    std::string lastPhoneDialogName;
+    // Made with the current hall as owner when the scene binds him.
+    std::unique_ptr<DialogContainer> phoneDialogs;
+    bool poseSoundPlayed = false;
+    std::map<std::string, DropPoint> trainPoints;
+    std::vector<IPoint> takeObjectOffsets;
+
+private:
+    void setUpButler();
+    // The footsteps while walking, the pose sounds otherwise.
+    void UpdateAnimationSounds();
+    void UpdateMusicVolume(float dt);
+    void playPoseSound(const CharacterAnimation& animation);
+    // The held-object stay pose (broom or umbrella).
+    void DrawHeldObjectStay();
+    void DrawDeveloperOverlay();
+    // The default stay base's animation for the direction, in place of a missing one (reported) or
+    // of the walk he just ended (not reported: the scripts' next pose replaces it).
+    void drawDefaultStay(int direction, bool missing);
+    // A name missing from its map is reported once per name (the first draw, the first walk).
+    void reportMissingAnimation(const std::string& name);
+    std::vector<std::string> reportedMissing;
 };

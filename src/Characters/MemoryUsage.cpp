@@ -1,18 +1,42 @@
 #include "Characters/MemoryUsage.h"
 
-#include "Core/Resources/ResourceManagerImpl.h"
+#include <cstdio>
+#include <unistd.h>
+
+#include "Render/RenderDeviceInterface.h"
 #include "Render/Text/Font.h"
 #include "Render/Text/FontText.h"
 
-#include <sys/resource.h>
+std::string MemoryUsageText(unsigned long long bytes)
+{
+    const unsigned long long kilobytes = bytes / 1024;
+    std::string rest = std::to_string(kilobytes % 1024);
+    while (rest.size() < 3)
+        rest.insert(0, "0");
+    return std::to_string(kilobytes / 1024) + " " + rest + "K";
+}
+
+unsigned long long WorkingSetBytes()
+{
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
+        return 0;
+    unsigned long long size = 0;
+    unsigned long long resident = 0;
+    const int read = std::fscanf(statm, "%llu %llu", &size, &resident);
+    std::fclose(statm);
+    const long page = sysconf(_SC_PAGESIZE);
+    return read == 2 && page > 0 ? resident * static_cast<unsigned long long>(page) : 0;
+}
 
 void ShowMemoryUsage(const std::string& text)
 {
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    const long long videoK = Core::ResourceManagerImpl::instance().getTextureMemoryBytes() / 1024;
+    if (!Render::isFontLoaded("arial") || !Render::device)
+        return;
     Render::BindFont("arial");
-    Render::PrintStringXY(20, 80, "Used memory: " + std::to_string(usage.ru_maxrss) + "K");
-    Render::PrintStringXY(20, 65, "Video memory: " + std::to_string(videoK) + "K");
-    Render::PrintStringXY(20, 50, text);
+    Render::PrintStringXY(20, 100, "Used memory: " + MemoryUsageText(WorkingSetBytes()), 1.0f, 0, false, true);
+    Render::PrintStringXY(20, 80, "Video memory: " + std::to_string(Render::device->GetUsedTextureMemoryMB()), 1.0f, 0,
+                          false, true);
+    if (!text.empty())
+        Render::PrintStringXY(20, 60, text, 1.0f, 0, false, true);
 }

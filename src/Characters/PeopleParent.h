@@ -54,12 +54,24 @@ public:
         bool used = false;
         std::string textId;
     };
+    // An object the character carries (the settings' "PeopleObjects"): where it lies, its facing and
+    // the scene object that shows it (bound by the scene). The projections and offsets are kept
+    // with the record for the drawing of the carried object.
     struct CarriedObject
     {
+        std::vector<Render::Texture*> textures;
+        std::vector<std::vector<FPoint>> walkOffsets;
+        std::vector<FPoint> stayOffsets;
         IPoint point;
         int direction = 0;
         // The scene object, bound by the scene; null until then (nothing is moved).
         GardenObject* object = nullptr;
+    };
+    // One pose of a long idle, played after the chosen one: forwards or backwards.
+    struct IdleStep
+    {
+        std::string animation;
+        bool reversed = false;
     };
     struct NewPurchase
     {
@@ -343,7 +355,7 @@ public:
     float segmentProgress = 0.0f;
     std::vector<float> walkStepLengths;
     std::vector<float> runStepLengths;
-    std::vector<std::string> idleSequence;
+    std::vector<IdleStep> idleSequence;
     AnimationMap animations;
     std::vector<std::string> invertedMirrorAnimations;
     bool idleSequenceActive = false;

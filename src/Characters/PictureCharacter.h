@@ -1,10 +1,9 @@
 #pragma once
-// Stand-ins for the scenes' butlers and dogs until the characters walk: the character drawn as the
+// The stand-in for the scenes' dogs until the dog walks: the character drawn as the
 // picture of its element ("texID", with "texAuraID" as its mouse target), standing where the
 // element puts it. It updates nothing, answers every query empty and keeps the characters' neutral
 // behaviours; the scene still fades it, hands it clicks and records it for the scripts.
 #include "Characters/Dog.h"
-#include "Characters/LittlePeople.h"
 #include "Estate/GardenStaticTexture.h"
 
 template <class Character>
@@ -54,5 +53,4 @@ private:
     GardenStaticTexture picture;
 };
 
-using PictureButler = PictureCharacter<LittlePeople>;
 using PictureDog = PictureCharacter<Dog>;

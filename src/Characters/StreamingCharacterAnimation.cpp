@@ -51,3 +51,7 @@ void StreamingCharacterAnimation::Draw(const IPoint& position)
 }
 
 void StreamingCharacterAnimation::SetMirrored(bool mirrored) { animation->mirrored = mirrored; }
+
+int StreamingCharacterAnimation::CurrentFrame() const { return animation->currentFrame - animation->firstFrame; }
+
+int StreamingCharacterAnimation::FrameCount() const { return animation->lastFrame - animation->firstFrame + 1; }

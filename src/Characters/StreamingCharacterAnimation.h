@@ -25,6 +25,8 @@ public:
     void ToFirstFrame() override;
     void Draw(const IPoint& position) override;
     void SetMirrored(bool mirrored) override;
+    int CurrentFrame() const override;
+    int FrameCount() const override;
 
     Render::StreamingAnimation& streaming() { return *animation; }
 

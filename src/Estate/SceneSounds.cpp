@@ -20,6 +20,8 @@ public:
     }
     bool StopSample(int handle) override { return manager().StopSample(handle); }
     float GetSoundVolume() override { return manager().GetSoundVolume(); }
+    bool SetTrackVolume(float volume) override { return manager().SetTrackVolume(volume); }
+    int GetMemoryUsageKB() override { return manager().GetMemoryUsageKB(); }
     void UploadSample(const std::string& sample) override { manager().UploadSample(sample); }
     void ReleaseSample(const std::string& sample) override { manager().ReleaseSample(sample); }
 

@@ -15,6 +15,10 @@ public:
     virtual bool StopSample(int handle) = 0;
     // The player's sound volume, 0 to 100.
     virtual float GetSoundVolume() = 0;
+    // The music track's volume factor (the butler lowers it while he plays the piano).
+    virtual bool SetTrackVolume(float) { return false; }
+    // The sound manager's memory estimate in kilobytes.
+    virtual int GetMemoryUsageKB() { return 0; }
     // Samples loaded before a scene plays them and let go when it closes; a stand-in need not care.
     virtual void UploadSample(const std::string&) {}
     virtual void ReleaseSample(const std::string&) {}

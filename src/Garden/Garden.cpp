@@ -156,6 +156,8 @@ void Garden::Init()
     auto* dog = dynamic_cast<Dog*>(object("Dog"));
     ScriptCharacters::RecordGardenCharacters(butler, dog);
     persController.Load(butler, dog);
+    if (butler)
+        butler->LoadSettings();
     if (GardenObject* butlerObject = object("LittlePeople"))
         butlerObject->BindSceneObjects(objects);
     LoadGarden();
@@ -308,6 +310,13 @@ bool Garden::MouseDown(const IPoint& pos)
     if (gameInfo.IsScreenSaver()) {
         ExitScreensaver("Garden Mouse Down");
         return true;
+    }
+    // The butler sees every press first; while he is on the phone (or in the main menu) the garden
+    // takes none.
+    if (LittlePeople* butler = ScriptCharacters::currentButler()) {
+        butler->OnSceneMouseDown(pos);
+        if (butler->IsInPhoneDialog())
+            return false;
     }
     if (editorMode == 0)
         ClickObjects(pos);

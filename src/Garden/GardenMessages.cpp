@@ -2,6 +2,7 @@
 // message it does not know goes to every object while the editor is off, then group B is tested; a
 // message neither group knows ends there. The garden knows fewer messages than the hall and a few
 // of its own: its start-up, the fireworks, the puddles, the swing and the butterflies.
+#include "Characters/LittlePeople.h"
 #include "Garden/Garden.h"
 
 #include <rapidxml.hpp>
@@ -293,6 +294,8 @@ void Garden::KeyPress(const Message& message)
         LoadButterflyBird();
         LoadRainPoints();
         LoadPuddles();
+        if (auto* butler = dynamic_cast<LittlePeople*>(object("LittlePeople")))
+            butler->LoadSettings();
         if (GardenObject* butler = object("LittlePeople"))
             butler->BindSceneObjects(objects);
         LoadGarden();

@@ -1,5 +1,6 @@
 #include "Garden/GardenObjectTypes.h"
 
+#include "Characters/LittlePeople.h"
 #include "Characters/PictureCharacter.h"
 #include "Estate/GardenBench.h"
 #include "Estate/GardenBridge.h"
@@ -31,10 +32,9 @@
 namespace {
 
 // Person numbers on the path maps.
-constexpr int kGardenButlerPerson = 1;
 constexpr int kGardenDogPerson = 2;
 
-// The kinds of the garden today. The butler and the dog are pictures until the characters walk. The
+// The kinds of the garden today. The dog is a picture until it walks. The
 // garden has no "Phone" kind.
 SceneObjectKinds makeGardenKinds()
 {
@@ -42,7 +42,7 @@ SceneObjectKinds makeGardenKinds()
     made.Register("staticTexture", sceneObjectMakerOf<GardenStaticTexture>());
     made.Register("Cage", sceneObjectMakerOf<GardenCage>());
     made.Register("littlePeople", [](const rapidxml::xml_node<char>& element, const std::string& name) {
-        return static_cast<GardenObject*>(new PictureButler(element, name, kGardenButlerPerson));
+        return static_cast<GardenObject*>(new LittlePeople(element, name, true));
     });
     made.Register("Dog", [](const rapidxml::xml_node<char>& element, const std::string& name) {
         return static_cast<GardenObject*>(new PictureDog(element, name, kGardenDogPerson));

@@ -62,8 +62,7 @@ Hall::Hall(const std::string& name) : GUI::Widget(name)
     LoadNewPurchases();
     LoadEndGameObjects();
     readPurchasesFile();
-    if (GardenObject* butler = object("LittlePeople"))
-        butler->BindSceneObjects(objects);
+    bindButler();
     auto* butler = dynamic_cast<LittlePeople*>(object("LittlePeople"));
     auto* dog = dynamic_cast<Dog*>(object("Dog"));
     ScriptCharacters::RecordHallCharacters(butler, dog);
@@ -200,7 +199,16 @@ void Hall::RecreateObjects(const rapidxml::xml_node<char>& objectsElement)
     // The characters survive the reload: a replaced dog would leave the scripts, the dialogue
     // controller and the hall's notices pointing at a deleted one.
     ReplaceSceneObjects(*this, objects, objectsElement, "Hall");
-    if (GardenObject* butler = object("LittlePeople"))
+    bindButler();
+}
+
+void Hall::bindButler()
+{
+    GardenObject* butler = object("LittlePeople");
+    // The butler reads his settings anew before he takes the hall's objects (his broom).
+    if (auto* littlePeople = dynamic_cast<LittlePeople*>(butler))
+        littlePeople->LoadSettings();
+    if (butler)
         butler->BindSceneObjects(objects);
 }
 
@@ -366,6 +374,13 @@ bool Hall::MouseDown(const IPoint& pos)
         exitScreensaver("Hall Mouse Down");
         return true;
     }
+    // The butler sees every press first; while he is on the phone (or in the main menu) the hall
+    // takes none.
+    if (LittlePeople* butler = ScriptCharacters::currentButler()) {
+        butler->OnSceneMouseDown(pos);
+        if (butler->IsInPhoneDialog())
+            return false;
+    }
     if (editorMode == 0)
         ClickObjects(pos);
     else if (editor().MouseDown(pos))
@@ -461,8 +476,8 @@ std::vector<GardenObject*> Hall::drawnObjects() const { return DrawnSceneObjects
 
 bool Hall::CanShopTakeInput()
 {
-    // The butler is never busy until the characters act.
-    return editorMode == 0;
+    const LittlePeople* butler = ScriptCharacters::currentButler();
+    return editorMode == 0 && (!butler || const_cast<LittlePeople*>(butler)->IsNotBusy());
 }
 
 // --- Queries ---------------------------------------------------------------------------------------

@@ -162,6 +162,7 @@ public:
     // an unreadable file leaves them as they were.
     void LoadPositions();
     HallWalkPoint GetHallPosition(const std::string& positionName, const std::string& pointsName) override;
+    GUI::Widget* DialogOwner() override { return this; }
     // Sends "Shift" with the lanterns' points of the balustrade's look to the lanterns 1, 3, 4 and 6
     // ("now": they jump when the lanterns themselves were bought); nothing while none is bought.
     void SetupLanterns(const std::string& purchaseName);
@@ -255,6 +256,8 @@ private:
     // "Premium\Hall_Purchases.xml" in the premium edition, else "Hall_Purchases.xml".
     static std::string purchasesFile();
     void readPurchasesFile();
+    // The butler's settings read anew, then his binding to the hall's objects.
+    void bindButler();
     void placeObject(const rapidxml::xml_node<char>& element, bool replace);
     void closeInterruptedQuests();
     void readLanternPoints();

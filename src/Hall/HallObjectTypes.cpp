@@ -21,6 +21,7 @@
 #include "Hall/HallRain.h"
 #include "Hall/HallWall.h"
 #include "Hall/HallWall2.h"
+#include "Characters/LittlePeople.h"
 #include "Hall/PictureCharacter.h"
 // Purchases that appear on stage, and the butler's fireplace, chair and drums.
 #include "Hall/Armour.h"
@@ -54,7 +55,6 @@
 namespace {
 
 // Person numbers on the path maps.
-constexpr int kButlerPerson = 1;
 constexpr int kDogPerson = 2;
 
 struct Table
@@ -71,14 +71,14 @@ HallObjectMaker makerOf()
     };
 }
 
-// The kinds of the hall today. The butler and the dog are pictures until the characters walk.
+// The kinds of the hall today. The dog is a picture until it walks.
 Table& table()
 {
     static Table kinds = [] {
         Table made;
         made.makers["staticTexture"] = makerOf<GardenStaticTexture>();
         made.makers["littlePeople"] = [](const rapidxml::xml_node<char>& element, const std::string& name) {
-            return static_cast<GardenObject*>(new PictureButler(element, name, kButlerPerson));
+            return static_cast<GardenObject*>(new LittlePeople(element, name, false));
         };
         made.makers["Dog"] = [](const rapidxml::xml_node<char>& element, const std::string& name) {
             return static_cast<GardenObject*>(new PictureDog(element, name, kDogPerson));

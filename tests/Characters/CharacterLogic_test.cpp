@@ -252,7 +252,7 @@ TEST_F(CharacterLogic, TheDemoScriptsQueueABehaviourInEveryMode)
         for (std::size_t mode = 0; mode < modes.size(); ++mode) {
             gameInfo.SetScreenSaverMode(false);
             gameInfo.setLocalInt("ResetEndGameMode", 0);
-            LittlePeople butler("LittlePeople", 1, inGarden);
+            LittlePeople butler("LittlePeople", inGarden);
             butler.personName = "Velmer";
             Dog dog("Dog", 2, inGarden);
             dog.personName = "Dog";

@@ -5,12 +5,31 @@
 
 #include <gtest/gtest.h>
 
+#include "Characters/LittlePeople.h"
+#include "Core/Resources/ResourceManagerImpl.h"
+#include "Render/Texture.h"
+
 namespace {
 
 using halltest::events;
 using halltest::object;
 using Events = std::vector<std::string>;
 using Pictures = std::vector<std::string>;
+
+// A standing pose drawn as a picture at the character's feet.
+class PictureAnimation : public CharacterAnimation
+{
+public:
+    explicit PictureAnimation(const std::string& id) : id(id) {}
+    void Restart(bool, bool) override {}
+    bool Advance(float) override { return false; }
+    void ToFirstFrame() override {}
+    void Draw(const IPoint&) override { Core::ResourceManagerImpl::instance().getTexture(id, false)->Draw(0, 0); }
+    void SetMirrored(bool) override {}
+
+private:
+    std::string id;
+};
 
 class HallDrawingTest : public halltest::HallTest
 {
@@ -37,6 +56,10 @@ TEST_F(HallDrawingTest, DepthOrderKeepsBuildingOrderForEqualKeys)
                    object("LittlePeople", "littlePeople", 40, 50, 0, " texID=\"pic\"") + picture("TV_0", 60, 80) +
                    picture("Wall_0", 80, 10));
     Hall& scene = makeHall();
+    // The butler stands drawn by the picture "pic" at his feet.
+    auto* butler = dynamic_cast<LittlePeople*>(find("LittlePeople"));
+    ASSERT_NE(butler, nullptr);
+    butler->animations["Neytral1"] = std::make_shared<PictureAnimation>("pic");
     EXPECT_EQ(drawn(scene), (Pictures {"TV_0 (60 80) 255 0", "Ground (0 50) 255 0", "Kover_0 (20 50) 255 0",
                                        "pic (40 50) 255 0", "Wall_0 (80 10) 255 0"}));
     EXPECT_TRUE(find("Wall_0")->IsDrawn());

@@ -1,7 +1,7 @@
 // The hall's end of the game: the two lists of "EndGameObjects.xml", the refresh of what is drawn,
 // and the reset for a new game ("DestroyHall", a new player profile).
 #include "Hall/HallTestSupport.h"
-#include "Hall/PictureCharacter.h"
+#include "Characters/LittlePeople.h"
 #include "Shell/ScriptInterface/ScriptCharacters.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +15,10 @@ using Lines = std::vector<std::string>;
 
 // The butler with the objects it carries: it answers "GetYourObjects" with `carried` and records
 // every message it gets in the shared order as "LittlePeople Publisher/Data".
-class CarryingButler : public PictureButler
+class CarryingButler : public LittlePeople
 {
 public:
-    CarryingButler(const rapidxml::xml_node<char>& node, const std::string& name) : PictureButler(node, name, 1) {}
+    CarryingButler(const rapidxml::xml_node<char>& node, const std::string& name) : LittlePeople(node, name, false) {}
     Message QueryState(const Message& query) override
     {
         return query.is("GetYourObjects") ? Message(carried()) : Message();

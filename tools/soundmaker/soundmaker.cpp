@@ -406,5 +406,18 @@ int main(int argc, char** argv)
         ok &= write(folder / ("velmer_voice" + std::to_string(n) + ".ogg"), tone(4300.0 + 100.0 * n, 0.3, 0.5), -0.1f);
     // A dialogue window popping in ("TrainIn", 2730 Hz).
     ok &= write(folder / "train_in.ogg", tone(2730.0, 0.35, 0.5), -0.1f);
+    // The butler's footsteps by the floor, "PeopleWalk" n at 5150 + 100 n Hz (5150 to 5450 Hz), and his
+    // poses: a clap ("Hlopaet", 5550 Hz), the rocking chair's creaks ("Kreslo" n at 5550 + 100 n Hz,
+    // 5650 to 5850 Hz), the fireplace poked (5950 Hz), the broom (6050 Hz) and the newspaper opened
+    // (6150 Hz) and folded (6250 Hz). All mono, so that the footsteps are panned by where he walks.
+    for (int n = 0; n <= 3; ++n)
+        ok &= write(folder / ("people_walk" + std::to_string(n) + ".ogg"), tone(5150.0 + 100.0 * n, 0.15, 0.5), -0.1f);
+    ok &= write(folder / "velmer_clap.ogg", tone(5550.0, 0.2, 0.5), -0.1f);
+    for (int n = 1; n <= 3; ++n)
+        ok &= write(folder / ("velmer_chair" + std::to_string(n) + ".ogg"), tone(5550.0 + 100.0 * n, 0.3, 0.5), -0.1f);
+    ok &= write(folder / "velmer_kamin.ogg", tone(5950.0, 0.3, 0.5), -0.1f);
+    ok &= write(folder / "velmer_broom.ogg", tone(6050.0, 0.3, 0.5), -0.1f);
+    ok &= write(folder / "newspaper_open.ogg", tone(6150.0, 0.3, 0.5), -0.1f);
+    ok &= write(folder / "newspaper_close.ogg", tone(6250.0, 0.3, 0.5), -0.1f);
     return ok ? 0 : 1;
 }

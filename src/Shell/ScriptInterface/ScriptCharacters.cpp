@@ -38,6 +38,11 @@ void SelectHall()
     current = hall;
 }
 
+void SetCurrentButler(LittlePeople* butler)
+{
+    current.butler = butler;
+}
+
 LittlePeople* currentButler()
 {
     return current.butler.get();

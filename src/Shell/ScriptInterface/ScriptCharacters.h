@@ -13,6 +13,8 @@ void RecordGardenCharacters(LittlePeople* butler, Dog* dog);
 void RecordHallCharacters(LittlePeople* butler, Dog* dog);
 
 void SelectGarden();
+// A butler made or asked for his logic becomes the current one.
+void SetCurrentButler(LittlePeople* butler);
 void SelectHall();
 LittlePeople* currentButler();
 Dog* currentDog();
