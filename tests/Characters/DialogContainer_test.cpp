@@ -76,7 +76,7 @@ public:
 class RecordingButler : public LittlePeople
 {
 public:
-    RecordingButler() : LittlePeople("LittlePeople", 1, false) {}
+    RecordingButler() : LittlePeople("LittlePeople", false) {}
     void AcceptMessage(const Message& message) override { received.push_back(message.getPublisher()); }
     std::vector<std::string> received;
 };
