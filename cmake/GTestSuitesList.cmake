@@ -1,4 +1,5 @@
-# Run by qd_gtest_suites after a build: lists the executable's suites into OUT, a CTest file.
+# Run by qd_gtest_suites after a build: lists the executable's suites into OUT, a CTest file of one
+# test per group of neighbouring suites (about CASES_PER_GROUP cases each).
 execute_process(COMMAND ${EXE} --gtest_list_tests OUTPUT_VARIABLE listing RESULT_VARIABLE status
                 TIMEOUT 120)
 if(NOT status EQUAL 0)
@@ -19,13 +20,41 @@ foreach(line IN LISTS lines)
         endif()
     endif()
 endforeach()
+
+# A group is named after its executable and its suites ("game_tests:Walking,PathSearch"), so that
+# `ctest -R Walking` still finds it; its filter runs exactly those suites.
 set(script "")
+function(qd_add_suite_group)
+    if(NOT group_suites)
+        return()
+    endif()
+    get_filename_component(exe_name ${EXE} NAME_WE)
+    list(JOIN group_suites "," joined)
+    set(name "${exe_name}:${joined}")
+    list(TRANSFORM group_suites APPEND ".*" OUTPUT_VARIABLE patterns)
+    list(JOIN patterns ":" filter)
+    math(EXPR limit "${group_cases} * ${SECONDS_PER_CASE}")
+    if(limit GREATER MAX_GROUP_SECONDS)
+        set(limit ${MAX_GROUP_SECONDS})
+    endif()
+    string(APPEND script
+        "add_test([=[${name}]=] [=[${EXE}]=] [=[--gtest_filter=${filter}]=])\n"
+        "set_tests_properties([=[${name}]=] PROPERTIES TIMEOUT ${limit} WORKING_DIRECTORY [=[${WORKDIR}]=])\n")
+    set(script "${script}" PARENT_SCOPE)
+endfunction()
+
+set(group_suites)
+set(group_cases 0)
 foreach(suite IN LISTS suites)
     if(cases_${suite} GREATER 0)
-        math(EXPR limit "${cases_${suite}} * ${SECONDS_PER_CASE}")
-        string(APPEND script
-            "add_test([=[${suite}]=] [=[${EXE}]=] [=[--gtest_filter=${suite}.*]=])\n"
-            "set_tests_properties([=[${suite}]=] PROPERTIES TIMEOUT ${limit} WORKING_DIRECTORY [=[${WORKDIR}]=])\n")
+        list(APPEND group_suites ${suite})
+        math(EXPR group_cases "${group_cases} + ${cases_${suite}}")
+        if(group_cases GREATER_EQUAL CASES_PER_GROUP)
+            qd_add_suite_group()
+            set(group_suites)
+            set(group_cases 0)
+        endif()
     endif()
 endforeach()
+qd_add_suite_group()
 file(WRITE ${OUT} "${script}")

@@ -131,10 +131,12 @@ fail_with_output() {
     exit 1
 }
 
-# Waits up to 60 s (sanitizer builds start slowly on a busy machine) for a text in log.htm. The
-# waits poll four times a second: each poll starts processes, and a test waits for most of its run.
+# Waits up to 180 s for a text in log.htm, or for the game to end. A sanitized game on a loaded
+# two-core machine took 40 s to its first frame and a minute more for a thousand frames: a wait of
+# 60 s failed such runs twice in a row. The waits poll four times a second: each poll starts
+# processes, and a test waits for most of its run.
 wait_for_log_line() {
-    for _ in $(seq 1 240); do
+    for _ in $(seq 1 720); do
         grep -qF "$1" "$LOG" 2>/dev/null && return 0
         kill -0 "$PID" 2>/dev/null || return 1
         sleep 0.25

@@ -23,15 +23,16 @@ printf '\ngameInfo:setBool("DevMode", true)\ngameInfo:setBool("IsSaveStat", true
 
 # Window pixels: the loading screen, the menu's "Play", the level's start button, then the money
 # spots of the three seats (the desk, left of the scene: clicks there never count as misses),
-# round and round.
+# round and round; they close the statistics screen after the level too.
 CLICKS="400,300;400,228;350,310"
 for _ in $(seq 1 400); do CLICKS="$CLICKS;102,470;102,320;102,170"; done
-# The shop's "Level" button, long after the level's end (frame 3612, at least 36 s of play).
-CLICKS="$CLICKS;750,36"
 KEYS="=+"
 for _ in $(seq 2 3000); do KEYS="$KEYS;=+"; done
 export QD_TEST_CLICK="$CLICKS"
 export QD_TEST_KEYS="20:$KEYS"
+# The shop's "Level" button is clicked through the feed once the level is over and its progress saved.
+export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
+: >"$QD_TEST_CLICK_FEED"
 
 start_game
 wait_for_log_line "ispy: level begins" || fail "the level did not begin"
@@ -48,9 +49,13 @@ done
 cp "$SAVED" "$WORK/saved_at_shop.xml" 2>/dev/null
 cp "$USER_FOLDER/Log/UN-0/ho.txt" "$WORK/ho.txt" 2>/dev/null
 HISTORY_FILES=$(ls "$USER_FOLDER/levels/" 2>/dev/null | tr '\n' ' ')
-for _ in $(seq 1 1800); do
+# The "Level" button, again every 3 s until the shop takes it (the statistics screen goes first).
+for i in $(seq 0 1799); do
     grep -qF "ISpy-level started: kitchen6" "$LOG" 2>/dev/null && break
     kill -0 "$PID" 2>/dev/null || break
+    if [ $((i % 30)) -eq 0 ] && ! grep -qF "shop: next level" "$LOG" 2>/dev/null; then
+        echo "750,36" >>"$QD_TEST_CLICK_FEED"
+    fi
     sleep 0.1
 done
 stop_game

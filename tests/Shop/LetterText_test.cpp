@@ -114,14 +114,18 @@ TEST_F(LetterTextTest, TwoFlyingTextsTakeTheirOwnDirections)
 
 TEST_F(LetterTextTest, TheShadowIsASecondPassUnlessSwitchedOff)
 {
+    // Each pass pushes a matrix, and so does the string inside it once a suite before this one in
+    // the process has loaded the text's font: the shadow doubles whatever one pass pushes.
     LetterText shadowed = make(1, 0.5f);
     shadowed.Draw();
-    EXPECT_EQ(count("PushMatrix"), 2);
+    const int withShadow = count("PushMatrix");
     device.clearCalls();
     LetterText plain = make(1, 0.5f);
     plain.SetAlternateStyle();
     plain.Draw();
-    EXPECT_EQ(count("PushMatrix"), 1);
+    const int onePass = count("PushMatrix");
+    EXPECT_GE(onePass, 1);
+    EXPECT_EQ(withShadow, 2 * onePass);
 }
 
 TEST_F(LetterTextTest, NothingIsDrawnOutsideItsTimeOrWithAnUnknownKind)
