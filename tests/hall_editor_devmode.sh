@@ -16,13 +16,15 @@ sed -i "s|<Settings |<Settings devDataFolder=\"$DEV\" |" "$DATA/Settings.xml"
 printf '\ngameInfo:setBool("DevMode", true)\n' >>"$DATA/start.lua"
 open_hall_with_progress 02030020000100000000
 
-# The objects whose place differs between the shipped file and the saved one: "name dx dy".
+# The objects whose place differs between the shipped file and the saved one: "name dx dy". The
+# characters are left out: they are saved where they have walked to.
 moved() {
     python3 - "$ROOT/data/Hall_Purchases.xml" "$SAVED" <<'PY'
 import sys
 import xml.etree.ElementTree as ET
 def places(path):
-    return {o.get("name"): (float(o.get("x")), float(o.get("y"))) for o in ET.parse(path).getroot().find("Objects")}
+    return {o.get("name"): (float(o.get("x")), float(o.get("y"))) for o in ET.parse(path).getroot().find("Objects")
+            if o.get("type") not in ("littlePeople", "Dog")}
 before, after = places(sys.argv[1]), places(sys.argv[2])
 for name in sorted(before):
     (x0, y0), (x1, y1) = before[name], after.get(name, (None, None))
