@@ -9,6 +9,8 @@
 #include "Characters/CharacterHall.h"
 #include "Characters/LittlePeople.h"
 #include "Characters/PathMap.h"
+#include "Effects/EffectsLibrary.h"
+#include "Effects/ParticleEffect.h"
 #include "Estate/SceneSounds.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/ScriptInterface/ScriptCharacters.h"
@@ -620,4 +622,20 @@ TEST_F(ButlerMessages, AParameterSetActionCallsItsFunctionAndEndsAtOnce)
     butler.StartNextAction();
     EXPECT_TRUE(butler.actions.empty());
     EXPECT_EQ(log.count("LUA: Error in call NoSuchFunction"), 1u);
+}
+
+TEST_F(ButlerMessages, HeartsRiseFromHisChestOnTheSideHeFaces)
+{
+    EffectsLibrary::Clear();
+    ASSERT_TRUE(EffectsLibrary::Load((std::filesystem::path(QD_TEST_DATA_DIR) / "effects" / "characters.xml").string(),
+                                     "Common"));
+    butler.x = 300;
+    butler.y = 200;
+    butler.AcceptMessage(Message("RunHearts"));
+    butler.mirrored = true;
+    butler.AcceptMessage(Message("RunHearts"));
+    EXPECT_EQ(butler.overlayEffects.size(), 2u);
+    EXPECT_EQ(sent(), std::vector<std::string>{});
+    EXPECT_EQ(calls(), "");
+    EffectsLibrary::Clear();
 }
