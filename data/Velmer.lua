@@ -71,4 +71,16 @@ function AfterPlayDog() WaitAndSay("Velmer", 2, "Velmer_AfterPlayDog") end
 -- A developer key for a short cartoon: the demo only notes it.
 function SomeMult(message) WriteLog("SomeMult " .. message:getPublisher()) end
 
+-- The hall hands clicks on its objects to ClickOnObject; those the butler can use reach him as
+-- "StartAction" with the name he knows them by.
+local butlerClickNames = { Kennel = "Kennel", Phone = "Phone", Chair1 = "Kreslo", Bench = "Bench" }
+function ClickOnObject(message)
+    local name = butlerClickNames[message:getVariables():getString("name")]
+    local butler = PersonOf("Velmer")
+    if name == nil or butler == nil then return end
+    local action = Message("StartAction")
+    action:getVariables():setString("name", name)
+    butler:AcceptMessage(action)
+end
+
 WriteLog("Velmer.lua ran")
