@@ -43,4 +43,44 @@ end
 function Velmer_RunRandomActionScreensaver_Garden(message) screensaverAction(message) end
 function Velmer_RunRandomActionScreensaver_Hall(message) screensaverAction(message) end
 
+-- The butler's hooks. Messages he does not know himself come to Velmer_AcceptMessage before his
+-- own handler; the demo adds none of its own.
+function Velmer_AcceptMessage(message) end
+
+-- A click on the butler: he says so and sends a heart.
+function VelmerOnClick(message)
+    WriteLog("VelmerOnClick after " .. string.format("%.1f", message:getVariables():getFloat("TimeFromLastClick")) .. " s")
+    local butler = PersonOf("Velmer")
+    if butler == nil then return end
+    butler:AcceptMessage(Message("TalkText", "Velmer_Click"))
+    butler:AcceptMessage(Message("RunHearts"))
+end
+
+-- A click the scenes hand to the scripts.
+function OnClick(message) WriteLog("OnClick " .. message:getData()) end
+
+-- His comments on what the player bought or redecorated.
+function TalkAfterPurchase(purchase) WaitAndSay("Velmer", 2, "Velmer_Purchase") end
+function TalkAfterDesign(purchase) WaitAndSay("Velmer", 2, "Velmer_Design") end
+function Velmer_IsBuy(purchase) WaitAndSay("Velmer", 2, "Velmer_Purchase") end
+function Velmer_NotBuy() WaitAndSay("Velmer", 1, "") end
+
+-- The stick game is over.
+function AfterPlayDog() WaitAndSay("Velmer", 2, "Velmer_AfterPlayDog") end
+
+-- A developer key for a short cartoon: the demo only notes it.
+function SomeMult(message) WriteLog("SomeMult " .. message:getPublisher()) end
+
+-- The hall hands clicks on its objects to ClickOnObject; those the butler can use reach him as
+-- "StartAction" with the name he knows them by.
+local butlerClickNames = { Kennel = "Kennel", Phone = "Phone", Chair1 = "Kreslo", Bench = "Bench" }
+function ClickOnObject(message)
+    local name = butlerClickNames[message:getVariables():getString("name")]
+    local butler = PersonOf("Velmer")
+    if name == nil or butler == nil then return end
+    local action = Message("StartAction")
+    action:getVariables():setString("name", name)
+    butler:AcceptMessage(action)
+end
+
 WriteLog("Velmer.lua ran")

@@ -32,6 +32,8 @@ public:
     virtual HallWalkPoint GetHallPosition(const std::string&, const std::string&) { return HallWalkPoint{417, 256, 0, false}; }
     // The widget that owns the butler's phone dialogues (the hall screen); null for none.
     virtual GUI::Widget* DialogOwner() { return nullptr; }
+    // Ends the hall's rain at once.
+    virtual void FinishRain() {}
 };
 
 // The registered hall, or null.

@@ -165,8 +165,9 @@ std::string LittlePeople::ChooseLongIdle(float time)
 
 void LittlePeople::RunReadNewspaper()
 {
-    behaviourName = "Newspapper";
+    // Placing him cuts the running behaviour short, which clears its name.
     SetPosition(kNewspaperPlace);
+    behaviourName = "Newspapper";
     const int line = 1 + static_cast<int>(static_cast<float>(math::rand()) / 32768.0f * kNewspaperLines);
     AddAnimByCountAction("ToWatchPlayer1", 1.0f, 1, false);
     AddAnimByCountAction("WatchToHandUp", 1.0f, 1, false);

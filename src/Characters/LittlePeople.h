@@ -34,6 +34,17 @@ public:
     void Update(float dt) override;
     void MouseMove(const IPoint& pos) override;
     void MouseUp(const IPoint& pos) override;
+    // A press on him reaches the scripts ("VelmerOnClick") or his dialogue tree; a press beside
+    // him skips the phrase he says. Never taken in quest mode.
+    bool MouseDown(const IPoint& pos) override;
+    // The estate's messages to the butler (LittlePeopleMessages.cpp); the rest reach the script hook
+    // "Velmer_AcceptMessage" and then the character's own handler.
+    void AcceptMessage(const Message& message) override;
+    // Cuts the running behaviour short and makes him presentable: out of his pose, the held object
+    // put down, the instruments faded (LittlePeopleInterruption.cpp).
+    void FastFinishCurrentBehaviour(bool full) override;
+    // The runner's start step; a parameter-set action calls its script function and ends at once.
+    void StartNextAction() override;
     // The broom of the settings is the scene's "Broom"; the phone dialogues are loaded.
     void BindSceneObjects(SceneObjectMap& objects) override;
     // The standing depth is saved, not one the door zone lent him.
@@ -115,6 +126,43 @@ public:
 
 private:
     void setUpButler();
+    // The message groups in their order of recognition; true when the group knew the message.
+    bool acceptSceneMessage(const Message& message);
+    bool acceptPlayMessage(const Message& message);
+    bool acceptBehaviourMessage(const Message& message);
+    bool acceptChoreMessage(const Message& message);
+    bool acceptShoppingMessage(const Message& message);
+    bool acceptTalkMessage(const Message& message);
+    bool acceptPurchaseAndKeyMessage(const Message& message);
+    // The hall's release messages: true when the name came back while he was passing it on.
+    bool acceptReturningRelease(const Message& message);
+    void forwardToHall(const Message& message);
+    // To the garden in quest mode, else to the hall.
+    void sendToPlayScene(const Message& message);
+    void beginShopping(const std::string& purchase);
+    void startMainMenuMode();
+    void addNewPurchase(const std::string& purchase, bool design);
+    void talkText(const Message& message);
+    void talkPhrase(const std::string& packName);
+    void showDreamCloud(const Message& message);
+    void runHearts();
+    void developerKey(const std::string& data);
+    void callDog();
+    void dropStick();
+    void takeStick();
+    void changeDropPosition(const std::string& data);
+    void walkToObjectBeforeAll(const std::string& objectName);
+    void hideBroom();
+    void startClickAction(const Message& message);
+    // A call sound panned by where he stands.
+    void playCallSound(const std::string& sample);
+    void leaveStayPose();
+    void putDownHeldObject(const CharacterAction* front);
+    // Release names being passed to the hall just now (the hall may pass them back to him).
+    std::vector<std::string> forwardingToHall;
+    // The nothing-to-do cases of malformed requests are logged once per name.
+    std::vector<std::string> reportedNothingToDo;
+    void logNothingToDo(const std::string& what);
     // The footsteps while walking, the pose sounds otherwise.
     void UpdateAnimationSounds();
     void UpdateMusicVolume(float dt);

@@ -112,7 +112,7 @@ public:
     // ignored.
     void StartRain(float duration, float progress, float strength) override;
     // The running rain fades out within a second.
-    void FinishRain();
+    void FinishRain() override;
     void UpdateRain(float dt);
     // The darkening, the rain layers and the lightning over the scene.
     void DrawRain(float intensity);

@@ -142,7 +142,7 @@ public:
     // a duration of 0 or less is refused.
     void StartRain(float duration, float progress, float strength) override;
     // A running rain ends soon.
-    void FinishRain();
+    void FinishRain() override;
     bool IsRain() override { return rainOn; }
     float GetRainProgress() override { return rainProgress; }
     float GetRainSpeed() override { return rainSpeed; }

@@ -419,5 +419,9 @@ int main(int argc, char** argv)
     ok &= write(folder / "velmer_broom.ogg", tone(6050.0, 0.3, 0.5), -0.1f);
     ok &= write(folder / "newspaper_open.ogg", tone(6150.0, 0.3, 0.5), -0.1f);
     ok &= write(folder / "newspaper_close.ogg", tone(6250.0, 0.3, 0.5), -0.1f);
+    // The butler calling the dog ("PeopleCallDog" n at 6250 + 100 n Hz, 6350 to 6550 Hz), mono so that
+    // the call is panned by where he stands.
+    for (int n = 1; n <= 3; ++n)
+        ok &= write(folder / ("people_call_dog" + std::to_string(n) + ".ogg"), tone(6250.0 + 100.0 * n, 0.3, 0.5), -0.1f);
     return ok ? 0 : 1;
 }

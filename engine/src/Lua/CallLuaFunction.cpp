@@ -44,6 +44,11 @@ void CallLuaFunctionWithMessage(const char* functionName, const Message& message
     callByName(functionName, 1, 0, [&](lua_State* L) { Lua::push(L, Message(message)); });
 }
 
+void CallLuaFunctionWithVariables(const char* functionName, const VariableSet& variables)
+{
+    callByName(functionName, 1, 0, [&](lua_State* L) { Lua::push(L, VariableSet(variables)); });
+}
+
 void CallLuaFunctionWithString(const char* functionName, const std::string& text)
 {
     callByName(functionName, 1, 0, [&](lua_State* L) { lua_pushlstring(L, text.data(), text.size()); });

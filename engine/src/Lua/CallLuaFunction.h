@@ -10,6 +10,8 @@
 void CallLuaFunction(const char* functionName);
 // The function gets its own copy of the message.
 void CallLuaFunctionWithMessage(const char* functionName, const Message& message);
+// The function gets its own copy of the set.
+void CallLuaFunctionWithVariables(const char* functionName, const VariableSet& variables);
 // The text reaches the script with its full length (embedded zero bytes included).
 void CallLuaFunctionWithString(const char* functionName, const std::string& text);
 // The function's one result as a VariableSet; an empty set when the call fails or the result is not

@@ -11,6 +11,8 @@ public:
     virtual bool IsRain();
     virtual bool IsPowerRain();   // the current strength is above 0.2
     virtual void StartRain(float duration, float progress, float strength);
+    // Ends the garden's rain at once; the neutral garden has none.
+    virtual void FinishRain() {}
     // 1 + the index of a purchase of that class, 0 when the class is empty.
     virtual int GetRandomGoodPurchase();
     virtual int GetRandomVeryGoodPurchase();
