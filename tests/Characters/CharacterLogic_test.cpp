@@ -171,9 +171,9 @@ TEST_F(CharacterLogic, RandomActionsReachTheScriptsByWeight)
 TEST_F(CharacterLogic, ALogicThatQueuesNothingWaitsASecondAndDoesNotSpin)
 {
     ASSERT_EQ(luatest::runChunk("logicRuns = 0\n"
-                                "function Velmer_Logic() logicRuns = logicRuns + 1 end\n"
-                                "function Velmer_Dialog_Action() logicRuns = logicRuns + 1; error('boom') end\n"
-                                "Velmer_Garden_Logic = nil"),
+                                "function Lone_Logic() logicRuns = logicRuns + 1 end\n"
+                                "function Lone_Dialog_Action() logicRuns = logicRuns + 1; error('boom') end\n"
+                                "Lone_Garden_Logic = nil"),
               "");
     struct Case
     {
@@ -183,10 +183,12 @@ TEST_F(CharacterLogic, ALogicThatQueuesNothingWaitsASecondAndDoesNotSpin)
         const char* function;
         bool error;
     };
-    for (const Case entry : {Case{"nothing queued", false, 0, "Velmer_Logic", false},
-                             Case{"a script error", false, 1, "Velmer_Dialog_Action", true},
-                             Case{"a missing function", true, 0, "Velmer_Garden_Logic", true}}) {
+    for (const Case entry : {Case{"nothing queued", false, 0, "Lone_Logic", false},
+                             Case{"a script error", false, 1, "Lone_Dialog_Action", true},
+                             Case{"a missing function", true, 0, "Lone_Garden_Logic", true}}) {
         LogicCharacter character(entry.inGarden);
+        // A name no other test uses: the line is written once per process.
+        character.personName = "Lone";
         bind(character);
         character.dialogState = entry.dialogState;
         // Frames of the runner: the script is asked once, at the start, and the wait runs.
@@ -203,12 +205,13 @@ TEST_F(CharacterLogic, ALogicThatQueuesNothingWaitsASecondAndDoesNotSpin)
 
     // Asked again and again, the line stays one.
     LogicCharacter again(false);
+    again.personName = "Lone";
     bind(again);
     for (int i = 0; i < 3; ++i) {
         again.ClearQueue();
         EXPECT_EQ(again.RunLogic(), 1);
     }
-    EXPECT_EQ(log.count("\"Velmer_Logic\" queued no action"), 1u);
+    EXPECT_EQ(log.count("\"Lone_Logic\" queued no action"), 1u);
 }
 
 TEST_F(CharacterLogic, CallWithACString)
