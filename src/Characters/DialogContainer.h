@@ -28,6 +28,9 @@ public:
     void MouseMove(const IPoint& point) {}
 
     const std::string& getName() const { return name; }
+    // Stand-in: no dialogue starts by itself (the phone rings first) and none has a walking text.
+    bool IsStartSelf(const std::string&) const { return false; }
+    std::string GetTextWalkPhone(const std::string&) const { return std::string(); }
 
 private:
     GUI::Widget* owner;
