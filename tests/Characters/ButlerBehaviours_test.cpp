@@ -264,3 +264,254 @@ TEST_F(ButlerBehaviours, PhoneTalkNamesAndTheNearestPoint)
     EXPECT_EQ(b.NearestPointIndex({{3163, 0, 1}, {0, 20, 1}, {20, 0, 1}}), 1);
     EXPECT_EQ(log.count("No eny point with arrow"), 2u);
 }
+
+namespace {
+
+// The butler of an estate with the kennel bought and the first quest shown, and his points.
+struct DogButler : Butler
+{
+    DogButler()
+    {
+        playPoints.resize(3);
+        playPoints[0].namePoint = "Lawn";
+        playPoints[0].PosPeople = IPoint(200, 150);
+        playPoints[0].arrowPeople = 1;
+        playPoints[1].namePoint = "1QuestPoint";
+        playPoints[1].PosPeople = IPoint(300, 160);
+        playPoints[1].arrowPeople = 3;
+        playPoints[2].namePoint = "Lawn";
+        playPoints[2].PosPeople = IPoint(250, 170);
+        playPoints[2].arrowPeople = 7;
+        talkWithDogPoints.resize(2);
+        talkWithDogPoints[0] = {IPoint(100, 100), true, IPoint(130, 100), 1, 5, "Bench"};
+        talkWithDogPoints[1] = {IPoint(600, 200), false, IPoint(630, 200), 7, 3, "Gate"};
+        Wait(99.0f);
+    }
+};
+
+} // namespace
+
+TEST_F(ButlerBehaviours, FetchFollowsThePlayPointsArrowAndTheQuestPoint)
+{
+    gameInfo.SetShowHistory("FirstQuest");
+    {
+        DogButler b; // no kennel
+        b.RunPlayWithDog(true, "");
+        EXPECT_EQ(b.actions.size(), 1u);
+    }
+    hall.states[3] = 1;
+    const std::string swingsSide = "(anim PlayPalka(One|Two) x1)";
+    struct Case
+    {
+        bool first;
+        const char* name;
+        std::vector<std::string> head; // before the swings
+        bool side;
+        int throwsLeft; // -1: drawn 0 to 2
+    };
+    const std::vector<Case> cases = {
+        {true, "1QuestPoint",
+         {"wait 99", "walk 300 160 f3", "wait 1 start:CallDog start:SetBehaviour/PlayWithDog talk:TalkPhrase/PlayPalkaFirst@.*"},
+         false, 1},
+        {false, "Lawn",
+         {"wait 99", "walk 250 170 f7", "anim CallDog x1 start:CallDog",
+          "anim TakePalka x1 start:SetBehaviour/PlayWithDog talk:TalkPhrase/PlayPalkaSecond@.*"},
+         true, 7},
+    };
+    for (const Case& c : cases) {
+        DogButler b;
+        b.stickThrowsLeft = 7;
+        b.RunPlayWithDog(c.first, c.name);
+        std::vector<std::string> want = c.head;
+        const std::size_t tail = c.side ? 2 : 4;
+        for (std::size_t i = want.size(); i + tail < b.actions.size(); ++i)
+            want.push_back(c.side ? swingsSide : "anim PlayPalkaOne x1");
+        want.push_back("anim DropPalka x1 start:DropPalka( talk:TalkPhrase/CatchPalka@.*)?");
+        if (c.side) {
+            want.push_back("wait 30");
+        } else {
+            want.push_back("wait 7");
+            want.push_back("anim Neytral1 x1");
+            want.push_back("wait 20");
+        }
+        expectPlan(b.actions, want, c.name);
+        EXPECT_EQ(b.stickThrowsLeft, c.throwsLeft == 7 ? 7 : c.throwsLeft) << c.name;
+        EXPECT_EQ(b.playPointIndex, c.side ? 2 : 1) << "the last point of the name";
+    }
+    // The quest point shows no dream; an unknown name falls back to a random point; quest mode
+    // waits one second.
+    DogButler quest;
+    quest.actions.clear();
+    quest.RunPlayWithDog(true, "1QuestPoint");
+    EXPECT_TRUE(quest.actions.front().IsWalk()) << "no dream, so no wait before the walk";
+    DogButler unknown;
+    unknown.mode = 8;
+    unknown.RunPlayWithDog(true, "Nowhere");
+    EXPECT_EQ(ButlerPlan::row(unknown.actions.back()), "wait 1");
+    EXPECT_GE(unknown.stickThrowsLeft, 0);
+    EXPECT_LE(unknown.stickThrowsLeft, 2);
+}
+
+TEST_F(ButlerBehaviours, FeedingAndTalkingToTheDogNeedTheKennelAndTheirPoints)
+{
+    {
+        DogButler b;
+        hall.states[3] = 1; // first quest not shown yet
+        EXPECT_FALSE(b.RunFeedDog("Eat"));
+        EXPECT_FALSE(b.RunTalkWithDog("", "Hi"));
+        EXPECT_EQ(b.actions.size(), 1u);
+    }
+    gameInfo.SetShowHistory("FirstQuest");
+    DogButler b;
+    EXPECT_TRUE(b.RunFeedDog("Eat"));
+    expectPlan(b.actions,
+               {"wait 99", "walk 471 308 f5 start:StartFeedDog end:StartFeedDogSound",
+                "anim FeedDog x1 start:SetBehaviour/DogFeed talk:TalkText/Eat@[01]\\..* end:FeedDog",
+                "wait [3-6]\\.[0-9]* start:SetBehaviour/None"},
+               "feed");
+    b.actions.clear();
+    EXPECT_TRUE(b.RunTalkWithDog("Bench", "Hi"));
+    expectPlan(b.actions,
+               {"walk 100 100 f1 end:SetBehaviour/TalkWithDog end:TalkPhrase/CallDog", "anim ToSitting x1 end:TalkWithDog",
+                "anim SittingOne x10 talk:TalkText/Hi@[34]\\..*", "rev ToSitting x1 end:ToDogClearAction"},
+               "sitting talk");
+    EXPECT_EQ(b.actions[1].endMessages.back().message.getVariables().getPoint("posDog"), IPoint(130, 100));
+    b.actions.clear();
+    EXPECT_TRUE(b.RunTalkWithDog("Gate", ""));
+    std::vector<std::string> want = {"walk 600 200 f7 end:SetBehaviour/TalkWithDog end:TalkPhrase/CallDog",
+                                     "wait 5 start:TalkWithDog"};
+    for (int i = 0; i < 4; ++i)
+        want.push_back("(wait 1|anim GladitDog x1)");
+    want.push_back("(wait 1|anim GladitDog x1) end:ToDogClearAction");
+    expectPlan(b.actions, want, "standing talk");
+    b.actions.clear();
+    EXPECT_FALSE(b.RunTalkWithDog("Kennel", "Hi"));
+    EXPECT_TRUE(b.actions.empty());
+    EXPECT_EQ(log.count("Velmer hasn't such talk with dog point: Kennel"), 1u);
+    b.talkWithDogPoints.clear();
+    EXPECT_FALSE(b.RunTalkWithDog("", "Hi"));
+    EXPECT_TRUE(b.actions.empty());
+}
+
+TEST_F(ButlerBehaviours, TheButterflyIsWatchedFromTheNearestPoint)
+{
+    Butler b;
+    b.Wait(99.0f);
+    b.butterflyPoints = {{IPoint(900, 900), 1}, {IPoint(420, 310), 7}, {IPoint(420, 290), 1}};
+    b.PlayButterfly("Look");
+    expectPlan(b.actions,
+               {"wait 99", "walk 420 310 f7", "anim ToShowButterfly x1 start:CallButterfly end:TalkText/Look",
+                "anim ShowButterfly x[5-9] end:ScareButterfly", "rev ToShowButterfly x1"},
+               "butterfly");
+    EXPECT_EQ(b.actions[2].startMessages.back().message.getVariables().getPoint("pos"), IPoint(434, 349));
+    // All far away: the first point; an arrow other than 1 and 7 is reported and kept.
+    b.actions.clear();
+    b.butterflyPoints = {{IPoint(2000, 2000), 3}, {IPoint(1000, 1000), 1}};
+    b.PlayButterfly("");
+    EXPECT_EQ(ButlerPlan::row(b.actions[0]), "walk 2000 2000 f3");
+    EXPECT_EQ(b.actions[1].startMessages.back().message.getVariables().getPoint("pos"), IPoint(2000, 2000));
+    EXPECT_EQ(log.count("Velmer can't watch Butterly in arrow: 3"), 1u);
+    b.actions.clear();
+    b.butterflyPoints.clear();
+    b.PlayButterfly("");
+    EXPECT_TRUE(b.actions.empty());
+}
+
+TEST_F(ButlerBehaviours, TheGreetingAvoidsTheDogWithoutTheKennel)
+{
+    Butler b;
+    StayPoint alone{"Porch", "Velmer", "HelloTree", 4, {300, 200, 1}, {0, 0, 0}};
+    StayPoint tom{"Garden", "Tom_Dog", "TomTree", 2, {310, 210, 2}, {330, 210, 6}};
+    StayPoint both{"Kennel", "Velmer_Dog", "DogTree", 1, {320, 220, 3}, {340, 220, 5}};
+    b.stayPoints = {tom, alone, both};
+    for (int i = 0; i < 20; ++i)
+        b.RunHelloPlayer("");
+    ASSERT_EQ(b.actions.size(), 20u);
+    for (const CharacterAction& a : b.actions) {
+        EXPECT_EQ(ButlerPlan::row(a), "wait 0.5 start:StartHelloPlayer");
+        Message hello = a.startMessages.back().message;
+        EXPECT_EQ(hello.getVariables().getString("person"), "Velmer");
+    }
+    VariableSet v = b.actions[0].startMessages.back().message.getVariables();
+    EXPECT_EQ(v.getString("tree"), "HelloTree");
+    EXPECT_EQ(v.getInt("firstVertex"), 4);
+    EXPECT_EQ(v.getPoint("posVelmer"), IPoint(300, 200));
+    EXPECT_EQ(v.getInt("arrowVelmer"), 1);
+
+    b.actions.clear();
+    b.RunHelloPlayer("Kennel");
+    EXPECT_TRUE(b.actions.empty()) << "the dog's greeting needs the kennel";
+    b.RunHelloPlayer("Garden");
+    ASSERT_EQ(b.actions.size(), 1u) << "a named Tom_Dog point is used";
+    b.RunHelloPlayer("Attic");
+    EXPECT_EQ(log.count("Velmer hasn't such stay point: Attic"), 1u);
+    EXPECT_EQ(b.actions.size(), 1u);
+
+    hall.states[3] = 2;
+    b.actions.clear();
+    b.RunHelloPlayer("Kennel");
+    ASSERT_EQ(b.actions.size(), 1u);
+    EXPECT_EQ(b.actions[0].startMessages.back().message.getVariables().getPoint("posDog"), IPoint(340, 220));
+
+    // Only dog points and no kennel: the draws are bounded.
+    hall.states[3] = 0;
+    b.actions.clear();
+    b.stayPoints = {tom, both};
+    b.RunHelloPlayer("");
+    EXPECT_TRUE(b.actions.empty());
+    EXPECT_EQ(log.count("no stay point without the dog found"), 1u);
+}
+
+TEST_F(ButlerBehaviours, ThePhoneCallsAndTheTutorialGestures)
+{
+    {
+        Butler b;
+        b.RunTalkPhone("Hello");
+        EXPECT_TRUE(b.actions.empty()) << "not before the first collector";
+    }
+    gameInfo.SetShowHistory("Collector1After");
+    Butler b;
+    b.Wait(99.0f);
+    b.RunTalkPhone("");
+    std::vector<std::string> want = {
+        "wait 99 start:SetBehaviour/WalkTalkPhone", "walk 443 141 f3",
+        "anim ToPhone x1 start:SetBehaviour/TalkPhone start:StartTakePhone end:TalkText",
+        "anim PhoneTalk(One|Two|Tree) x1 s0.5"};
+    for (std::size_t i = want.size(); i + 2 < b.actions.size(); ++i)
+        want.push_back("anim PhoneTalk(One|Two|Tree) x1");
+    want.push_back("anim PhoneTalk(One|Two|Tree) x1 end:TalkText/Empty");
+    want.push_back("rev ToPhone x1 start:StartDropPhone");
+    expectPlan(b.actions, want, "own call");
+    EXPECT_GE(b.actions.size(), 9u);
+    EXPECT_LE(b.actions.size(), 12u);
+
+    b.actions.clear();
+    EXPECT_TRUE(b.RunPhoneDialog());
+    EXPECT_EQ(b.behaviourName, "PhoneDialog");
+    expectPlan(b.actions,
+               {"wait (0\\.[5-9]|1\\.[0-4])[0-9]* start:StartPhoneCall",
+                "walk 443 141 f3 talk:TalkText/OnWayToPhone[0-9]@0.5", "anim ToPhone x1 start:StartDialog",
+                "anim PhoneTalk(One|Two|Tree) x1 s0.5 end:ContinueTalkPhone"},
+               "phone dialogue");
+
+    b.actions.clear();
+    b.AddIdleAction(0);
+    expectPlan(b.actions, {"wait 1 end:AddTutorialAnim"}, "no gestures");
+    // The first step never draws the wave (five actions); later steps never repeat a gesture.
+    for (int run = 0; run < 40; ++run) {
+        b.actions.clear();
+        b.AddIdleAction(1);
+        EXPECT_NE(b.actions.size(), 5u) << ButlerPlan::row(b.actions.front());
+        EXPECT_EQ(ButlerPlan::messages("end", b.actions.back().endMessages), " end:AddTutorialAnim");
+    }
+    b.actions.clear();
+    b.AddIdleAction(30);
+    std::string previous;
+    for (const CharacterAction& a : b.actions)
+        if (a.animation == "Hlopaet") {
+            EXPECT_NE(previous, "Hlopaet") << "two claps in a row";
+            previous = a.animation;
+        } else {
+            previous = a.animation;
+        }
+}
