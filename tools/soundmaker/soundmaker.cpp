@@ -417,5 +417,11 @@ int main(int argc, char** argv)
     ok &= write(folder / "velmer_broom.ogg", tone(6050.0, 0.3, 0.5), -0.1f);
     ok &= write(folder / "newspaper_open.ogg", tone(6150.0, 0.3, 0.5), -0.1f);
     ok &= write(folder / "newspaper_close.ogg", tone(6250.0, 0.3, 0.5), -0.1f);
+    // The butler's piano loops "LP_Piano" n at 7050 + 100 n Hz (7150 to 7350 Hz; 2 s, silent at both
+    // ends so that the loop joins) and his drum beats "Drums" n at 7350 + 100 n Hz (7450 to 7650 Hz).
+    for (int n = 1; n <= 3; ++n)
+        ok &= write(folder / ("velmer_piano" + std::to_string(n) + ".ogg"), tone(7050.0 + 100.0 * n, 2.0, 0.4), -0.1f);
+    for (int n = 1; n <= 3; ++n)
+        ok &= write(folder / ("velmer_drums" + std::to_string(n) + ".ogg"), tone(7350.0 + 100.0 * n, 0.25, 0.5), -0.1f);
     return ok ? 0 : 1;
 }
