@@ -13,6 +13,7 @@
 #include "Shell/ScriptInterface/ScriptCharacters.h"
 #include "Support/ButlerPlan.h"
 #include "Support/FileTestSupport.h"
+#include "Support/LuaTestSupport.h"
 #include "math/Random.h"
 
 namespace {
@@ -221,8 +222,16 @@ TEST_F(ButlerBehaviours, AMapSmallerThanTheDrawnRangeIsNotReadPastItsEnd)
 
 TEST_F(ButlerBehaviours, PutInHouseHidesHimAndLightsTheWindowLate)
 {
+    luatest::openHost();
+    ASSERT_EQ(luatest::runChunk("afterActions = ''\n"
+                                "function LP_AfterAction(what) afterActions = afterActions .. what .. ';' end"),
+              "");
     Butler b;
     b.PutInHouse(4.0f);
+    // The script is told at once, before any wait has run.
+    EXPECT_EQ(luatest::globalString("afterActions"), "House;");
+    EXPECT_FALSE(b.actions.front().started);
+    luatest::runChunk("LP_AfterAction = nil");
     EXPECT_FLOAT_EQ(b.x, 512.0f);
     EXPECT_FLOAT_EQ(b.y, 722.0f);
     expectPlan(b.actions, {"wait 3.5 start:LightOnWindow", "wait 0.5 start:LightOffWindow"}, "house");
