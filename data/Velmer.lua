@@ -83,4 +83,19 @@ function ClickOnObject(message)
     butler:AcceptMessage(action)
 end
 
+-- Called at once when a behaviour has started that the scripts finish ("House": he went into the
+-- house; the logic brings him back out when his waits have run).
+function LP_AfterAction(action)
+    WriteLog("LP_AfterAction " .. tostring(action))
+end
+
+-- The greeting at a stay point: the demo only logs who greets and with which tree.
+function StartHelloPlayer(variables)
+    if type(variables) == "userdata" then
+        WriteLog("StartHelloPlayer " .. variables:getString("person") .. " " .. variables:getString("tree"))
+    else
+        WriteLog("StartHelloPlayer")
+    end
+end
+
 WriteLog("Velmer.lua ran")

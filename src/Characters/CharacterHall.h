@@ -27,6 +27,8 @@ public:
     // 0 not bought, k while variant k is shown; 0 for an index that names no purchase.
     virtual int GetPurchaseState(int index) const = 0;
     virtual void AcceptMessage(const Message& message) = 0;
+    // Whether it rains in the hall's scene (the butler does not rock in his chair then).
+    virtual bool IsRain() { return false; }
     // The point of a named walk position in the look its purchase shows, from the named group of
     // points (any group when empty); not found when the hall has none.
     virtual HallWalkPoint GetHallPosition(const std::string&, const std::string&) { return HallWalkPoint{417, 256, 0, false}; }

@@ -180,22 +180,6 @@ void LittlePeople::RunReadNewspaper()
     AddWaitAction(1000.0f, -1, false, false, 1.0f);
 }
 
-// The behaviours of the butler that arrive later.
+// The butler's parameter actions and his phrase silence arrive later.
 void LittlePeople::AddParamAction(const VariableSet&) { littlePeopleUnavailable("AddParamAction"); }
-void LittlePeople::PutInHouse(float) { littlePeopleUnavailable("PutInHouse"); }
-bool LittlePeople::RunRandomWalking(int, const std::string&)
-{
-    littlePeopleUnavailable("RunRandomWalking");
-    return true;
-}
-void LittlePeople::RunHelloPlayer(const std::string&) { littlePeopleUnavailable("RunHelloPlayer"); }
-void LittlePeople::RunPlayWithDog(bool, const std::string&) { littlePeopleUnavailable("RunPlayWithDog"); }
-void LittlePeople::RunTalkWithDog(const std::string&, const std::string&) { littlePeopleUnavailable("RunTalkWithDog"); }
-void LittlePeople::RunFeedDog(const std::string&) { littlePeopleUnavailable("RunFeedDog"); }
-void LittlePeople::PlayButterfly(const std::string&) { littlePeopleUnavailable("PlayButterfly"); }
-void LittlePeople::RunPiano(const std::string&) { littlePeopleUnavailable("RunPiano"); }
-void LittlePeople::RunDrums(const std::string&) { littlePeopleUnavailable("RunDrums"); }
-void LittlePeople::RunRockingChair(const std::string&) { littlePeopleUnavailable("RunRockingChair"); }
-void LittlePeople::RunTalkPhone(const std::string&) { littlePeopleUnavailable("RunTalkPhone"); }
-void LittlePeople::RunPhoneDialog() { littlePeopleUnavailable("RunPhoneDialog"); }
 void LittlePeople::SetNotShowPhraseTime(float) { littlePeopleUnavailable("SetNotShowPhraseTime"); }

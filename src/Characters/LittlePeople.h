@@ -5,7 +5,9 @@
 // (LittlePeopleDrawing.cpp), sounds his footsteps by the floor under him and his poses at their
 // frames, and lowers the music while he plays the piano (LittlePeopleSounds.cpp); in developer mode
 // his overlay reads out the path map under the mouse, his state and the memory in use
-// (LittlePeopleOverlay.cpp). The behaviours not built yet are neutral: they log once and do nothing.
+// (LittlePeopleOverlay.cpp). His behaviours queue fixed plans of small actions with messages
+// (LittlePeopleBehaviours*.cpp); his idle choice keeps a pose going and he puts down what he carries
+// (LittlePeopleIdle.cpp).
 #include <map>
 #include <memory>
 #include <string>
@@ -83,16 +85,32 @@ public:
     virtual bool RunRandomWalking(int count, const std::string& phrase);
     virtual void RunHelloPlayer(const std::string& stayPoint);
     virtual void RunPlayWithDog(bool flag, const std::string& place);
-    virtual void RunTalkWithDog(const std::string& point, const std::string& text);
+    // True when the behaviour was queued (the kennel bought and the first quest shown).
+    virtual bool RunTalkWithDog(const std::string& point, const std::string& text);
     // For these six, a non-empty text is what the butler says during the behaviour.
-    virtual void RunFeedDog(const std::string& text);
+    virtual bool RunFeedDog(const std::string& text);
     virtual void PlayButterfly(const std::string& text);
     virtual void RunPiano(const std::string& text);
     virtual void RunDrums(const std::string& text);
     virtual void RunRockingChair(const std::string& text);
     virtual void RunTalkPhone(const std::string& text);
-    // The phone dialogue that phoneDelay was counting down to.
-    virtual void RunPhoneDialog();
+    // Answers the phone for phoneDialogName; true.
+    virtual bool RunPhoneDialog();
+    // The phone-talk pose of an index 0 to 2; any other is reported and gives the empty name.
+    std::string PhoneTalkName(int index);
+    // The index of the point nearest to him (the first of equals); 0, reported, when none lies
+    // nearer than about 3162 units.
+    int NearestPointIndex(std::vector<DropPoint> points);
+    // The tutorial gestures: `count` steps, never the same gesture twice in a row.
+    void AddIdleAction(int count) override;
+    // "Broom", "Zont" or "Unknown" while carrying, "Dialog", "Piano", else the behaviour's name.
+    std::string GetState() override;
+    // He owns no scene objects: every query gets the empty message.
+    Message QueryState(const Message& message) override;
+    // Keeps a pose going, turns a played transition into its pose, fidgets with what he carries.
+    void ChooseIdleAnimation(float remainingTime) override;
+    // "Zont" is put away where he stands; the broom is carried to the nearest broom drop point.
+    void AddDropActionInPoint(const std::string& object, const std::string& point, float speed) override;
     // While above zero the butler shows no phrases; it counts down with the frame time.
     virtual void SetNotShowPhraseTime(float seconds);
 
@@ -163,6 +181,16 @@ private:
     // The nothing-to-do cases of malformed requests are logged once per name.
     std::vector<std::string> reportedNothingToDo;
     void logNothingToDo(const std::string& what);
+    // The idle choice's parts: with an object in hand, in a known pose, and starting the chosen one.
+    std::string heldObjectIdle();
+    std::string poseIdle(float remainingTime, bool& reverse);
+    void playIdle(const std::string& name, bool reverse);
+    // The hall's state of a purchase kind; 0 without a hall.
+    static int hallPurchase(int kind);
+    // One random-walk target; false when none was accepted within the bound of draws.
+    bool drawWalkTarget(const FPoint& from, IPoint& target);
+    int drumBeat();
+    int phoneTalkDraw(int first);
     // The footsteps while walking, the pose sounds otherwise.
     void UpdateAnimationSounds();
     void UpdateMusicVolume(float dt);

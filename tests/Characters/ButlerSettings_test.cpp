@@ -90,7 +90,7 @@ TEST_F(ButlerSettings, TheSceneChoosesThePlayPoints)
     useDemoFile();
     LittlePeople hall("LittlePeople", false);
     LittlePeople garden("LittlePeople", true);
-    ASSERT_EQ(hall.playPoints.size(), 1u);
+    ASSERT_EQ(hall.playPoints.size(), 2u);
     EXPECT_EQ(hall.playPoints[0].namePoint, "HallCarpet");
     EXPECT_EQ(hall.playPoints[0].PointPalka.size(), 2u);
     ASSERT_EQ(garden.playPoints.size(), 2u);

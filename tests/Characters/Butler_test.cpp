@@ -71,6 +71,9 @@ public:
     void RunPhoneDialog() override { phoneCalls.push_back({phoneDialogName, clock}); }
     // He walks on the spot: the test shows the walk's frames itself.
     void FollowPath(float) override {}
+    // The tests set his walk and pose animations during a wait themselves: no idle choice
+    // replaces them.
+    void ChooseIdleAnimation(float remainingTime) override { PeopleParent::ChooseIdleAnimation(remainingTime); }
     struct Call
     {
         std::string text;
@@ -324,6 +327,9 @@ TEST_F(ButlerObject, ALongIdleHoldsANeutralPoseAtMostAsOftenAsTheTimeAllows)
 {
     TestButler butler;
     std::vector<std::string> chosen;
+    // A range too wide for a bag empties it, so the round below starts fresh whatever other tests
+    // drew before.
+    gameInfo.getRandom("IdleAction", 0, 1000000);
     // One round of the shuffle bag: each of its six values once.
     for (int draw = 0; draw < 6; ++draw) {
         butler.idleSequence.clear();

@@ -423,5 +423,11 @@ int main(int argc, char** argv)
     // the call is panned by where he stands.
     for (int n = 1; n <= 3; ++n)
         ok &= write(folder / ("people_call_dog" + std::to_string(n) + ".ogg"), tone(6250.0 + 100.0 * n, 0.3, 0.5), -0.1f);
+    // The butler's piano loops "LP_Piano" n at 7050 + 100 n Hz (7150 to 7350 Hz; 2 s, silent at both
+    // ends so that the loop joins) and his drum beats "Drums" n at 7350 + 100 n Hz (7450 to 7650 Hz).
+    for (int n = 1; n <= 3; ++n)
+        ok &= write(folder / ("velmer_piano" + std::to_string(n) + ".ogg"), tone(7050.0 + 100.0 * n, 2.0, 0.4), -0.1f);
+    for (int n = 1; n <= 3; ++n)
+        ok &= write(folder / ("velmer_drums" + std::to_string(n) + ".ogg"), tone(7350.0 + 100.0 * n, 0.25, 0.5), -0.1f);
     return ok ? 0 : 1;
 }

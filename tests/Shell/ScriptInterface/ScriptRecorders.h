@@ -134,8 +134,16 @@ public:
     }
     void RunHelloPlayer(const std::string& p) override { record(who, "RunHelloPlayer", p); }
     void RunPlayWithDog(bool f, const std::string& p) override { record(who, "RunPlayWithDog", f, p); }
-    void RunTalkWithDog(const std::string& p, const std::string& t) override { record(who, "RunTalkWithDog", p, t); }
-    void RunFeedDog(const std::string& t) override { record(who, "RunFeedDog", t); }
+    bool RunTalkWithDog(const std::string& p, const std::string& t) override
+    {
+        record(who, "RunTalkWithDog", p, t);
+        return true;
+    }
+    bool RunFeedDog(const std::string& t) override
+    {
+        record(who, "RunFeedDog", t);
+        return true;
+    }
     void PlayButterfly(const std::string& t) override { record(who, "PlayButterfly", t); }
     void RunPiano(const std::string& t) override { record(who, "RunPiano", t); }
     void RunDrums(const std::string& t) override { record(who, "RunDrums", t); }

@@ -1,0 +1,75 @@
+// The demo data holds what the butler's behaviours name: each pose (with at least one facing) among
+// the animations the demo declares, each sample among its sounds, and the settings give the points
+// and phrase packs the behaviours draw from.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "Characters/ButlerNames.h"
+
+namespace {
+
+std::string demoFile(const std::string& name)
+{
+    std::ifstream in(std::filesystem::path(QD_TEST_DATA_DIR) / name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The ids of one element kind in a resource file.
+std::set<std::string> ids(const std::string& text, const std::string& element)
+{
+    std::set<std::string> found;
+    const std::regex pattern("<" + element + " id=\"([^\"]+)\"");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it)
+        found.insert((*it)[1]);
+    return found;
+}
+
+} // namespace
+
+TEST(ButlerDemoData, EveryPoseAndSampleTheBehavioursNameExists)
+{
+    const std::string resources = demoFile("resources/velmer.xml");
+    const std::set<std::string> animations = ids(resources, "animation");
+    const std::set<std::string> samples = ids(resources, "sample");
+    // Not in the demo's frames yet: the third talking gesture (the idle choice then falls back to
+    // the default stay, reported).
+    const std::set<std::string> notYetDrawn = {"TalkTree"};
+    for (const char* pose : ButlerNames::kPoses) {
+        if (notYetDrawn.count(pose))
+            continue;
+        bool any = animations.count(pose) > 0;
+        for (int direction = 0; direction <= 7 && !any; ++direction)
+            any = animations.count(pose + std::to_string(direction)) > 0;
+        EXPECT_TRUE(any) << "no animation of the pose " << pose;
+    }
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_TRUE(samples.count(ButlerNames::kPianoSample + std::to_string(n))) << n;
+        EXPECT_TRUE(samples.count(ButlerNames::kDrumsSample + std::to_string(n))) << n;
+    }
+}
+
+TEST(ButlerDemoData, TheSettingsGiveTheBehavioursTheirPointsPacksAndTexts)
+{
+    const std::string settings = demoFile("Velmer_Settings.xml");
+    for (const char* needed : {"person=\"Tom_Dog\"", "person=\"Velmer_Dog\"", "namePoint=\"1QuestPoint\"",
+                               "<Pack name=\"Walk\">", "<Pack name=\"PlayPalkaFirst\">", "<Pack name=\"PlayPalkaSecond\">",
+                               "<Pack name=\"CatchPalka\">", "<Pack name=\"CallDog\">", "<IPoint name=\"RandomPoint\">",
+                               "peopleSit=\"false\"", "<PointPlay arrowPeople=\"7\">"})
+        EXPECT_NE(settings.find(needed), std::string::npos) << needed;
+    const std::string texts = demoFile("texts/velmer.xml");
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_NE(texts.find(">RockingInChair" + std::to_string(n) + "<"), std::string::npos) << n;
+    for (int n = 0; n <= 9; ++n)
+        EXPECT_NE(texts.find(">OnWayToPhone" + std::to_string(n) + "<"), std::string::npos) << n;
+    const std::string script = demoFile("Velmer.lua");
+    EXPECT_NE(script.find("function LP_AfterAction("), std::string::npos);
+    EXPECT_NE(script.find("function StartHelloPlayer("), std::string::npos);
+}
