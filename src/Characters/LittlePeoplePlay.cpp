@@ -21,23 +21,6 @@ namespace {
 constexpr float kClickReactionPause = 2.0f;
 const IPoint kHiddenBroomPlace(93, 360);
 
-template <class Point>
-int nearestPointTo(const std::vector<Point>& points, float px, float py)
-{
-    int best = -1;
-    float bestDistance = 0.0f;
-    for (size_t i = 0; i < points.size(); ++i) {
-        const float dx = static_cast<float>(points[i].x) - px;
-        const float dy = static_cast<float>(points[i].y) - py;
-        const float distance = dx * dx + dy * dy;
-        if (best < 0 || distance < bestDistance) {
-            best = static_cast<int>(i);
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
-
 // Where the stick leaves his hand, by the way he faces at the play point.
 IPoint stickOffset(int arrowPeople, bool& fromBalcony)
 {
@@ -131,7 +114,7 @@ void LittlePeople::changeDropPosition(const std::string& data)
     auto list = broomDropPoints.find("RandomPoint");
     if (list == broomDropPoints.end() || list->second.empty())
         return;
-    const DropPoint& point = list->second[nearestPointTo(list->second, x, y)];
+    const DropPoint& point = list->second[NearestPointIndex(list->second)];
     front.target = IPoint(point.x, point.y);
     front.direction = point.direction;
 }
@@ -141,7 +124,7 @@ void LittlePeople::walkToObjectBeforeAll(const std::string& objectName)
     const CarriedObject record = carriedObject(objectName);
     IPoint point = record.point;
     if (IsOtherDropPoint(point.x, point.y)) {
-        const DropPoint& nearest = otherDropPoints[nearestPointTo(otherDropPoints, x, y)];
+        const DropPoint& nearest = otherDropPoints[NearestPointIndex(otherDropPoints)];
         point = IPoint(nearest.x, nearest.y);
     }
     inActionStep = false;

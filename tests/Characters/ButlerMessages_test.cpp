@@ -76,7 +76,11 @@ class MessageButler : public LittlePeople
 {
 public:
     MessageButler() : LittlePeople("LittlePeople", true) {}
-    void RunFeedDog(const std::string& text) override { behaviours.push_back("RunFeedDog " + text); }
+    bool RunFeedDog(const std::string& text) override
+    {
+        behaviours.push_back("RunFeedDog " + text);
+        return true;
+    }
     void RunTalkPhone(const std::string& text) override { behaviours.push_back("RunTalkPhone " + text); }
     void RunRockingChair(const std::string& text) override { behaviours.push_back("RunRockingChair " + text); }
     void RunPlayWithDog(bool flag, const std::string& place) override

@@ -68,7 +68,11 @@ class TestButler : public LittlePeople
 {
 public:
     TestButler() : LittlePeople("LittlePeople", true) {}
-    void RunPhoneDialog() override { phoneCalls.push_back({phoneDialogName, clock}); }
+    bool RunPhoneDialog() override
+    {
+        phoneCalls.push_back({phoneDialogName, clock});
+        return true;
+    }
     // He walks on the spot: the test shows the walk's frames itself.
     void FollowPath(float) override {}
     // The tests set his walk and pose animations during a wait themselves: no idle choice
