@@ -468,8 +468,10 @@ void LittlePeople::developerKey(const std::string& data)
         mirrored = !mirrored;
     else if ((key >= '0' && key <= '9') || key == '!' || key == '@' || key == '#' || key == '$')
         CallLuaFunctionWithMessage("SomeMult", Message(std::string(1, static_cast<char>(key))));
-    else if (key == kKeyEditor)
+    else if (key == kKeyEditor) {
         pathEditorKeys = !pathEditorKeys;
+        EditorSwitched(pathEditorKeys);
+    }
     else if (key == kKeyReloadPhone && phoneDialogs)
         phoneDialogs->Load("PhoneDialog.xml");
     if (pathEditorKeys && isEditorKey(key))
