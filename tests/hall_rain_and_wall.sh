@@ -12,6 +12,8 @@ ROOT=$2
 . "$ROOT/tests/game_test_lib.sh"
 need_python3
 cp "$DATA/start.lua" "$WORK/start.lua"
+# The butler wanders the room and could stand in front of the pixels read: this hall has none.
+sed -i '/type="littlePeople"/d' "$DATA/Hall_Purchases.xml"
 
 # Idle clicks high on the wall, left of the windows, where nothing lies: they only delay the first
 # screenshot (taken 7 frames after the last click).
