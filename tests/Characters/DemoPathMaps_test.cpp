@@ -49,7 +49,7 @@ protected:
         return failures;
     }
 
-    pathtest::FakeHall hall;
+    CharacterTestHall hall;
 };
 
 } // namespace

@@ -37,7 +37,7 @@ protected:
         return "<Purchase name=\"" + name + "\">" + rects + "</Purchase>";
     }
 
-    pathtest::FakeHall hall;
+    CharacterTestHall hall;
     std::unique_ptr<Walker> walker;
 };
 

@@ -54,7 +54,7 @@ protected:
     }
 };
 
-class FixedHall : public pathtest::FakeHall
+class FixedHall : public CharacterTestHall
 {
 public:
     HallWalkPoint GetHallPosition(const std::string& position, const std::string& points) override

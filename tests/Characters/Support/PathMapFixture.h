@@ -15,6 +15,7 @@
 #include "Characters/PersParent.h"
 #include "Characters/PurchaseMaps.h"
 #include "Support/FileTestSupport.h"
+#include "CharacterTestHall.h"
 
 namespace pathtest {
 
@@ -51,21 +52,6 @@ inline std::string mapXml(const std::vector<std::string>& rows)
 struct Walker : PersParent
 {
     Walker(int person, bool inGarden) : PersParent(person, inGarden) {}
-};
-
-// Purchase states by kind number; every message it is sent, by publisher.
-class FakeHall : public CharacterHall
-{
-public:
-    int GetPurchaseState(int index) const override
-    {
-        const auto found = states.find(index);
-        return found == states.end() ? 0 : found->second;
-    }
-    void AcceptMessage(const Message& message) override { received.push_back(message.getPublisher()); }
-
-    std::map<int, int> states;
-    std::vector<std::string> received;
 };
 
 class PathMapTest : public ::testing::Test

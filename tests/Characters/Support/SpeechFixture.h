@@ -13,6 +13,7 @@
 #include "Render/Text/TText.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Support/FileTestSupport.h"
+#include "CharacterTestHall.h"
 #include "Support/RichTextSupport.h"
 #include "math/Random.h"
 
@@ -40,20 +41,6 @@ public:
 
     const TextStyle& style;
     std::map<std::string, std::unique_ptr<TText>> texts;
-};
-
-class SpeechHall : public CharacterHall
-{
-public:
-    int GetPurchaseState(int index) const override
-    {
-        const auto found = states.find(index);
-        return found == states.end() ? 0 : found->second;
-    }
-    void AcceptMessage(const Message& message) override { received.push_back(message.getPublisher()); }
-
-    std::map<int, int> states;
-    std::vector<std::string> received;
 };
 
 // Every play as "sample" and every pan as "sample pan=<value>"; handles count from 1.
@@ -110,6 +97,6 @@ protected:
     richtext::FontState fonts;
     TextStyle style;
     SpeechTexts texts{style};
-    SpeechHall hall;
+    CharacterTestHall hall;
     SpeechSounds sounds;
 };
