@@ -1,36 +1,61 @@
 #pragma once
-// The queue of story tasks that its owner widget runs one at a time. Until the tasks themselves
-// arrive this is a stand-in: it keeps no task, so nothing ever waits in it or takes the mouse.
-#include "Core/App/Message.h"
+// The story tasks of one owner widget (the shop, the level screen), run one at a time: the owner
+// adds tasks, sends "Start", and forwards its update, drawing, mouse and the messages meant for the
+// queue or its running task. The queue deletes a task only as it finishes and answers true to
+// DeleteWhenFinished (a letter task); a task the owner holds (the tutorial) is never deleted here.
 #include "math/IPoint.h"
 
 #include <set>
 #include <string>
+#include <vector>
 
+class Message;
+class TaskBase;
 namespace GUI {
 class Widget;
 }
-class TaskTutorial;
 
 class TaskQueue
 {
 public:
     explicit TaskQueue(GUI::Widget* owner) : owner(owner) {}
+    ~TaskQueue();
+    TaskQueue(const TaskQueue&) = delete;
+    TaskQueue& operator=(const TaskQueue&) = delete;
 
-    // Logs the first offer of each task: the level screen offers its hint task every frame while
-    // the player waits, and a line per frame would grow the log without end.
-    bool AddTask(TaskTutorial* task, const std::string& doneKey);
-    // "Start" and "Stop".
-    void AcceptMessage(const Message& message) {}
-    bool HasWaitingTasks() const { return false; }
+    // Prepares the task, gives it the done key and queues it at the back; nothing starts until
+    // "Start". The same task may be queued more than once. Always true.
+    bool AddTask(TaskBase* task, const std::string& doneKey);
+    // "Start", "ClearQueue", "Stop", "NextTask"; anything else goes to the running task.
+    void AcceptMessage(const Message& message);
 
-    void Update(float dt) {}
-    void Draw() {}
-    bool MouseDown(const IPoint& point) { return false; }
-    void MouseUp(const IPoint& point) {}
-    bool MouseMove(const IPoint& point) { return false; }
+    void Update(float dt);
+    // The running task, the finished tasks that still draw, and with "DevMode" the line
+    // "Active task: " with the running task's name.
+    void Draw();
+    // Finished tasks see the press first; the answer is the running task's.
+    bool MouseDown(const IPoint& point);
+    bool MouseMove(const IPoint& point);
+    void MouseUp(const IPoint& point);
+
+    bool IsIdle() const { return current == nullptr; }
+    // Tasks are queued and none runs (the owner then sends "Start").
+    bool HasWaitingTasks() const { return !entries.empty() && current == nullptr; }
+    std::string GetCurrentTaskName() const;
+    TaskBase* getCurrentTask() const { return current; }
+    std::size_t getEntryCount() const { return entries.size(); }
 
 private:
+    void nextTask();
+    // Cancels and drops every entry; the running task runs on.
+    void clearEntries();
+    // Deletes the dropped tasks that the queue owns, unless running or still queued.
+    void reclaim(std::vector<TaskBase*> dropped);
+    void finishCurrent();
+
     [[maybe_unused]] GUI::Widget* owner;
-    std::set<std::string> offeredKeys;
+    std::vector<TaskBase*> entries;       // the running task's entry is the front one
+    TaskBase* current = nullptr;
+    std::vector<TaskBase*> finishedTasks; // finished, not deleted, still updated and drawn
+    std::set<TaskBase*> owned;            // queued tasks the queue deletes (letter tasks)
 };

@@ -1,0 +1,49 @@
+#pragma once
+// The values every tutorial shares, read from "Tutorial_Settings.xml" by each tutorial as it is
+// constructed: the four animation curves (evaluated at t in [0, 1]), the default timers of a step
+// and the pictures of the speech window, the click hint, the arrows and the skip panel.
+#include "math/SplinePath.h"
+
+#include <string>
+
+namespace Render {
+class Texture;
+}
+
+class TutorialSettings
+{
+public:
+    static constexpr const char* kFileName = "Tutorial_Settings.xml";
+
+    // The one set of values of the program.
+    static TutorialSettings& get();
+
+    // Reads the curves, the timers (a timer the file lacks keeps its current value) and looks up the
+    // pictures. False, nothing changed, when the file cannot be read (logged); a tutorial then makes
+    // no skip button.
+    bool Read(const std::string& fileName = kFileName);
+    // The built-in values: empty curves, default timers, no pictures (for tests and reloads).
+    void Reset();
+
+    SplinePath<float> dialogAppear;
+    SplinePath<float> dialogHide;
+    SplinePath<float> avatarAppear;
+    SplinePath<float> avatarHide;
+
+    // Default timers of a step, in seconds.
+    float wait = 0.0f;
+    float appearAvatar = 0.5f;
+    float appearText = 0.5f;
+    float show = 4.0f;
+    float hideText = 0.5f;
+    float hideAll = 0.5f;
+
+    // Owned by the resource manager; null until Read finds the file.
+    Render::Texture* hintWindow = nullptr;      // "#HintWindow", the speech window's frame
+    Render::Texture* hintWindowShade = nullptr; // "#HintWindowShade", its shadow
+    Render::Texture* circleFrame = nullptr;     // "#circle_frame", the avatar's round frame
+    Render::Texture* nextClick = nullptr;       // "#NextClick", the click-to-continue hint
+    Render::Texture* nextClickButton = nullptr; // "#NextClickButton", its glow
+    Render::Texture* arrow = nullptr;           // "#ARROW", both halves: arrow and shadow
+    Render::Texture* cancelPanel = nullptr;     // "#CancelPanel", the skip panel (clamped)
+};
