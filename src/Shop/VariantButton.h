@@ -42,8 +42,10 @@ public:
     bool MouseMove(const IPoint& point, bool anyHovered);
     void Draw();
 
-    // Cancel: back into the slot. Purchase: the group leaves (chosen for the bought one).
-    void FlyBack() { state = kFlyingBack; }
+    // Cancel: back into the slot after the delay.
+    void FlyBack(float delay);
+    // A purchase: the bought button (chosen) swells and vanishes at speed 1.35, the others shrink
+    // away at speed 2, so the bought one finishes last. A button already leaving is left alone.
     void Leave(bool isChosen);
 
     int GetState() const { return state; }
@@ -55,6 +57,7 @@ public:
     int GetPurchase() const { return purchase; }
     int GetVariant() const { return variant; }
     int GetPrice() const { return price; }
+    bool IsLeaving() const { return leaving; }
     bool IsHovered() const { return hovered; }
     bool IsPressed() const { return pressed; }
     bool IsDisabled() const { return disabled; }
@@ -67,7 +70,8 @@ public:
 private:
     bool canTakeInput() const;
     bool inside(const IPoint& point) const;
-    void drawButton(float scale, const FPoint& shadowOffset, int shadowAlpha, const FPoint& offset);
+    void showTip();
+    void drawButton(float scale, const FPoint& shadowOffset, int shadowAlpha, const FPoint& offset, bool withHover);
     void drawFrameAndIcon(const FPoint& at);
 
     Render::Texture* icon = nullptr;
