@@ -138,6 +138,16 @@ bool ShopSlot::HasSale() const
     return index == kSalePurchase && saleState() > 0;
 }
 
+const std::string& ShopSlot::PriceLineText() const
+{
+    return index == kSalePurchase && saleState() < 2 ? salePriceText : priceText;
+}
+
+bool ShopSlot::ShowsOldPrice() const
+{
+    return index == kSalePurchase && saleState() == 2;
+}
+
 void ShopSlot::ResetPosition()
 {
     x = baseX;
@@ -425,13 +435,9 @@ void ShopSlot::Draw(bool normal)
 
 void ShopSlot::drawPriceLine()
 {
-    const bool affordable = IsAffordable();
-    const int state = saleState();
-    const bool salePending = index == kSalePurchase && state < 2;
-    Render::BindFont(affordable ? kSlotBigMoneyFont : kSlotNoMoneyFont);
-    Render::PrintString(IPoint(0, kSlotPriceY), salePending ? salePriceText : priceText, 1.0f, kSlotCentreAlign,
-                        false, true);
-    if (index != kSalePurchase || state != 2)
+    Render::BindFont(IsAffordable() ? kSlotBigMoneyFont : kSlotNoMoneyFont);
+    Render::PrintString(IPoint(0, kSlotPriceY), PriceLineText(), 1.0f, kSlotCentreAlign, false, true);
+    if (!ShowsOldPrice())
         return;
     // The old price above it, struck through.
     Render::BindFont(kSlotNoMoneyFont);

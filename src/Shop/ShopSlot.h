@@ -64,6 +64,10 @@ public:
     int GetPrice() const;
     bool IsAffordable() const;
     bool HasSale() const;
+    // The price line's text: the sale price range while the sale is not shown yet, else the plain
+    // one. The old price is struck through above it only while the sale is shown (state exactly 2).
+    const std::string& PriceLineText() const;
+    bool ShowsOldPrice() const;
 
     void ResetPosition();
     void StartSaleAppear();
