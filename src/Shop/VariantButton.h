@@ -1,0 +1,5 @@
+#pragma once
+// PLACEHOLDER until the variant button lands (its own branch replaces this file whole).
+class VariantButton
+{
+};
