@@ -17,6 +17,7 @@
 #include "Shop/MoneyCounter.h"
 #include "Shop/PurchaseCatalogue.h"
 #include "Shop/ShopToolTip.h"
+#include "Shop/SlotSaleAnimation.h"
 #include "math/Random.h"
 #include "math/Vector3.h"
 
@@ -71,18 +72,6 @@ Core::Cursor* slotCursor()
 }
 
 } // namespace
-
-void SaleStickerFlight::TakeSticker()
-{
-    sticker = slotPicture("#p8sale");
-    centre = sticker ? IPoint(sticker->getBitmapRect().width / 2, sticker->getBitmapRect().height / 2) : IPoint();
-}
-
-SaleStickerFlight& ShopSlot::saleFlight()
-{
-    static SaleStickerFlight flight;
-    return flight;
-}
 
 int ShopSlot::saleState()
 {
@@ -273,7 +262,7 @@ bool ShopSlot::ReleaseTest(const IPoint&)
 
 void ShopSlot::Update(float dt)
 {
-    const SaleStickerFlight& flight = saleFlight();
+    const SlotSaleAnimation& flight = slotSaleAnimation();
     if (appearing) {
         appearTime += flight.timeScale * dt;
         // Without a time scale there is nothing to animate: the sale is shown at once.
@@ -323,7 +312,7 @@ void ShopSlot::drawCentred(Render::Texture* texture) const
 
 void ShopSlot::joltIfAppearing() const
 {
-    const float jump = saleFlight().timeJump;
+    const float jump = slotSaleAnimation().timeJump;
     if (!appearing || appearTime <= 1.0f)
         return;
     const float s = jump > 0.0f ? slotClamp01((appearTime - 1.0f) / jump) : 1.0f;
@@ -356,9 +345,9 @@ void ShopSlot::drawIconAt(const IPoint& offset)
         drawCentred(icon);
         device->PopMatrix();
     }
-    const SaleStickerFlight& flight = saleFlight();
+    const SlotSaleAnimation& flight = slotSaleAnimation();
     if (index == kSalePurchase && saleState() >= 2 && flight.sticker)
-        flight.sticker->Draw(flight.offset.x, flight.offset.y);
+        flight.sticker->Draw(flight.stickerOffset.x, flight.stickerOffset.y);
     device->PopMatrix();
 }
 
@@ -376,10 +365,10 @@ void ShopSlot::drawBoughtLook(bool normal)
         drawCentred(shadowTexture);
     if (designRow)
         lock.Draw();
-    const SaleStickerFlight& flight = saleFlight();
+    const SlotSaleAnimation& flight = slotSaleAnimation();
     if (!designRow && index == kSalePurchase && saleState() >= 2 && flight.sticker) {
         Render::BeginColor(Color(150, 150, 150));
-        flight.sticker->Draw(flight.offset.x, flight.offset.y);
+        flight.sticker->Draw(flight.stickerOffset.x, flight.stickerOffset.y);
         Render::EndColor();
     }
     Render::EndAlpha();
@@ -504,20 +493,21 @@ void ShopSlot::DrawToolTip()
 
 void ShopSlot::DrawSaleSticker()
 {
-    const SaleStickerFlight& flight = saleFlight();
+    const SlotSaleAnimation& flight = slotSaleAnimation();
     if (!appearing || !flight.sticker)
         return;
     Render::RenderDeviceInterface* device = Render::device;
     device->PushMatrix();
     slotTranslate(static_cast<float>(x) + scrollOffset, static_cast<float>(y));
     joltIfAppearing();
-    const FPoint along = flight.positionPath.getGlobalFrame(saleScale);
-    slotTranslate(along.x + flight.offset.x + flight.centre.x, along.y + flight.offset.y + flight.centre.y);
+    const FPoint along = flight.posPath.getGlobalFrame(saleScale);
+    slotTranslate(along.x + flight.stickerOffset.x + flight.stickerCentre.x,
+                  along.y + flight.stickerOffset.y + flight.stickerCentre.y);
     const float scale = flight.scalePath.getGlobalFrame(saleScale);
     device->Scale(scale, scale, 1.0f);
     device->Rotate(math::Vector3(0.0f, 0.0f, 1.0f), flight.anglePath.getGlobalFrame(saleScale));
     Render::BeginAlpha(slotClamp01(5.0f * saleScale));
-    flight.sticker->Draw(-flight.centre.x, -flight.centre.y);
+    flight.sticker->DrawAtF(FPoint(-flight.stickerCentre.x, -flight.stickerCentre.y));
     Render::EndAlpha();
     device->PopMatrix();
 }

@@ -10,9 +10,7 @@
 // announced (it costs five times its cheapest variant), 2 sale shown (the plain price under the
 // struck-through old one), above 2 the plain price alone.
 #include "Shop/Lock.h"
-#include "math/FPoint.h"
 #include "math/IPoint.h"
-#include "math/SplinePath.h"
 
 #include <memory>
 #include <string>
@@ -25,31 +23,12 @@ namespace Render {
 class Texture;
 }
 
-// The sale sticker's flight onto its slot, one copy for the whole program: the shop fills it from
-// "SlotInfo". Without keys the paths give 0 (the sticker stays unscaled at its place); a time scale
-// of 0 or less ends the appearance at once.
-struct SaleStickerFlight
-{
-    float timeJump = 0.0f;
-    float timeScale = 0.0f;
-    SplinePath<float> scalePath;
-    SplinePath<FPoint> positionPath;
-    SplinePath<float> anglePath;
-    Render::Texture* sticker = nullptr;   // "#p8sale"
-    IPoint offset {-5, -41};              // the sticker's bottom-left, from the cell's centre
-    IPoint centre;                        // half the sticker's bitmap size
-
-    // Takes "#p8sale" and sets the centre from its size.
-    void TakeSticker();
-};
-
 class ShopSlot
 {
 public:
     static constexpr int kSalePurchase = 5;
     static constexpr int kSaleFactor = 5;
 
-    static SaleStickerFlight& saleFlight();
     // The player's "NeedShowSale".
     static int saleState();
 
@@ -103,6 +82,8 @@ public:
     bool IsAppearing() const { return appearing; }
     void SetHelpSpotlight(bool on) { helpSpotlight = on; }
     IPoint GetPosition() const { return IPoint(x, y); }
+    int GetX() const { return x; }
+    int GetY() const { return y; }
     void SetPosition(const IPoint& p) { x = p.x; y = p.y; }
     float GetScrollOffset() const { return scrollOffset; }
     void SetScrollOffset(float offset) { scrollOffset = offset; }

@@ -1,0 +1,4 @@
+// PLACEHOLDER: the shop's queries land on their own branch, which replaces this file whole.
+#include "Shop/Shop.h"
+
+Message Shop::QueryState(const Message&) { return Message(); }
