@@ -17,7 +17,6 @@
 #include "Shop/MoneyCounter.h"
 #include "Shop/PurchaseCatalogue.h"
 #include "Shop/ShopToolTip.h"
-#include "Shop/SlotSaleAnimation.h"
 #include "math/Random.h"
 #include "math/Vector3.h"
 
@@ -72,6 +71,18 @@ Core::Cursor* slotCursor()
 }
 
 } // namespace
+
+void SaleStickerFlight::TakeSticker()
+{
+    sticker = slotPicture("#p8sale");
+    centre = sticker ? IPoint(sticker->getBitmapRect().width / 2, sticker->getBitmapRect().height / 2) : IPoint();
+}
+
+SaleStickerFlight& ShopSlot::saleFlight()
+{
+    static SaleStickerFlight flight;
+    return flight;
+}
 
 int ShopSlot::saleState()
 {
@@ -262,7 +273,7 @@ bool ShopSlot::ReleaseTest(const IPoint&)
 
 void ShopSlot::Update(float dt)
 {
-    const SlotSaleAnimation& flight = slotSaleAnimation();
+    const SaleStickerFlight& flight = saleFlight();
     if (appearing) {
         appearTime += flight.timeScale * dt;
         // Without a time scale there is nothing to animate: the sale is shown at once.
@@ -312,7 +323,7 @@ void ShopSlot::drawCentred(Render::Texture* texture) const
 
 void ShopSlot::joltIfAppearing() const
 {
-    const float jump = slotSaleAnimation().timeJump;
+    const float jump = saleFlight().timeJump;
     if (!appearing || appearTime <= 1.0f)
         return;
     const float s = jump > 0.0f ? slotClamp01((appearTime - 1.0f) / jump) : 1.0f;
@@ -345,9 +356,9 @@ void ShopSlot::drawIconAt(const IPoint& offset)
         drawCentred(icon);
         device->PopMatrix();
     }
-    const SlotSaleAnimation& flight = slotSaleAnimation();
+    const SaleStickerFlight& flight = saleFlight();
     if (index == kSalePurchase && saleState() >= 2 && flight.sticker)
-        flight.sticker->Draw(flight.stickerOffset.x, flight.stickerOffset.y);
+        flight.sticker->Draw(flight.offset.x, flight.offset.y);
     device->PopMatrix();
 }
 
@@ -365,10 +376,10 @@ void ShopSlot::drawBoughtLook(bool normal)
         drawCentred(shadowTexture);
     if (designRow)
         lock.Draw();
-    const SlotSaleAnimation& flight = slotSaleAnimation();
+    const SaleStickerFlight& flight = saleFlight();
     if (!designRow && index == kSalePurchase && saleState() >= 2 && flight.sticker) {
         Render::BeginColor(Color(150, 150, 150));
-        flight.sticker->Draw(flight.stickerOffset.x, flight.stickerOffset.y);
+        flight.sticker->Draw(flight.offset.x, flight.offset.y);
         Render::EndColor();
     }
     Render::EndAlpha();
@@ -447,16 +458,30 @@ void ShopSlot::drawPriceLine()
     Render::EndAlpha();
 }
 
-void ShopSlot::drawNoMoneyText(float e)
+void ShopSlot::DrawPriceWithFlash(float flash, const std::string& noMoneyText, const std::function<void()>& priceLine)
 {
-    const float shake = std::sin((e - 6.0f) * kSlotPi) * 0.03f;
-    float scale = 1.0f + shake;
-    if (e > 5.0f)
-        scale = 0.5f + 0.5f * slotClamp01(6.0f - e) + shake;
-    else if (e <= 2.0f)
-        scale = 0.5f + 0.5f * slotClamp01(e - 1.0f) + shake;
-    Render::BindFont(kSlotNoMoneyFont);
-    Render::PrintString(IPoint(0, kSlotPriceY), noMoneyText, scale, kSlotCentreAlign);
+    // The price gives way to the shaking "no money" text and comes back.
+    const float e = 7.0f * flash;
+    if (flash <= 0.0f) {
+        priceLine();
+    } else if (e > 6.0f) {
+        Render::BeginAlpha(e - 6.0f);
+        priceLine();
+        Render::EndAlpha();
+    } else if (e > 1.0f) {
+        const float shake = std::sin((e - 6.0f) * kSlotPi) * 0.03f;
+        float scale = 1.0f + shake;
+        if (e > 5.0f)
+            scale = 0.5f + 0.5f * slotClamp01(6.0f - e) + shake;
+        else if (e <= 2.0f)
+            scale = 0.5f + 0.5f * slotClamp01(e - 1.0f) + shake;
+        Render::BindFont(kSlotNoMoneyFont);
+        Render::PrintString(IPoint(0, kSlotPriceY), noMoneyText, scale, kSlotCentreAlign);
+    } else {
+        Render::BeginAlpha(1.0f - e);
+        priceLine();
+        Render::EndAlpha();
+    }
 }
 
 void ShopSlot::DrawToolTip()
@@ -473,41 +498,28 @@ void ShopSlot::DrawToolTip()
     slotTranslate(static_cast<float>(x) + scrollOffset, static_cast<float>(y));
     toolTip->Draw();
     Render::BeginAlpha(alpha);
-    const float e = 7.0f * noMoneyFlash;
-    if (noMoneyFlash <= 0.0f) {
-        drawPriceLine();
-    } else if (e > 6.0f) {
-        Render::BeginAlpha(e - 6.0f);
-        drawPriceLine();
-        Render::EndAlpha();
-    } else if (e > 1.0f) {
-        drawNoMoneyText(e);
-    } else {
-        Render::BeginAlpha(1.0f - e);
-        drawPriceLine();
-        Render::EndAlpha();
-    }
+    DrawPriceWithFlash(noMoneyFlash, noMoneyText, [this] { drawPriceLine(); });
     Render::EndAlpha();
     device->PopMatrix();
 }
 
 void ShopSlot::DrawSaleSticker()
 {
-    const SlotSaleAnimation& flight = slotSaleAnimation();
+    const SaleStickerFlight& flight = saleFlight();
     if (!appearing || !flight.sticker)
         return;
     Render::RenderDeviceInterface* device = Render::device;
     device->PushMatrix();
     slotTranslate(static_cast<float>(x) + scrollOffset, static_cast<float>(y));
     joltIfAppearing();
-    const FPoint along = flight.posPath.getGlobalFrame(saleScale);
-    slotTranslate(along.x + flight.stickerOffset.x + flight.stickerCentre.x,
-                  along.y + flight.stickerOffset.y + flight.stickerCentre.y);
+    const FPoint along = flight.positionPath.getGlobalFrame(saleScale);
+    slotTranslate(along.x + flight.offset.x + flight.centre.x,
+                  along.y + flight.offset.y + flight.centre.y);
     const float scale = flight.scalePath.getGlobalFrame(saleScale);
     device->Scale(scale, scale, 1.0f);
     device->Rotate(math::Vector3(0.0f, 0.0f, 1.0f), flight.anglePath.getGlobalFrame(saleScale));
     Render::BeginAlpha(slotClamp01(5.0f * saleScale));
-    flight.sticker->DrawAtF(FPoint(-flight.stickerCentre.x, -flight.stickerCentre.y));
+    flight.sticker->Draw(-flight.centre.x, -flight.centre.y);
     Render::EndAlpha();
     device->PopMatrix();
 }

@@ -10,8 +10,11 @@
 // announced (it costs five times its cheapest variant), 2 sale shown (the plain price under the
 // struck-through old one), above 2 the plain price alone.
 #include "Shop/Lock.h"
+#include "math/FPoint.h"
 #include "math/IPoint.h"
+#include "math/SplinePath.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,12 +26,31 @@ namespace Render {
 class Texture;
 }
 
+// The sale sticker's flight onto its slot, one copy for the whole program: the shop fills it from
+// "SlotInfo". Without keys the paths give 0 (the sticker stays unscaled at its place); a time scale
+// of 0 or less ends the appearance at once.
+struct SaleStickerFlight
+{
+    float timeJump = 0.0f;
+    float timeScale = 0.0f;
+    SplinePath<float> scalePath;
+    SplinePath<FPoint> positionPath;
+    SplinePath<float> anglePath;
+    Render::Texture* sticker = nullptr;   // "#p8sale"
+    IPoint offset {-5, -41};              // the sticker's bottom-left, from the cell's centre
+    IPoint centre;                        // half the sticker's bitmap size
+
+    // Takes "#p8sale" and sets the centre from its size.
+    void TakeSticker();
+};
+
 class ShopSlot
 {
 public:
     static constexpr int kSalePurchase = 5;
     static constexpr int kSaleFactor = 5;
 
+    static SaleStickerFlight& saleFlight();
     // The player's "NeedShowSale".
     static int saleState();
 
@@ -69,6 +91,11 @@ public:
     void Draw(bool normal);
     void DrawToolTip();
     void DrawSaleSticker();
+    // A price line under a click-without-money flash (1 down to 0): the line fades out, the text
+    // noMoneyText in "NoMoney" grows in, shakes and shrinks away, and the line comes back. Drawn at
+    // the caller's place; the variant tip uses it too.
+    static void DrawPriceWithFlash(float flash, const std::string& noMoneyText,
+                                   const std::function<void()>& priceLine);
 
     int GetIndex() const { return index; }
     const std::string& GetName() const { return name; }
@@ -105,7 +132,6 @@ private:
     void drawPlainIcon();
     void drawBoughtLook(bool normal);
     void drawPriceLine();
-    void drawNoMoneyText(float e);
     void joltIfAppearing() const;
     bool cellHit(const IPoint& local) const;
 

@@ -8,7 +8,6 @@
 #include "Shop/PurchaseCatalogue.h"
 #include "Shop/ShopSlot.h"
 #include "Shop/ShopToolTip.h"
-#include "Shop/SlotSaleAnimation.h"
 #include "Shop/VariantButton.h"
 #include "Support/FileTestSupport.h"
 #include "Support/WidgetTestSupport.h"
@@ -60,7 +59,7 @@ protected:
     }
     void TearDown() override
     {
-        slotSaleAnimation() = SlotSaleAnimation();
+        ShopSlot::saleFlight() = SaleStickerFlight();
         gameInfo.setGlobalFloat("priceMul", savedPriceMul);
         gameInfo.setLocalInt("NeedShowSale", 0);
         gameInfo.setLocalInt("Cash", 0);
@@ -229,10 +228,11 @@ TEST_F(ShopSlots, TheSaleAppearsOverItsTimeThenIsShownAndWithoutSettingsAtOnce)
 {
     setCash(1000);
     gameInfo.setLocalInt("NeedShowSale", 1);
-    SlotSaleAnimation& flight = slotSaleAnimation();
+    SaleStickerFlight& flight = ShopSlot::saleFlight();
     flight.timeJump = 1.0f;
     flight.timeScale = 2.0f;
-    flight.sticker = Core::ResourceManagerImpl::instance().getTexture("#p8sale", true);
+    flight.TakeSticker();
+    EXPECT_EQ(flight.centre, IPoint(20, 20));
     ShopSlot sale = slot(ShopSlot::kSalePurchase);
     sale.StartSaleAppear();
     EXPECT_FLOAT_EQ(sale.GetSaleScale(), 0.0f);
@@ -249,9 +249,8 @@ TEST_F(ShopSlots, TheSaleAppearsOverItsTimeThenIsShownAndWithoutSettingsAtOnce)
     sale.DrawSaleSticker();
     EXPECT_FALSE(drew("BindTexture(p8sale"));
 
-    // A time scale of 0 (none in the settings) would hold the appearance for ever: the sale is
-    // shown at the first update instead.
-    flight.timeScale = 0.0f;
+    // Without "SlotInfo" (no time scale) the sale is shown at the first update.
+    flight = SaleStickerFlight();
     gameInfo.setLocalInt("NeedShowSale", 1);
     ShopSlot bare = slot(ShopSlot::kSalePurchase);
     bare.StartSaleAppear();
