@@ -16,7 +16,6 @@
 #include "Shop/ShopPanelSet.h"
 #include "Shop/ShopSlot.h"
 #include "Shop/ShopToolTip.h"
-#include "Shop/SlotSaleAnimation.h"
 #include "Shop/VariantButton.h"
 #include "Xml/TinyXml.h"
 #include "math/Random.h"
@@ -55,6 +54,23 @@ int intAttribute(const TiXmlElement* element, const char* name)
     if (element)
         element->QueryIntAttribute(name, &value);
     return value;
+}
+
+float floatAttribute(const TiXmlElement* element, const char* name)
+{
+    double value = 0.0;
+    if (element)
+        element->QueryDoubleAttribute(name, &value);
+    return static_cast<float>(value);
+}
+
+template <class Read>
+void forEachSaleKey(const TiXmlElement* slotInfo, const char* pathName, Read read)
+{
+    const TiXmlElement* path = slotInfo ? slotInfo->FirstChildElement(pathName) : nullptr;
+    for (const TiXmlElement* key = path ? path->FirstChildElement("key") : nullptr; key;
+         key = key->NextSiblingElement("key"))
+        read(key);
 }
 
 } // namespace
@@ -244,12 +260,29 @@ void Shop::buildSlots()
 
 void Shop::readSaleAnimation(const TiXmlElement* root)
 {
-    SlotSaleAnimation& sale = slotSaleAnimation();
-    sale.Read(root ? root->FirstChildElement("SlotInfo") : nullptr);
-    sale.sticker = shopTexture("#p8sale");
-    sale.stickerOffset = IPoint(-5, -41);
-    const IRect size = bitmapRectOf(sale.sticker);
-    sale.stickerCentre = FPoint(size.width / 2.0f, size.height / 2.0f);
+    SaleStickerFlight& sale = ShopSlot::saleFlight();
+    const TiXmlElement* slotInfo = root ? root->FirstChildElement("SlotInfo") : nullptr;
+    sale.timeJump = floatAttribute(slotInfo, "timeJump");
+    sale.timeScale = floatAttribute(slotInfo, "timeScale");
+    sale.scalePath.Clear();
+    sale.positionPath.Clear();
+    sale.anglePath.Clear();
+    forEachSaleKey(slotInfo, "ScaleSpline", [&sale](const TiXmlElement* key) {
+        sale.scalePath.addKey(floatAttribute(key, "value"));
+    });
+    forEachSaleKey(slotInfo, "PosSpline", [&sale](const TiXmlElement* key) {
+        sale.positionPath.addKey(FPoint(floatAttribute(key, "x"), floatAttribute(key, "y")));
+    });
+    forEachSaleKey(slotInfo, "AngleSpline", [&sale](const TiXmlElement* key) {
+        sale.anglePath.addKey(floatAttribute(key, "value"));
+    });
+    sale.scalePath.CalculateGradient(false);
+    sale.positionPath.CalculateGradient(false);
+    sale.anglePath.CalculateGradient(false);
+    if (sale.scalePath.getSectors() < 0 || sale.positionPath.getSectors() < 0 || sale.anglePath.getSectors() < 0)
+        logError("Shop", "\"SlotInfo\" lacks a path of the sale animation: the sale sticker shows without its flight");
+    sale.TakeSticker();
+    sale.offset = IPoint(-5, -41);
 }
 
 // --- Panels and modes -------------------------------------------------------------------------------
@@ -319,8 +352,9 @@ void Shop::SlidePanelsIn()
 
 void Shop::EnterModePanels()
 {
-    const bool allBought = std::none_of(estateSlots.begin(), estateSlots.end(),
-                                        [](const ShopSlot& slot) { return slot.IsAvailable(); });
+    // A shop without purchases (its catalogue could not be read) has nothing to finish.
+    const bool allBought = !estateSlots.empty() && std::none_of(estateSlots.begin(), estateSlots.end(), [](
+                                                                    const ShopSlot& slot) { return slot.IsAvailable(); });
     if (allBought && gameInfo.HistoryWasNotShow("EndGameEffects")) {
         previousMode = mode;
         hall().MouseMove(IPoint(-1, -1));
