@@ -118,6 +118,7 @@ public:
 
 private:
     friend class ShopTestAccess;
+    friend class ShopFrameTestAccess;
 
     void construct();
     void deletePanels();
