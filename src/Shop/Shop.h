@@ -118,7 +118,6 @@ public:
 
 private:
     friend class ShopTestAccess;
-    friend class ShopFrameTestAccess;
 
     void construct();
     void deletePanels();

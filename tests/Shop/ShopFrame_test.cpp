@@ -9,6 +9,8 @@
 #include "Shop/Shop.h"
 #include "Shop/ShopPanelSet.h"
 #include "Shop/ShopSlot.h"
+#include "Shop/RecordingShopHall.h"
+#include "Shop/ShopTestAccess.h"
 #include "Support/FileTestSupport.h"
 #include "Support/WidgetTestSupport.h"
 #include "math/Random.h"
@@ -17,84 +19,7 @@
 
 #include <algorithm>
 
-class ShopFrameTestAccess
-{
-public:
-    explicit ShopFrameTestAccess(Shop& shop) : shop(shop) {}
-    int& mode() { return shop.mode; }
-    int& previousMode() { return shop.previousMode; }
-    int& pendingMode() { return shop.pendingMode; }
-    int& transition() { return shop.transition; }
-    int& popupKind() { return shop.popupKind; }
-    float& modeDelay() { return shop.modeDelay; }
-    float& idleTime() { return shop.idleTime; }
-    bool& eyeModeByIdle() { return shop.eyeModeByIdle; }
-    float& tickTimer() { return shop.tickTimer; }
-    bool& helpMode() { return shop.helpMode; }
-    float& helpModeAlpha() { return shop.helpModeAlpha; }
-    float& letterAlpha() { return shop.letterAlpha; }
-    float& endGameTime() { return shop.endGameTime; }
-    int& endGameStep() { return shop.endGameStep; }
-    float& gardenTime() { return shop.gardenTime; }
-    float& fade() { return shop.fade; }
-    bool& fadeIn() { return shop.fadeIn; }
-    int& firstEstateSlot() { return shop.firstEstateSlot; }
-    int& firstDesignSlot() { return shop.firstDesignSlot; }
-    std::vector<ShopSlot>& estateSlots() { return shop.estateSlots; }
-    MoneyCounter& cash() { return shop.cash; }
-    ShopPanelSet& shopPanelRight2() { return *shop.shopPanelRight2; }
-
-private:
-    Shop& shop;
-};
-
 namespace {
-
-class FrameHall : public ShopHall
-{
-public:
-    bool MouseDown(const IPoint&) override { return false; }
-    void MouseUp(const IPoint&) override {}
-    void MouseMove(const IPoint&) override {}
-    void MouseWheel(int) override {}
-    bool CanShopTakeInput() override { return takesInput; }
-    int GetPurchaseState(int) override { return 0; }
-    int GetShownPurchaseState(int) override { return 0; }
-    int CountBoughtPurchases() override { return 0; }
-    void FinishRain() override { ++rainsFinished; }
-    void PauseCharacters() override {}
-    void DrawSnapshotObjects() override {}
-    void AcceptMessage(const Message& message) override { messages.push_back(message.getPublisher()); }
-    Message QueryState(const Message&) override { return Message(); }
-
-    bool takesInput = true;
-    int rainsFinished = 0;
-    std::vector<std::string> messages;
-};
-
-class FrameDialogs : public ShopDialogs
-{
-public:
-    void Load(GUI::Widget*, const std::string&) override {}
-    void StartDialog(const std::string&, const std::string&, int) override {}
-    void ResetDialog() override {}
-    bool IsActive() const override { return active; }
-    void Update(float) override {}
-    void Draw() override {}
-    void MouseMove(const IPoint&) override {}
-    void MouseDown(const IPoint&) override {}
-
-    bool active = false;
-};
-
-class FrameButler : public ShopButler
-{
-public:
-    bool Exists() override { return false; }
-    void AcceptMessage(const Message&) override {}
-    IPoint GetPosition() override { return IPoint(); }
-    void Wait(float) override {}
-};
 
 class ShopFrame : public widgettest::WidgetFixture
 {
@@ -103,7 +28,7 @@ protected:
     {
         WidgetFixture::SetUp();
         for (const char* id : {"LeftPanel", "RightPanel", "TopPanel", "BottomPanel"})
-            widgettest::declareTexture(id, 30, 30);
+            widgettest::declareTexture(id, 40, 40);
         // Every test of the process sees the same picture for an id: these sizes are the shop tests'.
         for (const char* id : {"CE_texture", "ShadowSlot", "ShadowDesignSlot", "ShadowSlotTick", "SignMoney", "p8sale"})
             widgettest::declareTexture(id, 40, 40);
@@ -159,24 +84,20 @@ protected:
     {
         access.reset();
         shop.reset();
-        dialogs.clear();
-        ShopServices services;
-        services.hall = &hall;
-        services.butler = &butler;
-        services.makeDialogs = [this] {
-            auto made = std::make_unique<FrameDialogs>();
-            dialogs.push_back(made.get());
-            return made;
-        };
-        shop = std::make_unique<Shop>("Shop", nullptr, services);
-        access = std::make_unique<ShopFrameTestAccess>(*shop);
+        fakes.dialogs.clear();
+        shop = std::make_unique<Shop>("Shop", nullptr, fakes.services());
+        access = std::make_unique<ShopTestAccess>(*shop);
     }
     void run(float seconds, float step = 0.5f)
     {
         for (float t = 0.0f; t < seconds; t += step)
             shop->Update(step);
     }
-    long eyeModeRequests() const { return std::count(hall.messages.begin(), hall.messages.end(), "StartEyeMode"); }
+    long eyeModeRequests() const
+    {
+        return std::count(fakes.hall.calls.begin(), fakes.hall.calls.end(), "AcceptMessage StartEyeMode");
+    }
+    shoptest::RecordingShopDialogs& beforeLevelDialogs() { return *fakes.dialogs.front(); }
     std::string ask(const std::string& question, const std::string& data = "")
     {
         const Message answer = shop->QueryState(Message(question, data));
@@ -199,11 +120,9 @@ protected:
     }
 
     float savedPriceMul = 5.0f;
-    FrameHall hall;
-    FrameButler butler;
-    std::vector<FrameDialogs*> dialogs;
+    shoptest::RecordingShopServices fakes;
     std::unique_ptr<Shop> shop;
-    std::unique_ptr<ShopFrameTestAccess> access;
+    std::unique_ptr<ShopTestAccess> access;
     filetest::LogCapture log {folder.path() / "log.htm"};
 };
 
@@ -223,14 +142,14 @@ TEST_F(ShopFrame, AnIdleMinuteInTheEstateModeWithTheShopOnTopAsksForEyeMode)
     };
     const Blocker blockers[] = {
         {"another layer on top", [] { Core::screen->pushLayer("Menu"); }},
-        {"a dialogue runs", [this] { dialogs.front()->active = true; }},
+        {"a dialogue runs", [this] { beforeLevelDialogs().active = true; }},
         {"panels are moving in", [this] { access->transition() = 1; }},
         {"the screen dims", [this] { access->fadeIn() = true; }},
         {"design mode", [this] { access->mode() = Shop::DesignMode; }},
     };
     for (const Blocker& blocker : blockers) {
         SCOPED_TRACE(blocker.what);
-        hall.messages.clear();
+        fakes.hall.calls.clear();
         access->idleTime() = 0.0f;
         blocker.apply();
         run(65.0f);
@@ -238,10 +157,10 @@ TEST_F(ShopFrame, AnIdleMinuteInTheEstateModeWithTheShopOnTopAsksForEyeMode)
         Core::screen->Clear();
         Core::screen->pushLayer("Hall");
         Core::screen->pushLayer("Shop");
-        dialogs.front()->active = false;
+        beforeLevelDialogs().active = false;
         access->transition() = 0;
         access->fadeIn() = false;
-        access->fade() = 0.0f;
+        access->fadeRef() = 0.0f;
         access->mode() = Shop::EstateMode;
     }
 }
@@ -251,30 +170,30 @@ TEST_F(ShopFrame, AnAffordableShownSlotTicksAfterHalfAMinuteToAMinuteThenMoreOft
     for (unsigned seed : {1u, 2u, 3u}) {
         math::srand(seed);
         remakeShop();
-        EXPECT_GE(access->tickTimer(), 30.0f);
-        EXPECT_LT(access->tickTimer(), 60.0f);
+        EXPECT_GE(access->tickTimerRef(), 30.0f);
+        EXPECT_LT(access->tickTimerRef(), 60.0f);
     }
     access->cash().Set(250); // slots 0 and 1 are affordable
     std::vector<ShopSlot>& slots = access->estateSlots();
     slots[0].SetAvailable(false);
-    access->tickTimer() = 0.1f;
+    access->tickTimerRef() = 0.1f;
     shop->Update(0.2f);
     EXPECT_GT(slots[1].GetTickTime(), 0.75f) << "strength 1 to 3, less this frame";
     EXPECT_LT(slots[1].GetTickTime(), 3.0f);
     for (int i : {0, 2, 3})
         EXPECT_EQ(slots[i].GetTickTime(), 0.0f) << i;
-    EXPECT_GE(access->tickTimer(), 15.0f);
-    EXPECT_LT(access->tickTimer(), 25.0f);
+    EXPECT_GE(access->tickTimerRef(), 15.0f);
+    EXPECT_LT(access->tickTimerRef(), 25.0f);
 
     // Later in the game (the first purchase not bought is the fifth) the wait is 25 to 50 s, and
     // outside the estate mode the timer runs without ticking.
     gameInfo.SetGardenProgress("111100");
     access->mode() = Shop::DesignMode;
     const float before = slots[1].GetTickTime();
-    access->tickTimer() = 0.1f;
+    access->tickTimerRef() = 0.1f;
     shop->Update(0.2f);
-    EXPECT_GE(access->tickTimer(), 25.0f);
-    EXPECT_LT(access->tickTimer(), 50.0f);
+    EXPECT_GE(access->tickTimerRef(), 25.0f);
+    EXPECT_LT(access->tickTimerRef(), 50.0f);
     EXPECT_LE(slots[1].GetTickTime(), before);
 }
 
@@ -299,27 +218,27 @@ TEST_F(ShopFrame, TheHelpSpotlightHoldsTheUpdateOnceFadedInAndWhileFadingOut)
     access->transition() = 2;
     shop->Update(1.0f); // the delay runs out: the pending mode is entered
     EXPECT_EQ(access->mode(), Shop::DesignMode);
-    EXPECT_EQ(access->previousMode(), Shop::EstateMode);
+    EXPECT_EQ(access->previousModeRef(), Shop::EstateMode);
     EXPECT_LT(access->modeDelay(), 0.0f);
 }
 
 TEST_F(ShopFrame, TheEndGameStartsTheCreditsAfterAMinuteWithoutItsDialogue)
 {
     access->mode() = Shop::EndGameMode;
-    access->endGameStep() = 1;
-    dialogs.front()->active = true;
+    access->endGameStepRef() = 1;
+    beforeLevelDialogs().active = true;
     run(70.0f, 1.0f);
-    EXPECT_EQ(access->endGameStep(), 1);
+    EXPECT_EQ(access->endGameStepRef(), 1);
     EXPECT_EQ(access->endGameTime(), 0.0f);
-    dialogs.front()->active = false;
+    beforeLevelDialogs().active = false;
     run(60.0f, 1.0f);
-    EXPECT_EQ(access->endGameStep(), 1);
+    EXPECT_EQ(access->endGameStepRef(), 1);
     run(1.0f, 1.0f);
-    EXPECT_EQ(access->endGameStep(), 2);
-    EXPECT_EQ(hall.rainsFinished, 1);
+    EXPECT_EQ(access->endGameStepRef(), 2);
+    EXPECT_EQ(std::count(fakes.hall.calls.begin(), fakes.hall.calls.end(), "FinishRain"), 1);
     EXPECT_TRUE(gameInfo.getLocalBool("QueryResetGame", false));
     run(5.0f, 1.0f);
-    EXPECT_EQ(hall.rainsFinished, 1) << "once";
+    EXPECT_EQ(std::count(fakes.hall.calls.begin(), fakes.hall.calls.end(), "FinishRain"), 1) << "once";
 }
 
 TEST_F(ShopFrame, OverTheHallTheRowAndFrameShowOverTheGardenOnlyTheRightPanel)
@@ -339,7 +258,7 @@ TEST_F(ShopFrame, OverTheHallTheRowAndFrameShowOverTheGardenOnlyTheRightPanel)
 
     // Eye mode from the design row shows the design row, clipped to its window.
     access->mode() = Shop::EyeMode;
-    access->previousMode() = Shop::DesignMode;
+    access->previousModeRef() = Shop::DesignMode;
     drawn = drawnTextures();
     EXPECT_TRUE(has(drawn, "FrameIcon1"));
     const std::vector<std::string> calls = device.callTexts();
@@ -353,7 +272,7 @@ TEST_F(ShopFrame, OverTheHallTheRowAndFrameShowOverTheGardenOnlyTheRightPanel)
     EXPECT_FALSE(has(drawn, "FrameIcon0"));
     EXPECT_EQ(access->shopPanelRight2().GetStateName(), "in");
 
-    hall.takesInput = false; // the editor or a busy butler: nothing of the shop's panels
+    fakes.hall.canTakeInput = false; // the editor or a busy butler: nothing of the shop's panels
     drawn = drawnTextures();
     EXPECT_FALSE(has(drawn, "LeftPanel"));
 }
@@ -361,21 +280,21 @@ TEST_F(ShopFrame, OverTheHallTheRowAndFrameShowOverTheGardenOnlyTheRightPanel)
 TEST_F(ShopFrame, TheScreenDimsByUpToAHundredOfBlack)
 {
     access->fadeIn() = true;
-    access->fade() = -0.5f; // waiting
+    access->fadeRef() = -0.5f; // waiting
     shop->Update(0.25f);
-    EXPECT_FLOAT_EQ(access->fade(), -0.25f);
+    EXPECT_FLOAT_EQ(access->fadeRef(), -0.25f);
     device.clearCalls();
     shop->Draw();
     EXPECT_FALSE(has(device.callTexts(), "SetColor(0x00000000)"));
     shop->Update(0.25f);
     shop->Update(1.0f); // fadeSpeed 0.5
-    EXPECT_FLOAT_EQ(access->fade(), 0.5f);
+    EXPECT_FLOAT_EQ(access->fadeRef(), 0.5f);
     device.clearCalls();
     shop->Draw();
     EXPECT_TRUE(has(device.callTexts(), "SetColor(0x32000000)"));
     access->fadeIn() = false;
     shop->Update(0.1f);
-    EXPECT_FLOAT_EQ(access->fade(), 0.1f);
+    EXPECT_FLOAT_EQ(access->fadeRef(), 0.1f);
 }
 
 TEST_F(ShopFrame, ScriptsAskForPricesFromOneTheStateByModeTheLetterAndTheEstateTime)
