@@ -118,6 +118,9 @@ public:
     void SetIcon(Render::Texture* texture) { icon = texture; }
     float GetTickTime() const { return tickTime; }
     float GetBoughtFade() const { return boughtFade; }
+    // A purchase sets a negative fade: the bought look waits that long before it fades in.
+    void SetBoughtFade(float fade) { boughtFade = fade; }
+    void SetTickTime(float time) { tickTime = time; }
     float GetNoMoneyFlash() const { return noMoneyFlash; }
     float GetSaleScale() const { return saleScale; }
     ShopToolTip& GetToolTip() { return *toolTip; }
