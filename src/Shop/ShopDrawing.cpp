@@ -41,13 +41,13 @@ void shopTranslate(const FPoint& by)
     Render::device->Translate(math::Vector3(by.x, by.y, 0.0f));
 }
 
-FPoint roundedPosition(const ShopPanelSet& panel)
+FPoint shopPanelCorner(const ShopPanelSet& panel)
 {
     const IPoint p = panel.GetPosition("").Rounded();
     return FPoint(static_cast<float>(p.x), static_cast<float>(p.y));
 }
 
-std::string drawingText(const std::string& id)
+std::string shopDrawingText(const std::string& id)
 {
     Core::ResourceManagerImpl& resources = Core::ResourceManagerImpl::instance();
     if (!resources.hasText(id))
@@ -182,7 +182,7 @@ void Shop::drawEstateRow()
 {
     shopPanel->DrawTextures();
     Render::device->PushMatrix();
-    shopTranslate(roundedPosition(*shopPanel));
+    shopTranslate(shopPanelCorner(*shopPanel));
     // The sale slot goes last so that its flying sticker passes over its neighbours.
     for (int i = shownEstateBegin(); i < shownEstateEnd(); ++i) {
         ShopSlot& slot = estateSlots[i];
@@ -254,7 +254,7 @@ void Shop::drawEstateSpotlight()
     if (firstEstateSlot < 0 || firstEstateSlot >= static_cast<int>(estateSlots.size()))
         return;
     Render::device->PushMatrix();
-    shopTranslate(roundedPosition(*shopPanel));
+    shopTranslate(shopPanelCorner(*shopPanel));
     Render::BeginAlpha(spotlightAlpha());
     estateSlots[firstEstateSlot].Draw(false);
     estateSlots[firstEstateSlot].DrawToolTip();
@@ -331,7 +331,7 @@ void Shop::drawVariantTip()
 std::string Shop::variantPriceText() const
 {
     if (hoveredVariantPrice < 0)
-        return drawingText("AlreadyBuy");
+        return shopDrawingText("AlreadyBuy");
     return formatMoney(hoveredVariantPrice);
 }
 
