@@ -4,11 +4,14 @@
 // answers to "GetPrice", "GetState", "IsLetter" and "GetGardenTime".
 #include "Core/Screens/GUIManager.h"
 #include "Core/Screens/ScreenImpl.h"
+#include "Render/ColorStack.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/GameTypes.h"
 #include "Shop/Shop.h"
 #include "Shop/ShopPanelSet.h"
 #include "Shop/ShopSlot.h"
+#include "Shop/ShopToolTip.h"
+#include "Shop/VariantButton.h"
 #include "Shop/RecordingShopHall.h"
 #include "Shop/ShopTestAccess.h"
 #include "Support/FileTestSupport.h"
@@ -275,6 +278,35 @@ TEST_F(ShopFrame, OverTheHallTheRowAndFrameShowOverTheGardenOnlyTheRightPanel)
     fakes.hall.canTakeInput = false; // the editor or a busy butler: nothing of the shop's panels
     drawn = drawnTextures();
     EXPECT_FALSE(has(drawn, "LeftPanel"));
+}
+
+TEST_F(ShopFrame, EveryModeDrawsWithItsTransformsAndColoursPutBack)
+{
+    access->cash().Set(1000);
+    access->estateSlots()[2].SetAvailable(false);
+    access->designSlots()[1].SetAvailable(false);
+    access->estateSlots()[0].StartTick(2.0f);
+    // A variant choice with its tip showing the price under a no-money flash.
+    access->variants().emplace_back(access->catalogue(), 100.0f, 50.0f, 1, 0, 0.0f, 0, access->variantToolTip(),
+                                    &access->hoveredVariantPrice(), -1.0f, -1.0f);
+    access->variantToolTip()->Show(false);
+    shop->Update(1.5f); // the tick wobbles, the bought look fades in, the tip shows
+    shop->Update(0.5f);
+    access->noMoneyFlash() = 0.5f;
+    const int worldDepth = device.GetMatrixStackDepth(Render::MATRIX_WORLD);
+    for (int mode = 0; mode <= 7; ++mode)
+        for (int kind : {0, 1, 2, 5})
+            for (bool help : {false, true}) {
+                SCOPED_TRACE(std::to_string(mode) + " " + std::to_string(kind) + (help ? " help" : ""));
+                access->mode() = mode;
+                access->popupKindRef() = kind;
+                access->helpModeAlpha() = help ? 0.5f : 0.0f;
+                access->previousModeRef() = mode == Shop::EyeMode ? Shop::DesignMode : Shop::EstateMode;
+                access->fadeRef() = 0.5f;
+                shop->Draw();
+                EXPECT_EQ(Render::colorStackDepth(), 0u);
+                EXPECT_EQ(device.GetMatrixStackDepth(Render::MATRIX_WORLD), worldDepth);
+            }
 }
 
 TEST_F(ShopFrame, TheScreenDimsByUpToAHundredOfBlack)

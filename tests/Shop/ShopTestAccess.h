@@ -40,6 +40,7 @@ public:
     // The frame's state (update, drawing, queries).
     int& previousModeRef() { return shop.previousMode; }
     int& pendingMode() { return shop.pendingMode; }
+    int& popupKindRef() { return shop.popupKind; }
     int& transition() { return shop.transition; }
     float& modeDelay() { return shop.modeDelay; }
     float& idleTime() { return shop.idleTime; }
@@ -55,6 +56,11 @@ public:
     int& firstEstateSlot() { return shop.firstEstateSlot; }
     ShopPanelSet& shopPanelRight2() { return *shop.shopPanelRight2; }
     MoneyCounter& cash() { return shop.cash; }
+    PurchaseCatalogue& catalogue() { return shop.catalogue; }
+    std::vector<VariantButton>& variants() { return shop.variants; }
+    ShopToolTip* variantToolTip() { return shop.variantToolTip.get(); }
+    int& hoveredVariantPrice() { return shop.hoveredVariantPrice; }
+    float& noMoneyFlash() { return shop.noMoneyFlash; }
     // Every button of the panels that exist now.
     std::set<HandButton*> panelButtons()
     {
