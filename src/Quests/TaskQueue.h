@@ -23,6 +23,8 @@ public:
     // "Start" and "Stop".
     void AcceptMessage(const Message& message) {}
     bool HasWaitingTasks() const { return false; }
+    bool IsIdle() const { return true; }
+    std::string GetCurrentTaskName() const { return ""; }
 
     void Update(float dt) {}
     void Draw() {}

@@ -112,6 +112,8 @@ public:
     // Advances the design row's scroll.
     void UpdateDesignRow(float dt);
     bool AreDogButtonsAvailable() const;
+    // One past the last design slot on show: at most seven from firstDesignSlot.
+    int VisibleDesignSlotEnd() const;
 
     // The hall and the butler the shop talks to.
     ShopHall& hall() { return *hallService; }
@@ -136,14 +138,28 @@ private:
     void bringPurchaseRowBack(const std::string& seconds);
 
     // Update steps (ShopUpdate.cpp).
+    void updateEndGame(float dt);
+    // True while the help spotlight holds the rest of the update.
+    bool updateHelpSpotlight(float dt);
+    void updateModeDelay(float dt);
     void updateIdle(float dt);
     void updateFade(float dt);
     void updateByMode(float dt);
     void updateTick();
     void updatePanels(float dt);
+    // The slots on show: estate [begin, end), design [begin, VisibleDesignSlotEnd), in range.
+    int shownEstateBegin() const;
+    int shownEstateEnd() const;
+    int shownDesignBegin() const;
 
-    // Drawing (ShopDrawing.cpp).
-    void drawOnHall();
+    // Drawing (ShopDrawing.cpp). drawOnHall: false when the mode's drawing ends there.
+    bool drawOnHall();
+    void drawVariantButtons();
+    void beginDesignClip();
+    void endDesignClip();
+    float spotlightAlpha() const;
+    void drawLetter();
+    std::string variantPriceText() const;
     void drawCommonPart();
     void drawEstateRow();
     void drawDesignRow();

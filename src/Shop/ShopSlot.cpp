@@ -458,16 +458,30 @@ void ShopSlot::drawPriceLine()
     Render::EndAlpha();
 }
 
-void ShopSlot::drawNoMoneyText(float e)
+void ShopSlot::DrawPriceWithFlash(float flash, const std::string& noMoneyText, const std::function<void()>& priceLine)
 {
-    const float shake = std::sin((e - 6.0f) * kSlotPi) * 0.03f;
-    float scale = 1.0f + shake;
-    if (e > 5.0f)
-        scale = 0.5f + 0.5f * slotClamp01(6.0f - e) + shake;
-    else if (e <= 2.0f)
-        scale = 0.5f + 0.5f * slotClamp01(e - 1.0f) + shake;
-    Render::BindFont(kSlotNoMoneyFont);
-    Render::PrintString(IPoint(0, kSlotPriceY), noMoneyText, scale, kSlotCentreAlign);
+    // The price gives way to the shaking "no money" text and comes back.
+    const float e = 7.0f * flash;
+    if (flash <= 0.0f) {
+        priceLine();
+    } else if (e > 6.0f) {
+        Render::BeginAlpha(e - 6.0f);
+        priceLine();
+        Render::EndAlpha();
+    } else if (e > 1.0f) {
+        const float shake = std::sin((e - 6.0f) * kSlotPi) * 0.03f;
+        float scale = 1.0f + shake;
+        if (e > 5.0f)
+            scale = 0.5f + 0.5f * slotClamp01(6.0f - e) + shake;
+        else if (e <= 2.0f)
+            scale = 0.5f + 0.5f * slotClamp01(e - 1.0f) + shake;
+        Render::BindFont(kSlotNoMoneyFont);
+        Render::PrintString(IPoint(0, kSlotPriceY), noMoneyText, scale, kSlotCentreAlign);
+    } else {
+        Render::BeginAlpha(1.0f - e);
+        priceLine();
+        Render::EndAlpha();
+    }
 }
 
 void ShopSlot::DrawToolTip()
@@ -484,20 +498,7 @@ void ShopSlot::DrawToolTip()
     slotTranslate(static_cast<float>(x) + scrollOffset, static_cast<float>(y));
     toolTip->Draw();
     Render::BeginAlpha(alpha);
-    const float e = 7.0f * noMoneyFlash;
-    if (noMoneyFlash <= 0.0f) {
-        drawPriceLine();
-    } else if (e > 6.0f) {
-        Render::BeginAlpha(e - 6.0f);
-        drawPriceLine();
-        Render::EndAlpha();
-    } else if (e > 1.0f) {
-        drawNoMoneyText(e);
-    } else {
-        Render::BeginAlpha(1.0f - e);
-        drawPriceLine();
-        Render::EndAlpha();
-    }
+    DrawPriceWithFlash(noMoneyFlash, noMoneyText, [this] { drawPriceLine(); });
     Render::EndAlpha();
     device->PopMatrix();
 }
@@ -512,7 +513,8 @@ void ShopSlot::DrawSaleSticker()
     slotTranslate(static_cast<float>(x) + scrollOffset, static_cast<float>(y));
     joltIfAppearing();
     const FPoint along = flight.positionPath.getGlobalFrame(saleScale);
-    slotTranslate(along.x + flight.offset.x + flight.centre.x, along.y + flight.offset.y + flight.centre.y);
+    slotTranslate(along.x + flight.offset.x + flight.centre.x,
+                  along.y + flight.offset.y + flight.centre.y);
     const float scale = flight.scalePath.getGlobalFrame(saleScale);
     device->Scale(scale, scale, 1.0f);
     device->Rotate(math::Vector3(0.0f, 0.0f, 1.0f), flight.anglePath.getGlobalFrame(saleScale));

@@ -14,6 +14,7 @@
 #include "math/IPoint.h"
 #include "math/SplinePath.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -90,6 +91,11 @@ public:
     void Draw(bool normal);
     void DrawToolTip();
     void DrawSaleSticker();
+    // A price line under a click-without-money flash (1 down to 0): the line fades out, the text
+    // noMoneyText in "NoMoney" grows in, shakes and shrinks away, and the line comes back. Drawn at
+    // the caller's place; the variant tip uses it too.
+    static void DrawPriceWithFlash(float flash, const std::string& noMoneyText,
+                                   const std::function<void()>& priceLine);
 
     int GetIndex() const { return index; }
     const std::string& GetName() const { return name; }
@@ -103,6 +109,8 @@ public:
     bool IsAppearing() const { return appearing; }
     void SetHelpSpotlight(bool on) { helpSpotlight = on; }
     IPoint GetPosition() const { return IPoint(x, y); }
+    int GetX() const { return x; }
+    int GetY() const { return y; }
     void SetPosition(const IPoint& p) { x = p.x; y = p.y; }
     float GetScrollOffset() const { return scrollOffset; }
     void SetScrollOffset(float offset) { scrollOffset = offset; }
@@ -110,6 +118,9 @@ public:
     void SetIcon(Render::Texture* texture) { icon = texture; }
     float GetTickTime() const { return tickTime; }
     float GetBoughtFade() const { return boughtFade; }
+    // A purchase sets a negative fade: the bought look waits that long before it fades in.
+    void SetBoughtFade(float fade) { boughtFade = fade; }
+    void SetTickTime(float time) { tickTime = time; }
     float GetNoMoneyFlash() const { return noMoneyFlash; }
     float GetSaleScale() const { return saleScale; }
     ShopToolTip& GetToolTip() { return *toolTip; }
@@ -124,7 +135,6 @@ private:
     void drawPlainIcon();
     void drawBoughtLook(bool normal);
     void drawPriceLine();
-    void drawNoMoneyText(float e);
     void joltIfAppearing() const;
     bool cellHit(const IPoint& local) const;
 

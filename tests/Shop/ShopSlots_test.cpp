@@ -25,8 +25,10 @@ protected:
     void SetUp() override
     {
         WidgetFixture::SetUp();
-        for (const char* id : {"ShadowSlot", "ShadowDesignSlot", "ShadowSlotTick", "HintMarket", "SignMoney", "p8sale"})
+        // Every test of the process sees the same picture for an id: these sizes are the shop tests'.
+        for (const char* id : {"ShadowSlot", "ShadowDesignSlot", "ShadowSlotTick", "SignMoney", "p8sale"})
             widgettest::declareTexture(id, 40, 40);
+        widgettest::declareTexture("HintMarket", 120, 120);
         widgettest::declareTexture("HintMarketTriangle", 20, 12);
         widgettest::declareTexture("DesignLock", 44, 50);
         widgettest::declareTexture("DesignLock2", 12, 14);

@@ -37,6 +37,24 @@ public:
     float fade() { return shop.fade; }
     float tickTimer() { return shop.tickTimer; }
     float& gardenTime() { return shop.gardenTime; }
+    // The frame's state (update, drawing, queries).
+    int& previousModeRef() { return shop.previousMode; }
+    int& pendingMode() { return shop.pendingMode; }
+    int& transition() { return shop.transition; }
+    float& modeDelay() { return shop.modeDelay; }
+    float& idleTime() { return shop.idleTime; }
+    bool& eyeModeByIdle() { return shop.eyeModeByIdle; }
+    float& tickTimerRef() { return shop.tickTimer; }
+    bool& helpMode() { return shop.helpMode; }
+    float& helpModeAlpha() { return shop.helpModeAlpha; }
+    float& letterAlpha() { return shop.letterAlpha; }
+    float& endGameTime() { return shop.endGameTime; }
+    int& endGameStepRef() { return shop.endGameStep; }
+    float& fadeRef() { return shop.fade; }
+    bool& fadeIn() { return shop.fadeIn; }
+    int& firstEstateSlot() { return shop.firstEstateSlot; }
+    ShopPanelSet& shopPanelRight2() { return *shop.shopPanelRight2; }
+    MoneyCounter& cash() { return shop.cash; }
     // Every button of the panels that exist now.
     std::set<HandButton*> panelButtons()
     {
