@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <set>
 
+#include "Core/App/TimeMachine.h"
 #include "Core/Resources/ResourceManagerImpl.h"
 #include "Core/Util/Log.h"
+#include "Core/Util/Parse.h"
 #include "Lua/CallLuaFunction.h"
 #include "Render/RenderDeviceInterface.h"
 #include "Render/Text/TText.h"
 #include "Render/Texture.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/HandButtons/HandButtonSimple.h"
+#include "Shell/ScriptInterface/Unavailable.h"
 #include "Shop/DesignSlider.h"
 #include "Shop/EyeButton.h"
 #include "Shop/ShopPanelSet.h"
@@ -456,5 +459,31 @@ void Shop::DrawScreenFrame()
 
 void Shop::AcceptMessage(const Message& message)
 {
+    const std::string& name = message.getPublisher();
+    logMessage("Shop: " + name + (message.getData().empty() ? "" : " " + message.getData()));
+    if (message.is("BackUpPanel")) {
+        bringPurchaseRowBack(message.getData());
+        return;
+    }
+    // A message the hall hands back to the shop (through its objects and characters, which send
+    // some messages to the shop) would otherwise go round until the stack ends.
+    if (!messagesToHall.insert(name).second) {
+        logOnce("Shop: \"" + name + "\" came back from the hall and is dropped");
+        return;
+    }
     hall().AcceptMessage(message);
+    messagesToHall.erase(name);
+}
+
+void Shop::bringPurchaseRowBack(const std::string& seconds)
+{
+    // The layer's purchase row stays away while a quest runs.
+    if (!gameInfo.getLocalString("QuestName", "").empty()) {
+        logMessage("Shop: a quest runs; the purchase row stays away");
+        return;
+    }
+    Message back("PurchaseRowBack");
+    back.setTargetLayer("Shop");
+    const float delay = std::max(0.0f, StringToFloat(seconds));
+    Core::timeMachine.doMessage(back, static_cast<int>(delay * 1000.0f));
 }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,9 @@ public:
     // --- Widget (ShopUpdate.cpp, ShopDrawing.cpp, ShopQueries.cpp; AcceptMessage in Shop.cpp) ----
     void Update(float dt) override;
     void Draw() override;
-    // Hands every message to the hall for now.
+    // Logs every message ("Shop: " with publisher and data) and hands it to the hall, except
+    // "BackUpPanel" (seconds as data), which brings the shop layer's purchase row back after that
+    // time by the message "PurchaseRowBack" to the layer (not while a quest runs).
     void AcceptMessage(const Message& message) override;
     // "GetPrice" (data: slot number from 1), "GetState", "IsLetter", "GetGardenTime".
     Message QueryState(const Message& question) override;
@@ -132,6 +135,7 @@ private:
     void movePanel(ShopPanelSet* panel, const std::string& direction, const Message& endMessage);
     void hideTips();
     void addTutorialTask(const std::string& doneKey);
+    void bringPurchaseRowBack(const std::string& seconds);
 
     // Update steps (ShopUpdate.cpp).
     void updateEndGame(float dt);
@@ -171,14 +175,17 @@ private:
     ShopButler* butlerService = nullptr;
     std::unique_ptr<ShopHall> ownHall;
     std::unique_ptr<ShopButler> ownButler;
+    // The names of the messages on their way to the hall now.
+    std::set<std::string> messagesToHall;
 
     // --- Members held by value ------------------------------------------------------------------
+    // Every panel's buttons by name; the tutorial finds the control of a step here (made before
+    // the tutorial, which keeps it).
+    HandButtonWithBlick::Registry controlsByName;
     // The names the tutorial's steps point at (the tutorial's own table).
     std::map<std::string, std::string> tutorialSteps;
     TaskTutorial tutorial;
     TaskQueue taskQueue;
-    // Every panel's buttons by name; the tutorial finds the control of a step here.
-    HandButtonWithBlick::Registry controlsByName;
     // "DialogWindowBeforeISpy.xml"; also plays "EndGame".
     std::unique_ptr<ShopDialogs> beforeLevelDialogs;
     // "DialogWindowQuest.xml".

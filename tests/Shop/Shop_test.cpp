@@ -3,6 +3,7 @@
 // and sale flight are read, a second reading leaves no stale control behind, damaged settings give
 // an empty shop with a log line, the end game starts once, the modes' panels slide with their
 // buttons, story movies and fades, and the hall and butler it talks to when they are missing.
+#include "Core/App/TimeMachine.h"
 #include "Core/Resources/ResourceManagerImpl.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/GameState/PlayerInfo.h"
@@ -341,6 +342,47 @@ TEST_F(ShopWidget, UnknownTutorialListsQueueNothingAndMessagesGoToTheHall)
     Message buy("Buy", "2");
     shop->AcceptMessage(buy);
     EXPECT_EQ(fakes.hall.calls, std::vector<std::string> {"AcceptMessage Buy 2"});
+}
+
+TEST_F(ShopWidget, BackUpPanelBringsTheLayersPurchaseRowBackUnlessAQuestRuns)
+{
+    auto shop = makeShop();
+    Core::timeMachine.reset();
+    shop->AcceptMessage(Message("BackUpPanel", "0.5"));
+    Core::timeMachine.Update(0.4f);
+    EXPECT_TRUE(widgettest::takeMessages().empty());
+    Core::timeMachine.Update(0.2f);
+    EXPECT_EQ(widgettest::takeMessages(), std::vector<std::string> {"PurchaseRowBack  ->Shop"});
+    EXPECT_EQ(log.count("Shop: BackUpPanel 0.5"), 1u);
+    EXPECT_TRUE(fakes.hall.calls.empty());
+
+    gameInfo.setLocalString("QuestName", "Quest1");
+    shop->AcceptMessage(Message("BackUpPanel", "0.5"));
+    Core::timeMachine.Update(1.0f);
+    EXPECT_TRUE(widgettest::takeMessages().empty());
+    EXPECT_EQ(log.count("Shop: a quest runs; the purchase row stays away"), 1u);
+    gameInfo.setLocalString("QuestName", "");
+    Core::timeMachine.reset();
+}
+
+TEST_F(ShopWidget, AMessageTheHallHandsBackIsDroppedOnce)
+{
+    struct EchoHall : shoptest::RecordingShopHall {
+        Shop* shop = nullptr;
+        void AcceptMessage(const Message& m) override
+        {
+            RecordingShopHall::AcceptMessage(m);
+            shop->AcceptMessage(m);
+        }
+    } echo;
+    ShopServices services = fakes.services();
+    services.hall = &echo;
+    Shop shop("Shop", nullptr, services);
+    echo.shop = &shop;
+    shop.AcceptMessage(Message("ShopTestEcho"));
+    shop.AcceptMessage(Message("ShopTestEcho"));
+    EXPECT_EQ(echo.calls, (std::vector<std::string> {"AcceptMessage ShopTestEcho", "AcceptMessage ShopTestEcho"}));
+    EXPECT_EQ(log.count("\"ShopTestEcho\" came back from the hall"), 1u);
 }
 
 TEST(ShopWithoutHall, CallsAreDroppedWithOneLogLinePerName)
