@@ -60,8 +60,9 @@ protected:
 
         GUI::WidgetFactory::clear();
         RegisterGameTypes();
+        // The shop layer's widget is only looked up by its name here.
         filetest::writeFile("layers.xml", "<Layers><Layer name='Hall'><Controls/></Layer>"
-                                          "<Layer name='Shop'><Controls><StandInShop name='Shop'/></Controls></Layer>"
+                                          "<Layer name='Shop'><Controls><Panel name='Shop'/></Controls></Layer>"
                                           "<Layer name='Menu'><Controls/></Layer></Layers>");
         Core::GUIManager::LoadLayers("layers.xml");
         Core::screen->Clear();
