@@ -58,7 +58,7 @@ protected:
         GUI::WidgetFactory::clear();
         RegisterGameTypes();
         filetest::writeFile("layers.xml", "<Layers><Layer name='Hall'><Controls/></Layer>"
-                                          "<Layer name='Shop'><Controls><StandInShop name='Shop'/></Controls></Layer>"
+                                          "<Layer name='Shop'><Controls><SolidRect name='Shop'/></Controls></Layer>"
                                           "<Layer name='Menu'><Controls/></Layer></Layers>");
         Core::GUIManager::LoadLayers("layers.xml");
         Core::screen->Clear();
