@@ -65,8 +65,10 @@ protected:
     {
         WidgetFixture::SetUp();
         for (const char* id : {"LeftPanel", "RightPanel", "TopPanel", "BottomPanel", "CE_texture", "ShadowSlot",
-                               "ShadowDesignSlot", "ShadowSlotTick", "HintMarket", "SignMoney", "p8sale"})
+                               "ShadowDesignSlot", "ShadowSlotTick", "SignMoney", "p8sale"})
             widgettest::declareTexture(id, 40, 40);
+        // The tool tips' frame, as the other tool-tip tests declare it (one picture per id).
+        widgettest::declareTexture("HintMarket", 120, 120);
         widgettest::declareTexture("Cell", 98, 78);
         widgettest::declareTexture("ShopTestButton", 30, 20);
         widgettest::declareTexture("ShopTestDog", 60, 50);
