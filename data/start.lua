@@ -32,6 +32,7 @@ LoadEffects("effects/birds.xml")
 LoadEffects("effects/estate.xml")
 LoadEffects("effects/hall.xml")
 LoadEffects("effects/characters.xml")
+LoadEffects("effects/shop.xml")
 LoadEffectsGroup("effects/burst.xml", "Demo")
 GUI:LoadLayers("layers/demo.xml")
 GUI:LoadLayers("layers/movie.xml")
@@ -63,14 +64,15 @@ LoadResource("resources/statistics.xml")
 LoadText("texts/statistics.xml")
 gameInfo:setGlobalInt("NumOfTips", 4)
 GUI:LoadLayers("Panel_GUI.xml")
+-- The estate panel's purchase catalogue pictures, its cash's font and click, and the purchases'
+-- texts, before the shop layer whose shop takes them when it is made.
+LoadResource("resources/shop.xml")
+LoadText("texts/shop.xml")
 -- The shop layer the levels return to.
 GUI:LoadLayers("layers/shop.xml")
 -- The developer editors' drop lists.
 LoadResource("resources/editors.xml")
 GUI:LoadLayers("layers/editors.xml")
--- The estate panel's purchase catalogue pictures, its cash's font and click, and the purchases' texts.
-LoadResource("resources/shop.xml")
-LoadText("texts/shop.xml")
 -- The hall's bird cage and fountain, the dog's bone and stick, and the fountain's spray.
 LoadResource("resources/cage_fountain.xml")
 LoadEffects("effects/fountain.xml")

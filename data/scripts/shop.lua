@@ -121,3 +121,9 @@ function ShopSwitchScene()
     end
     Screen:pushLayer("Shop")
 end
+
+-- The end game's credits, a minute after its dialogue (the shop calls it); the credits screen is
+-- not there yet.
+function StartCreditsFunc()
+    ShopLog("credits")
+end

@@ -34,8 +34,8 @@
 #include "Shell/Widgets/SmoothTextureIconWidget.h"
 #include "Shell/Widgets/SolidRect.h"
 #include "Shell/Widgets/TestLayer.h"
+#include "Shop/Shop.h"
 #include "Shop/StandInDialogList.h"
-#include "Shop/StandInShop.h"
 
 const std::vector<GameControllerType>& gameControllerTypes()
 {
@@ -70,6 +70,7 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
         {"CheckBoxGrendow", F::creatorOf<CheckBox>()},
         {"Garden", F::creatorOf<Garden>()},
         {"Hall", F::creatorOf<Hall>()},
+        {"Shop", F::creatorOf<Shop>()},
         {"DialogWindow", F::creatorOf<DialogWindow>()},
         {"HouseFade", F::creatorOf<HouseFade>()},
         {"ListBoxGrendow", F::creatorOf<ListBox>()},
@@ -85,8 +86,7 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
         {"LocalEditorWidget", F::creatorOf<LocalEditorWidget>()},
         {"MyFader", F::creatorOf<MyFader>()},
         {"CheckList", F::creatorOf<CheckList>()},
-        // The shop layer's widget until the shop (9) arrives.
-        {"StandInShop", F::creatorOf<StandInShop>()},
+        // The shop layer's dialogue list until the dialogue list arrives.
         {"StandInDialogList", F::creatorOf<StandInDialogList>()},
         // The demo's stand-ins, after the game's own types.
         {"DemoAnimation", F::creatorOf<Demo::DemoAnimation>()},

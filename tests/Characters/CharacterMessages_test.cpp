@@ -10,8 +10,8 @@
 #include "Core/Screens/ScreenImpl.h"
 #include "GUI/WidgetFactory.h"
 #include "Shell/ScriptInterface/GardenScriptLink.h"
+#include "Shop/Shop.h"
 #include "Shop/StandInDialogList.h"
-#include "Shop/StandInShop.h"
 #include "Support/QueueRows.h"
 #include "Support/SpeechFixture.h"
 #include "Support/TestCharacter.h"
@@ -531,9 +531,9 @@ protected:
     }
     void loadShop()
     {
-        GUI::WidgetFactory::RegisterWidgetType("StandInShop", GUI::WidgetFactory::creatorOf<StandInShop>());
+        GUI::WidgetFactory::RegisterWidgetType("Shop", GUI::WidgetFactory::creatorOf<Shop>());
         GUI::WidgetFactory::RegisterWidgetType("StandInDialogList", GUI::WidgetFactory::creatorOf<StandInDialogList>());
-        filetest::writeFile("shop.xml", "<Layers><Layer name=\"Shop\"><Controls><StandInShop name=\"Shop\"/>"
+        filetest::writeFile("shop.xml", "<Layers><Layer name=\"Shop\"><Controls><Shop name=\"Shop\"/>"
                                         "<StandInDialogList name=\"DialogList\"/></Controls></Layer></Layers>");
         Core::GUIManager::LoadLayers("shop.xml");
     }

@@ -91,7 +91,7 @@ protected:
     {
         GUI::WidgetFactory::clear();
         RegisterGameTypes();
-        filetest::writeFile("shop.xml", "<Layers><Layer name='Shop'><Controls><StandInShop name='Shop'/></Controls>"
+        filetest::writeFile("shop.xml", "<Layers><Layer name='Shop'><Controls><Shop name='Shop'/></Controls>"
                                         "</Layer></Layers>");
         Core::GUIManager::LoadLayers("shop.xml");
     }
