@@ -6,17 +6,21 @@
 #include "Xml/Attributes.h"
 #include "Xml/ReadOnlyDocument.h"
 
+#include <cmath>
+#include <cstdio>
+
 namespace {
 
 using SettingsNode = rapidxml::xml_node<char>;
 
 // Empties the curve and gives it one key per "key" child of the root's first element of that name.
-void readTutorialCurve(const SettingsNode& root, const char* element, SplinePath<float>& curve)
+void readTutorialCurve(const SettingsNode& root, const char* element, SplinePath<float>& curve,
+                       const std::string& fileName)
 {
     curve.Clear();
     const SettingsNode* node = root.first_node(element);
     if (!node) {
-        logError(std::string(TutorialSettings::kFileName) + ": no curve \"" + element + "\"; it stays empty");
+        logError(fileName + ": no curve \"" + element + "\"; it stays empty");
         return;
     }
     for (const SettingsNode* key = node->first_node("key"); key; key = key->next_sibling("key"))
@@ -25,6 +29,20 @@ void readTutorialCurve(const SettingsNode& root, const char* element, SplinePath
 }
 
 } // namespace
+
+float TutorialSettings::readTimer(const SettingsNode& timers, const char* attribute, float fallback,
+                                  const std::string& where)
+{
+    if (!Xml::hasAttribute(&timers, attribute))
+        return fallback;
+    const std::string text = Xml::getStringAttribute(&timers, attribute);
+    float value = 0.0f;
+    if (std::sscanf(text.c_str(), "%f", &value) == 1 && std::isfinite(value) && value >= 0.0f)
+        return value;
+    logError(where + ": timer " + attribute + "=\"" + text + "\" is not a number of seconds; it stays "
+             + std::to_string(fallback));
+    return fallback;
+}
 
 TutorialSettings& TutorialSettings::get()
 {
@@ -45,17 +63,17 @@ bool TutorialSettings::Read(const std::string& fileName)
         logError("Tutorial settings " + fileName + " are missing or unreadable; tutorials keep their values");
         return false;
     }
-    readTutorialCurve(*root, "spline_dialog_appear", dialogAppear);
-    readTutorialCurve(*root, "spline_dialog_hide", dialogHide);
-    readTutorialCurve(*root, "spline_avatar_appear", avatarAppear);
-    readTutorialCurve(*root, "spline_avatar_hide", avatarHide);
+    readTutorialCurve(*root, "spline_dialog_appear", dialogAppear, fileName);
+    readTutorialCurve(*root, "spline_dialog_hide", dialogHide, fileName);
+    readTutorialCurve(*root, "spline_avatar_appear", avatarAppear, fileName);
+    readTutorialCurve(*root, "spline_avatar_hide", avatarHide, fileName);
     if (const SettingsNode* timers = root->first_node("timers")) {
-        wait = Xml::getFloatAttribute(timers, "wait", wait);
-        appearAvatar = Xml::getFloatAttribute(timers, "appear_avatar", appearAvatar);
-        appearText = Xml::getFloatAttribute(timers, "appear_text", appearText);
-        show = Xml::getFloatAttribute(timers, "show", show);
-        hideText = Xml::getFloatAttribute(timers, "hide_text", hideText);
-        hideAll = Xml::getFloatAttribute(timers, "hide_all", hideAll);
+        wait = readTimer(*timers, "wait", wait, fileName);
+        appearAvatar = readTimer(*timers, "appear_avatar", appearAvatar, fileName);
+        appearText = readTimer(*timers, "appear_text", appearText, fileName);
+        show = readTimer(*timers, "show", show, fileName);
+        hideText = readTimer(*timers, "hide_text", hideText, fileName);
+        hideAll = readTimer(*timers, "hide_all", hideAll, fileName);
     }
     Core::ResourceManagerImpl& resources = Core::ResourceManagerImpl::instance();
     hintWindow = resources.getTexture("#HintWindow", true);

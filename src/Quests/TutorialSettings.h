@@ -9,6 +9,9 @@
 namespace Render {
 class Texture;
 }
+namespace rapidxml {
+template <class Ch> class xml_node;
+}
 
 class TutorialSettings
 {
@@ -24,6 +27,12 @@ public:
     bool Read(const std::string& fileName = kFileName);
     // The built-in values: empty curves, default timers, no pictures (for tests and reloads).
     void Reset();
+
+    // The attribute of a "timers" element as seconds, or fallback when absent. A text that is not a
+    // number of seconds at least 0 (the tutorial divides by some timers and would never get past a
+    // negative or NaN one) is logged with where it was found and gives fallback.
+    static float readTimer(const rapidxml::xml_node<char>& timers, const char* attribute, float fallback,
+                           const std::string& where);
 
     SplinePath<float> dialogAppear;
     SplinePath<float> dialogHide;

@@ -1,8 +1,39 @@
 #include "Quests/TutorialStep.h"
 
+#include "Characters/TextShowTime.h"
 #include "Characters/TrainPortrait.h"
+#include "Core/Resources/ResourceManagerImpl.h"
+#include "Core/Util/Log.h"
 #include "Quests/TutorialSettings.h"
+#include "Shell/HandButtons/HandButtonSimple.h"
+#include "Xml/Attributes.h"
 #include "Xml/ReadOnlyDocument.h"
+
+#include <cstdio>
+
+namespace {
+
+using StepNode = rapidxml::xml_node<char>;
+
+Render::Texture* stepPicture(const std::string& id)
+{
+    return Core::ResourceManagerImpl::instance().getTexture(id, true);
+}
+
+IPoint stepPoint(const StepNode* node)
+{
+    return IPoint(Xml::getIntAttribute(node, "x"), Xml::getIntAttribute(node, "y"));
+}
+
+// A button of the step, parent the owner widget, with its three pictures.
+HandButtonSimple* stepButton(const std::string& name, GUI::Widget* owner, const IPoint& at, const std::string& normal,
+                             const std::string& active, const std::string& pressed)
+{
+    return new HandButtonSimple(name, owner, at.x, at.y, stepPicture(normal), stepPicture(active),
+                                stepPicture(pressed));
+}
+
+} // namespace
 
 TutorialStep::TutorialStep()
 {
@@ -17,23 +48,147 @@ TutorialStep::TutorialStep()
 
 TutorialStep::~TutorialStep() = default;
 
-void TutorialStep::Read(const rapidxml::xml_node<char>&, GUI::Widget*) {}
-
-struct TutorialStepFile::Document
+void TutorialStep::Read(const rapidxml::xml_node<char>& element, GUI::Widget* owner)
 {
-    Xml::ReadOnlyDocument xml;
-};
+    name = Xml::getStringAttribute(&element, "name");
+    readTimers(element);
+    orientRight = Xml::getStringAttribute(&element, "orient", "right") == "right";
+    const std::string textId = Xml::getStringAttribute(&element, "textId");
+    if (!textId.empty())
+        text = Core::ResourceManagerImpl::instance().getText(textId);
+    readAvatar(element);
+    textShowTime = GetTextShowTime(text);
+    continueWithoutButton = Xml::getBoolAttribute(&element, "continueWithoutButton", false);
+    continueFlag = Xml::getBoolAttribute(&element, "continue", false);
+    mouseDownBlock = Xml::getBoolAttribute(&element, "mouse_down_block", false);
+    mouseMoveBlock = Xml::getBoolAttribute(&element, "mouse_move_block", false);
+    clickDelay = kClickDelay;
+    readArrows(element);
+    readPosition(element);
+    readButtons(element, owner);
+    readAuraOrField(element);
+    const StepNode* controls = element.first_node("control_buttons");
+    if (const StepNode* control = controls ? controls->first_node("button") : nullptr)
+        controlName = Xml::getStringAttribute(control, "name");
+    paused = Xml::getBoolAttribute(&element, "paused", false);
+    skipWait = Xml::getBoolAttribute(&element, "skip_wait", false);
+}
 
-TutorialStepFile::TutorialStepFile() : document(std::make_unique<Document>()) {}
+void TutorialStep::readTimers(const rapidxml::xml_node<char>& element)
+{
+    const StepNode* timers = element.first_node("timers");
+    if (!timers)
+        return;
+    const TutorialSettings& defaults = TutorialSettings::get();
+    const std::string where = "Tutorial step \"" + name + "\"";
+    wait = TutorialSettings::readTimer(*timers, "wait", defaults.wait, where);
+    appearAvatar = TutorialSettings::readTimer(*timers, "appear_avatar", defaults.appearAvatar, where);
+    appearText = TutorialSettings::readTimer(*timers, "appear_text", defaults.appearText, where);
+    show = TutorialSettings::readTimer(*timers, "show", defaults.show, where);
+    hideText = TutorialSettings::readTimer(*timers, "hide_text", defaults.hideText, where);
+    hideAll = TutorialSettings::readTimer(*timers, "hide_all", defaults.hideAll, where);
+}
+
+void TutorialStep::readAvatar(const rapidxml::xml_node<char>& element)
+{
+    const StepNode* node = element.first_node("Avatar");
+    if (!node)
+        return;
+    avatar = std::make_unique<TrainPortrait>();
+    // The portrait faces the window: a right-hand avatar is the mirrored picture.
+    avatar->Load(Xml::getStringAttribute(node, "name"), orientRight, false);
+    useSpeak = Xml::getStringAttribute(node, "use_speak") == "true";
+    speechPause = Xml::getFloatAttribute(node, "speechPause", 0.0f);
+}
+
+void TutorialStep::readArrows(const rapidxml::xml_node<char>& element)
+{
+    arrows.clear();
+    for (const StepNode* node = element.first_node("arrow"); node; node = node->next_sibling("arrow"))
+        arrows.emplace_back(Xml::getFloatAttribute(node, "angle", 0.0f),
+                            Xml::getFloatAttribute(node, "size", TutorialArrow::kDefaultSize),
+                            Xml::getFloatAttribute(node, "delay", 0.0f), stepPoint(node));
+}
+
+void TutorialStep::readPosition(const rapidxml::xml_node<char>& element)
+{
+    const StepNode* node = element.first_node("pos");
+    if (node && Xml::hasAttribute(node, "x") && Xml::hasAttribute(node, "y")) {
+        const IPoint at = stepPoint(node);
+        pos = IPoint(orientRight ? at.x + kPosShiftX : at.x - kPosShiftX, at.y + kPosShiftY);
+    }
+    if (Xml::hasAttribute(&element, "minWidth")) {
+        const std::string text = Xml::getStringAttribute(&element, "minWidth");
+        int width = 0;
+        if (std::sscanf(text.c_str(), "%d", &width) == 1)
+            minWidth = width;
+    }
+    skip = Xml::getBoolAttribute(&element, "skip", false);
+}
+
+void TutorialStep::readButtons(const rapidxml::xml_node<char>& element, GUI::Widget* owner)
+{
+    if (continueFlag) {
+        const StepNode* okNode = element.first_node("posOk");
+        if (!okNode)
+            logError("Tutorial step \"" + name + "\" continues with a button but has no \"posOk\"; the button sits at (0, 0)");
+        const IPoint at = stepPoint(okNode);
+        buttons.Add(stepButton("Train-OK", owner, at, "#Ok_Normal", "#Ok_Active", "#Ok_Pressed"));
+        buttons.SetButtonPosition("Train-OK", at.x, at.y);
+    }
+    for (const StepNode* node = element.first_node("Button"); node; node = node->next_sibling("Button")) {
+        const StepNode* state = node->first_node("state");
+        buttons.Add(stepButton(Xml::getStringAttribute(node, "name"), owner, stepPoint(node->first_node("position")),
+                               Xml::getStringAttribute(state, "normal"), Xml::getStringAttribute(state, "active"),
+                               Xml::getStringAttribute(state, "pressed")));
+    }
+}
+
+void TutorialStep::readAuraOrField(const rapidxml::xml_node<char>& element)
+{
+    auraScript.clear();
+    auraTexture = nullptr;
+    if (const StepNode* aura = element.first_node("Aura")) {
+        auraTexture = stepPicture(Xml::getStringAttribute(aura, "texture"));
+        auraPos = stepPoint(aura);
+        auraScript = Xml::getStringAttribute(aura, "script");
+        // Scripts and callers know an aura step by the aura's name.
+        if (Xml::hasAttribute(aura, "name"))
+            name = Xml::getStringAttribute(aura, "name");
+        return;
+    }
+    const StepNode* fieldNode = element.first_node("Field");
+    field = fieldNode ? IRect(fieldNode) : IRect(-100, -100, 10, 10);
+}
+
+TutorialStepFile::TutorialStepFile() : document(std::make_unique<Xml::ReadOnlyDocument>()) {}
 
 TutorialStepFile::~TutorialStepFile() = default;
 
-bool TutorialStepFile::Load(const std::string&)
+bool TutorialStepFile::Load(const std::string& fileName)
 {
-    return false;
+    root = document->load(fileName) ? document->root() : nullptr;
+    if (!root) {
+        logError("Tutorial steps file " + fileName + " is missing or unreadable; the steps stay as they were");
+        return false;
+    }
+    showFunction = Xml::getStringAttribute(root, "funciton_on_show");
+    hideFunction = Xml::getStringAttribute(root, "function_on_hide");
+    return true;
 }
 
-void TutorialStepFile::ReadSteps(TutorialSteps& steps, GUI::Widget*)
+void TutorialStepFile::ReadSteps(TutorialSteps& steps, GUI::Widget* owner)
 {
     steps.clear();
+    if (!root)
+        return;
+    for (const StepNode* node = root->first_node("tutorial_info"); node; node = node->next_sibling("tutorial_info")) {
+        const std::string stepName = Xml::getStringAttribute(node, "name");
+        if (stepName.empty()) {
+            // A step without a name could never be asked for, and "" means "no step" to callers.
+            logError("A tutorial step without a \"name\" is left out");
+            continue;
+        }
+        steps.try_emplace(stepName).first->second.Read(*node, owner);
+    }
 }

@@ -25,6 +25,9 @@ class Texture;
 namespace rapidxml {
 template <class Ch> class xml_node;
 }
+namespace Xml {
+class ReadOnlyDocument;
+}
 
 class TutorialStep
 {
@@ -89,6 +92,16 @@ public:
     IRect field;
 
     std::string controlName;             // the owner's control the step points at; "" for none
+
+private:
+    void readTimers(const rapidxml::xml_node<char>& element);
+    void readAvatar(const rapidxml::xml_node<char>& element);
+    void readArrows(const rapidxml::xml_node<char>& element);
+    // "pos", "minWidth" and "skip".
+    void readPosition(const rapidxml::xml_node<char>& element);
+    // The OK button of a "continue" step, then the "Button" elements.
+    void readButtons(const rapidxml::xml_node<char>& element, GUI::Widget* owner);
+    void readAuraOrField(const rapidxml::xml_node<char>& element);
 };
 
 // The steps of one tutorial by name.
@@ -103,7 +116,7 @@ public:
     TutorialStepFile();
     ~TutorialStepFile();
 
-    // False (logged) when the file is missing, empty or not XML.
+    // False (logged), the table untouched, when the file is missing, empty or not XML.
     bool Load(const std::string& fileName);
     // The root's "funciton_on_show" (spelt so in the files) and "function_on_hide".
     const std::string& getShowFunction() const { return showFunction; }
@@ -113,8 +126,8 @@ public:
     void ReadSteps(TutorialSteps& steps, GUI::Widget* owner);
 
 private:
-    struct Document;
-    std::unique_ptr<Document> document;
+    std::unique_ptr<Xml::ReadOnlyDocument> document;
+    rapidxml::xml_node<char>* root = nullptr;
     std::string showFunction;
     std::string hideFunction;
 };
