@@ -90,3 +90,17 @@ GUI:LoadLayers("layers/garden.xml")
 -- The garden's trees, bushes, lamps and swings, and the lamps' light.
 LoadResource("resources/garden_plants.xml")
 LoadEffects("effects/lanterns.xml")
+-- The tutorial: its arrow, skip panel, buttons, aura and "TrainOut" sound, and its texts; and the
+-- script functions its step files name: one called with a step's name as the step shows, one with the
+-- last step's name as the tutorial ends, one when the player clicks the light of an aura step.
+LoadResource("resources/tutorial.xml")
+LoadText("texts/tutorial.xml")
+function TutorialStepShown(stepName)
+    WriteLog("Tutorial: step " .. stepName .. " shown")
+end
+function TutorialHidden(stepName)
+    WriteLog("Tutorial: done after " .. stepName)
+end
+function TutorialAuraClicked(message)
+    WriteLog("Tutorial: aura clicked (" .. message:getPublisher() .. ")")
+end

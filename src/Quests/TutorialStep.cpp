@@ -9,7 +9,8 @@
 #include "Xml/Attributes.h"
 #include "Xml/ReadOnlyDocument.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -20,9 +21,17 @@ Render::Texture* stepPicture(const std::string& id)
     return Core::ResourceManagerImpl::instance().getTexture(id, true);
 }
 
+// Coordinates far beyond any screen are cut down: the tutorial offsets and adds them, and an int near
+// its limits would overflow there.
+int stepCoordinate(const StepNode* node, const char* attribute)
+{
+    constexpr int kLimit = 100000;
+    return std::clamp(Xml::getIntAttribute(node, attribute), -kLimit, kLimit);
+}
+
 IPoint stepPoint(const StepNode* node)
 {
-    return IPoint(Xml::getIntAttribute(node, "x"), Xml::getIntAttribute(node, "y"));
+    return IPoint(stepCoordinate(node, "x"), stepCoordinate(node, "y"));
 }
 
 // A button of the step, parent the owner widget, with its three pictures.
@@ -118,10 +127,12 @@ void TutorialStep::readPosition(const rapidxml::xml_node<char>& element)
         pos = IPoint(orientRight ? at.x + kPosShiftX : at.x - kPosShiftX, at.y + kPosShiftY);
     }
     if (Xml::hasAttribute(&element, "minWidth")) {
+        // A leading decimal number, as "%d" reads it; a huge one is cut to a width a window can have.
         const std::string text = Xml::getStringAttribute(&element, "minWidth");
-        int width = 0;
-        if (std::sscanf(text.c_str(), "%d", &width) == 1)
-            minWidth = width;
+        char* end = nullptr;
+        const long long width = std::strtoll(text.c_str(), &end, 10);
+        if (end != text.c_str())
+            minWidth = static_cast<int>(std::clamp(width, 0LL, 100000LL));
     }
     skip = Xml::getBoolAttribute(&element, "skip", false);
 }
@@ -158,7 +169,9 @@ void TutorialStep::readAuraOrField(const rapidxml::xml_node<char>& element)
         return;
     }
     const StepNode* fieldNode = element.first_node("Field");
-    field = fieldNode ? IRect(fieldNode) : IRect(-100, -100, 10, 10);
+    field = fieldNode ? IRect(stepCoordinate(fieldNode, "x"), stepCoordinate(fieldNode, "y"),
+                              stepCoordinate(fieldNode, "width"), stepCoordinate(fieldNode, "height"))
+                      : IRect(-100, -100, 10, 10);
 }
 
 TutorialStepFile::TutorialStepFile() : document(std::make_unique<Xml::ReadOnlyDocument>()) {}

@@ -135,6 +135,8 @@ TEST_F(TutorialFilesTest, OrientAndPosPlaceTheWindow)
         {"orient=\"Right\"", "<pos x=\"100\" y=\"200\"/>", IPoint(-44, 167), false},
         {"orient=\"right\"", "<pos x=\"100\"/>", IPoint(0, 0), true},
         {"orient=\"left\"", "", IPoint(0, 0), false},
+        // Far beyond any screen: cut down before the shift, which would overflow an int.
+        {"orient=\"left\"", "<pos x=\"-2147483648\" y=\"-2147483648\"/>", IPoint(-100144, -100033), false},
     };
     for (const Case& c : cases) {
         TutorialSteps steps = readSteps(std::string("<tutorial_info name=\"S\" textId=\"\" ") + c.attributes + ">"

@@ -406,6 +406,8 @@ int main(int argc, char** argv)
         ok &= write(folder / ("velmer_voice" + std::to_string(n) + ".ogg"), tone(4300.0 + 100.0 * n, 0.3, 0.5), -0.1f);
     // A dialogue window popping in ("TrainIn", 2730 Hz).
     ok &= write(folder / "train_in.ogg", tone(2730.0, 0.35, 0.5), -0.1f);
+    // A tutorial window leaving ("TrainOut", 3240 Hz).
+    ok &= write(folder / "train_out.ogg", tone(3240.0, 0.3, 0.5), -0.1f);
     // The butler's footsteps by the floor, "PeopleWalk" n at 5150 + 100 n Hz (5150 to 5450 Hz), and his
     // poses: a clap ("Hlopaet", 5550 Hz), the rocking chair's creaks ("Kreslo" n at 5550 + 100 n Hz,
     // 5650 to 5850 Hz), the fireplace poked (5950 Hz), the broom (6050 Hz) and the newspaper opened

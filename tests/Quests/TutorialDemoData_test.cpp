@@ -1,0 +1,139 @@
+// The demo's tutorial data holds what the game asks of it: every step the shop and the first level
+// queue, the skip question with its two answers, controls the shop has, pictures, texts and sounds the
+// resources declare, and curves that start and end where the window's animation needs them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "Quests/TutorialSettings.h"
+#include "Quests/TutorialStep.h"
+#include "Shell/HandButtons/HandButton.h"
+#include "Support/FileTestSupport.h"
+
+namespace {
+
+std::string demoPath(const std::string& name)
+{
+    return (std::filesystem::path(QD_TEST_DATA_DIR) / name).string();
+}
+
+std::string demoText(const std::string& name)
+{
+    std::ifstream in(demoPath(name));
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The first group of every match of the pattern in the text.
+std::set<std::string> matches(const std::string& text, const std::string& pattern)
+{
+    std::set<std::string> found;
+    const std::regex expression(pattern);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), expression); it != std::sregex_iterator(); ++it)
+        found.insert((*it)[1]);
+    return found;
+}
+
+std::set<std::string> declaredPictures()
+{
+    std::set<std::string> ids;
+    for (const char* file : {"resources/train.xml", "resources/tutorial.xml"})
+        ids.merge(matches(demoText(file), "<texture id=\"([^\"]+)\""));
+    return ids;
+}
+
+std::set<std::string> declaredTexts()
+{
+    std::set<std::string> ids;
+    for (const char* file : {"texts/tutorial.xml", "texts/ispy.xml"})
+        ids.merge(matches(demoText(file), "<Row><Cell><Data ss:Type=\"String\">([^<]+)</Data>"));
+    return ids;
+}
+
+class TutorialDemoData : public ::testing::Test
+{
+protected:
+    TutorialDemoData() { TutorialSettings::get().Reset(); }
+    ~TutorialDemoData() override { TutorialSettings::get().Reset(); }
+
+    TutorialSteps read(const std::string& file)
+    {
+        TutorialSteps steps;
+        TutorialStepFile stepFile;
+        EXPECT_TRUE(stepFile.Load(demoPath(file)));
+        stepFile.ReadSteps(steps, nullptr);
+        EXPECT_EQ(stepFile.getShowFunction(), "TutorialStepShown") << file;
+        EXPECT_EQ(stepFile.getHideFunction(), "TutorialHidden") << file;
+        return steps;
+    }
+
+    filetest::TempWorkingFolder folder;
+    filetest::LogCapture log{folder.path() / "log.htm"};
+};
+
+} // namespace
+
+TEST_F(TutorialDemoData, TheShopsStepsAreThereWithControlsTheShopHas)
+{
+    TutorialSteps steps = read("Tutorial_Shop.xml");
+    for (const char* name : {"TrainHello3", "TrainHello4", "TrainAfterFirstLevel1", "TrainAfterFirstLevel2",
+                             "TrainAfterFirstLevel3", "TrainAfterFirstLevel4", "TrainDesign1", "TrainDesign2",
+                             "TrainDesign3", "TrainMoreGames", "TrainQuestHint", "TrainLetter", "Tutorial-Skip"}) {
+        ASSERT_EQ(steps.count(name), 1u) << name;
+        EXPECT_EQ(steps.at(name).name, name) << "callers ask for a step by this name";
+    }
+    std::string skipButtons;
+    for (const HandButton* button : steps.at("Tutorial-Skip").buttons.getButtons())
+        skipButtons += button->name + ";";
+    EXPECT_EQ(skipButtons, "SkipTrainYes;SkipTrainNo;");
+    EXPECT_TRUE(steps.at("TrainAfterFirstLevel3").hasAura());
+
+    const std::set<std::string> controls =
+        matches(demoText("Shop_Settings.xml"), "<button type=\"withblick\" name=\"([^\"]+)\"");
+    for (const auto& [name, step] : steps)
+        if (!step.controlName.empty())
+            EXPECT_EQ(controls.count(step.controlName), 1u) << name << " points at " << step.controlName;
+}
+
+TEST_F(TutorialDemoData, EveryPictureTextAndSoundTheTutorialNamesIsDeclared)
+{
+    const std::set<std::string> pictures = declaredPictures();
+    for (const char* id : {"HintWindow", "HintWindowShade", "circle_frame", "NextClick", "NextClickButton", "ARROW",
+                           "CancelPanel", "SkipTutorialNormal", "SkipTutorialActive", "SkipTutorialPressed",
+                           "Ok_Normal", "Ok_Active", "Ok_Pressed"})
+        EXPECT_EQ(pictures.count(id), 1u) << id;
+    const std::set<std::string> texts = declaredTexts();
+    for (const char* file : {"Tutorial_Shop.xml", "Tutorial_HO.xml"}) {
+        const std::string steps = demoText(file);
+        for (const std::string& id : matches(steps, "\"#([^\"]+)\""))
+            EXPECT_EQ(pictures.count(id), 1u) << file << " names the picture " << id;
+        for (const std::string& id : matches(steps, "textId=\"([^\"]+)\""))
+            EXPECT_EQ(texts.count(id), 1u) << file << " names the text " << id;
+    }
+    EXPECT_NE(demoText("texts/tutorial.xml").find("#MONEY#"), std::string::npos) << "the money after the first level";
+    EXPECT_EQ(matches(demoText("resources/tutorial.xml"), "<sample id=\"([^\"]+)\"").count("TrainOut"), 1u);
+    EXPECT_TRUE(std::filesystem::exists(demoPath("sounds/train_out.ogg")));
+}
+
+TEST_F(TutorialDemoData, TheCurvesComeInFromNothingAndGoOutToNothing)
+{
+    TutorialSettings& settings = TutorialSettings::get();
+    ASSERT_TRUE(settings.Read(demoPath("Tutorial_Settings.xml")));
+    EXPECT_EQ(log.count("no curve"), 0u);
+    for (const SplinePath<float>* appear : {&settings.dialogAppear, &settings.avatarAppear}) {
+        EXPECT_NEAR(appear->getGlobalFrame(0.0f), 0.0f, 1e-5f);
+        EXPECT_NEAR(appear->getGlobalFrame(1.0f), 1.0f, 1e-5f);
+    }
+    for (const SplinePath<float>* hide : {&settings.dialogHide, &settings.avatarHide}) {
+        EXPECT_NEAR(hide->getGlobalFrame(0.0f), 1.0f, 1e-5f);
+        EXPECT_NEAR(hide->getGlobalFrame(1.0f), 0.0f, 1e-5f);
+    }
+    EXPECT_GT(settings.appearAvatar, 0.0f);
+    EXPECT_GT(settings.hideAll, 0.0f);
+}
