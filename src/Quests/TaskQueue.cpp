@@ -100,7 +100,9 @@ void TaskQueue::finishCurrent()
 {
     TaskBase* finished = current;
     current = nullptr;
-    if (!entries.empty())
+    // The finished task's entry is the front one, unless "ClearQueue" dropped it while the task ran:
+    // a task queued after that must not lose its place.
+    if (!entries.empty() && entries.front() == finished)
         entries.erase(entries.begin());
     if (finished->DeleteWhenFinished()) {
         // Queued again further back, it is still needed there; it goes when that entry finishes.

@@ -11,26 +11,26 @@
 
 namespace {
 
-using SettingsNode = rapidxml::xml_node<char>;
+using TutorialSettingsNode = rapidxml::xml_node<char>;
 
 // Empties the curve and gives it one key per "key" child of the root's first element of that name.
-void readTutorialCurve(const SettingsNode& root, const char* element, SplinePath<float>& curve,
+void readTutorialCurve(const TutorialSettingsNode& root, const char* element, SplinePath<float>& curve,
                        const std::string& fileName)
 {
     curve.Clear();
-    const SettingsNode* node = root.first_node(element);
+    const TutorialSettingsNode* node = root.first_node(element);
     if (!node) {
         logError(fileName + ": no curve \"" + element + "\"; it stays empty");
         return;
     }
-    for (const SettingsNode* key = node->first_node("key"); key; key = key->next_sibling("key"))
+    for (const TutorialSettingsNode* key = node->first_node("key"); key; key = key->next_sibling("key"))
         curve.addKey(Xml::getFloatAttribute(key, "value"));
     curve.CalculateGradient(false);
 }
 
 } // namespace
 
-float TutorialSettings::readTimer(const SettingsNode& timers, const char* attribute, float fallback,
+float TutorialSettings::readTimer(const TutorialSettingsNode& timers, const char* attribute, float fallback,
                                   const std::string& where)
 {
     if (!Xml::hasAttribute(&timers, attribute))
@@ -58,7 +58,7 @@ void TutorialSettings::Reset()
 bool TutorialSettings::Read(const std::string& fileName)
 {
     Xml::ReadOnlyDocument document;
-    SettingsNode* root = document.load(fileName) ? document.root() : nullptr;
+    TutorialSettingsNode* root = document.load(fileName) ? document.root() : nullptr;
     if (!root) {
         logError("Tutorial settings " + fileName + " are missing or unreadable; tutorials keep their values");
         return false;
@@ -67,7 +67,7 @@ bool TutorialSettings::Read(const std::string& fileName)
     readTutorialCurve(*root, "spline_dialog_hide", dialogHide, fileName);
     readTutorialCurve(*root, "spline_avatar_appear", avatarAppear, fileName);
     readTutorialCurve(*root, "spline_avatar_hide", avatarHide, fileName);
-    if (const SettingsNode* timers = root->first_node("timers")) {
+    if (const TutorialSettingsNode* timers = root->first_node("timers")) {
         wait = readTimer(*timers, "wait", wait, fileName);
         appearAvatar = readTimer(*timers, "appear_avatar", appearAvatar, fileName);
         appearText = readTimer(*timers, "appear_text", appearText, fileName);

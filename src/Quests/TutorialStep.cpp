@@ -14,7 +14,7 @@
 
 namespace {
 
-using StepNode = rapidxml::xml_node<char>;
+using TutorialStepNode = rapidxml::xml_node<char>;
 
 Render::Texture* stepPicture(const std::string& id)
 {
@@ -23,13 +23,13 @@ Render::Texture* stepPicture(const std::string& id)
 
 // Coordinates far beyond any screen are cut down: the tutorial offsets and adds them, and an int near
 // its limits would overflow there.
-int stepCoordinate(const StepNode* node, const char* attribute)
+int stepCoordinate(const TutorialStepNode* node, const char* attribute)
 {
     constexpr int kLimit = 100000;
     return std::clamp(Xml::getIntAttribute(node, attribute), -kLimit, kLimit);
 }
 
-IPoint stepPoint(const StepNode* node)
+IPoint stepPoint(const TutorialStepNode* node)
 {
     return IPoint(stepCoordinate(node, "x"), stepCoordinate(node, "y"));
 }
@@ -76,8 +76,8 @@ void TutorialStep::Read(const rapidxml::xml_node<char>& element, GUI::Widget* ow
     readPosition(element);
     readButtons(element, owner);
     readAuraOrField(element);
-    const StepNode* controls = element.first_node("control_buttons");
-    if (const StepNode* control = controls ? controls->first_node("button") : nullptr)
+    const TutorialStepNode* controls = element.first_node("control_buttons");
+    if (const TutorialStepNode* control = controls ? controls->first_node("button") : nullptr)
         controlName = Xml::getStringAttribute(control, "name");
     paused = Xml::getBoolAttribute(&element, "paused", false);
     skipWait = Xml::getBoolAttribute(&element, "skip_wait", false);
@@ -85,7 +85,7 @@ void TutorialStep::Read(const rapidxml::xml_node<char>& element, GUI::Widget* ow
 
 void TutorialStep::readTimers(const rapidxml::xml_node<char>& element)
 {
-    const StepNode* timers = element.first_node("timers");
+    const TutorialStepNode* timers = element.first_node("timers");
     if (!timers)
         return;
     const TutorialSettings& defaults = TutorialSettings::get();
@@ -100,7 +100,7 @@ void TutorialStep::readTimers(const rapidxml::xml_node<char>& element)
 
 void TutorialStep::readAvatar(const rapidxml::xml_node<char>& element)
 {
-    const StepNode* node = element.first_node("Avatar");
+    const TutorialStepNode* node = element.first_node("Avatar");
     if (!node)
         return;
     avatar = std::make_unique<TrainPortrait>();
@@ -113,7 +113,7 @@ void TutorialStep::readAvatar(const rapidxml::xml_node<char>& element)
 void TutorialStep::readArrows(const rapidxml::xml_node<char>& element)
 {
     arrows.clear();
-    for (const StepNode* node = element.first_node("arrow"); node; node = node->next_sibling("arrow"))
+    for (const TutorialStepNode* node = element.first_node("arrow"); node; node = node->next_sibling("arrow"))
         arrows.emplace_back(Xml::getFloatAttribute(node, "angle", 0.0f),
                             Xml::getFloatAttribute(node, "size", TutorialArrow::kDefaultSize),
                             Xml::getFloatAttribute(node, "delay", 0.0f), stepPoint(node));
@@ -121,7 +121,7 @@ void TutorialStep::readArrows(const rapidxml::xml_node<char>& element)
 
 void TutorialStep::readPosition(const rapidxml::xml_node<char>& element)
 {
-    const StepNode* node = element.first_node("pos");
+    const TutorialStepNode* node = element.first_node("pos");
     if (node && Xml::hasAttribute(node, "x") && Xml::hasAttribute(node, "y")) {
         const IPoint at = stepPoint(node);
         pos = IPoint(orientRight ? at.x + kPosShiftX : at.x - kPosShiftX, at.y + kPosShiftY);
@@ -140,15 +140,16 @@ void TutorialStep::readPosition(const rapidxml::xml_node<char>& element)
 void TutorialStep::readButtons(const rapidxml::xml_node<char>& element, GUI::Widget* owner)
 {
     if (continueFlag) {
-        const StepNode* okNode = element.first_node("posOk");
+        const TutorialStepNode* okNode = element.first_node("posOk");
         if (!okNode)
-            logError("Tutorial step \"" + name + "\" continues with a button but has no \"posOk\"; the button sits at (0, 0)");
+            logError("Tutorial step \"" + name
+                     + "\" continues with a button but has no \"posOk\"; the button sits at (0, 0)");
         const IPoint at = stepPoint(okNode);
         buttons.Add(stepButton("Train-OK", owner, at, "#Ok_Normal", "#Ok_Active", "#Ok_Pressed"));
         buttons.SetButtonPosition("Train-OK", at.x, at.y);
     }
-    for (const StepNode* node = element.first_node("Button"); node; node = node->next_sibling("Button")) {
-        const StepNode* state = node->first_node("state");
+    for (const TutorialStepNode* node = element.first_node("Button"); node; node = node->next_sibling("Button")) {
+        const TutorialStepNode* state = node->first_node("state");
         buttons.Add(stepButton(Xml::getStringAttribute(node, "name"), owner, stepPoint(node->first_node("position")),
                                Xml::getStringAttribute(state, "normal"), Xml::getStringAttribute(state, "active"),
                                Xml::getStringAttribute(state, "pressed")));
@@ -159,7 +160,7 @@ void TutorialStep::readAuraOrField(const rapidxml::xml_node<char>& element)
 {
     auraScript.clear();
     auraTexture = nullptr;
-    if (const StepNode* aura = element.first_node("Aura")) {
+    if (const TutorialStepNode* aura = element.first_node("Aura")) {
         auraTexture = stepPicture(Xml::getStringAttribute(aura, "texture"));
         auraPos = stepPoint(aura);
         auraScript = Xml::getStringAttribute(aura, "script");
@@ -168,7 +169,7 @@ void TutorialStep::readAuraOrField(const rapidxml::xml_node<char>& element)
             name = Xml::getStringAttribute(aura, "name");
         return;
     }
-    const StepNode* fieldNode = element.first_node("Field");
+    const TutorialStepNode* fieldNode = element.first_node("Field");
     field = fieldNode ? IRect(stepCoordinate(fieldNode, "x"), stepCoordinate(fieldNode, "y"),
                               stepCoordinate(fieldNode, "width"), stepCoordinate(fieldNode, "height"))
                       : IRect(-100, -100, 10, 10);
@@ -195,7 +196,8 @@ void TutorialStepFile::ReadSteps(TutorialSteps& steps, GUI::Widget* owner)
     steps.clear();
     if (!root)
         return;
-    for (const StepNode* node = root->first_node("tutorial_info"); node; node = node->next_sibling("tutorial_info")) {
+    const char* element = "tutorial_info";
+    for (const TutorialStepNode* node = root->first_node(element); node; node = node->next_sibling(element)) {
         const std::string stepName = Xml::getStringAttribute(node, "name");
         if (stepName.empty()) {
             // A step without a name could never be asked for, and "" means "no step" to callers.

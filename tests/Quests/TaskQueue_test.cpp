@@ -195,7 +195,21 @@ TEST_F(TaskQueueTest, ClearQueueKeepsTheRunningTaskAndStopForgetsIt)
     EXPECT_TRUE(queue.IsIdle()) << "nothing was left to start";
     EXPECT_FALSE(gameInfo.HintWasShowed("StoryTwo"));
 
+    // A task queued after the clear, while the first still ran, starts when the first ends.
     first.finished = false;
+    first.finishAtUpdate = 0;
+    queue.AddTask(&first, "StoryOne");
+    queue.AcceptMessage(Message("Start"));
+    queue.AcceptMessage(Message("ClearQueue"));
+    queue.AddTask(&second, "StoryTwo");
+    first.finishAtUpdate = 1;
+    queue.Update(0.02f);
+    EXPECT_EQ(queue.GetCurrentTaskName(), "Second");
+    second.finishAtUpdate = 1;
+    queue.Update(0.02f);
+    ASSERT_TRUE(queue.IsIdle());
+
+    first.finished = second.finished = false;
     first.wantsNoMoreUpdates = false;
     second.finishAtUpdate = 1;
     second.wantsNoMoreUpdates = false;
