@@ -23,6 +23,10 @@ LoadResource("resources/train.xml")
 -- The butler: his frames, footsteps, pose sounds and texts.
 LoadResource("resources/velmer.xml")
 LoadText("texts/velmer.xml")
+-- The tutorial: its arrow, skip panel, buttons, aura and "TrainOut" sound, and its texts. Before the
+-- layers: the level screen and the shop make their tutorials, which look these up, as they load.
+LoadResource("resources/tutorial.xml")
+LoadText("texts/tutorial.xml")
 -- Effect files: XML of version 2 and 1, and one read from its binary twin (burst.pbi).
 LoadEffects("effects/demo.xml")
 LoadEffects("effects/bubbles.xml")
@@ -92,11 +96,9 @@ GUI:LoadLayers("layers/garden.xml")
 -- The garden's trees, bushes, lamps and swings, and the lamps' light.
 LoadResource("resources/garden_plants.xml")
 LoadEffects("effects/lanterns.xml")
--- The tutorial: its arrow, skip panel, buttons, aura and "TrainOut" sound, and its texts; and the
--- script functions its step files name: one called with a step's name as the step shows, one with the
--- last step's name as the tutorial ends, one when the player clicks the light of an aura step.
-LoadResource("resources/tutorial.xml")
-LoadText("texts/tutorial.xml")
+-- The script functions the tutorial's step files name: one called with a step's name as the step
+-- shows, one with the last step's name as the tutorial ends, one when the player clicks the light of an
+-- aura step.
 function TutorialStepShown(stepName)
     WriteLog("Tutorial: step " .. stepName .. " shown")
 end

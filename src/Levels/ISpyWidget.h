@@ -161,7 +161,8 @@ private:
     bool tutorialStarted = false;
     float idleTime = 0.0f;
     std::string musicTrack = "ISpyTrack5";
-    std::map<std::string, std::string> tutorialSteps;
+    // The level's controls a tutorial step may point at: none yet.
+    HandButtonWithBlick::Registry tutorialControls;
     TaskTutorial tutorial;
     TaskQueue taskQueue;
     DialogContainer dialogs;

@@ -4,6 +4,7 @@
 #include "CustomerTestSupport.h"
 #include "Anim/Skeletal/Skeleton.h"
 #include "Levels/CustomerFace.h"
+#include "Quests/Support/TutorialFixture.h"
 #include "Quests/TaskTutorial.h"
 
 #include <gtest/gtest.h>
@@ -92,10 +93,9 @@ TEST_F(Customers, ACustomerSeatedBeforeTheStartWaitsForPlayAndEntersSilently)
 
 TEST_F(Customers, WhileATutorialStepRunsTheCustomerArrivesAtOnceAndItsClockStands)
 {
-    std::map<std::string, std::string> steps;
-    TaskTutorial tutorial(nullptr, steps);
+    TaskTutorial tutorial(nullptr, nullptr);
     levelTutorial = &tutorial;
-    tutorial.SetCurrentStep("TrainISpyHello1");
+    queueTutorialStep(tutorial, "TrainISpyHello1");
     levelState = LevelPlaying;
     ASSERT_TRUE(desk().AddCustomer(orderOf({add("cup", IRect(0, 0, 10, 10))})));
     EXPECT_FLOAT_EQ(seat(0).getTimer(), 0.0f);

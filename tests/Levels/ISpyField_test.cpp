@@ -3,6 +3,7 @@
 #include "Levels/ISpyField.h"
 #include "Levels/ISpyLevelInfo.h"
 #include "LevelTestSupport.h"
+#include "Quests/Support/TutorialFixture.h"
 #include "Quests/TaskTutorial.h"
 #include "Core/Resources/ResourceManagerImpl.h"
 
@@ -32,8 +33,7 @@ protected:
         return raw;
     }
 
-    std::map<std::string, std::string> steps;
-    TaskTutorial tutorial {nullptr, steps};
+    TaskTutorial tutorial {nullptr, nullptr};
     ISpyField field;
 };
 
@@ -73,7 +73,7 @@ TEST_F(Field, AClickIsAFindAMissOrNeither)
         if (c.blocked)
             for (int i = 0; i < 3; ++i)
                 field.getModerator()->OnMiss();
-        tutorial.SetCurrentStep(c.step);
+        queueTutorialStep(tutorial, c.step);
         Core::InputState::reset();
         if (c.rightButton)
             Core::InputState::rightPressed();
@@ -124,7 +124,7 @@ TEST_F(Field, ThePhotoFlashPeaksAtFullWhiteAndIsHeldDuringItsStep)
     EXPECT_EQ(field.getPhotoFlash(), 0.0f) << "faded out, not below 0";
     EXPECT_EQ(flashAlpha(), "none");
 
-    tutorial.SetCurrentStep("TrainISpyPhoto2");
+    queueTutorialStep(tutorial, "TrainISpyPhoto2");
     field.setPhotoFlash(1.0f);
     for (int i = 0; i < 10; ++i)
         field.Update(0.1f);
@@ -179,7 +179,7 @@ TEST_F(Field, OnTheFirstTwoLevelsTheUntaughtPickupGlittersEveryTwentySeconds)
     EXPECT_EQ(coin->glitters, std::vector<std::string>({"glitter15"}));
 
     // A running tutorial step holds the timers.
-    tutorial.SetCurrentStep("TrainISpyHello2");
+    queueTutorialStep(tutorial, "TrainISpyHello2");
     const float held = field.getGlitterTimer();
     field.Update(30.0f);
     EXPECT_FLOAT_EQ(field.getGlitterTimer(), held);

@@ -7,6 +7,7 @@
 #include "Levels/ISpyLevelInfo.h"
 #include "Levels/LevelGlobals.h"
 #include "Levels/LevelTimer.h"
+#include "Quests/Support/TutorialFixture.h"
 #include "Quests/TaskTutorial.h"
 #include "SceneObjects/SceneObjectTestSupport.h"
 #include "Shell/UserFolder.h"
@@ -133,8 +134,7 @@ protected:
         ASSERT_TRUE(writer.writeToFile(historyFile()));
     }
 
-    std::map<std::string, std::string> steps;
-    TaskTutorial tutorial {nullptr, steps};
+    TaskTutorial tutorial {nullptr, nullptr};
     ISpyLevelInfo info;
 };
 
@@ -219,7 +219,7 @@ TEST_F(LevelStart, TutorialsKeepTheirObjectAndTheirPickup)
     };
     for (const auto& c : cases)
     {
-        tutorial.SetCurrentStep(c.step);
+        queueTutorialStep(tutorial, c.step);
         start(pics);
         ASSERT_FALSE(field->getOrders().empty()) << c.step;
         if (*c.lastOrder)

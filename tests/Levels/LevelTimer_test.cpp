@@ -3,6 +3,7 @@
 #include "Levels/LevelTimer.h"
 #include "LevelScreenRecorder.h"
 #include "LevelTestSupport.h"
+#include "Quests/Support/TutorialFixture.h"
 #include "Quests/TaskTutorial.h"
 
 #include <gtest/gtest.h>
@@ -95,8 +96,7 @@ TEST_F(Clock, ALimitOf300WarnsOnceAt285AndEndsTheLevelOnceAt300)
 
 TEST_F(Clock, TimeOutsidePlayDuringATutorialStepOrAfterTheEndDoesNotCount)
 {
-    std::map<std::string, std::string> steps;
-    TaskTutorial tutorial(nullptr, steps);
+    TaskTutorial tutorial(nullptr, nullptr);
     const struct
     {
         const char* what;
@@ -113,7 +113,7 @@ TEST_F(Clock, TimeOutsidePlayDuringATutorialStepOrAfterTheEndDoesNotCount)
     {
         start(300.0f);
         levelState = c.state;
-        tutorial.SetCurrentStep(c.step);
+        queueTutorialStep(tutorial, c.step);
         levelTutorial = &tutorial;
         for (int i = 0; i < 40; ++i)
             timer.Update(0.25f);

@@ -3,6 +3,7 @@
 #include "Core/App/MessageManagerImpl.h"
 #include "Levels/CustomerTestSupport.h"
 #include "Levels/MoneyCoin.h"
+#include "Quests/Support/TutorialFixture.h"
 #include "Quests/TaskTutorial.h"
 #include "SceneObjectTestSupport.h"
 #include "SceneObjects/ISpyItemCoin.h"
@@ -155,20 +156,19 @@ TEST_F(Pickups, TheShowPickupAddsAHintAndFadesInPlace)
 
 TEST_F(Pickups, TheShowPickupWaitsInTheAirDuringItsTutorialStep)
 {
-    std::map<std::string, std::string> steps;
-    TaskTutorial tutorial(nullptr, steps);
+    TaskTutorial tutorial(nullptr, nullptr);
     levelTutorial = &tutorial;
     auto show = make<ISpyItemShowHint>("ShowHint");
     ASSERT_TRUE(show->OnClick(centre()));
     EXPECT_EQ(screen->count("ShowTutorial"), 1);
-    tutorial.SetCurrentStep("TrainISpyHint1"); // the step the click asked for
+    queueTutorialStep(tutorial, "TrainISpyHint1"); // the step the click asked for
     runUntil(*show, ISpyPurchase::Flying);
     for (int i = 0; i < 500; ++i)
         show->Update(0.01f);
     EXPECT_EQ(show->getFindState(), ISpyPurchase::Flying);
     EXPECT_GE(show->getProgress(), 0.05f);
     EXPECT_LT(show->getProgress(), 0.07f);
-    tutorial.SetCurrentStep("");
+    queueTutorialStep(tutorial, "");
     runUntil(*show, ISpyPurchase::FadingInPlace);
     EXPECT_EQ(show->getFindState(), ISpyPurchase::FadingInPlace);
 }

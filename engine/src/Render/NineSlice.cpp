@@ -82,6 +82,14 @@ void DrawNineSlice(Texture* texture, const IRect& window, const NineSliceBorders
     if (picture.width <= 0 || picture.height <= 0 || allocated.width <= 0 || allocated.height <= 0)
         return;
     texture->Bind(0, 0);
+    DrawNineSliceCells(picture, allocated, window, borders, gap);
+}
+
+void DrawNineSliceCells(const IRect& picture, const IRect& allocated, const IRect& window,
+                        const NineSliceBorders& borders, const NineSliceGap& gap)
+{
+    if (picture.width <= 0 || picture.height <= 0 || allocated.width <= 0 || allocated.height <= 0)
+        return;
     const Cuts xs = cutsOf(picture.width, borders.left, borders.right, window.x, window.width);
     const Cuts ys = cutsOf(picture.height, borders.bottom, borders.top, window.y, window.height);
     const float aw = static_cast<float>(allocated.width);

@@ -35,4 +35,10 @@ struct NineSliceGap {
 void DrawNineSlice(Texture* texture, const IRect& window, const NineSliceBorders& borders,
                    const NineSliceGap& gap = NineSliceGap());
 
+// The same cells for whatever is bound at stage 0, cut as a picture of the drawn size picture
+// within the allocated size allocated: a shadow drawn with its frame's cells, whatever its own
+// size. Nothing is drawn for an empty size.
+void DrawNineSliceCells(const IRect& picture, const IRect& allocated, const IRect& window,
+                        const NineSliceBorders& borders, const NineSliceGap& gap = NineSliceGap());
+
 } // namespace Render
