@@ -23,6 +23,8 @@ LoadResource("resources/train.xml")
 -- The butler: his frames, footsteps, pose sounds and texts.
 LoadResource("resources/velmer.xml")
 LoadText("texts/velmer.xml")
+-- The phrases of the dialogue trees.
+LoadText("texts/dialog_trees.xml")
 -- Effect files: XML of version 2 and 1, and one read from its binary twin (burst.pbi).
 LoadEffects("effects/demo.xml")
 LoadEffects("effects/bubbles.xml")
