@@ -462,3 +462,34 @@ TEST_F(DialogTrees, BadPositionsEndTheTalkAndBothReturnToTheirLogic)
     EXPECT_EQ(states(), "0 0 0");
     EXPECT_EQ(log.count("No Such DialogTree: Missing"), 1u);
 }
+
+// The demo's trees: every phrase has its text, every option leads to a vertex that exists, and the
+// pair's tree asks about the kennel, jumps into another tree and ends.
+TEST_F(DialogTrees, DemoTreesLeadToPhrasesThatExist)
+{
+    const std::string data = QD_TEST_DATA_DIR;
+    filetest::writeFile(PersController::kFile, filetest::readFile(data + "/DialogSettings.xml"));
+    const std::string texts = filetest::readFile(data + "/texts/dialog_trees.xml");
+    PersController demo;
+    demo.Load(&butler, &dog);
+    ASSERT_EQ(demo.trees.size(), 3u);
+    bool kennelTerm = false;
+    bool jump = false;
+    bool last = false;
+    for (const auto& [name, tree] : demo.trees) {
+        for (const DialogVertex& vertex : tree.vertices) {
+            EXPECT_NE(texts.find(">" + vertex.textId + "<"), std::string::npos) << vertex.textId;
+            EXPECT_TRUE(vertex.lastPhrase || !vertex.options.empty()) << vertex.textId;
+            last = last || (name != "VelmerAlone" && vertex.lastPhrase);
+            for (const DialogOption& option : vertex.options) {
+                const std::string target = option.nameTree.empty() ? name : option.nameTree;
+                ASSERT_TRUE(demo.trees.count(target)) << target;
+                EXPECT_NE(demo.trees.at(target).VertexAt(option.num), nullptr) << vertex.textId;
+                kennelTerm = kennelTerm || option.terms.count("Kennel");
+                jump = jump || !option.nameTree.empty();
+            }
+        }
+    }
+    EXPECT_TRUE(kennelTerm && jump && last);
+    EXPECT_NE(texts.find(">Tree_Clicked<"), std::string::npos);
+}
