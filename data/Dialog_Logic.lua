@@ -7,10 +7,10 @@
 -- a step ends the dog's part too (the trees move on at every end they hear). A text id ending in
 -- "_End" is a tree's last phrase. A click on either ends the talk and comes to PersOnClick.
 
-local treeTalk = { ready = {}, over = false }
+local treeTalk = { ready = {}, over = false, pair = false }
 local places = { Velmer = IPoint(417, 256), Dog = IPoint(420, 160) }
 
-local function freshTalk() treeTalk = { ready = {}, over = false } end
+local function freshTalk() treeTalk = { ready = {}, over = false, pair = false } end
 
 function StartTreeTalk(tree, vertex)
     freshTalk()
@@ -20,6 +20,7 @@ end
 
 function StartPairTalk(tree, vertex)
     freshTalk()
+    treeTalk.pair = true
     WriteLog("Tree talk " .. tree .. " starts with the dog")
     StartDialogWithPerson(tree, vertex, "Velmer_Dog")
 end
@@ -63,6 +64,14 @@ end
 
 function Velmer_Dialog_Action() dialogAction("Velmer") end
 function Dog_Dialog_Action() dialogAction("Dog") end
+
+-- A dog whose own logic is asked even while it is in a tree calls this first: it walks the dog into
+-- place once for a talk with the butler; true when it queued that.
+function DogTreeTalkLogic()
+    if not treeTalk.pair or treeTalk.ready.Dog or treeTalk.over then return false end
+    dialogAction("Dog")
+    return true
+end
 
 local function isDogLine(textId) return string.find(textId, "_Woof", 1, true) ~= nil end
 
