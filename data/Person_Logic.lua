@@ -7,7 +7,8 @@
 -- and an idle action drawn by weight comes to _RunRandomAction(name) or, keeping quiet,
 -- _RunRandomActionMolcha(name) ("RandomWalking" when none was drawn). Each function must queue at
 -- least one action; one that queues nothing costs the character a one-second wait.
--- The butler's functions are in Velmer.lua; the dog's and the helpers both use are here.
+-- The butler's functions are in Velmer.lua, the dialogue trees' (_Dialog_Action, _TalkActionById) in
+-- Dialog_Logic.lua; the dog's and the helpers both use are here.
 
 -- The character of that person name, or nil (logged by the game) when its scene has none.
 function PersonOf(name)
@@ -34,7 +35,6 @@ function Dog_Logic() dogStroll(420, 160, "") end
 function Dog_Garden_Logic() dogStroll(380 + Random("DogStrollX", 0, 12) * 10, 90 + Random("DogStrollY", 0, 6) * 10, "") end
 function Dog_Quest_Logic() WaitAndSay("Dog", 2, "") end
 function Dog_Tutorial_Logic(tutorialName) WaitAndSay("Dog", 2, "") end
-function Dog_Dialog_Action() WaitAndSay("Dog", 1.5, "") end
 function Dog_RunRandomAction(action) dogStroll(400, 120, "Dog_Woof") end
 function Dog_RunRandomActionMolcha(action) dogStroll(400, 120, "") end
 function Dog_RunRandomActionInMainMenu() WaitAndSay("Dog", 4, "") end

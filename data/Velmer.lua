@@ -6,11 +6,12 @@ local function strollAndSay(x, y, textId)
     WaitAndSay("Velmer", 2, textId)
 end
 
-function Velmer_Logic() strollAndSay(417, 256, "Velmer_Hall") end
+function Velmer_Logic()
+    if not MaybeStartTreeTalk() then strollAndSay(417, 256, "Velmer_Hall") end
+end
 function Velmer_Garden_Logic() strollAndSay(300 + Random("VelmerStrollX", 0, 10) * 20, 120 + Random("VelmerStrollY", 0, 8) * 10, "Velmer_Garden") end
 function Velmer_Quest_Logic() WaitAndSay("Velmer", 3, "Velmer_Quest") end
 function Velmer_Tutorial_Logic(tutorialName) WaitAndSay("Velmer", 3, "Velmer_Tutorial") end
-function Velmer_Dialog_Action() WaitAndSay("Velmer", 1.5, "") end
 function Velmer_RunRandomActionInMainMenu() WaitAndSay("Velmer", 5, "Velmer_Menu") end
 function Velmer_RunRandomActionEndGame() WaitAndSay("Velmer", 4, "Velmer_EndGame") end
 

@@ -27,6 +27,8 @@ LoadText("texts/velmer.xml")
 -- layers: the level screen and the shop make their tutorials, which look these up, as they load.
 LoadResource("resources/tutorial.xml")
 LoadText("texts/tutorial.xml")
+-- The phrases of the dialogue trees.
+LoadText("texts/dialog_trees.xml")
 -- Effect files: XML of version 2 and 1, and one read from its binary twin (burst.pbi).
 LoadEffects("effects/demo.xml")
 LoadEffects("effects/bubbles.xml")

@@ -155,7 +155,6 @@ void Garden::Init()
     auto* butler = dynamic_cast<LittlePeople*>(object("LittlePeople"));
     auto* dog = dynamic_cast<Dog*>(object("Dog"));
     ScriptCharacters::RecordGardenCharacters(butler, dog);
-    persController.Load(butler, dog);
     if (butler)
         butler->LoadSettings();
     if (GardenObject* butlerObject = object("LittlePeople"))

@@ -198,6 +198,7 @@ public:
     AmbientSoundSet ambientSounds;
     std::vector<std::unique_ptr<GardenObject>> temporaryObjects;
     std::unique_ptr<GardenObject> stick;
+    // Never loaded: it stays idle and the dialogue reports passed to it change nothing.
     PersController persController;
     // A named walk position: its variants by number, each a list of (x, y, arrow).
     struct WalkPoint

@@ -133,9 +133,9 @@ public:
     void ResetUnboughtFlightPaths();
     // The name suffix of a variant: 1 "_first" ... 5 "_fifth", anything else none.
     static std::string GetVariantSuffix(int variant);
-    // With an empty person the butler's tree alone, else the tree with that partner.
-    void StartDialog(const std::string& dialogName, const std::string& personName);
-    void StartDialog(const std::string& dialog, int value, const std::string& person) override;
+    // A dialogue tree from the start vertex: with an empty person the butler's alone, else with
+    // that partner.
+    void StartDialog(const std::string& dialog, int start, const std::string& person) override;
 
     // --- Rain and thunder (HallRainAndThunder.cpp) ---------------------------------------------------
     // duration seconds from progress (0..1; below 0 a delay in seconds, above 1 an end) at strength;

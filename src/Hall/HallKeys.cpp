@@ -5,6 +5,8 @@
 
 #include <rapidxml.hpp>
 
+#include "Characters/Dog.h"
+#include "Characters/LittlePeople.h"
 #include "Core/App/InputState.h"
 #include "Core/Util/Log.h"
 #include "Core/Util/Parse.h"

@@ -9,6 +9,7 @@
 
 #include <set>
 
+#include "Characters/Dog.h"
 #include "Characters/LittlePeople.h"
 #include "Core/App/MessageManagerImpl.h"
 #include "Core/Screens/GUIManager.h"

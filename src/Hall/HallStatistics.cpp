@@ -69,15 +69,13 @@ std::string Hall::GetVariantSuffix(int variant)
     return variant >= 1 && variant <= 5 ? suffixes[variant - 1] : "";
 }
 
-void Hall::StartDialog(const std::string& dialogName, const std::string& personName)
+void Hall::StartDialog(const std::string& dialog, int start, const std::string& person)
 {
-    if (personName.empty())
-        persController.StartDialogTree(dialogName);
+    if (person.empty())
+        persController.StartDialogTree(dialog, start);
     else
-        persController.StartDialogTreeWithPerson(dialogName, personName);
+        persController.StartDialogTreeWithPerson(dialog, start, person);
 }
-
-void Hall::StartDialog(const std::string& dialog, int, const std::string& person) { StartDialog(dialog, person); }
 
 // --- Services of later work ------------------------------------------------------------------------
 

@@ -239,7 +239,7 @@ TEST_F(CharacterLogic, TheDemoScriptsQueueABehaviourInEveryMode)
         Lua::module(L)[(ScriptInterface::CharacterFunctions(), ScriptInterface::UtilityFunctions())];
     ASSERT_EQ(luatest::runChunk("WriteLog = WriteLog or function() end"), "");
     const std::string data = QD_TEST_DATA_DIR;
-    for (const char* script : {"/Velmer.lua", "/Person_Logic.lua"})
+    for (const char* script : {"/Dialog_Logic.lua", "/Velmer.lua", "/Person_Logic.lua"})
         ASSERT_EQ(luaL_dofile(L, (data + script).c_str()), 0) << lua_tostring(L, -1);
 
     const std::vector<std::function<void(PeopleParent&)>> modes = {

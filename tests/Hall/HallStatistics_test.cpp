@@ -96,11 +96,17 @@ TEST_F(HallStatisticsTest, VariantSuffixes)
 TEST_F(HallStatisticsTest, ScriptsStartDialoguesThroughTheHall)
 {
     writePurchases("");
-    makeHall();
-    hallScriptLink().StartDialog("Morning", 0, "");
-    hallScriptLink().StartDialog("Walk", 0, "Dog");
-    EXPECT_EQ(log.count("PersController: dialogue \"Morning\" (no dialogue trees yet)"), 1u);
-    EXPECT_EQ(log.count("PersController: dialogue \"Walk\" with \"Dog\" (no dialogue trees yet)"), 1u);
+    Hall& scene = makeHall();
+    hallScriptLink().StartDialog("Morning", 2, "");
+    EXPECT_EQ(scene.persController.currentTree, "Morning");
+    EXPECT_EQ(scene.persController.currentVertex, 2);
+    hallScriptLink().StartDialog("Walk", 3, "Velmer_Dog");
+    EXPECT_EQ(scene.persController.currentTree, "Walk");
+    EXPECT_EQ(scene.persController.currentVertex, 3);
+    // The demo-less hall holds no trees: both are refused.
+    EXPECT_EQ(log.count("No Such DialogTree: Morning"), 1u);
+    EXPECT_EQ(log.count("No Such DialogTree: Walk"), 1u);
+    EXPECT_EQ(scene.persController.state, 0);
 }
 
 TEST_F(HallStatisticsTest, MapEntryOfAnObject)

@@ -3,6 +3,7 @@
 // and the screensaver's mouse go.
 #include "HallTestSupport.h"
 
+#include "Characters/LittlePeople.h"
 #include "Core/App/InputState.h"
 #include "Core/App/MessageManagerImpl.h"
 #include "Shell/ScriptInterface/ScriptCharacters.h"
@@ -50,7 +51,7 @@ TEST_F(HallSceneTest, FactoryMakesKindsCagePairsAndSkipsTheRest)
     ScriptCharacters::SelectHall();
     EXPECT_EQ(ScriptCharacters::currentButler(), find("LittlePeople"));
     EXPECT_EQ(ScriptCharacters::currentDog(), find("Dog"));
-    EXPECT_EQ(scene.persController.talkActivePerson, "NoBody");
+    EXPECT_EQ(static_cast<GardenObject*>(scene.persController.butler), find("LittlePeople"));
 
     hall.reset();
     EXPECT_EQ(currentHall(), nullptr);
