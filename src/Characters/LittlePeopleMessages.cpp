@@ -1,7 +1,8 @@
 // The butler's message handler: the estate's messages in their order of recognition. He passes the
 // scenes' and the shop's business on, switches his modes, reacts to shopping and purchases, talks,
 // dreams, answers the developer keys, runs his phone calls, plays with the dog and does his chores.
-// Anything he does not know reaches the script hook "Velmer_AcceptMessage" and then the character's own handler.
+// Anything he does not know reaches the script hook "Velmer_AcceptMessage" and then the character's
+// own handler.
 #include "Characters/LittlePeople.h"
 
 #include <algorithm>
