@@ -97,13 +97,13 @@ PHRASE_AT=$(grep -obF "$PHRASE_END" "$LOG" | head -n 1 | cut -d: -f1)
 STORY_END_AT=$(grep -obF "Shop: EndHistoryMode" "$LOG" | tail -n 1 | cut -d: -f1)
 [ -n "$PHRASE_AT" ] && [ -n "$STORY_END_AT" ] && [ "$STORY_END_AT" -gt "$PHRASE_AT" ] ||
     fail "the end of the phone call did not end the story mode"
-# The caller's window (layers/dialogs.xml "DialogGuest") shows its bubble over the hall.
+# The caller's window (layers/dialogs.xml "DialogGuest") shows its bubble over the hall: the call's
+# shade only darkens, the bubble brightens pixels.
 shown=0
 for n in 1 2 3; do
     [ -f "$WORK/call$n.png" ] || continue
-    pixels=$(python3 "$ROOT/tests/region_changed.py" "$WORK/after_clicks.png" "$WORK/call$n.png" 490,300,620,400 \
-        "the caller's bubble" | grep -o "[0-9]* pixels" | grep -o "[0-9]*")
-    [ "${pixels:-0}" -ge 2000 ] && shown=1
+    python3 "$ROOT/tests/region_brighter.py" "$WORK/after_clicks.png" "$WORK/call$n.png" 490,300,620,400 500 \
+        "the caller's bubble" && shown=1
 done
 [ "$shown" -eq 1 ] || fail "no screenshot shows the phone call's window"
 if grep -q "No such text\|Assertion failed" "$LOG"; then
