@@ -57,8 +57,17 @@ function VelmerOnClick(message)
     butler:AcceptMessage(Message("RunHearts"))
 end
 
--- A click the scenes hand to the scripts.
-function OnClick(message) WriteLog("OnClick " .. message:getData()) end
+-- A click the scenes hand to the scripts (and the butler's, on his way to the phone, with the
+-- seconds since his last click).
+function OnClick(message)
+    WriteLog("OnClick " .. message:getData() .. " after " ..
+        string.format("%.1f", message:getVariables():getFloat("TimeFromLastClick")) .. " s")
+end
+
+-- The phone calls' script (PhoneDialog.xml): told of every phrase of the call that ended.
+function PhoneDialogHeard(message)
+    WriteLog("PhoneDialogHeard " .. message:getPublisher() .. " " .. message:getData())
+end
 
 -- His comments on what the player bought or redecorated.
 function TalkAfterPurchase(purchase) WaitAndSay("Velmer", 2, "Velmer_Purchase") end

@@ -4,29 +4,71 @@
 #    answer and send hearts (screenshots before and after differ round him);
 #  - the developer key "k" runs his nine scripts again (each logs "<name> ran" a second time);
 #  - "CallDog" plays one of his three dog calls ("PeopleCallDog" n at 6250 + 100 n Hz) into the wave
-#    output.
+#    output;
+#  - with the kennel bought (purchase 3) and "FirstQuest" and "Collector1After" shown, clicks on the
+#    phone, the rocking chair and the kennel, 2.2 s of game time apart (slow frames count 0.1 s
+#    each), each start his reaction and cut the one before short (the log counts the actions cut);
+#  - Ctrl+Shift+W makes him take the phone call "Example": the phone dialogue's window shows its
+#    bubble (screenshots), clicks move it on, its script logs each phrase ("KillTrainWindow") and
+#    the end of the call ends the story mode ("Shop: EndHistoryMode" after them).
 set -u
 GAME=$1
 ROOT=$2
 . "$ROOT/tests/game_test_lib.sh"
 need_python3
 
-open_hall_with_progress "00000000000000000000"
+open_hall_with_progress "00010000000000000000"
 cat >>"$DATA/start.lua" <<'LUA'
 gameInfo:setBool("DevMode", true)
+gameInfo:SetShowHistory("FirstQuest")
+gameInfo:SetShowHistory("Collector1After")
 SelectHall()
 GetPers("Velmer"):SetPosition(IPoint(426, 260))
 LUA
 record_sound_to_wave
-export QD_TEST_MOVES="50:426,300;427,300;426,300"
-export QD_TEST_CLICKS_AT="60:426,300"
-export QD_TEST_LUA='90:GetPers("Velmer"):AcceptMessage(Message("KeyPress", "107"))|110:GetPers("Velmer"):AcceptMessage(Message("CallDog"))'
-export QD_SCREENSHOTS_AT="58:$WORK/before_click.png;75:$WORK/click1.png;80:$WORK/click2.png;85:$WORK/click3.png;130:$WORK/end.png"
+# Window pixels of the middles: the phone's handset (scene 700 + 23, 220 + 55), the chair
+# (256 + 35, 291 + 30), the kennel (410 + 50, 20 + 40). The mouse rests on each a few frames before its click, so that
+# the hall finds it under the mouse.
+PHONE=723,325
+CHAIR=291,279
+KENNEL=460,540
+MOVES="50:426,300;427,300;426,300$(repeat_click 426,300 84)$(repeat_click $PHONE 22)$(repeat_click $CHAIR 22)$(repeat_click $KENNEL 6)"
+export QD_TEST_MOVES="$MOVES"
+export QD_TEST_CLICKS_AT="60:426,300;140:$PHONE;162:$CHAIR;184:$KENNEL"
+LUA='90:GetPers("Velmer"):AcceptMessage(Message("KeyPress", "107"))|110:GetPers("Velmer"):AcceptMessage(Message("CallDog"))'
+frame=138
+while [ "$frame" -le 190 ]; do
+    LUA="$LUA|$frame:$SLOW_FRAME"
+    frame=$((frame + 1))
+done
+export QD_TEST_LUA="$LUA"
+export QD_TEST_KEYS="200:ctrl+shift+W"
+export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
+: >"$QD_TEST_CLICK_FEED"
+export QD_SCREENSHOTS_AT="58:$WORK/before_click.png;75:$WORK/click1.png;80:$WORK/click2.png;85:$WORK/click3.png;130:$WORK/end.png;192:$WORK/after_clicks.png"
 start_game
 wait_for_files 300 "$WORK/end.png" || fail "no screenshot after the dog was called"
 wait_for_log_line "VelmerOnClick after" || fail "a click on the butler did not reach \"VelmerOnClick\""
-# Let the call play out.
-sleep 1
+wait_for_files 300 "$WORK/after_clicks.png" || fail "no screenshot after the clicks on the furniture"
+# The phone call: screenshots while its first phrase shows, then clicks (a phrase takes them after
+# half a second) until its last phrase has ended.
+PHRASE_END="PhoneDialogHeard KillTrainWindow PhoneExample2"
+if wait_for_log_line "Dialogue started: Example"; then
+    for n in 1 2 3; do
+        sleep 0.7
+        echo "shot:$WORK/call$n.png" >>"$QD_TEST_CLICK_FEED"
+    done
+    wait_for_files 60 "$WORK/call3.png" || fail "no screenshot of the phone call"
+    for _ in $(seq 1 30); do
+        grep -qF "$PHRASE_END" "$LOG" && break
+        echo "100,60" >>"$QD_TEST_CLICK_FEED"
+        sleep 1
+    done
+    wait_for_log_line "$PHRASE_END" || fail "the phone call did not end"
+    sleep 0.5
+else
+    fail "Ctrl+Shift+W started no phone call"
+fi
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 
@@ -43,6 +85,27 @@ for shot in click1 click2 click3; do
     fi
 done
 [ "$changed" -eq 1 ] || fail "nothing changed round the butler after the click"
+# Each click starts a reaction; the chair's and the kennel's cut the reaction before short.
+check_log_order "a click on \"Phone\" cuts" "a click on \"Kreslo\" cuts" "a click on \"Kennel\" cuts"
+for object in Kreslo Kennel; do
+    grep -q "a click on \"$object\" cuts [1-9][0-9]* queued actions short" "$LOG" ||
+        fail "the click on \"$object\" cut no reaction short: $(grep -o "a click on \"$object\" cuts [0-9]*" "$LOG")"
+done
+# The call's phrases, each logged by its script, and then the end of the story mode.
+check_log_order "Dialogue started: Example" "PhoneDialogHeard KillTrainWindow PhoneExample1" "$PHRASE_END"
+PHRASE_AT=$(grep -obF "$PHRASE_END" "$LOG" | head -n 1 | cut -d: -f1)
+STORY_END_AT=$(grep -obF "Shop: EndHistoryMode" "$LOG" | tail -n 1 | cut -d: -f1)
+[ -n "$PHRASE_AT" ] && [ -n "$STORY_END_AT" ] && [ "$STORY_END_AT" -gt "$PHRASE_AT" ] ||
+    fail "the end of the phone call did not end the story mode"
+# The caller's window (layers/dialogs.xml "DialogGuest") shows its bubble over the hall: the call's
+# shade only darkens, the bubble brightens pixels.
+shown=0
+for n in 1 2 3; do
+    [ -f "$WORK/call$n.png" ] || continue
+    python3 "$ROOT/tests/region_brighter.py" "$WORK/after_clicks.png" "$WORK/call$n.png" 490,300,620,400 500 \
+        "the caller's bubble" && shown=1
+done
+[ "$shown" -eq 1 ] || fail "no screenshot shows the phone call's window"
 if grep -q "No such text\|Assertion failed" "$LOG"; then
     grep "No such text\|Assertion failed" "$LOG" | head -3
     fail "the log reports a missing text or an assertion"

@@ -7,7 +7,8 @@
 // his overlay reads out the path map under the mouse, his state and the memory in use
 // (LittlePeopleOverlay.cpp). His behaviours queue fixed plans of small actions with messages
 // (LittlePeopleBehaviours*.cpp); his idle choice keeps a pose going and he puts down what he carries
-// (LittlePeopleIdle.cpp).
+// (LittlePeopleIdle.cpp). The shop's phone calls ring, he answers and talks until the call's
+// dialogue ends (LittlePeoplePhone.cpp).
 #include <map>
 #include <memory>
 #include <string>
@@ -96,6 +97,10 @@ public:
     virtual void RunTalkPhone(const std::string& text);
     // Answers the phone for phoneDialogName; true.
     virtual bool RunPhoneDialog();
+    // Requests the phone call `name` of "PhoneDialog.xml": after `wait` seconds he walks to the phone
+    // and the dialogue runs. Placed at random, he first stands at one of seven fixed points. A name
+    // the phone dialogues do not hold changes nothing.
+    void StartPhoneDialog(const std::string& name, float wait, bool placeAtRandom);
     // The phone-talk pose of an index 0 to 2; any other is reported and gives the empty name.
     std::string PhoneTalkName(int index);
     // The index of the point nearest to him (the first of equals); 0, reported, when none lies
@@ -148,6 +153,7 @@ private:
     bool acceptSceneMessage(const Message& message);
     bool acceptPlayMessage(const Message& message);
     bool acceptBehaviourMessage(const Message& message);
+    bool acceptPhoneMessage(const Message& message);
     bool acceptChoreMessage(const Message& message);
     bool acceptShoppingMessage(const Message& message);
     bool acceptTalkMessage(const Message& message);
@@ -172,6 +178,15 @@ private:
     void walkToObjectBeforeAll(const std::string& objectName);
     void hideBroom();
     void startClickAction(const Message& message);
+    // The phone call's parts (LittlePeoplePhone.cpp).
+    void startPhoneDialogue();
+    void continuePhoneTalk();
+    void stopTalkPhone();
+    void resetPhoneDialog();
+    void phoneDialogClick();
+    void reloadPhoneDialogs();
+    // Shift with "w" or "W" (typed), or Ctrl and Shift with the "W" key.
+    static bool isPhoneReloadKey(int key);
     // A call sound panned by where he stands.
     void playCallSound(const std::string& sample);
     void leaveStayPose();

@@ -1,7 +1,8 @@
 // The butler's message handler: the estate's messages in their order of recognition. He passes the
 // scenes' and the shop's business on, switches his modes, reacts to shopping and purchases, talks,
-// dreams, answers the developer keys, plays with the dog and does his chores. Anything he does not
-// know reaches the script hook "Velmer_AcceptMessage" and then the character's own handler.
+// dreams, answers the developer keys, runs his phone calls, plays with the dog and does his chores.
+// Anything he does not know reaches the script hook "Velmer_AcceptMessage" and then the character's
+// own handler.
 #include "Characters/LittlePeople.h"
 
 #include <algorithm>
@@ -77,7 +78,6 @@ std::string furnitureDreamName(const std::string& name)
 constexpr int kKeyReload = 'k';
 constexpr int kKeyHideBubble = 't';
 constexpr int kKeyEditor = 's';
-constexpr int kKeyReloadPhone = 'W';
 constexpr int kKeyF8 = -119;
 constexpr int kKeyRight = -39;
 constexpr int kKeyLeft = -37;
@@ -88,7 +88,8 @@ constexpr int kKeyUp = -38;
 void LittlePeople::AcceptMessage(const Message& message)
 {
     if (acceptReturningRelease(message) || acceptSceneMessage(message) || acceptPlayMessage(message) ||
-        acceptBehaviourMessage(message) || acceptChoreMessage(message) || acceptShoppingMessage(message) ||
+        acceptBehaviourMessage(message) || acceptPhoneMessage(message) ||
+        acceptChoreMessage(message) || acceptShoppingMessage(message) ||
         acceptTalkMessage(message) || acceptPurchaseAndKeyMessage(message))
         return;
     CallLuaFunctionWithMessage("Velmer_AcceptMessage", message);
@@ -472,8 +473,8 @@ void LittlePeople::developerKey(const std::string& data)
         pathEditorKeys = !pathEditorKeys;
         EditorSwitched(pathEditorKeys);
     }
-    else if (key == kKeyReloadPhone && phoneDialogs)
-        phoneDialogs->Load("PhoneDialog.xml");
+    else if (isPhoneReloadKey(key))
+        reloadPhoneDialogs();
     if (pathEditorKeys && isEditorKey(key))
         EditorKey(key);
 }

@@ -9,6 +9,7 @@
 
 #include "Characters/CharacterHall.h"
 #include "Characters/Coordinates.h"
+#include "Core/Util/Log.h"
 #include "Estate/SceneSounds.h"
 #include "Lua/CallLuaFunction.h"
 #include "Quests/QuestManager.h"
@@ -152,8 +153,7 @@ void LittlePeople::startClickAction(const Message& message)
     if (clickPause < kClickReactionPause)
         return;
     if (behaviourName == "PhoneDialog") {
-        // The phone dialogue takes its own clicks; they arrive with it.
-        logNothingToDo("a click during the phone dialogue waits for the phone dialogue");
+        phoneDialogClick();
         return;
     }
     VariableSet variables = message.getVariables();
@@ -169,6 +169,8 @@ void LittlePeople::startClickAction(const Message& message)
                       (chair && (behaviourName == "Kreslo" || behaviourName == "RockingChair"));
     if (!busy) {
         clickPause = 0.0f;
+        Core::Log::instance().write("LittlePeople: a click on \"" + name + "\" cuts " +
+                                    std::to_string(actions.size()) + " queued actions short");
         FastFinishCurrentBehaviour(true);
         if (name == "Bench")
             CallLuaFunctionWithString("Velmer_RunRandomAction", "Sitting");

@@ -155,11 +155,40 @@ void TestHooks::readKeys(const std::string& list)
 
 void TestHooks::sendKeys()
 {
+    if (modifiersReleaseFrame > 0 && frame >= modifiersReleaseFrame)
+    {
+        Platform::setControlHeld(false);
+        Platform::setShiftHeld(false);
+        modifiersReleaseFrame = 0;
+    }
     const int index = frame - keysFrame;
     if (keysFrame <= 0 || index < 0 || index >= static_cast<int>(keys.size()))
         return;
-    const std::string& item = keys[static_cast<std::size_t>(index)];
+    std::string item = keys[static_cast<std::size_t>(index)];
     Core::Log::instance().write("Test key " + item);
+    // The modifiers stay held until the key's message has gone round.
+    bool control = false;
+    bool shift = false;
+    for (bool more = true; more;)
+    {
+        more = false;
+        for (auto [prefix, held] : {std::pair<const char*, bool*>("ctrl+", &control), {"shift+", &shift}})
+        {
+            const std::size_t length = std::char_traits<char>::length(prefix);
+            if (item.size() > length && item.compare(0, length, prefix) == 0)
+            {
+                *held = true;
+                item.erase(0, length);
+                more = true;
+            }
+        }
+    }
+    if (control || shift)
+    {
+        Platform::setControlHeld(control);
+        Platform::setShiftHeld(shift);
+        modifiersReleaseFrame = frame + 3;
+    }
     if (item[0] == '=')
         Platform::pushTextEvent(item.c_str() + 1);
     else

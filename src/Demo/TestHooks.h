@@ -10,7 +10,8 @@
 //                               the screen and the controllers (the effect observer) are updated
 //   QD_TEST_KEYS=N:item[;item...]  keyboard input, one item a frame from frame N: "=text" types the
 //                               (UTF-8) text, any other item presses and releases the key of that
-//                               SDL name ("Insert", "Backspace", "Left")
+//                               SDL name ("Insert", "Backspace", "Left"); "shift+" and "ctrl+" in
+//                               front hold that modifier for the item (three frames)
 //   QD_TEST_MOVES=N:x,y[;x,y...]  mouse moves to window pixels, one a frame from frame N
 //   QD_TEST_DRAG=N:x,y[;x,y...]  a drag: the left button pressed at the first point at frame N, a
 //                               move to each further point one a frame, released at the last one
@@ -74,6 +75,8 @@ private:
     std::vector<std::pair<int, std::string>> chunks;
     int keysFrame = 0;
     std::vector<std::string> keys;
+    // The frame at which the modifiers an item held are let go; 0 when none is held.
+    int modifiersReleaseFrame = 0;
     int movesFrame = 0;
     std::vector<IPoint> moves;
     int buttonsFrame = 0;

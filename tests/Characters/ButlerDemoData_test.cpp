@@ -73,3 +73,31 @@ TEST(ButlerDemoData, TheSettingsGiveTheBehavioursTheirPointsPacksAndTexts)
     EXPECT_NE(script.find("function LP_AfterAction("), std::string::npos);
     EXPECT_NE(script.find("function StartHelloPlayer("), std::string::npos);
 }
+
+TEST(ButlerDemoData, ThePhoneCallsNameWindowsTextsAndScriptsThatExist)
+{
+    const std::string calls = demoFile("PhoneDialog.xml");
+    for (const char* flavour : {"startSelf=\"true\"", "textWalkPhone=\"", "skip_by_click=\"true\"", "script=\"",
+                                "Name=\"Example\""})
+        EXPECT_NE(calls.find(flavour), std::string::npos) << flavour;
+    const std::string texts = demoFile("texts/dialogs.xml") + demoFile("texts/velmer.xml");
+    const std::string windows = demoFile("layers/dialogs.xml");
+    const std::string script = demoFile("Velmer.lua");
+    const std::regex named("(textId|textWalkPhone|nameWindow|script)=\"([^\"]+)\"");
+    int references = 0;
+    for (auto it = std::sregex_iterator(calls.begin(), calls.end(), named); it != std::sregex_iterator(); ++it) {
+        const std::string kind = (*it)[1];
+        const std::string name = (*it)[2];
+        ++references;
+        if (kind == "nameWindow")
+            EXPECT_NE(windows.find("<Layer name=\"" + name + "\">"), std::string::npos) << name;
+        else if (kind == "script")
+            EXPECT_NE(script.find("function " + name + "("), std::string::npos) << name;
+        else
+            EXPECT_NE(texts.find(">" + name + "<"), std::string::npos) << name;
+    }
+    EXPECT_GT(references, 0);
+    // A click on the phone says one of ten.
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_NE(texts.find(">TalkPhone" + std::to_string(n) + "<"), std::string::npos) << n;
+}

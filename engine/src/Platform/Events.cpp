@@ -290,6 +290,14 @@ void setControlHeld(bool held)
     SDL_SetModState(held ? static_cast<SDL_Keymod>(others | KMOD_LCTRL) : others);
 }
 
+void setShiftHeld(bool held)
+{
+    if (!ensureVideo())
+        return;
+    const SDL_Keymod others = static_cast<SDL_Keymod>(SDL_GetModState() & ~KMOD_SHIFT);
+    SDL_SetModState(held ? static_cast<SDL_Keymod>(others | KMOD_LSHIFT) : others);
+}
+
 void setTypedCharacterCodePage(int codePage) { typedCodePage = codePage; }
 
 void pushKeyEvent(const char* keyName, bool down, bool repeat, bool altHeld)

@@ -55,8 +55,9 @@ bool waitWindowEvent(WindowEvent& event);
 // The modifier keys as the keyboard has them now (not as the engine's key table remembers them).
 bool isShiftHeld();
 bool isControlHeld();
-// Sets or clears the Ctrl modifier as if the key were held (synthetic input in tests).
+// Sets or clears the Ctrl or the Shift modifier as if the key were held (synthetic input in tests).
 void setControlHeld(bool held);
+void setShiftHeld(bool held);
 
 // The code page of typed characters: a Windows code-page number, 0 for the system's ANSI page
 // (Windows-1252 here), 65001 for UTF-8. Characters the page cannot hold are dropped.
