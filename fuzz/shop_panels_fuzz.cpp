@@ -1,9 +1,12 @@
 // The shop's settings ("Shop_Settings.xml"): every root child read as a sliding panel and the
 // element "Begunok" as the design slider, then each panel driven through its moves, mouse, update
-// and drawing, and the slider dragged across its stops.
+// and drawing, and the slider dragged across its stops; then the whole shop made from the file (its
+// dog buttons, logo place and sale flight too), read again, and run through its modes' panels, a
+// few frames and its drawing.
 #include "FuzzSupport.h"
 #include "Core/App/Message.h"
 #include "Shop/DesignSlider.h"
+#include "Shop/Shop.h"
 #include "Shop/ShopPanelSet.h"
 #include "Xml/TinyXml.h"
 
@@ -45,5 +48,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         slider.SetScrollProgress(0.5f, x % 100 == 0 ? 1 : -1);
         slider.SetStop(x / 50 - 2);
     }
+
+    fuzz::writeFile("Shop_Settings.xml", data, size);
+    Shop shop("Shop", nullptr);
+    shop.LoadSettings();
+    shop.HidePanelsNow();
+    shop.SlidePanelsIn();
+    shop.EnterModePanels();
+    for (int frame = 0; frame < 6; ++frame) {
+        shop.Update(0.25f);
+        shop.Draw();
+    }
+    shop.SlidePanelsOut();
+    shop.StartStoryMovie();
+    shop.Draw();
     return 0;
 }

@@ -81,7 +81,7 @@ void forEachSaleKey(const TiXmlElement* slotInfo, const char* pathName, Read rea
 Shop::Shop(const std::string& name, const TiXmlElement* element) : Shop(name, element, ShopServices()) {}
 
 Shop::Shop(const std::string& name, const TiXmlElement* element, const ShopServices& services)
-    : GUI::Widget(name, element), services(services), tutorial(this, tutorialSteps), taskQueue(this)
+    : GUI::Widget(name, element), services(services), tutorial(this, &controlsByName), taskQueue(this)
 {
     construct();
 }

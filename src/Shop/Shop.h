@@ -182,8 +182,6 @@ private:
     // Every panel's buttons by name; the tutorial finds the control of a step here (made before
     // the tutorial, which keeps it).
     HandButtonWithBlick::Registry controlsByName;
-    // The names the tutorial's steps point at (the tutorial's own table).
-    std::map<std::string, std::string> tutorialSteps;
     TaskTutorial tutorial;
     TaskQueue taskQueue;
     // "DialogWindowBeforeISpy.xml"; also plays "EndGame".
