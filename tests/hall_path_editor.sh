@@ -40,6 +40,8 @@ export QD_TEST_BUTTONS="50:$RIGHT$(printf ';%.0s' $(seq 1 29))$RIGHT;$RIGHT;$RIG
 export QD_TEST_DRAG="55:$STROKE"
 export QD_TEST_LUA="$(printf "70:$KEY|120:$KEY|130:$KEY" 97 108 115)"
 start_game
+# A loaded machine takes minutes to its first frame; the frames counted from there take minutes more.
+wait_for_log_line "First frame drawn" || fail "the game drew no frame"
 wait_for_files 300 "$WORK/hidden.png" || fail "no screenshot after the grid was hidden"
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
