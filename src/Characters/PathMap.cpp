@@ -68,7 +68,7 @@ void PathMap::Clear()
     rows = 0;
     columns = 0;
     cells.clear();
-    baseTransparency.clear();
+    loadedCells.clear();
 }
 
 bool PathMap::Load(const std::string& file)
@@ -121,9 +121,7 @@ void PathMap::read(const rapidxml::xml_node<char>& root, const std::string& name
         }
         ++rows;
     }
-    baseTransparency.reserve(cells.size());
-    for (const PathCell& cell : cells)
-        baseTransparency.push_back(cell.transparent ? 1 : 0);
+    loadedCells = cells;
     if (lacksPoint)
         logError("Path map \"" + name + "\": an \"Elem\" without \"x\" or \"y\" stands at 0 there");
     if (unequalRows)

@@ -1,7 +1,7 @@
 #pragma once
 // A scene's path map: rows of cells as the file lists them ("Line" elements of "Elem" cells), all
-// rows as long as row 0, and the walkability each cell was loaded with (purchase maps restore it and
-// the editor saves it). The program has two, the garden's and the hall's, each loaded once by the
+// rows as long as row 0, and each cell as it was loaded (purchase maps restore its walkability, and
+// the editor saves its walkability, height and sound as loaded, whatever purchases changed since). The program has two, the garden's and the hall's, each loaded once by the
 // first character of its scene and kept for the whole run.
 #include <string>
 #include <vector>
@@ -40,7 +40,8 @@ public:
     // The index must be inside the grid.
     PathCell& Cell(const CellIndex& index) { return cells[offset(index)]; }
     const PathCell& Cell(const CellIndex& index) const { return cells[offset(index)]; }
-    bool BaseTransparent(const CellIndex& index) const { return baseTransparency[offset(index)] != 0; }
+    bool BaseTransparent(const CellIndex& index) const { return loadedCells[offset(index)].transparent; }
+    const PathCell& LoadedCell(const CellIndex& index) const { return loadedCells[offset(index)]; }
     // One grid step in a direction; no cell when it leaves the grid.
     CellIndex Step(const CellIndex& from, int direction) const;
     // One step in a direction and on over filler cells: the first cell that is no filler, or no
@@ -71,5 +72,5 @@ private:
     int rows = 0;
     int columns = 0;
     std::vector<PathCell> cells;
-    std::vector<char> baseTransparency;
+    std::vector<PathCell> loadedCells;
 };

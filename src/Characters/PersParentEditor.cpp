@@ -50,22 +50,24 @@ math::Vector3 halfwayPoint(const PathCell& a, const PathCell& b)
     return math::Vector3(static_cast<float>((a.x + b.x) / 2), static_cast<float>((a.y + b.y) / 2), 0.0f);
 }
 
-// The cell's own "Elem" element, attributes in the order the map files use; walkability as loaded.
-void writeCell(TiXmlElement& line, const PathCell& cell, bool baseTransparent)
+// The cell's own "Elem" element, attributes in the order the map files use. Only the brush's value
+// is taken as it is now; walkability, height and sound are written as loaded, so that what the
+// purchase maps changed for the purchases of the moment never overwrites the map's own values.
+void writeCell(TiXmlElement& line, const PathCell& cell, const PathCell& loaded)
 {
     TiXmlElement* elem = line.InsertEndChild(TiXmlElement("Elem"))->ToElement();
     elem->SetAttribute("x", cell.x);
     elem->SetAttribute("y", cell.y);
-    if (cell.height != 0)
-        elem->SetAttribute("h", cell.height);
-    if (baseTransparent)
+    if (loaded.height != 0)
+        elem->SetAttribute("h", loaded.height);
+    if (loaded.transparent)
         elem->SetAttribute("t", 1);
     if (cell.notUse)
         elem->SetAttribute("notUse", 1);
     if (cell.numPerson != 0)
         elem->SetAttribute("numPerson", cell.numPerson);
-    if (cell.numSound != 0)
-        elem->SetAttribute("numSound", cell.numSound);
+    if (loaded.numSound != 0)
+        elem->SetAttribute("numSound", loaded.numSound);
 }
 
 std::string pathMapText(const PathMap& map)
@@ -75,7 +77,7 @@ std::string pathMapText(const PathMap& map)
     for (int r = 0; r < map.RowCount(); ++r) {
         TiXmlElement* line = root->InsertEndChild(TiXmlElement("Line"))->ToElement();
         for (int c = 0; c < map.ColumnCount(); ++c)
-            writeCell(*line, map.Cell(CellIndex(r, c)), map.BaseTransparent(CellIndex(r, c)));
+            writeCell(*line, map.Cell(CellIndex(r, c)), map.LoadedCell(CellIndex(r, c)));
     }
     Xml::TiXmlPrinter printer;
     document.Accept(&printer);
@@ -125,6 +127,9 @@ void PersParent::EditorKey(int key)
         LoadPathMap();
         LoadPurchaseMaps();
         ApplyPurchaseMaps();
+        // The designer sees which copy was read: the developer folder's or the data folder's.
+        if (Map().RowCount() > 0)
+            logMessage("Path map reloaded: " + DevDataReadPath(inGarden ? kGardenMapFile : kHallMapFile));
         break;
     default: break;
     }

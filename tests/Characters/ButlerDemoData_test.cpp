@@ -39,12 +39,7 @@ TEST(ButlerDemoData, EveryPoseAndSampleTheBehavioursNameExists)
     const std::string resources = demoFile("resources/velmer.xml");
     const std::set<std::string> animations = ids(resources, "animation");
     const std::set<std::string> samples = ids(resources, "sample");
-    // Not in the demo's frames yet: the third talking gesture (the idle choice then falls back to
-    // the default stay, reported).
-    const std::set<std::string> notYetDrawn = {"TalkTree"};
     for (const char* pose : ButlerNames::kPoses) {
-        if (notYetDrawn.count(pose))
-            continue;
         bool any = animations.count(pose) > 0;
         for (int direction = 0; direction <= 7 && !any; ++direction)
             any = animations.count(pose + std::to_string(direction)) > 0;

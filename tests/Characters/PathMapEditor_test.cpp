@@ -236,6 +236,7 @@ TEST_F(PathMapEditorTest, KeysChangeTheHeightBrushAndTheDirectionAndOthersDoNoth
 
 TEST_F(PathMapEditorTest, ReloadReadsTheMapAndThePurchaseMapsAgain)
 {
+    filetest::LogCapture log(folder.path() / "log.htm");
     writeHall({"...", "...", "..."});
     Walker butler(1, false);
     butler.brush = 3;
@@ -250,13 +251,15 @@ TEST_F(PathMapEditorTest, ReloadReadsTheMapAndThePurchaseMapsAgain)
     EXPECT_FALSE(hallCell(0, 2).transparent);
     EXPECT_EQ(hallCell(0, 2).numPerson, 4);
     EXPECT_EQ(PurchaseMaps::table().size(), 1u);
+    EXPECT_EQ(log.count("Path map reloaded: Hall_PathMap.xml"), 1u);
 }
 
 // --- Saving -------------------------------------------------------------------------------------------------
 
-TEST_F(PathMapEditorTest, SavedMapReadsBackPaintedWithTheWalkabilityAsLoaded)
+TEST_F(PathMapEditorTest, SavedMapReadsBackPaintedWithTheWalkabilityHeightAndSoundAsLoaded)
 {
-    // Cell (0, 0) uses every attribute; (0, 1) is blocked until the fireplace's map opens it.
+    // Cell (0, 0) uses every attribute; (0, 1) is blocked until the fireplace's map opens it and
+    // raises it, and the fireplace's sound map covers both.
     const std::string original = "<root>"
                                  "<Line><Elem x=\"0\" y=\"0\" h=\"-5\" t=\"1\" notUse=\"1\" numPerson=\"3\" numSound=\"2\"/>"
                                  "<Elem x=\"20\" y=\"0\"/></Line>"
@@ -264,11 +267,15 @@ TEST_F(PathMapEditorTest, SavedMapReadsBackPaintedWithTheWalkabilityAsLoaded)
                                  "</Line></root>";
     filetest::writeFile("Hall_PathMap.xml", original);
     writePurchaseMaps("<Purchase name=\"Kamin\"><IRect x=\"0\" y=\"1\" width=\"1\" height=\"1\" "
-                      "transparent=\"true\" h=\"-1\"/></Purchase>");
+                      "transparent=\"true\" h=\"7\"/></Purchase>"
+                      "<Sound name=\"Kamin0\"><Rect x=\"0\" y=\"0\" width=\"1\" height=\"2\" numSound=\"4\"/></Sound>");
     developerRun();
     Walker butler(1, false);
     butler.ApplyPurchaseMaps();
+    butler.ApplySoundMaps();
     ASSERT_TRUE(hallCell(0, 1).transparent);
+    ASSERT_EQ(hallCell(0, 1).height, 7);
+    ASSERT_EQ(hallCell(0, 0).numSound, 4);
     butler.brush = 2;
     butler.StartPaint(IPoint(19, 21));
     butler.Paint(IPoint(1, 19));
@@ -292,6 +299,7 @@ TEST_F(PathMapEditorTest, SavedMapReadsBackPaintedWithTheWalkabilityAsLoaded)
     EXPECT_EQ(hallCell(1, 1).numPerson, 2);
     EXPECT_TRUE(hallCell(1, 0).transparent);
     EXPECT_FALSE(hallCell(0, 1).transparent) << "what the purchase map opened is saved as loaded";
+    EXPECT_EQ(hallCell(0, 1).height, 0) << "what the purchase map raised is saved as loaded";
     const PathCell& full = hallCell(0, 0);
     EXPECT_EQ(full.height, -5);
     EXPECT_TRUE(full.transparent && full.notUse);
