@@ -22,6 +22,7 @@ LoadText("texts/speech.xml")
 LoadResource("resources/train.xml")
 -- The butler: his frames, footsteps, pose sounds and texts.
 LoadResource("resources/velmer.xml")
+LoadResource("resources/dog.xml")
 LoadText("texts/velmer.xml")
 -- Effect files: XML of version 2 and 1, and one read from its binary twin (burst.pbi).
 LoadEffects("effects/demo.xml")
