@@ -15,6 +15,7 @@
 #include "Characters/LittlePeople.h"
 #include "Characters/ShopLink.h"
 #include "Core/Resources/ResourceManagerImpl.h"
+#include "Core/Util/Log.h"
 #include "Estate/MessageValues.h"
 #include "Estate/SceneSounds.h"
 #include "Lua/CallLuaFunction.h"
@@ -61,8 +62,12 @@ int dataCount(const std::string& data)
 
 void Dog::AcceptMessage(const Message& message)
 {
-    if (message.is("KeyPress") && gameInfo.getBool("DevMode"))
+    const bool developer = gameInfo.getBool("DevMode");
+    if (message.is("KeyPress") && developer)
         return;
+    // In developer mode the log follows the dog's messages (the stick game, the bone, the dialogues).
+    if (developer)
+        Core::Log::instance().write("Dog: message [" + message.getPublisher() + "]");
     if (acceptPlayMessage(message) || acceptBehaviourMessage(message) || acceptShopMessage(message) ||
         acceptRelayMessage(message))
         return;
