@@ -7,8 +7,8 @@
 #    from a series of screenshots: the stick's colour of tools/demo/make-hall-data);
 #  - a click on the dog plays one of its voices "ClickOnDog" n (7850 to 8650 Hz) into the wave output;
 #  - the log holds no assertion and no script error.
-# Frames 61 to 200 each count 0.1 s of game time (slow frames), so the game runs 14 s whatever the
-# machine's speed.
+# Frames 61 to 175 each count 0.1 s of game time (slow frames), so the game runs the same whatever
+# the machine's speed: the stick game ends within some 7 s, the screenshots cover its first throw.
 set -u
 GAME=$1
 ROOT=$2
@@ -30,21 +30,21 @@ SIT='SelectHall(); GetPers("Velmer"):SetPosition(IPoint(600, 300)); local d = Ge
 LUA="60:$PLAY"
 SHOTS="58:$WORK/shot_058.png"
 frame=61
-while [ "$frame" -le 200 ]; do
-    if [ "$frame" -eq 185 ]; then
+while [ "$frame" -le 175 ]; do
+    if [ "$frame" -eq 160 ]; then
         LUA="$LUA|$frame:$SIT; $SLOW_FRAME"
     else
         LUA="$LUA|$frame:$SLOW_FRAME"
     fi
-    if [ $((frame % 3)) -eq 0 ] && [ "$frame" -le 180 ]; then
+    if [ $((frame % 3)) -eq 0 ] && [ "$frame" -le 123 ]; then
         SHOTS="$SHOTS;$frame:$WORK/shot_$(printf %03d "$frame").png"
     fi
     frame=$((frame + 1))
 done
 export QD_TEST_LUA="$LUA"
-export QD_SCREENSHOTS_AT="$SHOTS;205:$WORK/end.png"
-export QD_TEST_MOVES="188:199,180;200,180"
-export QD_TEST_CLICKS_AT="190:200,180"
+export QD_SCREENSHOTS_AT="$SHOTS;180:$WORK/end.png"
+export QD_TEST_MOVES="163:199,180;200,180"
+export QD_TEST_CLICKS_AT="165:200,180"
 start_game
 wait_for_files 400 "$WORK/end.png" || fail "the game did not reach its last screenshot"
 # Let the click's voice play a second before stopping.
