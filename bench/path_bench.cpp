@@ -19,6 +19,7 @@
 #include "Characters/PathMap.h"
 #include "Characters/PersParent.h"
 #include "Characters/PurchaseMaps.h"
+#include "Render/Recording/RecordingDevice.h"
 #include "math/Random.h"
 
 #include <benchmark/benchmark.h>
@@ -250,6 +251,10 @@ void BM_RandomWalkDraws(benchmark::State& state)
         useDemoHall();
     math::srand(7);
     const double floor = bareDrawMicroseconds(inGarden ? PathMap::garden() : PathMap::hall());
+    // The characters take their cloud pictures from the resource manager, which needs a device.
+    Render::RecordingDevice device;
+    Render::RenderDeviceInterface* const savedDevice = Render::device;
+    Render::device = &device;
     Dog dog("Dog", inGarden);
     LittlePeople walker("LittlePeople", inGarden);
     dog.x = walker.x = 400.0f;
@@ -278,6 +283,7 @@ void BM_RandomWalkDraws(benchmark::State& state)
     state.counters["draw_floor_us"] = floor;
     state.counters["call_over_floor"] = floor > 0.0 ? perCall / floor : 0.0;
     setCharacterHall(nullptr);
+    Render::device = savedDevice;
 }
 BENCHMARK(BM_RandomWalkDraws)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
