@@ -5,13 +5,22 @@
 // 99th percentile of one search in milliseconds, the most refinement visits and the deepest chain
 // of any search; the goal is 2 ms a search. BM_FindNearestCell is one nearest-cell query.
 //
+// BM_RandomWalkDraws counts the path-map cells drawn for random walks on the demo garden and hall
+// maps: per call of the dog's RandomPointInRing (100 to 500 units round the dog) and per butler's
+// RunRandomWalking(5), with the time of a call beside the time of one bare cell draw measured in
+// the same run (their ratio is the cost of a call in draws' time).
+//
 // `path_bench --smoke` runs every list once, prints the most visits and the deepest chain, and
 // fails only when a search goes beyond the refinement's visit limit (10^6): no time is judged,
 // machines are too noisy for that.
 #include "Characters/CharacterHall.h"
+#include "Characters/Dog.h"
+#include "Characters/LittlePeople.h"
 #include "Characters/PathMap.h"
 #include "Characters/PersParent.h"
 #include "Characters/PurchaseMaps.h"
+#include "Render/Recording/RecordingDevice.h"
+#include "math/Random.h"
 
 #include <benchmark/benchmark.h>
 
@@ -150,6 +159,14 @@ void useDemoHall()
     setCharacterHall(&fixedHall);
 }
 
+void useDemoGarden()
+{
+    PathMap::ResetShared();
+    PathMap::garden().Parse(readFile(std::filesystem::path(QD_BENCH_DATA_DIR) / "Garden_PathMap.xml"),
+                            "Garden_PathMap.xml");
+    PathMap::garden().loaded = true;
+}
+
 const std::vector<Scenario>& scenarios()
 {
     static const std::vector<Scenario> all = {
@@ -207,6 +224,68 @@ void BM_FindNearestCell(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FindNearestCell)->Unit(benchmark::kMicrosecond);
+
+// The time of one bare cell draw (a row and a column drawn, the cell looked up) in microseconds.
+double bareDrawMicroseconds(const PathMap& map)
+{
+    constexpr int kDraws = 200000;
+    int open = 0;
+    const auto begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < kDraws; ++i) {
+        const CellIndex cell(10 + math::RandomInt(80), 10 + math::RandomInt(80));
+        open += map.Contains(cell) && map.Cell(cell).transparent;
+    }
+    benchmark::DoNotOptimize(open);
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count() / kDraws;
+}
+
+// 0: the dog's ring point in the demo garden, 1: in the demo hall; 2 and 3: the butler's five random
+// walks there.
+void BM_RandomWalkDraws(benchmark::State& state)
+{
+    const bool inGarden = state.range(0) % 2 == 0;
+    const bool butler = state.range(0) >= 2;
+    if (inGarden)
+        useDemoGarden();
+    else
+        useDemoHall();
+    math::srand(7);
+    const double floor = bareDrawMicroseconds(inGarden ? PathMap::garden() : PathMap::hall());
+    // The characters take their cloud pictures from the resource manager, which needs a device.
+    Render::RecordingDevice device;
+    Render::RenderDeviceInterface* const savedDevice = Render::device;
+    Render::device = &device;
+    Dog dog("Dog", inGarden);
+    LittlePeople walker("LittlePeople", inGarden);
+    dog.x = walker.x = 400.0f;
+    dog.y = walker.y = 250.0f;
+    long long draws = 0;
+    long long calls = 0;
+    const auto begin = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        if (butler) {
+            walker.walkTargetDraws = 0;
+            walker.RunRandomWalking(5, "");
+            draws += walker.walkTargetDraws;
+            walker.actions.clear();
+        } else {
+            benchmark::DoNotOptimize(dog.RandomPointInRing(100.0f, 500.0f, -1.0f, -1.0f));
+            draws += dog.lastRingDraws;
+        }
+        ++calls;
+    }
+    const double perCall =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count() / calls;
+    state.SetLabel(std::string(butler ? "butler RunRandomWalking(5)" : "dog RandomPointInRing") +
+                   (inGarden ? ", garden" : ", hall"));
+    state.counters["draws_per_call"] = static_cast<double>(draws) / static_cast<double>(calls);
+    state.counters["call_us"] = perCall;
+    state.counters["draw_floor_us"] = floor;
+    state.counters["call_over_floor"] = floor > 0.0 ? perCall / floor : 0.0;
+    setCharacterHall(nullptr);
+    Render::device = savedDevice;
+}
+BENCHMARK(BM_RandomWalkDraws)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 // Every search once; 1 when one of them went beyond the visit limit.
 int smokeRun()

@@ -7,8 +7,8 @@
 -- and an idle action drawn by weight comes to _RunRandomAction(name) or, keeping quiet,
 -- _RunRandomActionMolcha(name) ("RandomWalking" when none was drawn). Each function must queue at
 -- least one action; one that queues nothing costs the character a one-second wait.
--- The butler's functions are in Velmer.lua, the dialogue trees' (_Dialog_Action, _TalkActionById) in
--- Dialog_Logic.lua; the dog's and the helpers both use are here.
+-- The dog has its own logic (below). The butler's functions are in Velmer.lua, the dialogue trees'
+-- (_Dialog_Action, _TalkActionById) in Dialog_Logic.lua; the dog's and the helpers both use are here.
 
 -- The character of that person name, or nil (logged by the game) when its scene has none.
 function PersonOf(name)
@@ -25,21 +25,17 @@ function WaitAndSay(name, time, textId)
     end
 end
 
--- The dog: a short trot, then a sit with a bark now and then.
-local function dogStroll(x, y, textId)
-    Dog_WalkTo(IPoint(x, y), -1, 1, false)
-    WaitAndSay("Dog", 3, textId)
+-- The dog asks only "Dog_Logic" (in the hall and in the garden) and, in a quest, "Dog_Quest_Logic";
+-- when "Dog_Logic" queues nothing the dog walks to a few random places with idles between them.
+-- Now and then it naps in its kennel (the rain sends it there by the message "StartRain").
+function Dog_Logic()
+    -- In a dialogue tree the dog takes its turn (Dialog_Logic.lua) before anything of its own.
+    if DogTreeTalkLogic ~= nil and DogTreeTalkLogic() then return end
+    if Random("DogKennel", 0, 6) == 0 then
+        Dog_GoInKennel()
+    end
 end
 
-function Dog_Logic() dogStroll(420, 160, "") end
-function Dog_Garden_Logic() dogStroll(380 + Random("DogStrollX", 0, 12) * 10, 90 + Random("DogStrollY", 0, 6) * 10, "") end
 function Dog_Quest_Logic() WaitAndSay("Dog", 2, "") end
-function Dog_Tutorial_Logic(tutorialName) WaitAndSay("Dog", 2, "") end
-function Dog_RunRandomAction(action) dogStroll(400, 120, "Dog_Woof") end
-function Dog_RunRandomActionMolcha(action) dogStroll(400, 120, "") end
-function Dog_RunRandomActionInMainMenu() WaitAndSay("Dog", 4, "") end
-function Dog_RunRandomActionEndGame() WaitAndSay("Dog", 4, "Dog_Woof") end
-function Dog_RunRandomActionScreensaver_Garden(message) dogStroll(400, 120, "") end
-function Dog_RunRandomActionScreensaver_Hall(message) WaitAndSay("Dog", 3, "") end
 
 WriteLog("Person_Logic.lua ran")

@@ -22,6 +22,7 @@ LoadText("texts/speech.xml")
 LoadResource("resources/train.xml")
 -- The butler: his frames, footsteps, pose sounds and texts.
 LoadResource("resources/velmer.xml")
+LoadResource("resources/dog.xml")
 LoadText("texts/velmer.xml")
 -- The tutorial: its arrow, skip panel, buttons, aura and "TrainOut" sound, and its texts. Before the
 -- layers: the level screen and the shop make their tutorials, which look these up, as they load.

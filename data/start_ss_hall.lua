@@ -6,6 +6,7 @@ Log_WriteMessage("Screensaver start: " .. gameInfo:getGlobalString("ScreensaverM
 -- The butler: his frames, sounds and speech.
 LoadResource("resources/speech.xml")
 LoadResource("resources/velmer.xml")
+LoadResource("resources/dog.xml")
 -- The birds' pictures, chirps and effects.
 LoadResource("resources/birds.xml")
 LoadEffects("effects/birds.xml")

@@ -15,6 +15,8 @@ need_python3
 record_sound_to_wave
 # The cage (purchase 7) and the fountain (purchase 18) in their first looks.
 open_hall_with_progress 00000001000000000010
+# Without the dog: it would come for the bone and stop its eating when the stick flies.
+sed -i '/type="Dog"/d' "$DATA/Hall_Purchases.xml"
 
 HALL='GUI:getLayer("Hall"):getWidget("Hall")'
 THROW='local m = Message("GoToPalka"); m:getVariables():setPoint("startPosPalka", IPoint(600, 150)); m:getVariables():setPoint("posPalka", IPoint(200, 270)); m:getVariables():setInt("yBound", 0); '"$HALL"':AcceptMessage(m)'

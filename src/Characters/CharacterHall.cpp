@@ -1,5 +1,7 @@
 #include "Characters/CharacterHall.h"
 
+#include <algorithm>
+
 namespace {
 
 // Main thread only, as the hall itself.
@@ -10,3 +12,19 @@ CharacterHall* registeredHall = nullptr;
 CharacterHall* characterHall() { return registeredHall; }
 
 void setCharacterHall(CharacterHall* hall) { registeredHall = hall; }
+
+void PassToHall(const Message& message, std::vector<std::string>& passing)
+{
+    CharacterHall* hall = characterHall();
+    if (!hall)
+        return;
+    const std::string name = message.getPublisher();
+    passing.push_back(name);
+    hall->AcceptMessage(message);
+    passing.erase(std::find(passing.begin(), passing.end(), name));
+}
+
+bool IsPassingToHall(const std::vector<std::string>& passing, const std::string& name)
+{
+    return std::find(passing.begin(), passing.end(), name) != passing.end();
+}

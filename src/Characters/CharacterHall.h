@@ -5,6 +5,7 @@
 #include "Core/App/Message.h"
 
 #include <string>
+#include <vector>
 
 namespace GUI {
 class Widget;
@@ -36,9 +37,19 @@ public:
     virtual GUI::Widget* DialogOwner() { return nullptr; }
     // Ends the hall's rain at once.
     virtual void FinishRain() {}
+    // Whether the dog's bone lies on the hall's floor, and freezing its eating.
+    virtual bool HasBone() const { return false; }
+    virtual void PauseBone() {}
 };
 
 // The registered hall, or null.
 CharacterHall* characterHall();
 // Null unregisters.
 void setCharacterHall(CharacterHall* hall);
+
+// The hall hands the messages it does not know to every character, the sender included. A
+// character passes such a message on through here: while the hall handles it, its name is in
+// `passing`, so the sender can tell the message coming back to it (IsPassingToHall) and not pass it
+// again. Nothing happens without a hall.
+void PassToHall(const Message& message, std::vector<std::string>& passing);
+bool IsPassingToHall(const std::vector<std::string>& passing, const std::string& name);

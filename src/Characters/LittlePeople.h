@@ -146,6 +146,8 @@ public:
     bool poseSoundPlayed = false;
     std::map<std::string, DropPoint> trainPoints;
     std::vector<IPoint> takeObjectOffsets;
+    // The cells drawn for random-walk targets so far (the benchmark reads it).
+    long long walkTargetDraws = 0;
 
 private:
     void setUpButler();

@@ -50,6 +50,7 @@ bool LittlePeople::drawWalkTarget(const FPoint& from, IPoint& target)
 {
     const PathMap& grid = Map();
     for (int refused = 0; refused < kMaxRefusedDraws; ++refused) {
+        ++walkTargetDraws;
         const int row = kWalkCellFirst + math::RandomInt(kWalkCellSpan);
         const CellIndex cell(row, kWalkCellFirst + math::RandomInt(kWalkCellSpan));
         // A map smaller than the drawn range refuses the cells beyond its end.

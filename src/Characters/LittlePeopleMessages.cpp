@@ -107,7 +107,7 @@ void LittlePeople::logNothingToDo(const std::string& what)
 bool LittlePeople::acceptReturningRelease(const Message& message)
 {
     const std::string name = message.getPublisher();
-    if (std::find(forwardingToHall.begin(), forwardingToHall.end(), name) == forwardingToHall.end())
+    if (!IsPassingToHall(forwardingToHall, name))
         return false;
     // The hall passes its release messages to every character, him included: the one addressed
     // releases its current action, the others let it be; it is never passed on again.
@@ -118,15 +118,12 @@ bool LittlePeople::acceptReturningRelease(const Message& message)
 
 void LittlePeople::forwardToHall(const Message& message)
 {
-    CharacterHall* hall = characterHall();
-    if (!hall)
+    if (hallReleaseNames().count(message.getPublisher()) != 0) {
+        PassToHall(message, forwardingToHall);
         return;
-    const bool guarded = hallReleaseNames().count(message.getPublisher()) != 0;
-    if (guarded)
-        forwardingToHall.push_back(message.getPublisher());
-    hall->AcceptMessage(message);
-    if (guarded)
-        forwardingToHall.erase(std::find(forwardingToHall.begin(), forwardingToHall.end(), message.getPublisher()));
+    }
+    if (CharacterHall* hall = characterHall())
+        hall->AcceptMessage(message);
 }
 
 void LittlePeople::sendToPlayScene(const Message& message)

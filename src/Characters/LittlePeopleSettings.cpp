@@ -7,6 +7,7 @@
 
 #include <rapidxml.hpp>
 
+#include "Characters/SettingsXml.h"
 #include "Characters/StreamingCharacterAnimation.h"
 #include "Core/Resources/ResourceManagerImpl.h"
 #include "Core/Util/AssertionReport.h"
@@ -16,31 +17,10 @@ namespace {
 
 using Element = rapidxml::xml_node<char>;
 
-std::string settingText(const Element& element, const char* name)
-{
-    const rapidxml::xml_attribute<char>* attribute = element.first_attribute(name);
-    return attribute ? std::string(attribute->value(), attribute->value_size()) : std::string();
-}
-
-bool hasSetting(const Element& element, const char* name) { return element.first_attribute(name) != nullptr; }
-
-int settingInt(const Element& element, const char* name)
-{
-    int value = 0;
-    if (std::sscanf(settingText(element, name).c_str(), "%d", &value) != 1)
-        value = 0;
-    return value;
-}
-
-float settingFloat(const Element& element, const char* name, float fallback = 0.0f)
-{
-    if (!hasSetting(element, name))
-        return fallback;
-    float value = 0.0f;
-    if (std::sscanf(settingText(element, name).c_str(), "%f", &value) != 1)
-        value = 0.0f;
-    return value;
-}
+using CharacterSettings::hasSetting;
+using CharacterSettings::settingFloat;
+using CharacterSettings::settingInt;
+using CharacterSettings::settingText;
 
 bool settingBool(const Element& element, const char* name) { return settingText(element, name) == "true"; }
 
@@ -56,16 +36,7 @@ DropPoint settingDropPoint(const Element* element)
     return DropPoint{settingInt(*element, "x"), settingInt(*element, "y"), settingInt(*element, "arrow")};
 }
 
-// The children of that name (all elements for null), in document order.
-template <class Visit>
-void eachChild(const Element* parent, const char* name, Visit visit)
-{
-    if (!parent)
-        return;
-    for (const Element* child = parent->first_node(name); child; child = child->next_sibling(name))
-        if (child->type() == rapidxml::node_element)
-            visit(*child);
-}
+using CharacterSettings::eachChild;
 
 std::vector<DropPoint> dropPointsOf(const Element& parent)
 {
@@ -222,20 +193,9 @@ void LittlePeople::LoadSettings()
             walkStepLengths.push_back(settingFloat(entry, "v"));
     });
 
-    const auto readAnimations = [&](const char* section, AnimationMap& target) {
-        target.clear();
-        eachChild(&root, section, [&](const Element& element) {
-            const std::string id = settingText(element, "name");
-            // An id that is not declared is the resource manager's to log; the map leaves it out.
-            if (target.count(id))
-                return;
-            if (std::shared_ptr<CharacterAnimation> animation = StreamingCharacterAnimation::FromResource(id))
-                target[id] = std::move(animation);
-        });
-    };
-    readAnimations("WalkAnim", walkAnimations);
-    readAnimations("StayAnim", animations);
-    readAnimations("EditorAnim", alternateAnimations);
+    CharacterSettings::readAnimationSection(root, "WalkAnim", walkAnimations);
+    CharacterSettings::readAnimationSection(root, "StayAnim", animations);
+    CharacterSettings::readAnimationSection(root, "EditorAnim", alternateAnimations);
 
     invertedMirrorAnimations.clear();
     eachChild(&root, "MirrorAnim", [&](const Element& element) {
@@ -328,13 +288,7 @@ void LittlePeople::LoadSettings()
         addFirst(phrasePacks, settingText(pack, "name"), ReadPhrasePack(pack));
     });
 
-    outPurchasePoints.clear();
-    eachChild(section("OutPurchasePoints"), "Purchase", [&](const Element& purchase) {
-        std::vector<OutPurchasePoint> points;
-        for (const DropPoint& point : dropPointsOf(purchase))
-            points.push_back(OutPurchasePoint{point.x, point.y, point.direction});
-        addFirst(outPurchasePoints, settingText(purchase, "name"), std::move(points));
-    });
+    CharacterSettings::readOutPurchasePoints(section("OutPurchasePoints"), outPurchasePoints);
 
     // A later point of a name replaces the earlier one.
     trainPoints.clear();

@@ -424,6 +424,11 @@ public:
     std::map<std::string, PhrasePack> phrasePacks;
     std::vector<PurchaseTalk> purchaseTalks;
 
+protected:
+    // Calls the logic function; an empty queue afterwards gets a one-second wait (logged once).
+    void callLogic(const std::string& function, const std::string* argument);
+    void ensureQueued(const std::string& function);
+
 private:
     // What both constructors set beyond the scene object and the path-map part.
     void setUp();
@@ -435,9 +440,6 @@ private:
     void skipCurrentPhrase();
     void walkToObjectFirst(const std::string& objectName);
     void dropHeldObject();
-    // Calls the logic function; an empty queue afterwards gets a one-second wait (logged once).
-    void callLogic(const std::string& function, const std::string* argument);
-    void ensureQueued(const std::string& function);
     std::string screensaverFunction() const;
     // Keeps only the front action of the queue for a dialogue cut (see CutToCurrentAction).
     void cutQueueToFront(bool hurry, bool endDialogAction);

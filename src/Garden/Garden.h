@@ -10,8 +10,7 @@
 //
 // While it rains (GardenRain.cpp) the garden darkens, drops fall onto the points of
 // "RainPoints.xml" and the puddles of "Puddles.xml" fill. Kinds of later work stand still here until
-// they arrive: the flock is loaded and gets the mouse but is neither updated nor drawn; the butler and the dog
-// are pictures (see Characters/PictureCharacter.h).
+// they arrive: the flock is loaded and gets the mouse but is neither updated nor drawn.
 #include <map>
 #include <memory>
 #include <string>

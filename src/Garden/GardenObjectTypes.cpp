@@ -1,7 +1,7 @@
 #include "Garden/GardenObjectTypes.h"
 
 #include "Characters/LittlePeople.h"
-#include "Characters/PictureCharacter.h"
+#include "Characters/Dog.h"
 #include "Estate/GardenBench.h"
 #include "Estate/GardenBridge.h"
 #include "Estate/GardenCage.h"
@@ -31,11 +31,7 @@
 
 namespace {
 
-// Person numbers on the path maps.
-constexpr int kGardenDogPerson = 2;
-
-// The kinds of the garden today. The dog is a picture until it walks. The
-// garden has no "Phone" kind.
+// The kinds of the garden today. The garden has no "Phone" kind.
 SceneObjectKinds makeGardenKinds()
 {
     SceneObjectKinds made;
@@ -45,7 +41,7 @@ SceneObjectKinds makeGardenKinds()
         return static_cast<GardenObject*>(new LittlePeople(element, name, true));
     });
     made.Register("Dog", [](const rapidxml::xml_node<char>& element, const std::string& name) {
-        return static_cast<GardenObject*>(new PictureDog(element, name, kGardenDogPerson));
+        return static_cast<GardenObject*>(new Dog(element, name, true));
     });
     made.Register("Wall", sceneObjectMakerOf<GardenWall>());
     made.Register("Road", sceneObjectMakerOf<GardenRoad>());

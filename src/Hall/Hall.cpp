@@ -222,6 +222,12 @@ void Hall::PutDownBone()
     bone = made;
 }
 
+void Hall::PauseBone()
+{
+    if (bone)
+        bone->AcceptMessage(Message("Pause"));
+}
+
 void Hall::updateBone(float dt)
 {
     if (!bone)

@@ -5,9 +5,6 @@
 // stores the player's progress, updates its objects and characters each frame, draws them
 // depth-sorted, finds what is under the mouse and hands clicks to the objects and to the scripts
 // ("ClickOnObject", "OnClickHall").
-//
-// Kinds of later work stand still here until they arrive: the butler and the dog are pictures (see
-// PictureCharacter.h).
 #include <map>
 #include <memory>
 #include <string>
@@ -144,6 +141,9 @@ public:
     // A running rain ends soon.
     void FinishRain() override;
     bool IsRain() override { return rainOn; }
+    // The dog eats the bone while it lies on the floor; a fast finish of the dog pauses the eating.
+    bool HasBone() const override { return bone != nullptr; }
+    void PauseBone() override;
     float GetRainProgress() override { return rainProgress; }
     float GetRainSpeed() override { return rainSpeed; }
     // The strength the rain was started with, not the eased darkening.

@@ -21,8 +21,8 @@
 #include "Hall/HallRain.h"
 #include "Hall/HallWall.h"
 #include "Hall/HallWall2.h"
+#include "Characters/Dog.h"
 #include "Characters/LittlePeople.h"
-#include "Hall/PictureCharacter.h"
 // Purchases that appear on stage, and the butler's fireplace, chair and drums.
 #include "Hall/Armour.h"
 #include "Hall/Dog_Miska.h"
@@ -54,9 +54,6 @@
 
 namespace {
 
-// Person numbers on the path maps.
-constexpr int kDogPerson = 2;
-
 struct Table
 {
     std::map<std::string, HallObjectMaker> makers;
@@ -71,7 +68,7 @@ HallObjectMaker makerOf()
     };
 }
 
-// The kinds of the hall today. The dog is a picture until it walks.
+// The kinds of the hall today.
 Table& table()
 {
     static Table kinds = [] {
@@ -81,7 +78,7 @@ Table& table()
             return static_cast<GardenObject*>(new LittlePeople(element, name, false));
         };
         made.makers["Dog"] = [](const rapidxml::xml_node<char>& element, const std::string& name) {
-            return static_cast<GardenObject*>(new PictureDog(element, name, kDogPerson));
+            return static_cast<GardenObject*>(new Dog(element, name, false));
         };
         // The decorations that grow in, the lawn, front and walls, and the hall's rain, walls and floor.
         made.makers["HallRain"] = makerOf<HallRain>();

@@ -257,7 +257,7 @@ TEST_F(CharacterLogic, TheDemoScriptsQueueABehaviourInEveryMode)
             gameInfo.setLocalInt("ResetEndGameMode", 0);
             LittlePeople butler("LittlePeople", inGarden);
             butler.personName = "Velmer";
-            Dog dog("Dog", 2, inGarden);
+            Dog dog("Dog", inGarden);
             dog.personName = "Dog";
             ScriptCharacters::RecordGardenCharacters(&butler, &dog);
             ScriptCharacters::SelectGarden();
@@ -266,7 +266,8 @@ TEST_F(CharacterLogic, TheDemoScriptsQueueABehaviourInEveryMode)
                 EXPECT_GE(character->RunLogic(), 1) << character->personName << " mode case " << mode;
                 // Not the one-second wait that stands in for a script that queued nothing.
                 const PeopleParent::Action& first = character->actions.front();
-                EXPECT_FALSE(character->actions.size() == 1 && first.time == 1.0f)
+                EXPECT_FALSE(character->actions.size() == 1 && first.kind == PeopleParent::Action::ActionWait &&
+                             first.time == 1.0f)
                     << character->personName << " mode case " << mode;
             }
             ScriptCharacters::reset();

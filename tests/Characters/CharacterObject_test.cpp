@@ -180,7 +180,7 @@ TEST(CharacterObject, MadeFromItsElementAndSavedByItsKind)
     EXPECT_STREQ(saved.Attribute("x"), "120");
     EXPECT_STREQ(saved.Attribute("activeObject"), "true");
 
-    Dog dog(*document.first_node(), "Dog", 2, true);
+    Dog dog(*document.first_node(), "Dog", true);
     TiXmlElement savedDog("Object");
     dog.WriteXml(&savedDog);
     EXPECT_STREQ(savedDog.Attribute("type"), "Dog");

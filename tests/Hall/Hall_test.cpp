@@ -6,6 +6,7 @@
 #include "Characters/LittlePeople.h"
 #include "Core/App/InputState.h"
 #include "Core/App/MessageManagerImpl.h"
+#include "Characters/Dog.h"
 #include "Shell/ScriptInterface/ScriptCharacters.h"
 
 #include <gtest/gtest.h>
@@ -358,6 +359,8 @@ TEST_F(HallClickTest, ClicksGoToTheObjectAndTheScripts)
     EXPECT_EQ(lua->calls(), (std::vector<std::string> {"ClickOnObject(Kover,1,Kover_1)", "OnClickHall(Kover_1)"}));
     EXPECT_NE(std::find(events().begin(), events().end(), "MouseDown Kover_1"), events().end());
 
+    // The dog takes the mouse only when it has not been clicked for two seconds.
+    ScriptCharacters::currentDog()->clickTimer = 3.0f;
     clickAt(scene, IPoint(405, 105));
     EXPECT_EQ(scene.hoverName, "Dog");
     EXPECT_EQ(lua->calls().back(), "ClickOnObject(Dog,1,Dog)");

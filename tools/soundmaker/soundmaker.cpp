@@ -433,5 +433,9 @@ int main(int argc, char** argv)
         ok &= write(folder / ("velmer_piano" + std::to_string(n) + ".ogg"), tone(7050.0 + 100.0 * n, 2.0, 0.4), -0.1f);
     for (int n = 1; n <= 3; ++n)
         ok &= write(folder / ("velmer_drums" + std::to_string(n) + ".ogg"), tone(7350.0 + 100.0 * n, 0.25, 0.5), -0.1f);
+    // The dog answering a click ("ClickOnDog" n at 7750 + 100 n Hz, 7850 to 8650 Hz), mono so that
+    // its bark at the new kennel is panned by where it sits.
+    for (int n = 1; n <= 9; ++n)
+        ok &= write(folder / ("click_on_dog" + std::to_string(n) + ".ogg"), tone(7750.0 + 100.0 * n, 0.3, 0.5), -0.1f);
     return ok ? 0 : 1;
 }

@@ -43,6 +43,11 @@ void SetCurrentButler(LittlePeople* butler)
     current.butler = butler;
 }
 
+void SetCurrentDog(Dog* dog)
+{
+    current.dog = dog;
+}
+
 LittlePeople* currentButler()
 {
     return current.butler.get();

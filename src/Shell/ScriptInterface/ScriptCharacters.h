@@ -15,6 +15,8 @@ void RecordHallCharacters(LittlePeople* butler, Dog* dog);
 void SelectGarden();
 // A butler made or asked for his logic becomes the current one.
 void SetCurrentButler(LittlePeople* butler);
+// A dog made or asked for its logic becomes the current one.
+void SetCurrentDog(Dog* dog);
 void SelectHall();
 LittlePeople* currentButler();
 Dog* currentDog();
