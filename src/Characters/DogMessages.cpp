@@ -45,7 +45,7 @@ constexpr int kPlayPointSlack = 3;
 const IPoint kBalconyStickOffset(50, 30);
 constexpr int kBalconyStickDirection = 5;
 // The passive waits that keep the dog in place until a later message ends them.
-constexpr float kLongWait = 1000.0f;
+constexpr float kDogWaitForRelease = 1000.0f;
 
 // A count from the data text: 0 for text that is not a number (a missing point or value of a
 // message reads as 0 and is logged by the message readers).
@@ -150,7 +150,7 @@ void Dog::goToStick(const Message& message)
     play("Dog_TakePalka", 1);
     addEndMessage("TakePalka");
     if (mode == 8) {
-        Wait(kLongWait);
+        Wait(kDogWaitForRelease);
         return;
     }
     play("Dog_TakePalkaUp", 1);
@@ -278,7 +278,7 @@ void Dog::beginShopping(const std::string& purchase)
     FastFinishCurrentBehaviour(true);
     const OutPurchasePoint point = NearestOutPurchasePoint(purchase);
     AddWalkAction(IPoint(point.x, point.y), point.direction, 2.0f);
-    Wait(kLongWait);
+    Wait(kDogWaitForRelease);
 }
 
 // --- Dialogues and the hall's release messages -------------------------------------------------------
