@@ -19,6 +19,7 @@
 #include "Support/FakeAnimation.h"
 #include "Support/FileTestSupport.h"
 #include "Support/QueueRows.h"
+#include "Support/RecordingSceneSounds.h"
 #include "math/Random.h"
 
 namespace {
@@ -34,34 +35,7 @@ public:
     int frames;
 };
 
-class ButlerSounds : public SceneSoundSource
-{
-public:
-    int Play(const std::string& sample, bool, float, bool, float) override
-    {
-        played.push_back(sample);
-        return static_cast<int>(played.size());
-    }
-    bool IsSamplePlaying(int) override { return true; }
-    bool SetSampleVolume(int, float) override { return true; }
-    bool SetSamplePan(int, float pan) override
-    {
-        pans.push_back(pan);
-        return true;
-    }
-    bool FadeSample(int, float, float) override { return true; }
-    bool StopSample(int) override { return true; }
-    float GetSoundVolume() override { return 100.0f; }
-    bool SetTrackVolume(float volume) override
-    {
-        trackVolumes.push_back(volume);
-        return true;
-    }
-
-    std::vector<std::string> played;
-    std::vector<float> pans;
-    std::vector<float> trackVolumes;
-};
+using ButlerSounds = RecordingSceneSounds;
 
 // The butler with the phone behaviour recorded.
 class TestButler : public LittlePeople

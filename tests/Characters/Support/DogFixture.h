@@ -18,6 +18,7 @@
 #include "FakeAnimation.h"
 #include "Support/FileTestSupport.h"
 #include "PathMapFixture.h"
+#include "RecordingSceneSounds.h"
 #include "math/Random.h"
 
 namespace dogtest {
@@ -52,27 +53,7 @@ public:
     int bonePauses = 0;
 };
 
-class DogSounds : public SceneSoundSource
-{
-public:
-    int Play(const std::string& sample, bool, float, bool, float) override
-    {
-        played.push_back(sample);
-        return static_cast<int>(played.size());
-    }
-    bool IsSamplePlaying(int) override { return true; }
-    bool SetSampleVolume(int, float) override { return true; }
-    bool SetSamplePan(int, float pan) override
-    {
-        pans.push_back(pan);
-        return true;
-    }
-    bool FadeSample(int, float, float) override { return true; }
-    bool StopSample(int) override { return true; }
-    float GetSoundVolume() override { return 100.0f; }
-    std::vector<std::string> played;
-    std::vector<float> pans;
-};
+using DogSounds = RecordingSceneSounds;
 
 struct TestDog : Dog
 {
