@@ -2,6 +2,7 @@
 // idles between them, round after its tail, the answer to a click, and the random point of the
 // path map they walk to.
 #include "Characters/Dog.h"
+#include "Characters/Coordinates.h"
 
 #include "Characters/PathMap.h"
 #include "Estate/SceneSounds.h"
@@ -116,8 +117,8 @@ void Dog::GoToTail()
         logProblemOnce("no tail points in " + std::string(kSettingsFile) + "; the tail is not chased");
         return;
     }
-    const int ownX = static_cast<int>(x);
-    const int ownY = static_cast<int>(y);
+    const int ownX = truncatedCoordinate(x);
+    const int ownY = truncatedCoordinate(y);
     int best = kTailSearchStart;
     IPoint nearest = tailPoints.front();
     for (const IPoint& point : tailPoints) {
@@ -171,5 +172,5 @@ IPoint Dog::RandomPointInRing(float minDistance, float maxDistance, float centre
         return last;
     logProblemOnce("no usable cell of the path map found in " + std::to_string(kRingDrawLimit) +
                    " draws; the dog stays where it is");
-    return IPoint(static_cast<int>(x), static_cast<int>(y));
+    return IPoint(truncatedCoordinate(x), truncatedCoordinate(y));
 }

@@ -1,6 +1,7 @@
 // The dog on screen: its frame update, its body (walking in one of its three walk sets, standing in
 // its pose), the sleep cloud while it sleeps, and the mouse: a hover box on its feet and the click.
 #include "Characters/Dog.h"
+#include "Characters/Coordinates.h"
 
 #include "Core/Util/AssertionReport.h"
 #include "Effects/ParticleEffect.h"
@@ -145,8 +146,8 @@ void Dog::MouseMove(const IPoint& pos)
 {
     underMouse = false;
     if (alpha != 0.0f && !carryingStick) {
-        const int dx = pos.x - static_cast<int>(x);
-        const int dy = pos.y - static_cast<int>(y);
+        const int dx = pos.x - truncatedCoordinate(x);
+        const int dy = pos.y - truncatedCoordinate(y);
         underMouse = clickTimer > kClickPause && -kHoverHalfWidth <= dx && dx <= kHoverHalfWidth && 1 <= dy &&
                      dy <= kHoverHeight;
     }

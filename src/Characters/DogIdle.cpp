@@ -2,6 +2,7 @@
 // every play (sitting, wagging, scratching, playing, dozing), an animation plays its count, a walk
 // ends where the path ends. The dog's actions end whether or not a text is on screen.
 #include "Characters/Dog.h"
+#include "Characters/Coordinates.h"
 
 #include "Core/Util/Log.h"
 #include "math/Random.h"
@@ -155,8 +156,8 @@ void Dog::updateDogWalk()
         standDirection = action.direction;
         mirrored = false;
     }
-    x = static_cast<float>(static_cast<int>(x + 0.5f));
-    y = static_cast<float>(static_cast<int>(y + 0.5f));
+    x = static_cast<float>(truncatedCoordinate(x + 0.5f));
+    y = static_cast<float>(truncatedCoordinate(y + 0.5f));
     FinishCurrentAction();
 }
 

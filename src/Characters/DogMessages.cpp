@@ -5,6 +5,7 @@
 // ("GivePalka"). Feeding, digging, the new kennel, shopping and the dialogue hand-offs are plans
 // here too. A message none of them knows goes to the character's own handler.
 #include "Characters/Dog.h"
+#include "Characters/Coordinates.h"
 
 #include <cstdlib>
 #include <set>
@@ -131,7 +132,7 @@ void Dog::startPlay(const Message& message)
     const IPoint pos = MessagePoint(message, "pos");
     const int arrow = MessageInt(message, "arrow");
     FastFinishCurrentBehaviour(false);
-    if (std::abs(static_cast<int>(x) - pos.x) > kPlayPointSlack || std::abs(static_cast<int>(y) - pos.y) > kPlayPointSlack)
+    if (std::abs(truncatedCoordinate(x) - pos.x) > kPlayPointSlack || std::abs(truncatedCoordinate(y) - pos.y) > kPlayPointSlack)
         AddRunAction(pos, arrow, 1.3f);
     play("Dog_ToPlay", 1);
     play("Dog_Play", 20, math::RandomFloatRange(1.0f, 1.5f));
