@@ -26,12 +26,13 @@ function StartPairTalk(tree, vertex)
 end
 
 -- Every sixth time the butler looks for something to do in the hall he starts a talk: with the
--- dog once its kennel is bought, else alone. True when he did.
+-- dog once its kennel is bought and it lives in the hall (the hall moves it only after the story
+-- "FirstQuest"; a frozen dog would never come to its place), else alone. True when he did.
 local hallLogicRuns = 0
 function MaybeStartTreeTalk()
     hallLogicRuns = hallLogicRuns + 1
     if hallLogicRuns % 6 ~= 0 then return false end
-    if IsPurchaseExist("Kennel") and GetPers("Dog") ~= nil then
+    if IsPurchaseExist("Kennel") and GetPers("Dog") ~= nil and gameInfo:HistoryWasShow("FirstQuest") then
         StartPairTalk("VelmerDog", 0)
     else
         StartTreeTalk("VelmerAlone", 0)
