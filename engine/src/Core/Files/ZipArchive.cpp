@@ -5,6 +5,7 @@
 
 #include <minizip/unzip.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Core {
@@ -70,9 +71,13 @@ void ZipArchive::readMember(const std::string& name, std::vector<Byte>& buffer, 
         throw std::runtime_error("cannot open file " + name);
 
     // The stated size comes from the archive, so it is not trusted for the allocation: the member
-    // is read in chunks and must then come out at exactly that size.
+    // is read in chunks and must then come out at exactly that size. Room for it is reserved up to
+    // a bound, so an honest member is read without growing and copying the buffer again and again.
     const ZPOS64_T length = info.uncompressed_size;
     constexpr std::size_t kChunk = 64 * 1024;
+    constexpr ZPOS64_T kTrustedReserve = 64 * 1024 * 1024;
+    buffer.clear();
+    buffer.reserve(static_cast<std::size_t>(std::min(length, kTrustedReserve)) + kChunk + extra);
     std::size_t total = 0;
     for (;;) {
         buffer.resize(total + kChunk);
