@@ -72,19 +72,21 @@ void ZipArchive::readMember(const std::string& name, std::vector<Byte>& buffer, 
 
     // The stated size comes from the archive, so it is not trusted for the allocation: the member
     // is read in chunks and must then come out at exactly that size. Room for it is reserved up to
-    // a bound, so an honest member is read without growing and copying the buffer again and again.
+    // a bound and each chunk asks only for what is still stated (then one byte more, which must not
+    // come), so a small member does not zero and copy a whole chunk's worth of buffer.
     const ZPOS64_T length = info.uncompressed_size;
-    constexpr std::size_t kChunk = 64 * 1024;
+    constexpr ZPOS64_T kChunk = 64 * 1024;
     constexpr ZPOS64_T kTrustedReserve = 64 * 1024 * 1024;
     buffer.clear();
-    buffer.reserve(static_cast<std::size_t>(std::min(length, kTrustedReserve)) + kChunk + extra);
+    buffer.reserve(static_cast<std::size_t>(std::min(length, kTrustedReserve)) + 1 + extra);
     std::size_t total = 0;
     for (;;) {
-        buffer.resize(total + kChunk);
-        const int read = unzReadCurrentFile(file, buffer.data() + total, static_cast<unsigned>(kChunk));
-        if (read <= 0 || total + static_cast<std::size_t>(read) > length) {
-            if (read == 0)
-                break;
+        const auto want = static_cast<std::size_t>(total < length ? std::min(kChunk, length - total) : 1);
+        buffer.resize(total + want);
+        const int read = unzReadCurrentFile(file, buffer.data() + total, static_cast<unsigned>(want));
+        if (read == 0)
+            break;
+        if (read < 0 || total + static_cast<std::size_t>(read) > length) {
             unzCloseCurrentFile(file);
             throw std::runtime_error("cannot read file " + name);
         }
