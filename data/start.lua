@@ -72,9 +72,12 @@ LoadText("texts/statistics.xml")
 gameInfo:setGlobalInt("NumOfTips", 4)
 GUI:LoadLayers("Panel_GUI.xml")
 -- The estate panel's purchase catalogue pictures, its cash's font and click, and the purchases'
--- texts, before the shop layer whose shop takes them when it is made.
+-- texts, and the letters' pictures, sounds and texts, before the shop layer whose shop (and its
+-- letter) takes them when it is made.
 LoadResource("resources/shop.xml")
 LoadText("texts/shop.xml")
+LoadResource("resources/letter.xml")
+LoadText("texts/letter.xml")
 -- The shop layer the levels return to.
 GUI:LoadLayers("layers/shop.xml")
 -- The developer editors' drop lists.

@@ -83,6 +83,9 @@ public:
     void ClickObjects(const IPoint& pos);
     void StartAction(const std::string& name, int progress);
     void PauseCharacters() { charactersPaused = true; }
+    // The letter and the newspaper let the characters go when they close.
+    void ResumeCharacters() { charactersPaused = false; }
+    bool AreCharactersPaused() const { return charactersPaused; }
     bool CanShopTakeInput();
 
     // --- Purchases and the saved hall -------------------------------------------------------------

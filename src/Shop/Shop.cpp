@@ -94,6 +94,8 @@ void Shop::construct()
     if (!services.butler)
         ownButler = std::make_unique<CurrentShopButler>();
     butlerService = services.butler ? services.butler : ownButler.get();
+    // The letter reports to this shop and the shop's hall.
+    letter.Connect([this](const Message& message) { AcceptMessage(message); }, hallService);
     beforeLevelDialogs = services.makeDialogs ? services.makeDialogs() : MakeShopDialogs();
     questDialogs = services.makeDialogs ? services.makeDialogs() : MakeShopDialogs();
 

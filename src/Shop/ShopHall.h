@@ -1,7 +1,7 @@
 #pragma once
 // What the shop asks of the hall under it: the purchase model (which purchases are bought and which
 // look is shown), the mouse it does not use itself, the message protocol ("Buy", "SetActivePurchase"
-// and every message the shop does not know), the rain, the characters' pause and the snapshot of the
+// and every message the shop does not know), the rain, the characters' pause and release and the snapshot of the
 // room. The game's shop talks to the hall that exists now (CurrentShopHall), tests to a recording
 // fake.
 #include "Core/App/Message.h"
@@ -28,6 +28,7 @@ public:
     virtual int CountBoughtPurchases() = 0;
     virtual void FinishRain() = 0;
     virtual void PauseCharacters() = 0;
+    virtual void ResumeCharacters() = 0;
     virtual void DrawSnapshotObjects() = 0;
     virtual void AcceptMessage(const Message& message) = 0;
     // "GetDesignActivePurchase", "GetDesignActiveObject".
@@ -50,6 +51,7 @@ public:
     int CountBoughtPurchases() override;
     void FinishRain() override;
     void PauseCharacters() override;
+    void ResumeCharacters() override;
     void DrawSnapshotObjects() override;
     void AcceptMessage(const Message& message) override;
     Message QueryState(const Message& question) override;

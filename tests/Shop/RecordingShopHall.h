@@ -3,6 +3,7 @@
 // text ("AcceptMessage Buy 2", "MouseMove -1 -1", "StartDialog EndGame") and answers from fields the
 // test sets.
 #include "Shop/ShopDialogs.h"
+#include "Shop/Shop.h"
 #include "Shop/ShopHall.h"
 
 #include <map>
@@ -35,6 +36,7 @@ public:
     }
     void FinishRain() override { calls.push_back("FinishRain"); }
     void PauseCharacters() override { calls.push_back("PauseCharacters"); }
+    void ResumeCharacters() override { calls.push_back("ResumeCharacters"); }
     void DrawSnapshotObjects() override { calls.push_back("DrawSnapshotObjects"); }
     void AcceptMessage(const Message& m) override
     {

@@ -3,7 +3,7 @@
 // movie's voice and music, the jingle over the music, the sliding windows' whooshes and the
 // hidden-object level's start and mouse-block sounds, its customers' sounds and the sounds of its
 // scene objects (the opening boxes among them), the hall's purchase sounds and appearance jingles,
-// and the birds' song and chirps.
+// and the birds' song and chirps, and the letter's arrival and its waiting ring.
 // scene objects (the opening boxes among them), and the hall's purchase sounds and appearance jingles,
 // its fireplace's crackle and its phone's ring, and its fountain's splash.
 //
@@ -437,5 +437,9 @@ int main(int argc, char** argv)
     // its bark at the new kennel is panned by where it sits.
     for (int n = 1; n <= 9; ++n)
         ok &= write(folder / ("click_on_dog" + std::to_string(n) + ".ogg"), tone(7750.0 + 100.0 * n, 0.3, 0.5), -0.1f);
+    // A letter arriving ("LetterCome", 8870 Hz) and the soft ring of a letter waiting for a click
+    // ("LetterNeedClick", 8970 Hz, 1 s of whole periods so that its loop joins).
+    ok &= write(folder / "letter_come.ogg", tone(8870.0, 0.5, 0.5), -0.1f);
+    ok &= write(folder / "letter_need_click.ogg", tone(8970.0, 1.0, 0.3), -0.1f);
     return ok ? 0 : 1;
 }

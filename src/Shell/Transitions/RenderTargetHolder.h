@@ -28,6 +28,8 @@ public:
     void Free();
 
     Render::Target* getTarget() const { return target; }
+    int getWidth() const { return width; }
+    int getHeight() const { return height; }
 
 private:
     Render::Target* target = nullptr;
