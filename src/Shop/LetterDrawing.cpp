@@ -28,11 +28,9 @@ void Letter::renderPage(bool withButton)
     if (!pageTarget->BeginRender(0x00000000u))
         return;
     Render::RenderDeviceInterface& device = *Render::device;
+    // Drawn upright, y up: the meshes count their texture rows from the top and turn them round
+    // for every picture, the page target's too.
     device.PushMatrix();
-    // The model maps its page top-down while a target fills bottom-up: the page is drawn upside
-    // down so that it reads upright on the envelope.
-    device.Translate(math::Vector3(0.0f, static_cast<float>(pageTarget->getHeight()), 0.0f));
-    device.Scale(1.0f, -1.0f, 1.0f);
     if (content.paperTexture)
         content.paperTexture->DrawAtPoint(IPoint(0, 0));
     for (const LetterPageText& page : content.texts) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,22 @@ const char* const kLetterSettings = R"(<Letters>
     <Content name="Optional" necessarily="false" texFoto="LetterTestPhoto" texPaper="LetterTestPaper"/>
   </Contents>
 </Letters>)";
+
+// An envelope of 56 frames with one triangle each for the envelope's front, the page and the photo;
+// the page's picture (64 x 80) sizes the page target.
+std::string letterModel()
+{
+    std::string text = "<model><textures><texture name='LetterTestPaper'/></textures>";
+    for (const char* name : {"forwardShape", "pageShape", "fotoShape"}) {
+        text += std::string("<mesh name='") + name + "'><faces><face a='0' b='1' c='2'/></faces><texture id='0'>"
+                + "<uv u='0' v='0'/><uv u='1' v='0'/><uv u='0' v='1'/></texture><frames>";
+        for (int k = 0; k < 56; ++k)
+            text += "<frame><vertex x='" + std::to_string(k) + "' y='0' z='0'/><vertex x='1' y='0' z='0'/>"
+                    + "<vertex x='0' y='1' z='0'/></frame>";
+        text += "</frames></mesh>";
+    }
+    return text + "</model>";
+}
 
 // Records the sounds in the journal they share with the hall and the shop.
 class RecordingLetterSound : public LetterSound
@@ -66,6 +83,7 @@ protected:
         widgettest::declareTexture("LetterTestPaper", 64, 80);
         widgettest::declareTexture("LetterTestPaperBorder", 64, 80);
         filetest::writeFile(LetterSettings::kFileName, kLetterSettings);
+        filetest::writeFile(Letter::kModelFile, letterModel());
         gameInfo.setGlobalBool("DevMode", false);
     }
 
@@ -214,11 +232,33 @@ TEST_F(LetterTimeline, AClickOpensTheLetterWhichPausesTheHallUntilItHasBeenClose
     EXPECT_TRUE(letter->IsOpen());
     EXPECT_EQ(hall.calls, (std::vector<std::string> {"Loop LetterNeedClick", "FadeOut 7", "Shop StartLetter"}));
 
+    // The envelope plays on from frame 5 to its last frame: 50 frames at 24 a second.
     hall.calls.clear();
-    ASSERT_GT(updatesUntilStateLeaves(*letter), 0);
+    EXPECT_FLOAT_EQ(letter->getScene().GetCurrentFrame(), 5.0f);
+    EXPECT_EQ(updatesUntilStateLeaves(*letter), 17);
     EXPECT_EQ(letter->GetState(), 5);
     EXPECT_EQ(hall.calls, (std::vector<std::string> {"PauseCharacters"}));
     EXPECT_FALSE(letter->isHovered());
+    // Read with the envelope put away, the page at frame 55 and the page target sized by the
+    // model's page picture.
+    EXPECT_FALSE(letter->getScene().Find("forwardShape")->IsVisible());
+    EXPECT_TRUE(letter->getScene().Find("pageShape")->IsVisible());
+    EXPECT_FLOAT_EQ(letter->getScene().GetCurrentFrame(), 55.0f);
+    EXPECT_EQ(letter->getScene().Find("pageShape")->GetRenderTarget(), &letter->getPageTarget());
+    EXPECT_EQ(letter->getPageTarget().getWidth(), 64);
+    EXPECT_EQ(letter->getScene().Find("fotoShape")->GetTexture(), letter->getContent().photoTexture);
+}
+
+TEST_F(LetterTimeline, WithoutTheEnvelopeModelALetterOpensAtOnce)
+{
+    std::filesystem::remove(Letter::kModelFile);
+    auto letter = standingLetter();
+    letter->MouseMove(iconCentre(*letter), &cursor);
+    ASSERT_TRUE(letter->MouseDown(iconCentre(*letter), &cursor));
+    EXPECT_EQ(updatesUntilStateLeaves(*letter), 1);
+    EXPECT_EQ(letter->GetState(), 5);
+    letter->Close();
+    EXPECT_EQ(updatesUntilStateLeaves(*letter), 9);
 }
 
 TEST_F(LetterTimeline, TheCloseButtonEndsTheLetterOneSecondLaterWithItsThreeReportsInOrder)
@@ -234,8 +274,16 @@ TEST_F(LetterTimeline, TheCloseButtonEndsTheLetterOneSecondLaterWithItsThreeRepo
     EXPECT_EQ(hall.calls, (std::vector<std::string> {"Shop UnFadeGarden"}));
     EXPECT_TRUE(letter->IsOpen());
 
+    // The page plays backwards and stops at frame 31 or below while the scene shrinks.
     hall.calls.clear();
-    EXPECT_EQ(updatesUntilStateLeaves(*letter), 9);
+    for (int n = 0; n < 8; ++n)
+        letter->Update(kStep);
+    EXPECT_EQ(letter->GetState(), 6);
+    EXPECT_LE(letter->getScene().GetCurrentFrame(), 31.0f);
+    EXPECT_GT(letter->getScene().GetCurrentFrame(), 20.0f);
+    EXPECT_FLOAT_EQ(letter->getScene().GetScale().x, 0.0f);
+    EXPECT_TRUE(hall.calls.empty());
+    letter->Update(kStep);
     EXPECT_EQ(letter->GetState(), 0);
     EXPECT_EQ(hall.calls, (std::vector<std::string> {"ResumeCharacters", "AcceptMessage LetterRead", "Shop EndHistory",
                                                      "AcceptMessage FinishLetter WithMessage"}));
