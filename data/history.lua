@@ -1,3 +1,14 @@
--- One of the game scripts the loading runs in a fixed order before "start.lua". Its subsystem fills
--- it when it lands; until then it only says that it ran.
+-- One of the game scripts the loading runs in a fixed order before "start.lua": the stories.
 WriteLog("history.lua ran")
+
+-- The story the estate shows after a level: the shop asks with its tutorial kind and starts what
+-- the answer's "typeHistory" and "nameHistory" name. The demo's story is the collector's letter,
+-- once the second level has been played.
+function StartHall(tutorialKind)
+    local answer = Message("StartHall")
+    if gameInfo:getLocalInt("AbsoluteLevelNumber", 0) == 2 then
+        answer:getVariables():setString("typeHistory", "letter")
+        answer:getVariables():setString("nameHistory", "Collector1")
+    end
+    return answer
+end
