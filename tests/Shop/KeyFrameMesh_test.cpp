@@ -294,4 +294,8 @@ TEST_F(KeyFrameMeshTest, TheDemoEnvelopeHasItsTenMeshes)
     // The page's own picture sizes the letter's page target.
     EXPECT_EQ(set.GetTexture("pageShape")->getBitmapRect().width, 512);
     EXPECT_EQ(set.GetTexture("pageShape")->getBitmapRect().height, 384);
+    // The pictures stay with the resource manager: let a later test's real device upload them anew.
+    for (int i = 0; i < set.GetMeshCount(); ++i)
+        if (Render::Texture* picture = set.GetMesh(i).GetTexture())
+            picture->Release();
 }
