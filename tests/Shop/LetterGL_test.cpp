@@ -1,6 +1,8 @@
 // The opened letter on the OpenGL device, read back: the page composed into its target shows
-// upright on the envelope's page mesh (the paper's top-left marker at the page's top-left).
+// upright on the envelope's page mesh (the paper's top-left marker at the page's top-left), on a
+// one-quad model and on the demo's envelope with the demo letter.
 #include "Core/Resources/ResourceManagerImpl.h"
+#include "Render/Texture.h"
 #include "Shop/Letter.h"
 #include "Shop/LetterSettings.h"
 #include "Shop/RecordingShopHall.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -110,4 +113,64 @@ TEST_F(LetterGL, TheOpenPageReadsUprightOnTheEnvelope)
     EXPECT_EQ(at(455, 340), 0xFFFFFFu) << "top-right";
     EXPECT_EQ(at(300, 300), 0x000000u) << "beside the page";
     letter.SetState(0);
+}
+
+TEST_F(LetterGL, TheDemoLetterOpensUprightInTheMiddleOfTheScreen)
+{
+    if (HasFatalFailure())
+        return;
+    // Read in the data folder, as the game does; nothing is written there.
+    std::filesystem::current_path(QD_TEST_DATA_DIR);
+    Core::ResourceManagerImpl& resources = Core::ResourceManagerImpl::instance();
+    resources.LoadResource("resources/letter.xml");
+    resources.LoadTextXml("texts/letter.xml", false);
+    shoptest::RecordingShopHall hall;
+    SilentSound sound;
+    {
+        Letter letter;
+        letter.Connect([](const Message&) {}, &hall);
+        letter.SetSound(&sound);
+        letter.LoadButton();
+        letter.Start("Collector1", 0.0f);
+        for (int n = 0; n < 12; ++n)
+            letter.Update(0.125f);
+        const FPoint stand = letter.getIcon().standPoint;
+        const IPoint icon(static_cast<int>(stand.x), static_cast<int>(stand.y));
+        letter.MouseMove(icon);
+        ASSERT_TRUE(letter.MouseDown(icon));
+        for (int n = 0; n < 40 && letter.GetState() == 4; ++n)
+            letter.Update(0.125f);
+        ASSERT_EQ(letter.GetState(), 5);
+
+        gltest::beginFrame(*gl);
+        gl->Begin2D();
+        letter.Draw();
+        // The 512 x 384 page lies at x 144..655, y 108..491 (y up): the paper's red block at its
+        // top-left, its blue bar along its bottom.
+        auto at = [this](int x, int y) { return gl->ReadPixels(x, y, 1, 1).at(0) & 0xFFFFFFu; };
+        auto red = [](std::uint32_t c) { return (c >> 16 & 0xFF) > 150 && (c >> 8 & 0xFF) < 80 && (c & 0xFF) < 80; };
+        auto blue = [](std::uint32_t c) { return (c & 0xFF) > 150 && (c >> 16 & 0xFF) < 80; };
+        EXPECT_TRUE(red(at(165, 470))) << std::hex << at(165, 470);
+        EXPECT_TRUE(blue(at(300, 115))) << std::hex << at(300, 115);
+        EXPECT_FALSE(red(at(165, 130))) << std::hex << at(165, 130);
+        EXPECT_FALSE(blue(at(300, 484))) << std::hex << at(300, 484);
+        // The close button below the text folds the page away; a second later the letter has ended.
+        const IPoint button(144 + 256, 108 + 44);
+        letter.MouseMove(button);
+        letter.MouseDown(button);
+        letter.MouseUp(button);
+        ASSERT_EQ(letter.GetState(), 6);
+        for (int n = 0; n < 9; ++n)
+            letter.Update(0.125f);
+        EXPECT_EQ(letter.GetState(), 0);
+        EXPECT_EQ(hall.calls.back(), "AcceptMessage FinishLetter Collector1");
+        // The demo's pictures stay with the resource manager: a later device uploads them anew.
+        for (int i = 0; i < letter.getScene().GetMeshCount(); ++i)
+            if (Render::Texture* picture = letter.getScene().GetMesh(i).GetTexture())
+                picture->Release();
+        for (const char* id : {"SmallLetter", "LetterPaper1", "LetterPaper1Border", "LetterPhoto1", "LetterCloseNormal",
+                               "LetterCloseActive", "LetterClosePressed"})
+            resources.getTexture(id, true)->Release();
+    }
+    std::filesystem::current_path(folder.path());
 }
