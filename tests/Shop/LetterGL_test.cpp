@@ -52,7 +52,7 @@ const char* const kGLLetterSettings = R"(<Letters>
   <Contents><Content name="GL" texFoto="LetterGLButton" texPaper="LetterGLPaper"/></Contents>
 </Letters>)";
 
-class SilentSound : public LetterSound
+class LetterGLSound : public LetterSound
 {
 public:
     void PlayOnce(const std::string&) override {}
@@ -87,7 +87,7 @@ TEST_F(LetterGL, TheOpenPageReadsUprightOnTheEnvelope)
     filetest::writeFile(Letter::kModelFile, pageModel());
 
     shoptest::RecordingShopHall hall;
-    SilentSound sound;
+    LetterGLSound sound;
     Letter letter;
     letter.Connect([](const Message&) {}, &hall);
     letter.SetSound(&sound);
@@ -125,7 +125,7 @@ TEST_F(LetterGL, TheDemoLetterOpensUprightInTheMiddleOfTheScreen)
     resources.LoadResource("resources/letter.xml");
     resources.LoadTextXml("texts/letter.xml", false);
     shoptest::RecordingShopHall hall;
-    SilentSound sound;
+    LetterGLSound sound;
     {
         Letter letter;
         letter.Connect([](const Message&) {}, &hall);

@@ -18,7 +18,7 @@
 namespace {
 
 // A step that adds up exactly, so that "after 1.0 s" is one known update.
-constexpr float kStep = 0.125f;
+constexpr float kLetterStep = 0.125f;
 
 const char* const kLetterSettings = R"(<Letters>
   <Button name="LetterClose">
@@ -103,7 +103,7 @@ protected:
     {
         const int from = letter.GetState();
         for (int n = 1; n <= limit; ++n) {
-            letter.Update(kStep);
+            letter.Update(kLetterStep);
             if (letter.GetState() != from)
                 return n;
         }
@@ -121,7 +121,7 @@ protected:
     {
         auto letter = makeLetter();
         letter->Start(content, 0.0f);
-        letter->Update(kStep);
+        letter->Update(kLetterStep);
         updatesUntilStateLeaves(*letter);
         EXPECT_EQ(letter->GetState(), 3);
         hall.calls.clear();
@@ -152,7 +152,7 @@ TEST_F(LetterTimeline, WithoutDelayTheLetterFliesAtTheFirstUpdateAndStandsAfterO
     letter->Start("Plain", 0.0f);
     EXPECT_EQ(letter->GetState(), 1);
     EXPECT_TRUE(letter->IsNecessary());
-    letter->Update(kStep);
+    letter->Update(kLetterStep);
     EXPECT_EQ(letter->GetState(), 2);
     EXPECT_EQ(hall.calls, (std::vector<std::string> {"Play LetterCome"}));
     EXPECT_TRUE(letter->IsWaiting());
@@ -176,7 +176,7 @@ TEST_F(LetterTimeline, AClickDuringTheFlightOrWithoutTheMouseOverTheLetterIsIgno
 {
     auto letter = makeLetter();
     letter->Start("Plain", 0.0f);
-    letter->Update(kStep);
+    letter->Update(kLetterStep);
     letter->MouseMove(iconCentre(*letter), &cursor);
     EXPECT_FALSE(letter->MouseDown(iconCentre(*letter), &cursor));
     EXPECT_EQ(letter->GetState(), 2);
@@ -192,14 +192,14 @@ TEST_F(LetterTimeline, TheLetterShakesAndRingsAfterFourSecondsAndWhileTheMouseRe
 {
     auto letter = standingLetter();
     for (int n = 0; n < 32; ++n)
-        letter->Update(kStep);
+        letter->Update(kLetterStep);
     EXPECT_TRUE(hall.calls.empty());
-    letter->Update(kStep);
+    letter->Update(kLetterStep);
     EXPECT_EQ(hall.calls, (std::vector<std::string> {"Loop LetterNeedClick"}));
     EXPECT_NE(letter->getIcon().position.x, letter->getIcon().standPoint.x);
     // Past 5 s without the mouse the ring fades out and the wait begins again.
     for (int n = 0; n < 8; ++n)
-        letter->Update(kStep);
+        letter->Update(kLetterStep);
     EXPECT_EQ(hall.calls.back(), "FadeOut 7");
     EXPECT_EQ(letter->getNeedClickSound(), -1);
 
@@ -208,7 +208,7 @@ TEST_F(LetterTimeline, TheLetterShakesAndRingsAfterFourSecondsAndWhileTheMouseRe
     letter->MouseMove(iconCentre(*letter), &cursor);
     EXPECT_FLOAT_EQ(letter->getTimer(), LetterIcon::kShakeStart);
     for (int n = 0; n < 40; ++n)
-        letter->Update(kStep);
+        letter->Update(kLetterStep);
     EXPECT_EQ(hall.calls, (std::vector<std::string> {"Loop LetterNeedClick"}));
     EXPECT_GT(letter->getTimer(), LetterIcon::kShakeStart);
     EXPECT_LE(letter->getTimer(), LetterIcon::kShakeEnd);
@@ -217,7 +217,7 @@ TEST_F(LetterTimeline, TheLetterShakesAndRingsAfterFourSecondsAndWhileTheMouseRe
     letter->MouseMove(IPoint(0, 0), &cursor);
     EXPECT_FALSE(letter->isHovered());
     EXPECT_FLOAT_EQ(letter->getTimer(), 0.0f);
-    letter->Update(kStep);
+    letter->Update(kLetterStep);
     EXPECT_EQ(hall.calls.back(), "FadeOut 7");
 }
 
@@ -225,7 +225,7 @@ TEST_F(LetterTimeline, AClickOpensTheLetterWhichPausesTheHallUntilItHasBeenClose
 {
     auto letter = standingLetter();
     letter->MouseMove(iconCentre(*letter), &cursor);
-    letter->Update(kStep);
+    letter->Update(kLetterStep);
     ASSERT_EQ(hall.calls, (std::vector<std::string> {"Loop LetterNeedClick"}));
     EXPECT_TRUE(letter->MouseDown(iconCentre(*letter), &cursor));
     EXPECT_EQ(letter->GetState(), 4);
@@ -277,13 +277,13 @@ TEST_F(LetterTimeline, TheCloseButtonEndsTheLetterOneSecondLaterWithItsThreeRepo
     // The page plays backwards and stops at frame 31 or below while the scene shrinks.
     hall.calls.clear();
     for (int n = 0; n < 8; ++n)
-        letter->Update(kStep);
+        letter->Update(kLetterStep);
     EXPECT_EQ(letter->GetState(), 6);
     EXPECT_LE(letter->getScene().GetCurrentFrame(), 31.0f);
     EXPECT_GT(letter->getScene().GetCurrentFrame(), 20.0f);
     EXPECT_FLOAT_EQ(letter->getScene().GetScale().x, 0.0f);
     EXPECT_TRUE(hall.calls.empty());
-    letter->Update(kStep);
+    letter->Update(kLetterStep);
     EXPECT_EQ(letter->GetState(), 0);
     EXPECT_EQ(hall.calls, (std::vector<std::string> {"ResumeCharacters", "AcceptMessage LetterRead", "Shop EndHistory",
                                                      "AcceptMessage FinishLetter WithMessage"}));
@@ -332,11 +332,11 @@ TEST_F(LetterTimeline, TheLetterTaskFinishesWhenTheLetterCloses)
     EXPECT_FALSE(letter->IsNecessary());
     for (int state = 1; state <= 5; ++state) {
         letter->SetState(state);
-        task.Update(kStep);
+        task.Update(kLetterStep);
         EXPECT_FALSE(task.IsFinished()) << state;
     }
     letter->Close();
-    task.Update(kStep);
+    task.Update(kLetterStep);
     EXPECT_TRUE(task.IsFinished());
 }
 
