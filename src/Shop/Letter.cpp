@@ -192,6 +192,16 @@ void Letter::fadeNeedClick()
     needClickSound = -1;
 }
 
+void Letter::SetState(int newState)
+{
+    if (newState == 0 && state != 0) {
+        fadeNeedClick();
+        if (state == 5 || state == 6)
+            hall().ResumeCharacters();
+    }
+    state = newState;
+}
+
 void Letter::StopNeedClick()
 {
     fadeNeedClick();

@@ -62,7 +62,9 @@ public:
     void OnKeyPress(const Message& message);
 
     int GetState() const override { return state; }
-    void SetState(int newState) { state = newState; }
+    // The owner's way to end a letter at once (state 0). A letter ended so still stops its ring and
+    // lets the hall's characters go when it had paused them: nothing else would.
+    void SetState(int newState);
     bool IsOpen() const { return state >= 4 && state <= 6; }
     bool IsWaiting() const { return state == 2 || state == 3; }
     bool IsNecessary() const { return content.necessary; }

@@ -381,3 +381,18 @@ TEST_F(LetterTimeline, ReadingTheButtonAgainReplacesTheOldOne)
     ASSERT_EQ(letter->getButtons().getButtons().size(), 1u);
     EXPECT_EQ(letter->getButtons().getButtons().front()->name, "LetterClose");
 }
+
+TEST_F(LetterTimeline, ALetterEndedByItsOwnerStopsItsRingAndLetsTheHallGo)
+{
+    auto ringing = standingLetter();
+    ringing->MouseMove(iconCentre(*ringing), &cursor);
+    ringing->Update(kLetterStep);
+    ringing->SetState(0);
+    EXPECT_EQ(hall.calls, (std::vector<std::string> {"Loop LetterNeedClick", "FadeOut 7"}));
+
+    auto reading = openLetter("Plain");
+    reading->SetState(0);
+    EXPECT_EQ(hall.calls, (std::vector<std::string> {"ResumeCharacters"}));
+    reading->SetState(0);
+    EXPECT_EQ(hall.calls.size(), 1u);
+}
