@@ -75,6 +75,9 @@ GUI:LoadLayers("Panel_GUI.xml")
 -- texts, before the shop layer whose shop takes them when it is made.
 LoadResource("resources/shop.xml")
 LoadText("texts/shop.xml")
+-- The newspaper's pages, photo, texts and sound, and the main menu's logo group.
+LoadResource("resources/shop_story.xml")
+LoadText("texts/shop_story.xml")
 -- The shop layer the levels return to.
 GUI:LoadLayers("layers/shop.xml")
 -- The developer editors' drop lists.

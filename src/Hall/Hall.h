@@ -83,6 +83,7 @@ public:
     void ClickObjects(const IPoint& pos);
     void StartAction(const std::string& name, int progress);
     void PauseCharacters() { charactersPaused = true; }
+    void ResumeCharacters() { charactersPaused = false; }
     bool CanShopTakeInput();
 
     // --- Purchases and the saved hall -------------------------------------------------------------

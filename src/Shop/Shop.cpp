@@ -94,6 +94,7 @@ void Shop::construct()
     if (!services.butler)
         ownButler = std::make_unique<CurrentShopButler>();
     butlerService = services.butler ? services.butler : ownButler.get();
+    newspaper.Attach(hallService, this);
     beforeLevelDialogs = services.makeDialogs ? services.makeDialogs() : MakeShopDialogs();
     questDialogs = services.makeDialogs ? services.makeDialogs() : MakeShopDialogs();
 

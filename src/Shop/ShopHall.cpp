@@ -78,6 +78,12 @@ void CurrentShopHall::PauseCharacters()
         hall->PauseCharacters();
 }
 
+void CurrentShopHall::ResumeCharacters()
+{
+    if (Hall* hall = hallFor("ResumeCharacters"))
+        hall->ResumeCharacters();
+}
+
 void CurrentShopHall::DrawSnapshotObjects()
 {
     if (Hall* hall = hallFor("DrawSnapshotObjects"))

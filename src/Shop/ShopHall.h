@@ -28,6 +28,8 @@ public:
     virtual int CountBoughtPurchases() = 0;
     virtual void FinishRain() = 0;
     virtual void PauseCharacters() = 0;
+    // Lets the characters go again (the pop-up that paused them is done).
+    virtual void ResumeCharacters() = 0;
     virtual void DrawSnapshotObjects() = 0;
     virtual void AcceptMessage(const Message& message) = 0;
     // "GetDesignActivePurchase", "GetDesignActiveObject".
@@ -50,6 +52,7 @@ public:
     int CountBoughtPurchases() override;
     void FinishRain() override;
     void PauseCharacters() override;
+    void ResumeCharacters() override;
     void DrawSnapshotObjects() override;
     void AcceptMessage(const Message& message) override;
     Message QueryState(const Message& question) override;

@@ -35,6 +35,7 @@ public:
     }
     void FinishRain() override { calls.push_back("FinishRain"); }
     void PauseCharacters() override { calls.push_back("PauseCharacters"); }
+    void ResumeCharacters() override { calls.push_back("ResumeCharacters"); }
     void DrawSnapshotObjects() override { calls.push_back("DrawSnapshotObjects"); }
     void AcceptMessage(const Message& m) override
     {
