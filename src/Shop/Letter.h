@@ -16,6 +16,9 @@ public:
     bool IsWaiting() const { return false; }
     bool IsNecessary() const { return false; }
     void StopNeedClick() {}
+    void Close() {}
+    // The owner may drop the letter at any time (0: idle, not drawn).
+    void SetState(int) {}
     bool MouseDown(const IPoint&) { return false; }
     void MouseUp(const IPoint&) {}
     void MouseMove(const IPoint&) {}

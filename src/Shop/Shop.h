@@ -119,6 +119,16 @@ public:
     ShopHall& hall() { return *hallService; }
     ShopButler& butler() { return *butlerService; }
 
+    // --- Story pop-ups (ShopStory.cpp) ----------------------------------------------------------
+    // The story after a level, as "StartHall" named it: typeHistory "newspaper", "mult", "letter"
+    // or "phone" with storyName set, or "ISpyMult" without a story.
+    void StartStoryAfterLevel(const std::string& typeHistory);
+    // The rows of the story pop-ups ("StartLetter" to "StartDialog"); false when the message is
+    // none of them.
+    bool AcceptStoryMessage(const Message& message);
+    // The letter story named after a level, for the letter task added at the end of "InitShop".
+    const std::string& GetLetterStory() const { return letterStory; }
+
 private:
     friend class ShopTestAccess;
 
@@ -169,6 +179,25 @@ private:
     void drawVariantTip();
     void drawVariantPriceLine();
 
+    // Story pop-ups (ShopStory.cpp).
+    void startNewspaper(float delay);
+    void startPhoneCall(bool placeAtRandom);
+    void storyStartLetter(const Message& message);
+    void storyCloseLetter(const Message& message);
+    void storyDeleteLetter(const Message& message);
+    void storyReleaseResources(const Message& message);
+    void storyShowNewspaperNow(const Message& message);
+    void storyShowPhoneNow(const Message& message);
+    void storyStartMult(const Message& message);
+    void storyFromMultToShop(const Message& message);
+    void storySkipHistoryButtonPress(const Message& message);
+    void storyEndHistoryMode(const Message& message);
+    void storyEndHistory(const Message& message);
+    void storyEndHistoryToQuest(const Message& message);
+    void storyUnFadeGarden(const Message& message);
+    void storyOnKillDialog(const Message& message);
+    void storyStartDialog(const Message& message);
+
     // --- Services -------------------------------------------------------------------------------
     ShopServices services;
     ShopHall* hallService = nullptr;
@@ -207,6 +236,8 @@ private:
     std::vector<VariantButton> variants;
     // The current story step, e.g. "Quest1Start".
     std::string storyName;
+    // The letter story named after a level (ShopStory.cpp).
+    std::string letterStory;
 
     // --- Panels and tips ------------------------------------------------------------------------
     // Premium edition only.

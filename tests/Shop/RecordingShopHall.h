@@ -75,6 +75,10 @@ public:
     void AcceptMessage(const Message& m) override { calls.push_back("AcceptMessage " + m.getPublisher()); }
     IPoint GetPosition() override { return position; }
     void Wait(float seconds) override { calls.push_back("Wait " + std::to_string(seconds)); }
+    void StartPhoneDialog(const std::string& name, float wait, bool placeAtRandom) override
+    {
+        calls.push_back("StartPhoneDialog " + name + " " + std::to_string(wait) + (placeAtRandom ? " random" : ""));
+    }
 
     std::vector<std::string> calls;
     bool exists = true;
