@@ -201,10 +201,9 @@ TEST_F(ShopLogoTest, TheShineSweepDrawsAdditiveStripsThenRestoresAlphaBlending)
     DrawShineSweep(logoTexture, 4, 10.0f, 0.05f, 150);
     std::vector<const Render::RecordedCall*> quads;
     for (const Render::RecordedCall& call : device.calls())
-        if (call.name == "DrawQuad")
+        if (call.name == "DrawQuadUV4")
             quads.push_back(&call);
     ASSERT_EQ(quads.size(), 4u);
-    const std::vector<std::string> names = device.callNames();
     EXPECT_EQ(device.calls().front().text(), "BindTexture(logo_t, 0, 514)");
     EXPECT_EQ(device.calls()[1].text(), "SetBlendMode(2)");
     EXPECT_EQ(device.calls().back().text(), "SetBlendMode(0)");
