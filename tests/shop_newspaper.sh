@@ -1,6 +1,6 @@
 #!/bin/sh
 # The newspaper over the hall: a script asks the shop for the issue "ButlerNews" ("ShowNewspaperNow");
-# the page flies in and rests in the screen's centre with its photo, undimmed over the dimmed hall.
+# the page flies in and rests in the screen's centre with its photo over the hall.
 # Screenshots before the request and at a series of later frames (the page stays until clicked: one
 # of them is enough, as the butler may hold the shop's drawing back for a while).
 set -u
