@@ -37,7 +37,12 @@ bool isQuestStart(const std::string& story)
     return kQuestStarts.count(story) > 0;
 }
 
-using StoryRow = std::pair<const char*, void (Shop::*)(const Message&)>;
+// A row of the shop's message table that runs one of the story handlers.
+template <void (Shop::*Handler)(const Message&)>
+void runStoryRow(Shop& shop, const Message& message)
+{
+    (shop.*Handler)(message);
+}
 
 } // namespace
 
@@ -45,6 +50,8 @@ using StoryRow = std::pair<const char*, void (Shop::*)(const Message&)>;
 
 void Shop::StartStoryAfterLevel(const std::string& typeHistory)
 {
+    if (!typeHistory.empty() || !storyName.empty())
+        logMessage("Shop: the story after the level is \"" + typeHistory + "\" \"" + storyName + "\"");
     if (storyName.empty()) {
         if (typeHistory == "ISpyMult") {
             mode = PopupMode;
@@ -114,31 +121,23 @@ void Shop::startPhoneCall(bool afterLevel)
 
 // --- Messages ---------------------------------------------------------------------------------------
 
-bool Shop::AcceptStoryMessage(const Message& message)
+void Shop::addStoryRows(MessageTable& table)
 {
-    static const StoryRow kRows[] = {
-        {"StartLetter", &Shop::storyStartLetter},
-        {"CloseLetter", &Shop::storyCloseLetter},
-        {"DeleteLetter", &Shop::storyDeleteLetter},
-        {"ReleaseResources", &Shop::storyReleaseResources},
-        {"ShowNewspaperNow", &Shop::storyShowNewspaperNow},
-        {"ShowPhoneNow", &Shop::storyShowPhoneNow},
-        {"StartMult", &Shop::storyStartMult},
-        {"FromMultToShop", &Shop::storyFromMultToShop},
-        {"SkipHistoryButtonPress", &Shop::storySkipHistoryButtonPress},
-        {"EndHistoryMode", &Shop::storyEndHistoryMode},
-        {"EndHistory", &Shop::storyEndHistory},
-        {"EndHistoryToQuest", &Shop::storyEndHistoryToQuest},
-        {"UnFadeGarden", &Shop::storyUnFadeGarden},
-        {"OnKillDialog", &Shop::storyOnKillDialog},
-        {"StartDialog", &Shop::storyStartDialog},
-    };
-    for (const StoryRow& row : kRows)
-        if (message.is(row.first)) {
-            (this->*row.second)(message);
-            return true;
-        }
-    return false;
+    table["StartLetter"] = {nullptr, &runStoryRow<&Shop::storyStartLetter>};
+    table["CloseLetter"] = {nullptr, &runStoryRow<&Shop::storyCloseLetter>};
+    table["DeleteLetter"] = {nullptr, &runStoryRow<&Shop::storyDeleteLetter>};
+    table["ReleaseResources"] = {nullptr, &runStoryRow<&Shop::storyReleaseResources>};
+    table["ShowNewspaperNow"] = {nullptr, &runStoryRow<&Shop::storyShowNewspaperNow>};
+    table["ShowPhoneNow"] = {nullptr, &runStoryRow<&Shop::storyShowPhoneNow>};
+    table["StartMult"] = {nullptr, &runStoryRow<&Shop::storyStartMult>};
+    table["FromMultToShop"] = {nullptr, &runStoryRow<&Shop::storyFromMultToShop>};
+    table["SkipHistoryButtonPress"] = {nullptr, &runStoryRow<&Shop::storySkipHistoryButtonPress>};
+    table["EndHistoryMode"] = {nullptr, &runStoryRow<&Shop::storyEndHistoryMode>};
+    table["EndHistory"] = {nullptr, &runStoryRow<&Shop::storyEndHistory>};
+    table["EndHistoryToQuest"] = {nullptr, &runStoryRow<&Shop::storyEndHistoryToQuest>};
+    table["UnFadeGarden"] = {nullptr, &runStoryRow<&Shop::storyUnFadeGarden>};
+    table["OnKillDialog"] = {nullptr, &runStoryRow<&Shop::storyOnKillDialog>};
+    table["StartDialog"] = {nullptr, &runStoryRow<&Shop::storyStartDialog>};
 }
 
 void Shop::storyStartLetter(const Message&)
