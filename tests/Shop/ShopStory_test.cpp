@@ -216,6 +216,18 @@ TEST_F(ShopStory, AMovieAfterALevelAndTheHiddenObjectMovie)
     EXPECT_EQ(access->mode(), Shop::EstateMode);
 }
 
+TEST_F(ShopStory, AMovieWithoutANameEndsWithoutScripts)
+{
+    shop->AcceptMessage(Message("StartMult"));
+    EXPECT_EQ(access->popupKind(), 3);
+    shop->AcceptMessage(Message("EndHistoryMode"));
+    for (int i = 0; i < 12; ++i)
+        access->skipHistoryPanel()->Update(0.05f);
+    EXPECT_EQ(access->mode(), Shop::EstateMode);
+    EXPECT_EQ(access->popupKind(), 0);
+    EXPECT_TRUE(scripts.calls().empty());
+}
+
 TEST_F(ShopStory, DialoguesEndTheGameOnlyInItsModeAndStartFromScripts)
 {
     shop->AcceptMessage(Message("OnKillDialog"));
