@@ -12,3 +12,18 @@ function StartHall(tutorialKind)
     end
     return answer
 end
+
+-- The shop hands every story back here when it ends: read to its end ("AfterHistory"), skipped
+-- ("SkipHistory"), and first, for a story that leads into a quest, "AfterHistoryToQuest". The demo
+-- story goes on from the next level; these only say what ended.
+function AfterHistory(story)
+    WriteLog("history: after " .. tostring(story))
+end
+
+function SkipHistory(story)
+    WriteLog("history: skipped " .. tostring(story))
+end
+
+function AfterHistoryToQuest(story)
+    WriteLog("history: to quest " .. tostring(story))
+end

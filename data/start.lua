@@ -78,6 +78,9 @@ LoadResource("resources/shop.xml")
 LoadText("texts/shop.xml")
 LoadResource("resources/letter.xml")
 LoadText("texts/letter.xml")
+-- The newspaper's pages, photo, texts and sound, and the main menu's logo group.
+LoadResource("resources/shop_story.xml")
+LoadText("texts/shop_story.xml")
 -- The shop layer the levels return to.
 GUI:LoadLayers("layers/shop.xml")
 -- The developer editors' drop lists.

@@ -58,3 +58,9 @@ void CurrentShopButler::Wait(float seconds)
     if (LittlePeople* butler = ScriptCharacters::currentButler())
         butler->Wait(seconds);
 }
+
+void CurrentShopButler::StartPhoneDialog(const std::string& name, float wait, bool placeAtRandom)
+{
+    if (LittlePeople* butler = ScriptCharacters::currentButler())
+        butler->StartPhoneDialog(name, wait, placeAtRandom);
+}

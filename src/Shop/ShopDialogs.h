@@ -45,6 +45,9 @@ public:
     virtual IPoint GetPosition() = 0;
     // Queues a wait of that many seconds.
     virtual void Wait(float seconds) = 0;
+    // Starts the named phone dialogue after wait seconds, first placing him at one of his phone
+    // points when asked; an unknown dialogue is logged and no call is made.
+    virtual void StartPhoneDialog(const std::string& name, float wait, bool placeAtRandom) = 0;
 };
 
 // The dialogue container of the characters.
@@ -59,4 +62,5 @@ public:
     void AcceptMessage(const Message& message) override;
     IPoint GetPosition() override;
     void Wait(float seconds) override;
+    void StartPhoneDialog(const std::string& name, float wait, bool placeAtRandom) override;
 };

@@ -28,6 +28,7 @@ public:
     virtual int CountBoughtPurchases() = 0;
     virtual void FinishRain() = 0;
     virtual void PauseCharacters() = 0;
+    // Lets the characters go again (the pop-up that paused them is done).
     virtual void ResumeCharacters() = 0;
     virtual void DrawSnapshotObjects() = 0;
     virtual void AcceptMessage(const Message& message) = 0;

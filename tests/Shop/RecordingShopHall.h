@@ -2,6 +2,7 @@
 // Fakes of what the shop asks of the hall and the characters: each records the calls it gets as
 // text ("AcceptMessage Buy 2", "MouseMove -1 -1", "StartDialog EndGame") and answers from fields the
 // test sets.
+#include "Shop/Shop.h"
 #include "Shop/ShopDialogs.h"
 #include "Shop/Shop.h"
 #include "Shop/ShopHall.h"
@@ -76,6 +77,10 @@ public:
     void AcceptMessage(const Message& m) override { calls.push_back("AcceptMessage " + m.getPublisher()); }
     IPoint GetPosition() override { return position; }
     void Wait(float seconds) override { calls.push_back("Wait " + std::to_string(seconds)); }
+    void StartPhoneDialog(const std::string& name, float wait, bool placeAtRandom) override
+    {
+        calls.push_back("StartPhoneDialog " + name + " " + std::to_string(wait) + (placeAtRandom ? " random" : ""));
+    }
 
     std::vector<std::string> calls;
     bool exists = true;

@@ -379,6 +379,8 @@ int main(int argc, char** argv)
     ok &= write(folder / "click_lock.ogg", tone(3420.0, 0.15, 0.5), -0.1f);
     // An estate slot clicked without the money for it ("ClickNoMoney"): a low 233.1 Hz buzz.
     ok &= write(folder / "click_no_money.ogg", tone(233.1, 0.25, 0.5), -0.1f);
+    // The newspaper page swinging onto the estate screen ("news_paper_appear"): 2222 Hz for 0.6 s.
+    ok &= write(folder / "news_paper_appear.ogg", tone(2222.0, 0.6, 0.5), -0.1f);
     // The fireworks of the garden and of the hall's end of the game: three launch shots (698.5, 830.6
     // and 932.3 Hz) and three bursts (3951.1, 3136 and 3322.4 Hz: 2960 Hz is the cash tick's and the
     // lamp's), mono so that each rocket is panned by its place.
