@@ -34,6 +34,8 @@ public:
     int panelsMoving() { return shop.panelsMoving; }
     int endGameStep() { return shop.endGameStep; }
     std::string& storyName() { return shop.storyName; }
+    ShopPanelSet* questPanel() { return shop.questPanel.get(); }
+    ShopPanelSet* moneyPanel() { return shop.moneyPanel.get(); }
     float fade() { return shop.fade; }
     float tickTimer() { return shop.tickTimer; }
     float& gardenTime() { return shop.gardenTime; }
