@@ -75,6 +75,10 @@ GUI:LoadLayers("Panel_GUI.xml")
 -- texts, before the shop layer whose shop takes them when it is made.
 LoadResource("resources/shop.xml")
 LoadText("texts/shop.xml")
+-- The quests: their samples, panel fonts, effects and texts.
+LoadResource("resources/quests.xml")
+LoadEffects("effects/quests.xml")
+LoadText("texts/quests.xml")
 -- The shop layer the levels return to.
 GUI:LoadLayers("layers/shop.xml")
 -- The developer editors' drop lists.
