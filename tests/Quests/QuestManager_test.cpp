@@ -87,8 +87,9 @@ TEST_F(QuestManagerTest, UnknownQuestOrBrokenFileStartsNothing)
 // ends the finished quest and when a third quest is started over it.
 TEST_F(QuestManagerTest, QuestStartedFromFinishIsACleanNewQuest)
 {
-    Lua::module(Lua::mainState)[Lua::def("StartQuest", [](const std::string& name) { Quest::StartQuest(name); })];
-    ASSERT_EQ(luatest::runChunk("function Quest1Finish() questRecord('Quest1Finish'); StartQuest('Quest2') end"), "");
+    // A name of the test's own: the game's "StartQuest" stays as other suites registered it.
+    Lua::module(Lua::mainState)[Lua::def("questTestStart", [](const std::string& name) { Quest::StartQuest(name); })];
+    ASSERT_EQ(luatest::runChunk("function Quest1Finish() questRecord('Quest1Finish'); questTestStart('Quest2') end"), "");
     start(kQuest1 + namedQuest("Quest2") + namedQuest("Quest3"));
     Quest::FinishQuest();
     EXPECT_TRUE(Quest::runningQuest()->IsFinished());

@@ -97,7 +97,7 @@ protected:
         const bool bound = !lua_isnil(Lua::mainState, -1);
         lua_pop(Lua::mainState, 1);
         if (!bound)
-            Lua::module(Lua::mainState)[GameState::DataStoreClass()];
+            GameState::RegisterClasses(Lua::mainState);
         ASSERT_EQ(luatest::runChunk(callbackChunk()), "");
         GUI::WidgetFactory::RegisterWidgetType("QuestMessageRecorder", GUI::WidgetFactory::creatorOf<MessageRecorder>());
         filetest::writeFile("quest_layers.xml",
