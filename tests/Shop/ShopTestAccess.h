@@ -22,6 +22,12 @@ public:
     ShopPanelSet* skipHistoryPanel() { return shop.skipHistoryPanel.get(); }
     ShopPanelSet* endGamePanel() { return shop.endGamePanel.get(); }
     ShopPanelSet* designPanel() { return shop.designPanel.get(); }
+    ShopPanelSet* shopPanel() { return shop.shopPanel.get(); }
+    ShopPanelSet* moneyPanel() { return shop.moneyPanel.get(); }
+    ShopPanelSet* mainMenuPanel() { return shop.mainMenuPanel.get(); }
+    // The shop's own panel sets, in their order.
+    std::vector<ShopPanelSet*> shopPanels() { return shop.shopPanels(); }
+    std::vector<ShopPanelSet*> mainMenuPanels() { return shop.mainMenuPanels(); }
     EyeButton* scrollLeft() { return shop.scrollLeftButton; }
     EyeButton* scrollRight() { return shop.scrollRightButton; }
     HandButtonList& dogButtons() { return shop.dogButtons; }
@@ -32,10 +38,10 @@ public:
     int previousMode() { return shop.previousMode; }
     int popupKind() { return shop.popupKind; }
     int panelsMoving() { return shop.panelsMoving; }
+    int& panelsMovingRef() { return shop.panelsMoving; }
     int endGameStep() { return shop.endGameStep; }
     std::string& storyName() { return shop.storyName; }
     ShopPanelSet* questPanel() { return shop.questPanel.get(); }
-    ShopPanelSet* moneyPanel() { return shop.moneyPanel.get(); }
     float fade() { return shop.fade; }
     float tickTimer() { return shop.tickTimer; }
     float& gardenTime() { return shop.gardenTime; }

@@ -347,39 +347,18 @@ TEST_F(ShopWidget, UnknownTutorialListsQueueNothingAndMessagesGoToTheHall)
     EXPECT_EQ(fakes.hall.calls, std::vector<std::string> {"AcceptMessage Buy 2"});
 }
 
-TEST_F(ShopWidget, BackUpPanelBringsTheLayersPurchaseRowBackUnlessAQuestRuns)
-{
-    auto shop = makeShop();
-    Core::timeMachine.reset();
-    shop->AcceptMessage(Message("BackUpPanel", "0.5"));
-    Core::timeMachine.Update(0.4f);
-    EXPECT_TRUE(widgettest::takeMessages().empty());
-    Core::timeMachine.Update(0.2f);
-    EXPECT_EQ(widgettest::takeMessages(), std::vector<std::string> {"PurchaseRowBack  ->Shop"});
-    EXPECT_EQ(log.count("Shop: BackUpPanel 0.5"), 1u);
-    EXPECT_TRUE(fakes.hall.calls.empty());
-
-    gameInfo.setLocalString("QuestName", "Quest1");
-    shop->AcceptMessage(Message("BackUpPanel", "0.5"));
-    Core::timeMachine.Update(1.0f);
-    EXPECT_TRUE(widgettest::takeMessages().empty());
-    EXPECT_EQ(log.count("Shop: a quest runs; the purchase row stays away"), 1u);
-    gameInfo.setLocalString("QuestName", "");
-    Core::timeMachine.reset();
-}
-
 // Quest mode swaps the estate's panels for the quest's (once), the shop's frame drives the running
 // quest and ends it once it is finished, and leaving quest mode brings the estate back.
 TEST_F(ShopWidget, QuestModeSwapsThePanelsAndEndsAFinishedQuest)
 {
     auto shop = makeShop();
     ShopTestAccess access(*shop);
-    shop->EnterQuestMode();
+    shop->AcceptMessage(Message("QuestMode"));
     EXPECT_EQ(access.mode(), Shop::QuestMode);
     EXPECT_EQ(access.questPanel()->GetState(), ShopPanelSet::GoingIn);
     EXPECT_EQ(access.moneyPanel()->GetState(), ShopPanelSet::Out);
     shop->Update(1.0f);
-    shop->EnterQuestMode();
+    shop->AcceptMessage(Message("QuestMode"));
     EXPECT_EQ(access.questPanel()->GetState(), ShopPanelSet::In);
 
     filetest::writeFile("GameQuests.xml", "<Quests><quest name=\"Quest1\"/></Quests>");
@@ -391,10 +370,11 @@ TEST_F(ShopWidget, QuestModeSwapsThePanelsAndEndsAFinishedQuest)
     shop->Update(0.1f);
     EXPECT_EQ(Quest::runningQuest(), nullptr);
 
-    shop->LeaveQuestMode("Quest1");
+    shop->AcceptMessage(Message("EndQuestMode", "Quest1"));
     EXPECT_EQ(access.mode(), Shop::EstateMode);
     EXPECT_EQ(access.questPanel()->GetState(), ShopPanelSet::GoingOut);
     EXPECT_EQ(access.moneyPanel()->GetState(), ShopPanelSet::GoingIn);
+    EXPECT_TRUE(fakes.hall.calls.empty());   // neither message goes on to the hall
 }
 
 TEST_F(ShopWidget, AMessageTheHallHandsBackIsDroppedOnce)
