@@ -46,3 +46,4 @@ function Quest1ItemActivate(store)
         QuestItemSetWork(item("Tap", "work", true))
     end
 end
+WriteLog("GameQuest1.lua ran")

@@ -7,3 +7,4 @@ function Quest2VelmerUseItem(name)
     WriteLog("Quest2VelmerUseItem " .. name)
     FinishQuest()
 end
+WriteLog("GameQuest2.lua ran")
