@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "Core/App/InputState.h"
 #include "Effects/ParticleEffect.h"
@@ -180,6 +181,10 @@ IRect Item::Ward::GetRect()
 
 void Item::Ward::Draw()
 {
+    // A callback below may start the next quest: this one is then freed only after the drawing.
+    std::optional<Manager::Busy> busyNow;
+    if (item.quest)
+        busyNow.emplace(*item.quest);
     item.stageEffects.Draw();
     if (fires(item.doneEffect, item.doneTimer)) {
         item.doneTimer = kParked;

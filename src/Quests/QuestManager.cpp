@@ -47,15 +47,43 @@ void readNames(const TiXmlElement& quest, const char* tag, std::vector<std::stri
 Manager* runningQuest() { return running; }
 void setRunningQuest(Manager* quest) { running = quest; }
 
+// Quests ended while one of their own operations was still on the stack (a script started the next
+// quest from an item's callback): freed once nothing of theirs runs any more.
+static std::vector<Manager*>& endedQuests()
+{
+    static std::vector<Manager*> ended;
+    return ended;
+}
+
+void FreeEndedQuests()
+{
+    auto& ended = endedQuests();
+    for (std::size_t i = 0; i < ended.size();) {
+        if (ended[i]->busy > 0) {
+            ++i;
+            continue;
+        }
+        Manager* quest = ended[i];
+        ended.erase(ended.begin() + static_cast<std::ptrdiff_t>(i));
+        delete quest;
+    }
+}
+
 void EndRunningQuest()
 {
     Manager* quest = running;
     running = nullptr;
+    if (quest && quest->busy > 0) {
+        quest->End();
+        endedQuests().push_back(quest);
+        return;
+    }
     delete quest;
 }
 
 Manager::Manager(const TiXmlElement& quest)
 {
+    FreeEndedQuests();
     dialogs = std::make_unique<DialogContainer>();
     dialogs->Load(widgetOf("Shop", "Shop"), "DialogWindowQuest.xml");
     readNeeds(quest);
@@ -88,6 +116,20 @@ void Manager::readNeeds(const TiXmlElement& quest)
 
 Manager::~Manager()
 {
+    End();
+    heldItem = nullptr;
+    openArea = nullptr;
+    panelItems.clear();
+    sceneItems.clear();
+    items.clear();
+    owned.clear();
+}
+
+void Manager::End()
+{
+    if (ended)
+        return;
+    ended = true;
     // The pointer goes first: a script that starts a quest from "…Finish" or "AfterQuest" gets a new
     // one instead of ending this one a second time.
     if (running == this)
@@ -95,12 +137,6 @@ Manager::~Manager()
     CallLuaFunction(Callback("Finish").c_str());
     gameInfo.setLocalString("QuestName", "");
     sendEndMessages();
-    heldItem = nullptr;
-    openArea = nullptr;
-    panelItems.clear();
-    sceneItems.clear();
-    items.clear();
-    owned.clear();
     DropTableEntries(this);
     stopLoopingSound();
 }
@@ -132,8 +168,10 @@ ParticleEffect* Manager::AddEffect(const std::string& effectName, float x, float
 
 void Manager::Update(float dt)
 {
-    if (finished)
+    FreeEndedQuests();
+    if (finished || ended)
         return;
+    const Busy busyNow(*this);
     // By index: an item's update never changes the lists, but a copy would hide that mistake.
     for (std::size_t i = 0; i < sceneItems.size(); ++i)
         sceneItems[i]->Update(dt);
@@ -162,6 +200,7 @@ void Manager::checkDeveloperKeys()
 
 void Manager::Draw()
 {
+    const Busy busyNow(*this);
     if (openArea)
         openArea->DrawArea();
     for (Item* item : panelItems)
@@ -190,6 +229,7 @@ void Manager::CloseArea(int lock)
 
 void StartQuest(const std::string& questName)
 {
+    FreeEndedQuests();
     Xml::TiXmlDocument document = Xml::openDocument("GameQuests.xml");
     const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
     const TiXmlElement* first = root ? root->FirstChildElement("quest") : nullptr;

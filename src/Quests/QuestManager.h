@@ -29,7 +29,17 @@ public:
     Manager(const Manager&) = delete;
     Manager& operator=(const Manager&) = delete;
 
+    // Marks one of the quest's own operations as running: the quest is then not freed under it.
+    struct Busy
+    {
+        explicit Busy(Manager& quest) : quest(quest) { ++quest.busy; }
+        ~Busy() { --quest.busy; }
+        Manager& quest;
+    };
+
     bool IsFinished() const { return finished; }
+    // The end of the quest ("…Finish", the end messages, the pointer cleared), once.
+    void End();
     void Finish() { finished = true; }
     void Update(float dt);
     void Draw();
@@ -61,6 +71,8 @@ public:
     Item* openArea = nullptr;
     Item* heldItem = nullptr;
     std::unique_ptr<DialogContainer> dialogs;
+    int busy = 0;
+    bool ended = false;
 
 private:
     void readNeeds(const TiXmlElement& quest);
@@ -77,8 +89,11 @@ private:
 Manager* runningQuest();
 void setRunningQuest(Manager* quest);
 // Takes the running quest, clears the pointer, then destroys the quest: a script that starts the
-// next quest from the end callbacks finds no half-destroyed quest running.
+// next quest from the end callbacks finds no half-destroyed quest running. A quest whose own
+// operation is on the stack (the script ran from its callback) ends at once and is freed later.
 void EndRunningQuest();
+// Frees the quests that ended while one of their operations ran, once none runs.
+void FreeEndedQuests();
 
 // Reads "GameQuests.xml" and starts the named quest, then calls its "…Start". An unknown name starts
 // nothing (logged) and leaves the running quest alone.

@@ -21,6 +21,7 @@ namespace Quest {
 
 bool Manager::MouseMove(const IPoint& point)
 {
+    const Busy busyNow(*this);
     bool hit = false;
     // Every item is asked: the test also sets each one's hover flag.
     for (Item* item : panelItems)
@@ -48,6 +49,9 @@ void Manager::returnHeldItem()
 
 bool Manager::MouseDown(const IPoint& point)
 {
+    if (ended)
+        return false;
+    const Busy busyNow(*this);
     if (heldItem && Core::InputState::isRightButtonDown()) {
         returnHeldItem();
         return taken();

@@ -40,7 +40,8 @@ void Shop::UpdateQuest(float dt)
     if (mode != QuestMode || !quest)
         return;
     quest->Update(dt);
-    if (quest->IsFinished())
+    // A script may have started the next quest during the update: only this one ends here.
+    if (quest->IsFinished() && Quest::runningQuest() == quest)
         Quest::EndRunningQuest();
 }
 

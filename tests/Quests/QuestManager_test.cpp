@@ -114,6 +114,27 @@ TEST_F(QuestManagerTest, QuestStartedFromFinishIsACleanNewQuest)
     EXPECT_NE(std::find(order.begin(), order.end(), "Quest2Finish()"), order.end());
 }
 
+// An item's callback that starts the next quest ends the old one at once (its end runs in order),
+// while the click that ran the callback finishes on the old quest's items; the old quest is freed
+// at the new one's first update.
+TEST_F(QuestManagerTest, QuestStartedFromAnItemCallbackEndsTheOldOneSafely)
+{
+    Lua::module(Lua::mainState)[Lua::def("questTestStart", [](const std::string& name) { Quest::StartQuest(name); })];
+    ASSERT_EQ(luatest::runChunk("function Quest1ItemUserGet(n) questRecord('Quest1ItemUserGet', n); "
+                                "questTestStart('Quest2') end"),
+              "");
+    Quest::Manager& old = start(kQuest1 + namedQuest("Quest2"));
+    calls();
+    EXPECT_TRUE(old.MouseDown(IPoint(100, 300)));
+    ASSERT_NE(Quest::runningQuest(), nullptr);
+    EXPECT_EQ(Quest::runningQuest()->name, "Quest2");
+    EXPECT_EQ(calls(), (Calls {"Quest1ItemMouseDown(Tool)", "Quest1ItemUserGet(Tool)", "Quest1Finish()",
+                               "Shop:InitShopAfterQuest", "Hall:EndQuestMode", "Garden:EndQuestMode",
+                               "Shop:EndQuestMode/Quest1", "Quest2Start()"}));
+    run(*Quest::runningQuest(), 0.1f);
+    EXPECT_EQ(calls(), Calls {});
+}
+
 class QuestCharacterTest : public QuestManagerTest
 {
 protected:

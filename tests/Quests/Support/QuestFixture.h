@@ -117,6 +117,7 @@ protected:
     {
         while (Quest::runningQuest())
             Quest::EndRunningQuest();
+        Quest::FreeEndedQuests();
         Quest::itemTable().clear();
         Quest::permanentItems().clear();
         ScriptCharacters::reset();
