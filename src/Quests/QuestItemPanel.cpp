@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Core/App/InputState.h"
+#include "Core/Util/Log.h"
 #include "Effects/ParticleEffect.h"
 #include "Estate/SceneSounds.h"
 #include "Lua/CallLuaFunction.h"
@@ -274,6 +275,12 @@ void Item::UserGet()
 {
     if (!quest)
         return;
+    // Taken twice (a script's "QuestItemUserGet" for an item already taken), it would sit in two
+    // slots at once.
+    if (std::find(quest->panelItems.begin(), quest->panelItems.end(), this) != quest->panelItems.end()) {
+        logError("Quests", "item \"" + name + "\" is already in the panel; it is not taken again");
+        return;
+    }
     scene = "Shop";
     CallLuaFunctionWithString(quest->Callback("ItemUserGet").c_str(), name);
     quest->AddEffect("QuestPickItem", x, y);

@@ -109,6 +109,11 @@ TEST_F(QuestItemTest, TakenItemIsPresentedThenFliesIntoItsSlot)
     EXPECT_NEAR(tool.angle, 370.0f, 0.01f);
     EXPECT_EQ(tool.scale, 0.5f);
     EXPECT_EQ(tool.flyEffect, nullptr);
+    calls();
+    tool.UserGet();   // already taken: nothing changes
+    EXPECT_EQ(quest.panelItems, std::vector<Item*> {&tool});
+    EXPECT_EQ(tool.state, Item::InPanel);
+    EXPECT_EQ(calls(), Calls {});
 }
 
 TEST_F(QuestItemTest, PanelSlotsRunFromTheLeftAndCloseTheGapWhenOneLeaves)
