@@ -1,3 +1,6 @@
--- One of the game scripts the loading runs in a fixed order before "start.lua". Its subsystem fills
--- it when it lands; until then it only says that it ran.
+-- The quests' common script: what follows a quest once the shop is back in the estate.
+function AfterQuest(name)
+    WriteLog("AfterQuest " .. name)
+    gameInfo:setLocalString("QuestName", "")
+end
 WriteLog("GameQuests.lua ran")

@@ -81,6 +81,10 @@ LoadText("texts/letter.xml")
 -- The newspaper's pages, photo, texts and sound, and the main menu's logo group.
 LoadResource("resources/shop_story.xml")
 LoadText("texts/shop_story.xml")
+-- The quests: their samples, panel fonts, effects and texts.
+LoadResource("resources/quests.xml")
+LoadEffects("effects/quests.xml")
+LoadText("texts/quests.xml")
 -- The shop layer the levels return to.
 GUI:LoadLayers("layers/shop.xml")
 -- The developer editors' drop lists.

@@ -13,6 +13,7 @@
 #include "Estate/SceneTextures.h"
 #include "Quests/QuestItem.h"
 #include "Quests/QuestManager.h"
+#include "Quests/QuestRegistry.h"
 #include "Render/Text/Font.h"
 #include "Render/Text/FontText.h"
 #include "Render/Texture.h"

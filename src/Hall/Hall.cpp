@@ -18,6 +18,8 @@
 #include "Hall/HallObjectTypes.h"
 #include "Lua/CallLuaFunction.h"
 #include "Quests/QuestItem.h"
+#include "Quests/QuestManager.h"
+#include "Quests/QuestRegistry.h"
 #include "Shell/DevDataFolder.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/ScriptInterface/QuestScriptLink.h"
@@ -53,6 +55,8 @@ Hall::Hall(const std::string& name) : GUI::Widget(name)
 {
     if (!gameInfo.IsScreenSaver())
         Quest::LoadGlobalItems("GameQuests.xml");
+    // The estate's scripts reach the quests from now on.
+    Quest::RegisterScriptLink();
     hallNow = this;
     setCharacterHall(this);
     setHallScriptLink(this);

@@ -11,6 +11,7 @@
 #include "GUI/Widget.h"
 #include "Quests/QuestItem.h"
 #include "Quests/QuestManager.h"
+#include "Quests/QuestRegistry.h"
 #include "Render/ColorStack.h"
 #include "Render/Draw2D.h"
 #include "Render/RenderDeviceInterface.h"

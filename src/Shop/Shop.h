@@ -115,6 +115,15 @@ public:
     // One past the last design slot on show: at most seven from firstDesignSlot.
     int VisibleDesignSlotEnd() const;
 
+    // --- Quests ------------------------------------------------------------------------------------
+    // "QuestMode": the quest set of panels replaces the estate set (nothing when already in it).
+    void EnterQuestMode();
+    // "EndQuestMode": back to the estate; the scripts hear "AfterQuest" with the quest's name.
+    void LeaveQuestMode(const std::string& questName);
+    // The running quest's frame; a finished quest is ended here.
+    void UpdateQuest(float dt);
+    void DrawQuest();
+
     // The hall and the butler the shop talks to.
     ShopHall& hall() { return *hallService; }
     ShopButler& butler() { return *butlerService; }

@@ -91,7 +91,7 @@ void Shop::Draw()
         shopPanelRight2->Draw();
         DrawWideScreenBars();
     }
-    // No quest runs yet: its panels, hint gauge and drawing come with the quests.
+    DrawQuest();
     drawLetter();
     taskQueue.Draw();
     drawVariantTip();

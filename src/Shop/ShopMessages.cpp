@@ -74,6 +74,8 @@ void Shop::addRefreshRows(MessageTable& table)
     table["StartTarnelActions"] = {nullptr, [](Shop& shop, const Message&) { shop.startTarnelActions(); }};
     for (const char* name : kSwallowedMessages)
         table[name] = {nullptr, [](Shop&, const Message&) {}};
+    table["QuestMode"] = {nullptr, [](Shop& shop, const Message&) { shop.EnterQuestMode(); }};
+    table["EndQuestMode"] = {nullptr, [](Shop& shop, const Message& m) { shop.LeaveQuestMode(m.getData()); }};
 }
 
 void Shop::AcceptMessage(const Message& message)

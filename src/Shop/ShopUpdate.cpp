@@ -66,9 +66,9 @@ void Shop::Update(float dt)
     if (menuToolTip)
         menuToolTip->Update(dt);
     updateModeDelay(dt);
-    // No quest runs yet: the quests' own update and deletion come with them.
     for (ShopPanelSet* panel : {questPanel.get(), questLeftPanel.get(), questRightPanel.get()})
         panel->Update(dt);
+    UpdateQuest(dt);
     updateIdle(dt);
     updateFade(dt);
     updateByMode(dt);

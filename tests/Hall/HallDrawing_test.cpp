@@ -143,7 +143,8 @@ TEST_F(HallDrawingTest, PermanentQuestItemsOfTheHallAreDrawnWhenVisible)
                         "</global></Quests>");
     Hall& scene = makeHall();
     EXPECT_EQ(Quest::permanentItems().size(), 3u);
-    EXPECT_EQ(drawn(scene), (Pictures {"key (7 8) 255 0"}));
+    // The picture's middle sits on the item's place.
+    EXPECT_EQ(drawn(scene), (Pictures {"key (5 6) 255 0"}));
 }
 
 TEST_F(HallDrawingTest, CurtainClosesFromOutsideTheScreen)

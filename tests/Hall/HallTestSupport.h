@@ -12,6 +12,7 @@
 #include "Hall/Hall.h"
 #include "Hall/HallObjectTypes.h"
 #include "Quests/QuestItem.h"
+#include "Quests/QuestRegistry.h"
 #include "Xml/Attributes.h"
 
 #include <memory>

@@ -41,6 +41,7 @@ public:
     int& panelsMovingRef() { return shop.panelsMoving; }
     int endGameStep() { return shop.endGameStep; }
     std::string& storyName() { return shop.storyName; }
+    ShopPanelSet* questPanel() { return shop.questPanel.get(); }
     float fade() { return shop.fade; }
     float tickTimer() { return shop.tickTimer; }
     float& gardenTime() { return shop.gardenTime; }

@@ -5,6 +5,7 @@
 // buttons, story movies and fades, and the hall and butler it talks to when they are missing.
 #include "Core/App/TimeMachine.h"
 #include "Core/Resources/ResourceManagerImpl.h"
+#include "Quests/QuestManager.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/GameState/PlayerInfo.h"
 #include "Shell/HandButtons/HandButtonSimple.h"
@@ -344,6 +345,36 @@ TEST_F(ShopWidget, UnknownTutorialListsQueueNothingAndMessagesGoToTheHall)
     Message buy("Buy", "2");
     shop->AcceptMessage(buy);
     EXPECT_EQ(fakes.hall.calls, std::vector<std::string> {"AcceptMessage Buy 2"});
+}
+
+// Quest mode swaps the estate's panels for the quest's (once), the shop's frame drives the running
+// quest and ends it once it is finished, and leaving quest mode brings the estate back.
+TEST_F(ShopWidget, QuestModeSwapsThePanelsAndEndsAFinishedQuest)
+{
+    auto shop = makeShop();
+    ShopTestAccess access(*shop);
+    shop->AcceptMessage(Message("QuestMode"));
+    EXPECT_EQ(access.mode(), Shop::QuestMode);
+    EXPECT_EQ(access.questPanel()->GetState(), ShopPanelSet::GoingIn);
+    EXPECT_EQ(access.moneyPanel()->GetState(), ShopPanelSet::Out);
+    shop->Update(1.0f);
+    shop->AcceptMessage(Message("QuestMode"));
+    EXPECT_EQ(access.questPanel()->GetState(), ShopPanelSet::In);
+
+    filetest::writeFile("GameQuests.xml", "<Quests><quest name=\"Quest1\"/></Quests>");
+    Quest::StartQuest("Quest1");
+    ASSERT_NE(Quest::runningQuest(), nullptr);
+    shop->Update(0.1f);
+    ASSERT_NE(Quest::runningQuest(), nullptr);
+    Quest::FinishQuest();
+    shop->Update(0.1f);
+    EXPECT_EQ(Quest::runningQuest(), nullptr);
+
+    shop->AcceptMessage(Message("EndQuestMode", "Quest1"));
+    EXPECT_EQ(access.mode(), Shop::EstateMode);
+    EXPECT_EQ(access.questPanel()->GetState(), ShopPanelSet::GoingOut);
+    EXPECT_EQ(access.moneyPanel()->GetState(), ShopPanelSet::GoingIn);
+    EXPECT_TRUE(fakes.hall.calls.empty());   // neither message goes on to the hall
 }
 
 TEST_F(ShopWidget, AMessageTheHallHandsBackIsDroppedOnce)

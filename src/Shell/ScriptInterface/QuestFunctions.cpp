@@ -36,8 +36,9 @@ int rounded(float value)
 const TiXmlElement* findQuest(const TiXmlDocument& document, S name)
 {
     const TiXmlElement* root = document.RootElement();
+    // From the first "quest" on, every following element counts, whatever its name.
     for (const TiXmlElement* quest = root ? root->FirstChildElement("quest") : nullptr; quest;
-         quest = quest->NextSiblingElement("quest"))
+         quest = quest->NextSiblingElement())
         if (const char* questName = quest->Attribute("name"); questName && name == questName)
             return quest;
     return nullptr;

@@ -48,6 +48,11 @@ void SetCurrentDog(Dog* dog)
     current.dog = dog;
 }
 
+LittlePeople* hallButler() { return hall.butler.get(); }
+Dog* hallDog() { return hall.dog.get(); }
+LittlePeople* gardenButler() { return garden.butler.get(); }
+Dog* gardenDog() { return garden.dog.get(); }
+
 LittlePeople* currentButler()
 {
     return current.butler.get();

@@ -19,6 +19,11 @@ void SetCurrentButler(LittlePeople* butler);
 void SetCurrentDog(Dog* dog);
 void SelectHall();
 LittlePeople* currentButler();
+// The characters the hall and the garden recorded (null when missing), whatever is current.
+LittlePeople* hallButler();
+Dog* hallDog();
+LittlePeople* gardenButler();
+Dog* gardenDog();
 Dog* currentDog();
 // The message goes to the current butler's AcceptMessage; false (nothing sent) without one. For the
 // estate's objects, which tell him things without knowing his class.

@@ -1,0 +1,91 @@
+// The quest subsystem as the scripts' quest link: each operation works on the running quest (and
+// does nothing while none runs) or on the permanent items. The texts and hints stay with the
+// neutral link until they arrive.
+#include "Quests/QuestManager.h"
+
+#include "Quests/QuestItem.h"
+#include "Quests/QuestRegistry.h"
+#include "Shell/ScriptInterface/QuestScriptLink.h"
+
+namespace Quest {
+
+namespace {
+
+Item* runningItem(const std::string& itemName)
+{
+    Manager* quest = runningQuest();
+    return quest ? quest->find(itemName) : nullptr;
+}
+
+class ScriptBridge : public QuestScriptLink
+{
+public:
+    void CreateQuest(const TiXmlElement& quest) override { new Manager(quest); }
+    void FinishQuest() override { Quest::FinishQuest(); }
+    void LockHint() override
+    {
+        if (Manager* quest = runningQuest())
+            quest->hintLocked = true;
+    }
+    void CloseArea(bool value) override
+    {
+        if (Manager* quest = runningQuest())
+            quest->CloseArea(value ? 1 : 0);
+    }
+    void VelmerAddNeed(const std::string& need) override
+    {
+        if (Manager* quest = runningQuest())
+            quest->velmerNeeds.push_back(need);
+    }
+    void DogAddNeed(const std::string& need) override
+    {
+        if (Manager* quest = runningQuest())
+            quest->dogNeeds.push_back(need);
+    }
+    void ItemAddNeed(const std::string& itemName, const std::string& need) override
+    {
+        if (Item* item = runningItem(itemName))
+            item->needs.push_back(need);
+    }
+    void ItemSetWork(const std::string& itemName, bool work) override
+    {
+        if (Item* item = runningItem(itemName))
+            item->working = work;
+    }
+    void ItemSetPosition(const std::string& itemName, const IPoint& point) override
+    {
+        if (Item* item = runningItem(itemName))
+            item->SetPosition(FPoint(static_cast<float>(point.x), static_cast<float>(point.y)));
+    }
+    FPoint ItemGetPosition(const std::string& itemName) override
+    {
+        Item* item = runningItem(itemName);
+        return item ? FPoint(item->x, item->y) : FPoint();
+    }
+    void ItemSetVisible(const std::string& itemName, bool visible, bool now) override
+    {
+        if (Item* item = runningItem(itemName))
+            item->SetVisible(visible, now);
+    }
+    void ItemUserGet(const std::string& itemName) override
+    {
+        if (Item* item = runningItem(itemName))
+            item->UserGet();
+    }
+    void PermanentItemSetVisible(const std::string& itemName, bool visible) override
+    {
+        const auto found = permanentItems().find(itemName);
+        if (found != permanentItems().end())
+            found->second->visible = visible;
+    }
+};
+
+} // namespace
+
+void RegisterScriptLink()
+{
+    static ScriptBridge bridge;
+    setQuestScriptLink(&bridge);
+}
+
+} // namespace Quest

@@ -1,0 +1,73 @@
+// The demo quests read cleanly: every picture and sample they name is in data/, every effect the
+// quests add is in the quests' effect file, and both quests start without a complaint in the log.
+#include "Quests/Support/QuestFixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace {
+
+std::string demoPath(const std::string& name)
+{
+    return (std::filesystem::path(QD_TEST_DATA_DIR) / name).string();
+}
+
+std::string demoText(const std::string& name)
+{
+    std::ifstream in(demoPath(name));
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::set<std::string> matches(const std::string& text, const std::string& pattern)
+{
+    std::set<std::string> found;
+    const std::regex expression(pattern);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), expression); it != std::sregex_iterator(); ++it)
+        found.insert((*it)[1]);
+    return found;
+}
+
+using questtest::QuestTest;
+
+TEST_F(QuestTest, DemoQuestsStartCleanWithTheirPicturesSamplesAndEffects)
+{
+    const std::string quests = demoText("GameQuests.xml");
+    const std::set<std::string> pictures = matches(quests, "(?:texture|id)=\"([^\"]+\\.png)\"");
+    ASSERT_FALSE(pictures.empty());
+    for (const std::string& picture : pictures) {
+        EXPECT_TRUE(std::filesystem::exists(demoPath(picture))) << picture;
+        textures.add(picture, 20, 20);
+    }
+    for (const std::string& sample : matches(demoText("resources/quests.xml"), "path=\"(sounds/[^\"]+)\""))
+        EXPECT_TRUE(std::filesystem::exists(demoPath(sample))) << sample;
+
+    EffectsLibrary::Clear();
+    ASSERT_TRUE(EffectsLibrary::Load(demoPath("effects/quests.xml"), "Common"));
+    filetest::writeFile("GameQuests.xml", quests);
+    Quest::LoadGlobalItems("GameQuests.xml");
+    EXPECT_EQ(Quest::permanentItems().size(), 2u);
+    Quest::StartQuest("Quest1");
+    ASSERT_NE(Quest::runningQuest(), nullptr);
+    Quest::Manager& quest = *Quest::runningQuest();
+    EXPECT_EQ(quest.items.size(), 21u);
+    // Every kind, and the effects the quest adds, are there.
+    std::set<int> kinds;
+    for (const auto& entry : quest.items)
+        kinds.insert(entry.second->kind);
+    EXPECT_EQ(kinds.size(), 5u);
+    for (const char* effect : {"QuestPickItem", "QuestFlyEffect", "QuestUseFromArea", "QuestWrongUseFromArea"})
+        EXPECT_NE(quest.AddEffect(effect, 0.0f, 0.0f), nullptr) << effect;
+    quest.find("Wrench")->UserGet();
+    run(quest, 1.2f);
+    Quest::StartQuest("Quest2");
+    ASSERT_NE(Quest::runningQuest(), nullptr);
+    EXPECT_EQ(Quest::runningQuest()->name, "Quest2");
+    EXPECT_EQ(log.count("Quests"), 0u) << log.text();
+}
+
+} // namespace
