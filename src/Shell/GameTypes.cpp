@@ -1,5 +1,6 @@
 #include "Shell/GameTypes.h"
 
+#include "Bonus/ExtrasWidget.h"
 #include "Characters/DialogWindow.h"
 #include "Demo/DemoAnimation.h"
 #include "Demo/DemoHandButtons.h"
@@ -85,6 +86,7 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
         {"ComboboxEditable", F::creatorOf<ComboboxEditable>()},
         {"LocalEditorWidget", F::creatorOf<LocalEditorWidget>()},
         {"MyFader", F::creatorOf<MyFader>()},
+        {"ExtrasWidget", F::creatorOf<ExtrasWidget>()},
         {"CheckList", F::creatorOf<CheckList>()},
         // The shop layer's dialogue list until the dialogue list arrives.
         {"StandInDialogList", F::creatorOf<StandInDialogList>()},
