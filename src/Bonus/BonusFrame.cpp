@@ -25,7 +25,7 @@ BonusFrame::BonusFrame()
 {
 }
 
-void BonusFrame::Draw() const
+void BonusFrame::Draw(const std::function<void()>& between) const
 {
     if (left)
         left->DrawAtPoint(IPoint(0, 0));
@@ -35,6 +35,8 @@ void BonusFrame::Draw() const
         top->DrawAtPoint(IPoint(0, kScreenHeight - top->getBitmapRect().height));
     if (bottom)
         bottom->DrawAtPoint(IPoint(0, 0));
+    if (between)
+        between();
     if (backBase) {
         const IRect size = backBase->getBitmapRect();
         backBase->DrawAtPoint(IPoint(kScreenWidth - size.width, kScreenHeight - size.height));

@@ -2,6 +2,7 @@
 // The frame the bonus screens draw over their content: five panel pictures at image size along the
 // logical screen's edges and the back button's base, then the wide-screen side bars. Also their
 // developer line with the program's memory.
+#include <functional>
 #include <string>
 
 namespace Render {
@@ -14,7 +15,8 @@ public:
     // Loads the five panels with bilinear filtering.
     BonusFrame();
 
-    void Draw() const;
+    // between: what a screen adds over the four panels and under the back button's base.
+    void Draw(const std::function<void()>& between = nullptr) const;
 
 private:
     Render::Texture* left = nullptr;

@@ -1,5 +1,6 @@
 #include "Shell/GameTypes.h"
 
+#include "Bonus/ConceptArt.h"
 #include "Bonus/ExtrasWidget.h"
 #include "Characters/DialogWindow.h"
 #include "Demo/DemoAnimation.h"
@@ -87,6 +88,7 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
         {"LocalEditorWidget", F::creatorOf<LocalEditorWidget>()},
         {"MyFader", F::creatorOf<MyFader>()},
         {"ExtrasWidget", F::creatorOf<ExtrasWidget>()},
+        {"ConceptArt", F::creatorOf<ConceptArt>()},
         {"CheckList", F::creatorOf<CheckList>()},
         // The shop layer's dialogue list until the dialogue list arrives.
         {"StandInDialogList", F::creatorOf<StandInDialogList>()},

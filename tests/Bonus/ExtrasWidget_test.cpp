@@ -17,7 +17,7 @@ using widgettest::takeMessages;
 namespace {
 
 // Three pictures (two on one yBound), a decorative item, an unknown type and two icons.
-const char* kSettings = R"(<Extras>
+const char* kExtrasSettings = R"(<Extras>
   <Item type="ExtrasTexture" textureId="ex_pic" x="1" y="0" yBound="20"/>
   <Item type="ExtrasTexture" textureId="ex_pic" x="2" y="0" yBound="10"/>
   <Item type="ExtrasTexture" textureId="ex_pic" x="3" y="0" yBound="20"/>
@@ -40,7 +40,7 @@ protected:
         declareTexture("ex_pic", 10, 10);
         declareTexture("ex_icon", 50, 40);
         declareTexture("ex_frame", 50, 40);
-        filetest::writeFile(ExtrasWidget::kSettingsFile, kSettings);
+        filetest::writeFile(ExtrasWidget::kSettingsFile, kExtrasSettings);
         extras = gamewidgets::make<ExtrasWidget>("<ExtrasWidget name='Extras'/>");
         extras->AcceptMessage(Message("Init"));
     }
