@@ -2,6 +2,7 @@
 
 #include "Bonus/ConceptArt.h"
 #include "Bonus/ExtrasWidget.h"
+#include "Bonus/MoreQuorvelGamesWidget.h"
 #include "Characters/DialogWindow.h"
 #include "Demo/DemoAnimation.h"
 #include "Demo/DemoHandButtons.h"
@@ -87,6 +88,7 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
         {"ComboboxEditable", F::creatorOf<ComboboxEditable>()},
         {"LocalEditorWidget", F::creatorOf<LocalEditorWidget>()},
         {"MyFader", F::creatorOf<MyFader>()},
+        {"MoreQuorvelGamesWidget", F::creatorOf<MoreQuorvelGamesWidget>()},
         {"ExtrasWidget", F::creatorOf<ExtrasWidget>()},
         {"ConceptArt", F::creatorOf<ConceptArt>()},
         {"CheckList", F::creatorOf<CheckList>()},
