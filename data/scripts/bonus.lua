@@ -34,3 +34,18 @@ function ConceptArtHandler(message)
         Screen:popLayer()
     end
 end
+
+-- The handler of the layer "MoreGames": the panel reads its files and plays its icons' entrance on
+-- each opening and frees them when left.
+function MoreGamesHandler(message)
+    local panel = GUI:getLayer("MoreGames"):getWidget("MoreGames")
+    if message:is("Layer", "Init") then
+        panel:AcceptMessage(Message("Init"))
+        panel:AcceptMessage(Message("Appear"))
+        BonusLog("more games shown")
+    elseif message:is("MoreQuorvelGamesBack", "press") then
+        panel:AcceptMessage(Message("Release"))
+        BonusLog("more games left")
+        Screen:popLayer()
+    end
+end

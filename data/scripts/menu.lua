@@ -25,6 +25,8 @@ function MainMenuHandler(message)
         Screen:pushLayer("Extras")
     elseif message:is("conceptArt", "press") then
         Screen:pushLayer("ConceptArt")
+    elseif message:is("moreGames", "press") then
+        Screen:pushLayer("MoreGames")
     elseif message:is("play", "press") then
         EnsurePlayer()
         -- The level plays over the shop, where it returns when it is over; the shop furnishes the
