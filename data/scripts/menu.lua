@@ -21,6 +21,12 @@ function MainMenuHandler(message)
     MenuLog("handler got " .. message:getPublisher() .. " " .. message:getData())
     if message:is("demo", "press") then
         Screen:pushLayer("DemoScreen")
+    elseif message:is("extras", "press") then
+        Screen:pushLayer("Extras")
+    elseif message:is("conceptArt", "press") then
+        Screen:pushLayer("ConceptArt")
+    elseif message:is("moreGames", "press") then
+        Screen:pushLayer("MoreGames")
     elseif message:is("play", "press") then
         EnsurePlayer()
         -- The level plays over the shop, where it returns when it is over; the shop furnishes the

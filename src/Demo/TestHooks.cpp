@@ -7,6 +7,7 @@
 #include "Platform/Events.h"
 #include "Platform/LocalTime.h"
 #include "Platform/SystemInfo.h"
+#include "Shell/LinkOpener.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -76,10 +77,25 @@ Platform::LocalTime fixedLocalTime()
     return now;
 }
 
+// Logs each checked address instead of opening it, so that automated runs start no program.
+class LoggingLinkOpener : public LinkOpener
+{
+protected:
+    bool launch(const std::string& address) override
+    {
+        logMessage("Link opened (test): " + address);
+        return true;
+    }
+};
+
 } // namespace
 
 TestHooks::TestHooks()
 {
+    if (std::getenv("QD_TEST_LINKS")) {
+        static LoggingLinkOpener loggingOpener;
+        setLinkOpener(&loggingOpener);
+    }
     if (const char* text = std::getenv("QD_TEST_LOCAL_TIME"))
         fixLocalTime(text);
     if (const char* list = std::getenv("QD_TEST_CLICK"))

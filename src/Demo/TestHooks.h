@@ -27,6 +27,8 @@
 //                               "x,y" is a left click at window pixels, one a frame in the order
 //                               written (for tests that answer what the game shows or logs);
 //                               a line "shot:path" saves the screen as a PNG file after the frame
+//   QD_TEST_LINKS=1             links and folders the game opens are logged ("Link opened (test):
+//                               <address>") and never opened
 //   QD_TEST_LOCAL_TIME=H:M:S    the local time of day stands still at this time (today's date)
 // The first frame of the main loop is logged in every run with the process's age and the top layer.
 // Counting frames rather than time keeps the runs alike on slow (sanitizer) builds.

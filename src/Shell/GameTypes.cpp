@@ -1,5 +1,8 @@
 #include "Shell/GameTypes.h"
 
+#include "Bonus/ConceptArt.h"
+#include "Bonus/ExtrasWidget.h"
+#include "Bonus/MoreQuorvelGamesWidget.h"
 #include "Characters/DialogWindow.h"
 #include "Demo/DemoAnimation.h"
 #include "Demo/DemoHandButtons.h"
@@ -85,6 +88,9 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
         {"ComboboxEditable", F::creatorOf<ComboboxEditable>()},
         {"LocalEditorWidget", F::creatorOf<LocalEditorWidget>()},
         {"MyFader", F::creatorOf<MyFader>()},
+        {"MoreQuorvelGamesWidget", F::creatorOf<MoreQuorvelGamesWidget>()},
+        {"ExtrasWidget", F::creatorOf<ExtrasWidget>()},
+        {"ConceptArt", F::creatorOf<ConceptArt>()},
         {"CheckList", F::creatorOf<CheckList>()},
         // The shop layer's dialogue list until the dialogue list arrives.
         {"StandInDialogList", F::creatorOf<StandInDialogList>()},

@@ -22,25 +22,17 @@ bool startsWithNoCase(const std::string& text, const std::string& prefix)
     return true;
 }
 
-} // namespace
-
-bool isOpenableLink(const std::string& address)
+bool hasNoControlOrSpace(const std::string& address)
 {
-    if (!startsWithNoCase(address, "http://") && !startsWithNoCase(address, "https://"))
-        return false;
     for (unsigned char c : address)
         if (c <= ' ' || c == 0x7F)
             return false;
     return true;
 }
 
-bool openLink(const std::string& address)
+// Not waited for: links are opened as the game exits, and the exit reaps the child.
+bool startXdgOpen(const std::string& address)
 {
-    if (!isOpenableLink(address)) {
-        logError("Link", "Not opened (only http and https addresses are): \"" + address + "\"");
-        return false;
-    }
-    // Not waited for: links are opened as the game exits, and the exit reaps the child.
     std::string program = "xdg-open";
     std::string argument = address;
     char* argv[] = {program.data(), argument.data(), nullptr};
@@ -50,6 +42,33 @@ bool openLink(const std::string& address)
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool isOpenableLink(const std::string& address)
+{
+    if (!startsWithNoCase(address, "http://") && !startsWithNoCase(address, "https://"))
+        return false;
+    return hasNoControlOrSpace(address);
+}
+
+bool openLink(const std::string& address)
+{
+    if (!isOpenableLink(address)) {
+        logError("Link", "Not opened (only http and https addresses are): \"" + address + "\"");
+        return false;
+    }
+    return startXdgOpen(address);
+}
+
+bool openFileAddress(const std::string& address)
+{
+    if (!startsWithNoCase(address, "file:///") || !hasNoControlOrSpace(address)) {
+        logError("Link", "Not opened (not a local file address): \"" + address + "\"");
+        return false;
+    }
+    return startXdgOpen(address);
 }
 
 } // namespace Platform

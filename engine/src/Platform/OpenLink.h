@@ -13,4 +13,8 @@ bool isOpenableLink(const std::string& address);
 // logged; false when refused or when xdg-open could not be started.
 bool openLink(const std::string& address);
 
+// The same for a local "file:///..." address (a file or folder the caller has already checked):
+// anything else is refused and logged.
+bool openFileAddress(const std::string& address);
+
 } // namespace Platform
