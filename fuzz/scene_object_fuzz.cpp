@@ -6,14 +6,14 @@
 
 #include "Core/App/EffectObserver.h"
 #include "Estate/GardenStaticTexture.h"
-#include "Estate/SceneObjectFactory.h"
+#include "Estate/EstateObjectFactory.h"
 #include "Xml/ReadOnlyDocument.h"
 
 #include <tinyxml.h>
 
 namespace {
 
-class Factory : public SceneObjectFactory
+class Factory : public EstateObjectFactory
 {
 public:
     GardenObject* CreateObject(const std::string& type, const rapidxml::xml_node<char>& element,

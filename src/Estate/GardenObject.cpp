@@ -6,7 +6,7 @@
 #include <tinyxml.h>
 
 #include "Core/Util/Parse.h"
-#include "Estate/SceneObjectFactory.h"
+#include "Estate/EstateObjectFactory.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/ScriptInterface/Unavailable.h"
 #include "Xml/Attributes.h"
@@ -51,7 +51,7 @@ void GardenObject::readChildren(const rapidxml::xml_node<char>& childrenNode)
     for (const rapidxml::xml_node<char>* child = childrenNode.first_node(); child; child = child->next_sibling()) {
         if (child->type() != rapidxml::node_element)
             continue;
-        SceneObjectFactory* factory = childObjectFactory();
+        EstateObjectFactory* factory = childObjectFactory();
         if (!factory) {
             logOnce("Scene object \"" + name + "\": no scene object factory yet; its children are not made");
             return;

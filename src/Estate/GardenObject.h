@@ -32,7 +32,7 @@ class GardenObject
 {
 public:
     // Reads the base attributes of the element (see GardenObject.cpp) and makes the children of its
-    // "Children" element through the scene object factory (SceneObjectFactory.h).
+    // "Children" element through the scene object factory (EstateObjectFactory.h).
     GardenObject(const rapidxml::xml_node<char>& node, std::string name);
     // Defaults everywhere; no children, no trigger. Clicks may sound, as for objects read from XML.
     explicit GardenObject(std::string name);

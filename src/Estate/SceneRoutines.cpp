@@ -9,7 +9,7 @@
 #include "Core/App/MessageManagerImpl.h"
 #include "Core/Util/Log.h"
 #include "Estate/GardenObject.h"
-#include "Estate/SceneObjectFactory.h"
+#include "Estate/EstateObjectFactory.h"
 #include "Platform/KeyCodes.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/ScriptInterface/Unavailable.h"
@@ -34,7 +34,7 @@ bool selectedByName(const std::vector<GardenObject*>& selection, const GardenObj
 
 } // namespace
 
-void PlaceSceneObject(SceneObjectFactory& factory, SceneObjectMap& objects, const rapidxml::xml_node<char>& element,
+void PlaceSceneObject(EstateObjectFactory& factory, SceneObjectMap& objects, const rapidxml::xml_node<char>& element,
                       bool replace, const char* scene)
 {
     const std::string name = Xml::getStringAttribute(&element, "name");
@@ -54,7 +54,7 @@ void PlaceSceneObject(SceneObjectFactory& factory, SceneObjectMap& objects, cons
     slot = made;
 }
 
-void ReplaceSceneObjects(SceneObjectFactory& factory, SceneObjectMap& objects,
+void ReplaceSceneObjects(EstateObjectFactory& factory, SceneObjectMap& objects,
                          const rapidxml::xml_node<char>& objectsElement, const char* scene)
 {
     const auto keptCharacter = [&objects](const std::string& name) {

@@ -10,16 +10,16 @@
 #include "math/IPoint.h"
 
 class Message;
-class SceneObjectFactory;
+class EstateObjectFactory;
 
 // The object of the element, made by the factory, placed at its "x", "y" and "yBound" under its
 // "name". A name already in the map keeps its object (the newcomer is deleted and logged as
 // "<scene>: a second object ...") unless replace is set.
-void PlaceSceneObject(SceneObjectFactory& factory, SceneObjectMap& objects, const rapidxml::xml_node<char>& element,
+void PlaceSceneObject(EstateObjectFactory& factory, SceneObjectMap& objects, const rapidxml::xml_node<char>& element,
                       bool replace, const char* scene);
 // The developer reload: every element placed again, replacing, except the butler and, while one
 // exists, the dog (the scripts, the dialogues and the scene's notices hold them).
-void ReplaceSceneObjects(SceneObjectFactory& factory, SceneObjectMap& objects,
+void ReplaceSceneObjects(EstateObjectFactory& factory, SceneObjectMap& objects,
                          const rapidxml::xml_node<char>& objectsElement, const char* scene);
 // The cage's front, made under the cage's name + "Front" unless that name is taken.
 void AddCageFront(SceneObjectMap& objects, const std::string& cageName, GardenObject& cage,

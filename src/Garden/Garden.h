@@ -22,7 +22,7 @@
 #include "Estate/Butterfly.h"
 #include "Estate/FlightPathSet.h"
 #include "Estate/GardenRainLink.h"
-#include "Estate/SceneObjectFactory.h"
+#include "Estate/EstateObjectFactory.h"
 #include "Estate/SceneObjectMap.h"
 #include "Estate/ScenePurchase.h"
 #include "GUI/Widget.h"
@@ -39,7 +39,7 @@ namespace Render {
 class Texture;
 }
 
-class Garden : public GUI::Widget, public GardenScriptLink, public SceneObjectFactory, public GardenRainLink
+class Garden : public GUI::Widget, public GardenScriptLink, public EstateObjectFactory, public GardenRainLink
 {
 public:
     explicit Garden(const std::string& name);

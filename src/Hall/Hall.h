@@ -16,7 +16,7 @@
 #include "Estate/AmbientSoundSet.h"
 #include "Estate/BirdFlock.h"
 #include "Estate/FlightPathSet.h"
-#include "Estate/SceneObjectFactory.h"
+#include "Estate/EstateObjectFactory.h"
 #include "Estate/SceneObjectMap.h"
 #include "Estate/ScenePurchase.h"
 #include "Hall/HallPosition.h"
@@ -42,7 +42,7 @@ struct NewPurchaseInfo
 
 class Hall : public GUI::Widget,
              public HallScriptLink,
-             public SceneObjectFactory,
+             public EstateObjectFactory,
              public IHallLink,
              public CharacterHall
 {

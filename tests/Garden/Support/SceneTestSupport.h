@@ -11,7 +11,7 @@
 #include "Effects/EffectsLibrary.h"
 #include "Estate/GardenObject.h"
 #include "Estate/GardenStaticTexture.h"
-#include "Estate/SceneObjectFactory.h"
+#include "Estate/EstateObjectFactory.h"
 #include "Estate/SceneSounds.h"
 #include "Estate/SceneTextures.h"
 #include "Render/Recording/RecordingDevice.h"
@@ -86,7 +86,7 @@ private:
 
 // Every object the factory makes is a plain GardenStaticTexture ("staticTexture") or a plain
 // GardenObject ("object"); other kinds give null. Made names are recorded in order.
-class RecordingFactory : public SceneObjectFactory
+class RecordingFactory : public EstateObjectFactory
 {
 public:
     GardenObject* CreateObject(const std::string& type, const rapidxml::xml_node<char>& element,

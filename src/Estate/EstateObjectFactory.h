@@ -10,10 +10,10 @@ namespace rapidxml {
 template <class Ch> class xml_node;
 }
 
-class SceneObjectFactory
+class EstateObjectFactory
 {
 public:
-    virtual ~SceneObjectFactory() = default;
+    virtual ~EstateObjectFactory() = default;
     // A new object of the kind `type` that reads its attributes from element; null for a kind the
     // factory does not make.
     virtual GardenObject* CreateObject(const std::string& type, const rapidxml::xml_node<char>& element,
@@ -21,21 +21,21 @@ public:
 };
 
 // The current hall's factory; null unregisters.
-void setHallObjectFactory(SceneObjectFactory* factory);
-SceneObjectFactory* hallObjectFactory();
+void setHallObjectFactory(EstateObjectFactory* factory);
+EstateObjectFactory* hallObjectFactory();
 
 // While it lives, the scene's factory makes children when no hall has registered one. Scopes nest.
 class OwnerFactoryScope
 {
 public:
-    explicit OwnerFactoryScope(SceneObjectFactory& ownerFactory);
+    explicit OwnerFactoryScope(EstateObjectFactory& ownerFactory);
     ~OwnerFactoryScope();
     OwnerFactoryScope(const OwnerFactoryScope&) = delete;
     OwnerFactoryScope& operator=(const OwnerFactoryScope&) = delete;
 
 private:
-    SceneObjectFactory* previous;
+    EstateObjectFactory* previous;
 };
 
 // The factory that makes children now: the hall's, else the lending scene's, else null.
-SceneObjectFactory* childObjectFactory();
+EstateObjectFactory* childObjectFactory();
