@@ -465,6 +465,10 @@ void Shop::AcceptMessage(const Message& message)
         bringPurchaseRowBack(message.getData());
         return;
     }
+    if (message.is("CrossBuyMode")) {
+        EndBuyModeSlide();
+        return;
+    }
     // A message the hall hands back to the shop (through its objects and characters, which send
     // some messages to the shop) would otherwise go round until the stack ends.
     if (!messagesToHall.insert(name).second) {
