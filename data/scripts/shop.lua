@@ -69,7 +69,7 @@ end
 
 -- Back from a level: the shop refreshes its slots and money and asks "StartHall" for a story.
 function ShopAfterLevel()
-    ShopLog("back from the level")
+    ShopLog("back from the level, cash " .. gameInfo:getLocalInt("Cash", 0))
     ShopSend("InitShop")
 end
 
