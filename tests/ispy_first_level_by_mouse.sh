@@ -35,7 +35,7 @@ root, log_path, feed_path, data, pid, work = sys.argv[1:7]
 sys.path.insert(0, os.path.join(root, "tests"))
 import shop_road
 
-game = shop_road.Game(root, log_path, feed_path, work, int(pid), 900)
+game = shop_road.Game(root, log_path, feed_path, work, int(pid), 780)
 shop = shop_road.load_tool(root, "make-shop-catalogue")
 
 # The findable objects' opaque pixels ("x,y=r,g,b:objectId"; "... gap" lines are transparent ones).

@@ -45,7 +45,7 @@ root, log_path, feed_path, pid, work, saved, user_folder = sys.argv[1:8]
 sys.path.insert(0, os.path.join(root, "tests"))
 import shop_road
 
-game = shop_road.Game(root, log_path, feed_path, work, int(pid), 900)
+game = shop_road.Game(root, log_path, feed_path, work, int(pid), 780)
 shop = shop_road.load_tool(root, "make-shop-catalogue")
 hall = shop_road.load_tool(root, "make-hall-data")
 
