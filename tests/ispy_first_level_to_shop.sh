@@ -16,7 +16,8 @@
 #    slot (the furniture) brings its variants in, a click on the first buys it; eye mode shows the
 #    hall without the panels, the furniture in its bought look (read back); the saved cash fell by
 #    the price and the purchase progress holds the variant's digit;
-#  - the estate's "Play" starts "kitchen6".
+#  - back from eye mode, "Design" opens the design row, whose "Back" returns to the estate, and the
+#    estate's "Play" starts "kitchen6".
 set -u
 GAME=$1
 ROOT=$2
@@ -84,6 +85,9 @@ shutil.copy(shown, os.path.join(work, "eye.png"))
 print("eye mode shows the furniture")
 game.wait_taken()
 game.click("400,300")
+# The design row and back: the left panel's "Back" shows only in design mode (the shop's state 2).
+game.press_until(shop_road.DESIGN, "shop: Design in state 1", retry=6.0)
+game.press_until(shop_road.BACK, "shop: Back in state 2", retry=6.0)
 game.press_until(shop_road.ESTATE_PLAY, "shop: next level", 2, retry=6.0)
 game.wait_for("ISpy-level started: kitchen6")
 print("next level started")
@@ -107,6 +111,9 @@ check_log_order \
     "ispy: level over, next Kitchen" \
     "shop: back from the level, cash " \
     "Tutorial: done after" \
+    "shop: Eye in state 1" \
+    "shop: Design in state 1" \
+    "shop: Back in state 2" \
     "ISpy-level started: kitchen6" \
     "Application shutdown!"
 # With "DevMode" the loading screen asks for the debug layer "DebugLayer", which the demo does not

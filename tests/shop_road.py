@@ -6,7 +6,8 @@ Window pixels (origin top-left) of the shop's demo data (tools/demo/make-shop-ca
 coordinates there are y up, 600 high):
   the main menu's "Play" (MainMenuPanel in at (300, 160), the button at (100, 190) in it), the estate's
   "Play" (ShopPanelRight in at (640, 0), the button at (80, 75)), "Eye" (MoneyPanel at (0, 540), the
-  button at (165, 30)), the estate row's first slot (ShopPanel at (160, 0)) and the variant buttons
+  button at (165, 30)), "Design" and "Back" (ShopPanelLeft at (0, 0), the buttons at (80, 75) and
+  (80, 30)), the estate row's first slot (ShopPanel at (160, 0)) and the variant buttons
   (a row centred on x 400 at y 140, 100 apart).
 """
 import importlib.machinery
@@ -18,6 +19,8 @@ MENU_PLAY = "400,228"
 SHOP_MENU_PLAY = "400,250"
 ESTATE_PLAY = "720,525"
 EYE = "165,30"
+DESIGN = "80,525"
+BACK = "80,570"
 LEVEL_START = "350,310"
 
 

@@ -51,7 +51,7 @@ function ShopHandler(message)
     local publisher = message:getPublisher()
     local command = shopButtonMessages[publisher]
     if command then
-        ShopLog(publisher)
+        ShopLog(publisher .. " in state " .. shopState())
         ShopSend(command)
     elseif publisher == "Play" then
         play()
