@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "Core/App/TimeMachine.h"
 #include "Core/Resources/ResourceManagerImpl.h"
 #include "Core/Util/Log.h"
-#include "Core/Util/Parse.h"
 #include "Lua/CallLuaFunction.h"
 #include "Render/RenderDeviceInterface.h"
 #include "Render/Text/TText.h"
@@ -336,6 +334,7 @@ void Shop::SlidePanelsOut()
                                 shopPanel.get(), designPanel.get()})
         movePanel(panel, "out", endMove);
     hideTips();
+    closeIfNoSlideStarted(kEndMove);
 }
 
 void Shop::SlidePanelsIn()
@@ -351,6 +350,7 @@ void Shop::SlidePanelsIn()
         setDesignButtons(design);
     }
     hideTips();
+    closeIfNoSlideStarted(kEndMove);
 }
 
 void Shop::EnterModePanels()
@@ -368,18 +368,20 @@ void Shop::EnterModePanels()
         endGameStep = 1;
         endGamePanel->SetState("out");
         gameInfo.SetShowHistory("EndGameEffects");
-    } else {
-        panelsMoving = 0;
-        const Message endMove(kEndMove);
-        if (mode == EstateMode || mode == DesignMode) {
-            const bool design = mode == DesignMode;
-            for (ShopPanelSet* panel : {shopPanelLeft.get(), shopPanelRight.get(), moneyPanel.get(), menuPanel.get(),
-                                        design ? designPanel.get() : shopPanel.get()})
-                movePanel(panel, "in", endMove);
-            setDesignButtons(design);
-        }
+        hideTips();
+        return;
+    }
+    panelsMoving = 0;
+    const Message endMove(kEndMove);
+    if (mode == EstateMode || mode == DesignMode) {
+        const bool design = mode == DesignMode;
+        for (ShopPanelSet* panel : {shopPanelLeft.get(), shopPanelRight.get(), moneyPanel.get(), menuPanel.get(),
+                                    design ? designPanel.get() : shopPanel.get()})
+            movePanel(panel, "in", endMove);
+        setDesignButtons(design);
     }
     hideTips();
+    closeIfNoSlideStarted(kEndMove);
 }
 
 void Shop::StartFade(bool newFadeIn, float delay, float speed)
@@ -453,41 +455,4 @@ void Shop::DrawScreenFrame()
     drawAt(frameRight, 800 - bitmapRectOf(frameRight).width, 0);
     drawAt(frameTop, 0, 600 - bitmapRectOf(frameTop).height);
     drawAt(frameBottom, 0, 0);
-}
-
-// --- Messages ---------------------------------------------------------------------------------------
-
-void Shop::AcceptMessage(const Message& message)
-{
-    const std::string& name = message.getPublisher();
-    logMessage("Shop: " + name + (message.getData().empty() ? "" : " " + message.getData()));
-    if (message.is("BackUpPanel")) {
-        bringPurchaseRowBack(message.getData());
-        return;
-    }
-    if (message.is("CrossBuyMode")) {
-        EndBuyModeSlide();
-        return;
-    }
-    // A message the hall hands back to the shop (through its objects and characters, which send
-    // some messages to the shop) would otherwise go round until the stack ends.
-    if (!messagesToHall.insert(name).second) {
-        logOnce("Shop: \"" + name + "\" came back from the hall and is dropped");
-        return;
-    }
-    hall().AcceptMessage(message);
-    messagesToHall.erase(name);
-}
-
-void Shop::bringPurchaseRowBack(const std::string& seconds)
-{
-    // The layer's purchase row stays away while a quest runs.
-    if (!gameInfo.getLocalString("QuestName", "").empty()) {
-        logMessage("Shop: a quest runs; the purchase row stays away");
-        return;
-    }
-    Message back("PurchaseRowBack");
-    back.setTargetLayer("Shop");
-    const float delay = std::max(0.0f, StringToFloat(seconds));
-    Core::timeMachine.doMessage(back, static_cast<int>(delay * 1000.0f));
 }

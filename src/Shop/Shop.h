@@ -11,8 +11,10 @@
 // "Shop_Settings.xml"; its purchases from the purchase catalogue.
 //
 // The work is split over files: Shop.cpp (construction, settings, panels, modes' panels, tutorial
-// hooks), ShopUpdate.cpp, ShopDrawing.cpp, ShopQueries.cpp, and the mouse in ShopInput.cpp (with
-// the variant choice and buying in ShopBuying.cpp and the design row in ShopDesignRow.cpp).
+// hooks), ShopUpdate.cpp, ShopDrawing.cpp, ShopQueries.cpp, ShopMessages.cpp (the message table
+// and the refresh after a level), ShopTransitions.cpp (mode changes by sliding panels), and the
+// mouse in ShopInput.cpp (with the variant choice and buying in ShopBuying.cpp and the design row in
+// ShopDesignRow.cpp).
 #include <functional>
 #include <map>
 #include <memory>
@@ -85,9 +87,8 @@ public:
     // --- Widget (ShopUpdate.cpp, ShopDrawing.cpp, ShopQueries.cpp; AcceptMessage in Shop.cpp) ----
     void Update(float dt) override;
     void Draw() override;
-    // Logs every message ("Shop: " with publisher and data) and hands it to the hall, except
-    // "BackUpPanel" (seconds as data), which brings the shop layer's purchase row back after that
-    // time by the message "PurchaseRowBack" to the layer (not while a quest runs).
+    // Logs every message ("Shop: " with publisher and data) and runs the handler of its publisher
+    // (ShopMessages.cpp, ShopTransitions.cpp); a publisher without one goes on to the hall.
     void AcceptMessage(const Message& message) override;
     // "GetPrice" (data: slot number from 1), "GetState", "IsLetter", "GetGardenTime".
     Message QueryState(const Message& question) override;
@@ -139,7 +140,60 @@ private:
     void movePanel(ShopPanelSet* panel, const std::string& direction, const Message& endMessage);
     void hideTips();
     void addTutorialTask(const std::string& doneKey);
-    void bringPurchaseRowBack(const std::string& seconds);
+
+    // Message dispatch and transitions (ShopMessages.cpp, ShopTransitions.cpp) -------------------
+    // One row of the message table: the handler of a publisher, and the data it must carry too
+    // (null: any data). A message that matches no row goes to the hall.
+    struct MessageRow {
+        const char* data;
+        void (*run)(Shop& shop, const Message& message);
+    };
+    using MessageTable = std::map<std::string, MessageRow>;
+    static const MessageTable& messageTable();
+    // The rows by family; each later family adds its own function and joins messageTable.
+    static void addRefreshRows(MessageTable& table);
+    static void addTransitionRows(MessageTable& table);
+    void passToHall(const Message& message);
+    // "InitShop", "InitShopAfterQuest", "StartInitShop" and their shared steps.
+    void initShop(bool afterQuest);
+    void startInitShop();
+    void clearShop();
+    void startTarnelActions();
+    void resetEstateRowStart();
+    void resetScroll();
+    // Sets both rows from the player's purchase progress; the first affordable open estate slot
+    // ticks when mayTick, and tickTimer then takes a value in [tickFrom, tickTo).
+    void refreshSlots(bool mayTick, float tickFrom, float tickTo);
+    void refreshSlot(int index, int digit, bool& ticked, bool mayTick, float tickFrom, float tickTo);
+    int chooseTutorialKind();
+    void askForStoryAfterLevel(int tutorialKind);
+    // The panels of the main menu in their order (those that exist and are used now).
+    std::vector<ShopPanelSet*> mainMenuPanels() const;
+    std::vector<ShopPanelSet*> shopPanels() const;
+    // Slides the main-menu set (the logo shows or hides with it); counted when endMessage is given.
+    void slideMainMenuPanels(const std::string& direction, const Message* endMessage);
+    // Sets the main-menu set in or out at once; the logo shows, or hides at once.
+    void setMainMenuPanels(const std::string& direction);
+    void setShopPanels(const std::string& direction);
+    void setEstateSlotsInputOff(bool off);
+    // One counted slide has ended: true when it was the last. An end message with no slide
+    // counted (a late one of an earlier set) is ignored.
+    bool countedSlideEnded();
+    // A counted set that started no slide closes at once, as its last end message would.
+    void closeIfNoSlideStarted(const std::string& endMessage);
+    void fromMainMenuToShop();
+    void fromShopToMainMenu();
+    void crossMenuMode();
+    void setMainMenuMode();
+    void setShopMode();
+    void afterBonusLevel();
+    void startEyeMode();
+    void startDesignMode();
+    void crossDesignMode();
+    void crossBuyMode();
+    void backButtonPress();
+    void endMove();
+    void backUpPanel(const std::string& seconds);
 
     // Update steps (ShopUpdate.cpp).
     void updateEndGame(float dt);

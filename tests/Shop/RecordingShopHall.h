@@ -2,6 +2,7 @@
 // Fakes of what the shop asks of the hall and the characters: each records the calls it gets as
 // text ("AcceptMessage Buy 2", "MouseMove -1 -1", "StartDialog EndGame") and answers from fields the
 // test sets.
+#include "Shop/Shop.h"
 #include "Shop/ShopDialogs.h"
 #include "Shop/ShopGarden.h"
 #include "Shop/ShopHall.h"

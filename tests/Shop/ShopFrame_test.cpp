@@ -97,9 +97,13 @@ protected:
         for (float t = 0.0f; t < seconds; t += step)
             shop->Update(step);
     }
-    long eyeModeRequests() const
+    // The "StartEyeMode" messages the shop sent itself since the last call.
+    long eyeModeRequests()
     {
-        return std::count(fakes.hall.calls.begin(), fakes.hall.calls.end(), "AcceptMessage StartEyeMode");
+        const long now = static_cast<long>(log.count("Shop: StartEyeMode"));
+        const long fresh = now - eyeModeSeen;
+        eyeModeSeen = now;
+        return fresh;
     }
     shoptest::RecordingShopDialogs& beforeLevelDialogs() { return *fakes.dialogs.front(); }
     std::string ask(const std::string& question, const std::string& data = "")
@@ -124,6 +128,7 @@ protected:
     }
 
     float savedPriceMul = 5.0f;
+    long eyeModeSeen = 0;
     shoptest::RecordingShopServices fakes;
     std::unique_ptr<Shop> shop;
     std::unique_ptr<ShopTestAccess> access;
@@ -138,6 +143,9 @@ TEST_F(ShopFrame, AnIdleMinuteInTheEstateModeWithTheShopOnTopAsksForEyeMode)
     EXPECT_EQ(eyeModeRequests(), 1);
     EXPECT_TRUE(access->eyeModeByIdle());
     EXPECT_LT(access->idleTime(), 5.0f) << "the idle time starts again";
+    EXPECT_EQ(access->mode(), Shop::EyeMode);
+    access->mode() = Shop::EstateMode;
+    access->transition() = 0;
 
     struct Blocker
     {

@@ -24,6 +24,12 @@ public:
     ShopPanelSet* skipHistoryPanel() { return shop.skipHistoryPanel.get(); }
     ShopPanelSet* endGamePanel() { return shop.endGamePanel.get(); }
     ShopPanelSet* designPanel() { return shop.designPanel.get(); }
+    ShopPanelSet* shopPanel() { return shop.shopPanel.get(); }
+    ShopPanelSet* moneyPanel() { return shop.moneyPanel.get(); }
+    ShopPanelSet* mainMenuPanel() { return shop.mainMenuPanel.get(); }
+    // The shop's own panel sets, in their order.
+    std::vector<ShopPanelSet*> shopPanels() { return shop.shopPanels(); }
+    std::vector<ShopPanelSet*> mainMenuPanels() { return shop.mainMenuPanels(); }
     EyeButton* scrollLeft() { return shop.scrollLeftButton; }
     EyeButton* scrollRight() { return shop.scrollRightButton; }
     HandButtonList& dogButtons() { return shop.dogButtons; }
@@ -34,6 +40,7 @@ public:
     int previousMode() { return shop.previousMode; }
     int popupKind() { return shop.popupKind; }
     int panelsMoving() { return shop.panelsMoving; }
+    int& panelsMovingRef() { return shop.panelsMoving; }
     int endGameStep() { return shop.endGameStep; }
     std::string& storyName() { return shop.storyName; }
     float fade() { return shop.fade; }

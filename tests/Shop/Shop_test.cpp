@@ -346,27 +346,6 @@ TEST_F(ShopWidget, UnknownTutorialListsQueueNothingAndMessagesGoToTheHall)
     EXPECT_EQ(fakes.hall.calls, std::vector<std::string> {"AcceptMessage Buy 2"});
 }
 
-TEST_F(ShopWidget, BackUpPanelBringsTheLayersPurchaseRowBackUnlessAQuestRuns)
-{
-    auto shop = makeShop();
-    Core::timeMachine.reset();
-    shop->AcceptMessage(Message("BackUpPanel", "0.5"));
-    Core::timeMachine.Update(0.4f);
-    EXPECT_TRUE(widgettest::takeMessages().empty());
-    Core::timeMachine.Update(0.2f);
-    EXPECT_EQ(widgettest::takeMessages(), std::vector<std::string> {"PurchaseRowBack  ->Shop"});
-    EXPECT_EQ(log.count("Shop: BackUpPanel 0.5"), 1u);
-    EXPECT_TRUE(fakes.hall.calls.empty());
-
-    gameInfo.setLocalString("QuestName", "Quest1");
-    shop->AcceptMessage(Message("BackUpPanel", "0.5"));
-    Core::timeMachine.Update(1.0f);
-    EXPECT_TRUE(widgettest::takeMessages().empty());
-    EXPECT_EQ(log.count("Shop: a quest runs; the purchase row stays away"), 1u);
-    gameInfo.setLocalString("QuestName", "");
-    Core::timeMachine.reset();
-}
-
 TEST_F(ShopWidget, AMessageTheHallHandsBackIsDroppedOnce)
 {
     struct EchoHall : shoptest::RecordingShopHall {

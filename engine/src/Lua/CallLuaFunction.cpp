@@ -67,3 +67,17 @@ VariableSet CallLuaFunctionReturningVariableSet(const char* functionName, int va
                });
     return result;
 }
+
+Message CallLuaFunctionForMessage(const char* functionName, int value)
+{
+    Message result;
+    callByName(functionName, 1, 1, [&](lua_State* L) { lua_pushnumber(L, value); },
+               [&](lua_State* L) {
+                   if (const Message* message = Lua::toObject<Message>(L, -1))
+                       result = *message;
+                   else if (!lua_isnil(L, -1))
+                       Lua::Print(std::string("LUA: ") + (functionName ? functionName : "")
+                                  + " did not return a Message; an empty one is used");
+               });
+    return result;
+}

@@ -17,3 +17,6 @@ void CallLuaFunctionWithString(const char* functionName, const std::string& text
 // The function's one result as a VariableSet; an empty set when the call fails or the result is not
 // a VariableSet (the latter is logged).
 VariableSet CallLuaFunctionReturningVariableSet(const char* functionName, int value);
+// The function's one result as a Message (a copy); an empty message when the call fails, when it
+// returns nothing or nil, and when the result is something else (the latter is logged).
+Message CallLuaFunctionForMessage(const char* functionName, int value);

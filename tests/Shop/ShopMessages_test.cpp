@@ -1,0 +1,229 @@
+// The shop's message table and its refresh after a level: swallowed messages stay in the shop,
+// unknown ones reach the hall; "InitShop" sets both rows from the purchase progress, keeps the
+// main menu without asking for a story, asks "StartHall" otherwise (a script error starts
+// nothing); slot ticks and their timer ranges; the sale's restart; progress strings that do not
+// fit the row.
+#include "ShopFlowFixture.h"
+
+#include "Shop/ShopToolTip.h"
+#include "math/Random.h"
+
+namespace {
+
+using shopflow::ShopFlow;
+
+class ShopMessages : public ShopFlow
+{
+protected:
+    Render::Texture* icon(int purchase, int variant)
+    {
+        return widgettest::declareTexture("FlowIcon" + std::to_string(purchase) + "_" + std::to_string(variant), 60,
+                                          50);
+    }
+    int startHallCalls() { return std::stoi(luatest::globalString("flowStartHallCalls")); }
+};
+
+TEST_F(ShopMessages, SwallowedMessagesStayAndUnknownOnesReachTheHall)
+{
+    for (const char* swallowed : {"EnterDogName", "SaveGameInfo", "StartTutorialAboutBed", "OnShowWindow",
+                                  "DesactiveQuestItem", "GetShopItemFromTrain", "LetterStand"})
+        send(swallowed, "x");
+    EXPECT_TRUE(hallMessages().empty());
+
+    send("ToAllClearAction");
+    send("Buy", "2");
+    EXPECT_EQ(hallMessages(), (std::vector<std::string> {"ToAllClearAction", "Buy 2"}));
+    EXPECT_EQ(log.count("Shop: LetterStand x"), 1u);
+}
+
+TEST_F(ShopMessages, ProgressDigitsSetBothRowsAndTheMainMenuIsKeptWithoutAStory)
+{
+    // Digit 3: variant 2 bought; a letter counts as not bought.
+    gameInfo.SetGardenProgress("30x100");
+    access->mode() = Shop::MainMenuMode;
+    send("InitShop");
+
+    EXPECT_EQ(access->mode(), Shop::MainMenuMode);
+    EXPECT_EQ(startHallCalls(), 0);
+    const std::vector<std::string> toHall = hallMessages();
+    EXPECT_EQ(std::count(toHall.begin(), toHall.end(), "EndMainMenuMode"), 0);
+    EXPECT_EQ(std::count(toHall.begin(), toHall.end(), "ToAllClearAction"), 1);
+
+    struct Expected {
+        int slot;
+        Render::Texture* icon;
+        bool bought;
+    };
+    const Expected rows[] = {{0, icon(0, 2), true}, {1, nullptr, false}, {2, nullptr, false}, {3, icon(3, 0), true}};
+    for (const Expected& row : rows) {
+        const ShopSlot& estate = access->estateSlots()[row.slot];
+        const ShopSlot& design = access->designSlots()[row.slot];
+        EXPECT_EQ(estate.IsAvailable(), !row.bought) << row.slot;
+        EXPECT_EQ(design.IsAvailable(), row.bought) << row.slot;
+        EXPECT_EQ(estate.GetBoughtFade(), row.bought ? 1.0f : 0.0f) << row.slot;
+        EXPECT_EQ(design.GetBoughtFade(), row.bought ? 0.0f : 1.0f) << row.slot;
+        if (row.bought) {
+            EXPECT_EQ(estate.GetIcon(), row.icon) << row.slot;
+            EXPECT_EQ(design.GetIcon(), row.icon) << row.slot;
+        }
+    }
+}
+
+TEST_F(ShopMessages, InitShopAsksStartHallForTheStoryAndQueuesTheTutorial)
+{
+    run("flowStoryType = 'letter' flowStoryName = 'Iter1History2'");
+    access->mode() = Shop::DesignMode;
+    access->popupKindRef() = 4;
+    send("InitShop");
+    EXPECT_EQ(access->mode(), Shop::EstateMode);
+    EXPECT_EQ(access->popupKind(), 0);
+    EXPECT_EQ(startHallCalls(), 1);
+    // A new player without purchases gets the greeting tutorial (kind 1).
+    EXPECT_EQ(luatest::globalString("flowStartHallKind"), "1");
+    EXPECT_EQ(access->storyName(), "Iter1History2");
+    EXPECT_TRUE(access->taskQueue().HasWaitingTasks());
+    const std::vector<std::string> toHall = hallMessages();
+    EXPECT_NE(std::find(toHall.begin(), toHall.end(), "CheckEndGameMode"), toHall.end());
+    EXPECT_NE(std::find(toHall.begin(), toHall.end(), "EndMainMenuMode"), toHall.end());
+
+    // After a quest: no story, no tutorial, nothing for the hall.
+    send("InitShopAfterQuest");
+    EXPECT_EQ(startHallCalls(), 1);
+    EXPECT_TRUE(hallMessages().empty());
+
+    // A failing "StartHall" gives no story.
+    run("function StartHall(kind) error('no story script') end");
+    send("InitShop");
+    EXPECT_EQ(access->storyName(), "");
+    EXPECT_EQ(log.count("LUA: Error in call StartHall"), 1u);
+    EXPECT_EQ(log.count("the story after the level"), 1u);
+}
+
+TEST_F(ShopMessages, TheTutorialKindFollowsHintsLevelsAndPurchases)
+{
+    struct Case {
+        const char* shownHints;
+        int level;
+        const char* progress;
+        int hallBought;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"", 0, "000000", 0, "1"},
+        {"TrainHello", 1, "000000", 0, "2"},
+        {"TrainHello", 1, "100000", 0, "0"},
+        {"TrainHello TrainAfterFirstLevel1", 4, "100000", 1, "3"},
+        {"TrainHello TrainAfterFirstLevel1", 4, "100000", 0, "0"},
+        {"TrainHello TrainDesign1", 5, "100000", 1, "0"},
+    };
+    for (const Case& c : cases) {
+        resetPlayer();
+        for (std::string hints = c.shownHints; !hints.empty();) {
+            const std::size_t end = hints.find(' ');
+            gameInfo.ShowHint(hints.substr(0, end));
+            hints = end == std::string::npos ? "" : hints.substr(end + 1);
+        }
+        gameInfo.setLocalInt("AbsoluteLevelNumber", c.level);
+        gameInfo.SetGardenProgress(c.progress);
+        fakes.hall.purchaseStates.clear();
+        if (c.hallBought)
+            fakes.hall.purchaseStates[0] = 1;
+        send("InitShop");
+        EXPECT_EQ(luatest::globalString("flowStartHallKind"), c.kind) << c.shownHints << " " << c.level;
+    }
+}
+
+TEST_F(ShopMessages, TheFirstAffordableSlotTicksWithATimerByTheNumberOfPurchases)
+{
+    math::srand(7);
+    // Purchase 1 (from 200) is the first one not bought; the player can afford it.
+    gameInfo.setLocalInt("Cash", 1000);
+    struct Range {
+        const char* progress;
+        float from;
+        float to;
+    };
+    for (const Range& range : {Range {"100000", 15.0f, 30.0f}, Range {"111103", 25.0f, 50.0f}}) {
+        gameInfo.SetGardenProgress(range.progress);
+        int ticks = 0;
+        for (int run = 0; run < 40; ++run) {
+            access->tickTimerRef() = -1.0f;
+            send("InitShop");
+            const float timer = access->tickTimer();
+            if (timer == -1.0f)
+                continue;
+            ++ticks;
+            EXPECT_GE(timer, range.from) << range.progress;
+            EXPECT_LT(timer, range.to) << range.progress;
+        }
+        // Most refreshes leave the row still, some tick.
+        EXPECT_GT(ticks, 0) << range.progress;
+        EXPECT_LT(ticks, 40) << range.progress;
+    }
+
+    // "StartInitShop" always ticks, unless the cash is no more than the price.
+    gameInfo.SetGardenProgress("100000");
+    const int price = access->estateSlots()[1].GetPrice();
+    for (int cash : {price, price + 1}) {
+        gameInfo.setLocalInt("Cash", cash);
+        access->tickTimerRef() = -1.0f;
+        send("StartInitShop");
+        if (cash == price) {
+            EXPECT_EQ(access->tickTimer(), -1.0f);
+        } else {
+            EXPECT_GE(access->tickTimer(), 15.0f);
+            EXPECT_LT(access->tickTimer(), 30.0f);
+        }
+    }
+}
+
+TEST_F(ShopMessages, ProgressShorterOrLongerThanTheRowTouchesOnlyTheSlotsItCovers)
+{
+    gameInfo.SetGardenProgress("222222");
+    send("StartInitShop");
+    gameInfo.SetGardenProgress("1");
+    send("StartInitShop");
+    EXPECT_EQ(access->estateSlots()[0].GetIcon(), icon(0, 0));
+    EXPECT_EQ(access->estateSlots()[5].GetIcon(), icon(5, 1));
+    EXPECT_FALSE(access->estateSlots()[5].IsAvailable());
+
+    gameInfo.SetGardenProgress("0000003333");
+    send("StartInitShop");
+    EXPECT_TRUE(access->estateSlots()[5].IsAvailable());
+    EXPECT_EQ(log.count("the purchase progress has 1 digits for 6 slots"), 1u);
+    EXPECT_EQ(log.count("the purchase progress has 10 digits for 6 slots"), 1u);
+
+    // A digit past the purchase's last variant shows its last one.
+    gameInfo.SetGardenProgress("900000");
+    send("StartInitShop");
+    EXPECT_EQ(access->estateSlots()[0].GetIcon(), icon(0, 2));
+    EXPECT_EQ(log.count("purchase 0 has no variant 8"), 1u);
+}
+
+TEST_F(ShopMessages, TheSaleRestartsOnlyWhileAnnounced)
+{
+    for (int state : {0, 2, 1}) {
+        gameInfo.setLocalInt("NeedShowSale", state);
+        access->idleTime() = 9.0f;
+        send("StartTarnelActions");
+        EXPECT_EQ(access->idleTime(), 0.0f);
+        EXPECT_EQ(access->estateSlots()[ShopSlot::kSalePurchase].IsAppearing(), state == 1) << state;
+    }
+}
+
+TEST_F(ShopMessages, ClearShopForgetsTheStoryAndCallsSetPermanentItems)
+{
+    run("flowPermanentItems = false");
+    access->storyName() = "Iter2History1";
+    gameInfo.setLocalInt("Cash", 70);
+    send("ClearShop");
+    EXPECT_EQ(access->storyName(), "");
+    EXPECT_EQ(access->cash().GetShown(), 70);
+    lua_getglobal(Lua::mainState, "flowPermanentItems");
+    EXPECT_TRUE(lua_toboolean(Lua::mainState, -1));
+    lua_pop(Lua::mainState, 1);
+    EXPECT_NE(std::find(fakes.dialogueCalls.begin(), fakes.dialogueCalls.end(), "DialogWindowBeforeISpy.xml ResetDialog"),
+              fakes.dialogueCalls.end());
+}
+
+} // namespace
