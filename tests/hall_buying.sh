@@ -21,12 +21,13 @@ looks() {
     python3 - "$ROOT/tools/demo/make-hall-data" <<'PY'
 import importlib.machinery, sys
 hall = importlib.machinery.SourceFileLoader("hall", sys.argv[1]).load_module()
-def probe(kind, variant, label):
+def probe(kind, variant, dx, label):
     x, y = hall.slot(kind)
     r, g, b = hall.look_colour(kind, variant)
-    print(f"{x + 50},{600 - (y + 15)}={r},{g},{b}:{label}")
-probe(6, 2, "rug_look_2")
-probe(11, 2, "clock_look_2")
+    print(f"{x + dx},{600 - (y + 15)}={r},{g},{b}:{label}")
+# The clock's pendulum hangs in the middle of its box.
+probe(6, 2, 50, "rug_look_2")
+probe(11, 2, 15, "clock_look_2")
 PY
 }
 check_looks() {

@@ -100,7 +100,7 @@ end
 -- message starts none.
 function StartHall(tutorialKind)
     ShopLog("StartHall " .. tostring(tutorialKind))
-    return Message()
+    return Message("")
 end
 
 -- The permanent quest items of a new game; the demo has none.
