@@ -154,6 +154,7 @@ class Game:
         self.press_until(MENU_PLAY, "menu: handler got play press")
         self.wait_for("shop: main menu")
         self.press_until(SHOP_MENU_PLAY, "shop: to the estate")
+        # A new player's welcome: a click goes on from its first step; its second waits for "Play".
         self.press_until(ESTATE_PLAY, "shop: next level")
         self.wait_for("ispy: level started")
         self.press_until(LEVEL_START, "ispy: level begins")
@@ -162,8 +163,9 @@ class Game:
         """The shop's tutorial after a first level: a click goes on from each step, the aura step's
         light is clicked; it ends with the step file's hide function."""
         aura = "380,392"  # the light "TutorialAura" (160 x 96) at (300, 160), y up
-        answered = 0
-        while "Tutorial: done after" not in self.log:
+        answered = before = self.log.count("Tutorial: step ")
+        retry_at = 0
+        while "Tutorial: done after TrainAfterFirstLevel" not in self.log:
             self.check_running("the shop's tutorial to end")
             shown = self.log.count("Tutorial: step ")
             if shown > answered and self.taken():
@@ -172,7 +174,7 @@ class Game:
                 self.click(aura if last_step == "TrainAfterFirstLevel3" else "400,300")
                 answered = shown
                 retry_at = time.time() + 5
-            elif shown == answered and answered and time.time() > retry_at and self.taken():
+            elif shown == answered > before and time.time() > retry_at and self.taken():
                 # The click came before the step listened: again.
                 answered -= 1
             time.sleep(0.05)

@@ -27,10 +27,17 @@ local shopButtonMessages = {
 }
 
 -- "Play" is on the main menu's panel (to the estate) and on the estate's right panel (the next level).
+-- A player who never had the welcome (the demo has no screen to choose a game mode) gets the estate
+-- at once with the welcome tutorial, which ends on the estate's "Play".
 local function play()
     if shopState() == 3 then
         ShopLog("to the estate")
-        ShopSend("FromMainMenuToShop")
+        if gameInfo:HintWasShowed("TrainHello") then
+            ShopSend("FromMainMenuToShop")
+        else
+            ShopSend("SetShopMode")
+            ShopSend("FromChooseModeToShop")
+        end
     else
         ShopLog("next level")
         ShopEnterLevel()
