@@ -106,7 +106,7 @@ check_log_order \
     "Customer at" \
     "ispy: level over, next Kitchen" \
     "shop: back from the level, cash " \
-    "Tutorial: done after" \
+    "Tutorial: done after TrainAfterFirstLevel" \
     "ISpy-level started: kitchen6" \
     "Application shutdown!"
 # Every order of the level was shown and served, by mouse: no developer help, no blocked mouse,

@@ -110,7 +110,7 @@ check_log_order \
     "Developer find at seat" \
     "ispy: level over, next Kitchen" \
     "shop: back from the level, cash " \
-    "Tutorial: done after" \
+    "Tutorial: done after TrainAfterFirstLevel" \
     "shop: Eye in state 1" \
     "shop: Design in state 1" \
     "shop: Back in state 2" \
