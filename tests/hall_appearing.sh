@@ -40,7 +40,9 @@ Screen:pushLayer("Shop")
 LUA
 # At frame 27 a script buys through the shop (which hands the purchase messages to the hall, as its
 # variant buttons do); the screenshot during the appearance comes at frame 30, the one after it long
-# after (the appearance lasts 1 s of game time); the fire is lit on the way.
+# after (the appearance lasts 1 s of game time); the fire is lit on the way. The purchase brings the
+# shop's panels in (the hall asks for them back), and the left one covers the piece: eye mode takes
+# them away again before the last screenshot.
 cat >>"$DATA/start.lua" <<'LUA'
 function TestBuyFurniture()
     WriteLog("test: buy the furniture")
@@ -49,7 +51,7 @@ function TestBuyFurniture()
     end
 end
 LUA
-export QD_TEST_LUA='27:TestBuyFurniture()|300:GUI:getLayer("Hall"):getWidget("Hall"):AcceptMessage(Message("StartKaminFire"))'
+export QD_TEST_LUA='27:TestBuyFurniture()|300:GUI:getLayer("Hall"):getWidget("Hall"):AcceptMessage(Message("StartKaminFire"))|400:ShopSend("StartEyeMode")'
 QD_SCREENSHOT="$WORK/after.png"
 QD_SCREENSHOT2="$WORK/during.png"
 export QD_SCREENSHOTS_AT="30:$QD_SCREENSHOT2;600:$QD_SCREENSHOT"
