@@ -21,9 +21,10 @@ namespace {
 
 // Messages that scripts and other widgets send the shop and that it takes without doing
 // anything; they must not reach the hall either.
-const char* const kSwallowedMessages[] = {"EnterDogName",       "SaveGameInfo",         "StartTutorialAboutBed",
-                                          "OnShowWindow",       "DesactiveQuestItem",   "GetShopItemFromTrain",
-                                          "LetterStand"};
+const char* const kSwallowedMessages[] = {
+    "EnterDogName",       "SaveGameInfo",         "StartTutorialAboutBed", "OnShowWindow",
+    "DesactiveQuestItem", "GetShopItemFromTrain", "LetterStand",
+};
 
 // The tutorial lists "InitShop" may start, by tutorial kind 1, 2, 3.
 const char* const kRefreshTutorials[] = {"TrainHello", "TrainAfterFirstLevel1", "TrainDesign1"};
