@@ -115,6 +115,19 @@ const PurchaseIcon& PurchaseCatalogue::icon(int p, int i) const
     return i >= 0 && i < static_cast<int>(entry.icons.size()) ? entry.icons[static_cast<std::size_t>(i)] : none;
 }
 
+Render::Texture* PurchaseCatalogue::GetIconOrLast(int p, int i) const
+{
+    const int count = GetIconCount(p);
+    if (count == 0)
+        return nullptr;
+    if (i >= count) {
+        logError("PurchaseCatalogue", "purchase " + std::to_string(p) + " has no variant " + std::to_string(i)
+                                          + ": its last variant (" + std::to_string(count - 1) + ") shows");
+        i = count - 1;
+    }
+    return icon(p, std::max(i, 0)).texture;
+}
+
 int PurchaseCatalogue::GetIconValue(int p, int i, int kind) const
 {
     const PurchaseIcon& variant = icon(p, i);

@@ -27,6 +27,9 @@ public:
     int GetPurchaseCount() const { return static_cast<int>(purchases.size()); }
     int GetIconCount(int p) const { return static_cast<int>(purchase(p).icons.size()); }
     Render::Texture* GetIconTexture(int p, int i) const { return icon(p, i).texture; }
+    // Icon i, or the purchase's last icon when i lies past it (logged): a saved progress digit may
+    // name a variant the catalogue no longer has. Null for a purchase without icons.
+    Render::Texture* GetIconOrLast(int p, int i) const;
     std::string GetIconText(int p, int i) const { return icon(p, i).text; }
     float GetTrianglePos(int p, int i) const { return icon(p, i).posTriangle; }
     // 0: price, 1: design price, 2: the icon's level (design price / numObjects, + 1), else 1000.

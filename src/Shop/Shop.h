@@ -12,7 +12,9 @@
 //
 // The work is split over files: Shop.cpp (construction, settings, panels, modes' panels, tutorial
 // hooks), ShopUpdate.cpp, ShopDrawing.cpp, ShopQueries.cpp, ShopMessages.cpp (the message table
-// and the refresh after a level) and ShopTransitions.cpp (mode changes by sliding panels).
+// and the refresh after a level), ShopTransitions.cpp (mode changes by sliding panels), and the
+// mouse in ShopInput.cpp (with the variant choice and buying in ShopBuying.cpp and the design row
+// in ShopDesignRow.cpp).
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,6 +32,7 @@
 #include "Shop/Newspaper.h"
 #include "Shop/PurchaseCatalogue.h"
 #include "Shop/ShopDialogs.h"
+#include "Shop/ShopGarden.h"
 #include "Shop/ShopHall.h"
 #include "Shop/ShopLogo.h"
 #include "Shop/SpentMoneyText.h"
@@ -55,6 +58,8 @@ struct ShopServices
 {
     ShopHall* hall = nullptr;
     ShopButler* butler = nullptr;
+    // Empty: the current garden.
+    ShopGarden* garden = nullptr;
     std::function<std::unique_ptr<ShopDialogs>()> makeDialogs;
 };
 
@@ -106,7 +111,7 @@ public:
     void AddTutorialSteps(const std::string& listName);
     void DrawScreenFrame();
 
-    // --- Mouse handling, preview and buying (later work; declared for the update and drawing) -----
+    // --- The variant buttons and the design row, each frame (ShopBuying.cpp, ShopDesignRow.cpp) -------
     // Advances the variant buttons and removes the finished ones.
     void UpdateVariants(float dt);
     // Advances the design row's scroll.
@@ -185,7 +190,6 @@ private:
     void startEyeMode();
     void startDesignMode();
     void crossDesignMode();
-    void crossBuyMode();
     void backButtonPress();
     void endMove();
     void backUpPanel(const std::string& seconds);
@@ -354,4 +358,76 @@ private:
     // Screen coordinates of the design row's clip and mouse areas.
     IRect designClipRect{138, 0, 461, 95};
     IRect designRowRect{104, 0, 520, 95};
+
+    // --- Input, preview and buying (ShopInput.cpp, ShopBuying.cpp, ShopDesignRow.cpp) -----------------
+public:
+    // The mouse: the panels, the rows and the variant buttons take what they need; the rest goes to
+    // the hall, or to the garden while the layer "Hall" is not on screen (the shop then serves only
+    // "ShopPanelRight2" and offers no purchases). True when the press was taken.
+    bool MouseDown(const IPoint& point) override;
+    void MouseUp(const IPoint& point) override;
+    void MouseMove(const IPoint& point) override;
+    void MouseDoubleClick(const IPoint& point) override;
+    // The hall turns first; in design mode the row scrolls by the turn.
+    void MouseWheel(int steps) override;
+
+    // The variant choice of estate slot / design slot s: three panels slide out (each reporting
+    // "CrossBuyMode"), the variant buttons fly out of the slot and the hall makes the purchase
+    // active. Nothing happens while variant buttons exist or s is not a slot.
+    void OpenEstateVariants(int s);
+    void OpenDesignVariants(int s);
+    // One slide of an opening variant choice has ended ("CrossBuyMode"): the last one enters the
+    // pending mode. An end at 0 slides changes nothing; Back shows in every case.
+    void EndBuyModeSlide();
+    // Every variant button neither flying back nor leaving after a purchase flies back, one after
+    // the other.
+    void RecallVariants();
+    // Scrolls the design row by steps slots (positive: towards its start). A scroll in the other
+    // direction finishes its step first; the first slot on show stays within -1 and n - 6.
+    void ScrollDesignRow(int steps);
+    // The menu tip's text and place for the button under the mouse.
+    void UpdateMenuToolTip(const IPoint& point);
+
+    ShopGarden& garden();
+
+private:
+    bool hallOnScreen() const;
+    // Points for the estate row (relative to shopPanel), for the design slots (relative to where
+    // they are drawn) and for the slider (relative to designPanel).
+    IPoint estateRowPoint(const IPoint& point) const;
+    IPoint designSlotPoint(const IPoint& point) const;
+    IPoint designSlotsCorner() const;
+    IPoint designPanelPoint(const IPoint& point) const;
+    bool mouseDownOnPanels(const IPoint& point);
+    void addDevCash(const IPoint& point);
+    // The mode-dependent part of MouseDown; true when the press ends there, with taken.
+    bool mouseDownByMode(const IPoint& point, bool& taken);
+    bool mouseDownOnEstateRow(const IPoint& point, bool& taken);
+    bool mouseDownOnDesignRow(const IPoint& point, bool& taken);
+    bool mouseDownOnVariants(const IPoint& point);
+    void leaveEyeMode();
+    void mouseUpOnPanels(const IPoint& point);
+    bool buyOnRelease(const IPoint& point);
+    bool mouseUpByMode(const IPoint& point);
+    bool mouseUpOnDesignRow(const IPoint& point);
+    void mouseMoveOnPanels(IPoint point, bool& overPanel);
+    void mouseMoveByMode(const IPoint& point, bool overPanel);
+    void mouseMoveOnDesignRow(const IPoint& point, bool overPanel);
+    void dragSlider();
+    // The purchase of variant button i.
+    void buyVariant(std::size_t i);
+    void cancelVariantChoice();
+    void slideOutForVariants(ShopPanelSet* rowPanel);
+    void enterPendingBuyMode();
+    void addVariants(int purchase, const IPoint& origin, int priceKind, const IPoint& target);
+    void finishVariant(const VariantButton& button);
+    // The design slot index the hall has active, -1 for none (or an answer that is no slot).
+    int askDesignActivePurchase();
+    int designRowMaxFirst() const;
+    void commitDesignScroll(float offset);
+    void setDesignScrollOffset(float offset);
+    void setSliderStop();
+    void advanceDesignScroll(float dt);
+
+    std::unique_ptr<ShopGarden> ownGarden;
 };

@@ -216,18 +216,3 @@ void Shop::updatePanels(float dt)
                                 menuPanel.get(), moneyPanel.get(), designPanel.get(), shopPanel.get()})
         panel->Update(dt);
 }
-
-// The variant choice's buttons fly; the purchase bookkeeping of a finished leave comes with buying.
-void Shop::UpdateVariants(float dt)
-{
-    for (VariantButton& button : variants)
-        button.Update(dt);
-    const auto finished = [](const VariantButton& b) { return b.GetState() == VariantButton::kFinished; };
-    if (std::any_of(variants.begin(), variants.end(), finished)) {
-        variants.erase(std::remove_if(variants.begin(), variants.end(), finished), variants.end());
-        activeDesignSlot = -1;
-    }
-}
-
-// The design row's scroll comes with the shop's mouse handling.
-void Shop::UpdateDesignRow(float) {}

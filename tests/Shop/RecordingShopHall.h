@@ -4,6 +4,7 @@
 // test sets.
 #include "Shop/Shop.h"
 #include "Shop/ShopDialogs.h"
+#include "Shop/ShopGarden.h"
 #include "Shop/ShopHall.h"
 
 #include <map>
@@ -40,6 +41,7 @@ public:
     void AcceptMessage(const Message& m) override
     {
         calls.push_back("AcceptMessage " + m.getPublisher() + (m.getData().empty() ? "" : " " + m.getData()));
+        messages.push_back(m);
     }
     Message QueryState(const Message& question) override
     {
@@ -55,11 +57,30 @@ public:
     }
 
     std::vector<std::string> calls;
+    // The messages themselves, with their variables.
+    std::vector<Message> messages;
     bool takesPress = false;
     bool canTakeInput = true;
     std::map<int, int> purchaseStates;
     std::map<int, int> shownStates;
     std::map<std::string, Message> answers;
+
+private:
+    void record(const char* what, const IPoint& p)
+    {
+        calls.push_back(std::string(what) + " " + std::to_string(p.x) + " " + std::to_string(p.y));
+    }
+};
+
+class RecordingShopGarden : public ShopGarden
+{
+public:
+    void MouseDown(const IPoint& p) override { record("MouseDown", p); }
+    void MouseUp(const IPoint& p) override { record("MouseUp", p); }
+    void MouseMove(const IPoint& p) override { record("MouseMove", p); }
+    void AcceptMessage(const Message& m) override { calls.push_back("AcceptMessage " + m.getPublisher()); }
+
+    std::vector<std::string> calls;
 
 private:
     void record(const char* what, const IPoint& p)
@@ -119,6 +140,7 @@ struct RecordingShopServices
 {
     RecordingShopHall hall;
     RecordingShopButler butler;
+    RecordingShopGarden garden;
     std::vector<std::string> dialogueCalls;
     std::vector<RecordingShopDialogs*> dialogs;
 
@@ -127,6 +149,7 @@ struct RecordingShopServices
         ShopServices made;
         made.hall = &hall;
         made.butler = &butler;
+        made.garden = &garden;
         made.makeDialogs = [this]() {
             auto list = std::make_unique<RecordingShopDialogs>(dialogueCalls);
             dialogs.push_back(list.get());

@@ -6,7 +6,9 @@
 #include "Shop/ShopSlot.h"
 #include "Shop/VariantButton.h"
 
+#include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 class ShopTestAccess
@@ -38,7 +40,6 @@ public:
     int previousMode() { return shop.previousMode; }
     int popupKind() { return shop.popupKind; }
     int panelsMoving() { return shop.panelsMoving; }
-    int& panelsMovingRef() { return shop.panelsMoving; }
     int endGameStep() { return shop.endGameStep; }
     std::string& storyName() { return shop.storyName; }
     float fade() { return shop.fade; }
@@ -68,6 +69,22 @@ public:
     ShopToolTip* variantToolTip() { return shop.variantToolTip.get(); }
     int& hoveredVariantPrice() { return shop.hoveredVariantPrice; }
     float& noMoneyFlash() { return shop.noMoneyFlash; }
+    // Input, preview and buying.
+    ShopPanelSet* panel(const std::string& name)
+    {
+        const std::map<std::string, ShopPanelSet*> panels = {
+            {"ShopPanel", shop.shopPanel.get()},      {"ShopPanelRight", shop.shopPanelRight.get()},
+            {"MenuPanel", shop.menuPanel.get()},      {"MoneyPanel", shop.moneyPanel.get()},
+            {"ShopPanelLeft", shop.shopPanelLeft.get()}, {"designPanel", shop.designPanel.get()}};
+        const auto found = panels.find(name);
+        return found != panels.end() ? found->second : nullptr;
+    }
+    int& panelsMovingRef() { return shop.panelsMoving; }
+    int& firstDesignSlot() { return shop.firstDesignSlot; }
+    int& activeDesignSlot() { return shop.activeDesignSlot; }
+    int scrollSteps() { return shop.scrollSteps; }
+    float scrollProgress() { return shop.scrollProgress; }
+    int& scrollMode() { return shop.scrollMode; }
     // Every button of the panels that exist now.
     std::set<HandButton*> panelButtons()
     {

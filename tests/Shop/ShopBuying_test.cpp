@@ -1,0 +1,209 @@
+// Buying on a recording hall: a click on an affordable estate slot slides three panels out and flies
+// the variants in, the last "CrossBuyMode" enters the variant choice, hovering previews in the hall,
+// a release pays through the money counter and sends "Buy" once, and the slots show the bought look
+// when the buttons have left. Unaffordable or right-button releases buy nothing; a click outside
+// recalls the buttons unless a mode change is pending, and a recall leaves the slot as it was.
+#include "Shop/PurchaseCatalogue.h"
+#include "Shop/ShopMouseFixture.h"
+
+namespace {
+
+using BuyingShop = shopmouse::ShopMouse;
+
+} // namespace
+
+TEST_F(BuyingShop, AClickOnAnAffordableSlotOpensTheChoiceWhichBuysOnceAndMarksTheSlotBought)
+{
+    enterMode(Shop::EstateMode);
+    setCash(1000);
+    clickAt(estateSlotAt(1));
+    EXPECT_EQ(access->panelsMovingRef(), 3) << "shopPanelRight, menuPanel and shopPanel slide out";
+    EXPECT_EQ(access->pendingMode(), Shop::VariantMode);
+    EXPECT_EQ(hallGot("AcceptMessage SetActivePurchase 1"), 1);
+    ASSERT_EQ(access->variants().size(), 3u);
+    EXPECT_EQ(access->mode(), Shop::EstateMode) << "the choice waits for the panels";
+
+    run(0.45f);
+    EXPECT_EQ(access->mode(), Shop::EstateMode);
+    run(0.2f);
+    EXPECT_EQ(access->mode(), Shop::VariantMode) << "entered on the third \"CrossBuyMode\"";
+    EXPECT_EQ(access->transition(), 0);
+    run(1.0f);
+    shop->Draw();
+
+    // Preview: onto variant 2, then off it to nowhere.
+    shop->MouseMove(variantAt(2));
+    EXPECT_EQ(hallGot("AcceptMessage ChangeTexOfPurchase 2"), 1);
+    shop->MouseMove(IPoint(700, 200));
+    EXPECT_EQ(hallGot("AcceptMessage ChangeTexOfPurchase -1"), 1);
+
+    const int price = access->variants()[1].GetPrice();
+    EXPECT_EQ(price, 210);
+    shop->MouseMove(variantAt(1));
+    shop->MouseDown(variantAt(1));
+    shop->MouseUp(variantAt(1));
+    shop->MouseDoubleClick(variantAt(1));
+    shop->MouseUp(variantAt(1));
+    EXPECT_EQ(hallGot("AcceptMessage Buy 1"), 1) << "once per purchase";
+    EXPECT_EQ(hallGot("AcceptMessage SetDisActivePurchase"), 0) << "a click after buying cancels nothing";
+    const Message* buy = lastHallMessage("Buy");
+    ASSERT_NE(buy, nullptr);
+    EXPECT_FALSE(Message(*buy).getVariables().getBool("from_designe"));
+    EXPECT_EQ(access->cash().GetCash(), 1000 - price);
+    EXPECT_EQ(gameInfo.getLocalInt("Cash", 0), 1000 - price) << "paid through the money counter, which saves it";
+
+    ShopSlot& estate = access->estateSlots()[1];
+    EXPECT_TRUE(estate.IsAvailable()) << "bought only when the buttons have left";
+    run(1.0f);
+    EXPECT_TRUE(access->variants().empty());
+    EXPECT_FALSE(estate.IsAvailable());
+    EXPECT_TRUE(access->designSlots()[1].IsAvailable());
+    EXPECT_EQ(estate.GetIcon(), access->catalogue().GetIconTexture(1, 1));
+    EXPECT_EQ(access->designSlots()[1].GetIcon(), access->catalogue().GetIconTexture(1, 1));
+    EXPECT_FALSE(gameInfo.getLocalBool("FirstInNewIter", false)) << "three slots of the row are still for sale";
+}
+
+TEST_F(BuyingShop, BuyingTheLastPurchaseOfTheRowStartsANewIteration)
+{
+    enterMode(Shop::EstateMode);
+    setCash(5000);
+    for (int i : {0, 1, 3})
+        access->estateSlots()[static_cast<std::size_t>(i)].SetAvailable(false);
+    openEstateChoice(2);
+    clickAt(variantAt(0));
+    run(1.5f);
+    EXPECT_FALSE(access->estateSlots()[2].IsAvailable());
+    EXPECT_TRUE(gameInfo.getLocalBool("FirstInNewIter", false));
+}
+
+TEST_F(BuyingShop, AReleaseThatCannotPayOrHasTheRightButtonHeldBuysNothing)
+{
+    struct Case {
+        const char* name;
+        int cash;
+        bool rightHeld;
+    };
+    for (const Case& c : {Case{"cash covers the slot's cheapest only", 215, false},
+                          Case{"right button held", 5000, true}}) {
+        SCOPED_TRACE(c.name);
+        remakeShop();
+        fakes.hall.calls.clear();
+        enterMode(Shop::EstateMode);
+        setCash(c.cash);
+        openEstateChoice(1);
+        ASSERT_EQ(access->mode(), Shop::VariantMode);
+        sounds.clear();
+        if (c.rightHeld)
+            Core::InputState::rightPressed();
+        clickAt(variantAt(2));
+        Core::InputState::reset();
+        EXPECT_EQ(hallGot("AcceptMessage Buy 2"), 0);
+        EXPECT_EQ(access->cash().GetCash(), c.cash);
+        EXPECT_EQ(access->variants()[2].GetState(), VariantButton::kShown);
+        if (!c.rightHeld) {
+            EXPECT_EQ(access->noMoneyFlash(), 1.0f) << "the press already told the player";
+            EXPECT_NE(std::find(sounds.begin(), sounds.end(), "ClickNoMoney"), sounds.end());
+        }
+    }
+}
+
+TEST_F(BuyingShop, AClickOutsideRecallsTheButtonsUnlessAModeChangeIsPending)
+{
+    enterMode(Shop::EstateMode);
+    setCash(5000);
+    openEstateChoice(0);
+    Render::Texture* before = access->estateSlots()[0].GetIcon();
+
+    access->modeDelay() = 2.0f;
+    clickAt(IPoint(700, 200));
+    EXPECT_EQ(access->mode(), Shop::VariantMode);
+    EXPECT_EQ(access->variants()[0].GetState(), VariantButton::kShown);
+
+    access->modeDelay() = -1.0f;
+    clickAt(IPoint(700, 200));
+    EXPECT_EQ(hallGot("AcceptMessage SetDisActivePurchase"), 1);
+    EXPECT_EQ(access->mode(), Shop::EstateMode);
+    EXPECT_EQ(access->previousModeRef(), Shop::VariantMode);
+    for (const VariantButton& button : access->variants())
+        EXPECT_EQ(button.GetState(), VariantButton::kFlyingBack);
+    run(2.0f);
+    EXPECT_TRUE(access->variants().empty());
+    EXPECT_EQ(access->estateSlots()[0].GetIcon(), before) << "a recall changes no look";
+    EXPECT_TRUE(access->estateSlots()[0].IsAvailable());
+    EXPECT_EQ(hallGot("AcceptMessage Buy 0"), 0);
+}
+
+TEST_F(BuyingShop, ARecallAfterAPurchaseLeavesTheLeavingButtonsAlone)
+{
+    enterMode(Shop::EstateMode);
+    setCash(5000);
+    openEstateChoice(0);
+    clickAt(variantAt(1));
+    shop->RecallVariants();
+    for (const VariantButton& button : access->variants())
+        EXPECT_EQ(button.GetState(), VariantButton::kLeaving);
+    run(1.5f);
+    EXPECT_FALSE(access->estateSlots()[0].IsAvailable());
+    EXPECT_EQ(access->estateSlots()[0].GetIcon(), access->catalogue().GetIconTexture(0, 1));
+}
+
+TEST_F(BuyingShop, TheDesignRowsChoiceBuysWithFromDesigneAndTheShownVariantDisabled)
+{
+    enterMode(Shop::DesignMode);
+    setCash(5000);
+    access->estateSlots()[2].SetAvailable(false);
+    fakes.hall.shownStates[2] = 1;
+    access->firstDesignSlot() = -1;
+    clickAt(designSlotAt(2));
+    ASSERT_EQ(access->variants().size(), 3u);
+    EXPECT_EQ(hallGot("AcceptMessage SetActivePurchase 2"), 2) << "the hover, then the choice";
+    EXPECT_TRUE(access->variants()[0].IsDisabled()) << "the hall shows variant 0 already";
+    EXPECT_EQ(access->variants()[1].GetPrice(), 5) << "the design price";
+    run(1.5f);
+    shop->Draw();
+    ASSERT_EQ(access->mode(), Shop::VariantMode);
+    clickAt(variantAt(2));
+    const Message* buy = lastHallMessage("Buy");
+    ASSERT_NE(buy, nullptr);
+    EXPECT_EQ(buy->getData(), "2");
+    EXPECT_TRUE(Message(*buy).getVariables().getBool("from_designe"));
+}
+
+TEST_F(BuyingShop, AnEndOfASlideAtZeroChangesNothingAndAChoiceWithoutSlidesOpensAtOnce)
+{
+    enterMode(Shop::EstateMode);
+    access->pendingMode() = Shop::VariantMode;
+    access->transition() = 2;
+    access->panelsMovingRef() = 0;
+    shop->AcceptMessage(Message("CrossBuyMode"));
+    EXPECT_EQ(access->mode(), Shop::EstateMode);
+    EXPECT_EQ(access->panelsMovingRef(), 0);
+
+    // The panels are out already: no slide starts, nothing will report.
+    access->transition() = 0;
+    for (const char* name : {"ShopPanelRight", "MenuPanel"})
+        access->panel(name)->SetState("out");
+    setCash(5000);
+    access->estateSlots()[0].SetAvailable(true);
+    shop->OpenEstateVariants(0);
+    EXPECT_EQ(access->panelsMovingRef(), 1) << "only shopPanel slides";
+    access->panel("ShopPanel")->SetState("out");
+    access->variants().clear();
+    access->mode() = Shop::EstateMode;
+    shop->OpenEstateVariants(0);
+    EXPECT_EQ(access->panelsMovingRef(), 0);
+    EXPECT_EQ(access->mode(), Shop::VariantMode);
+}
+
+TEST_F(BuyingShop, AProgressDigitPastTheLastIconShowsTheLastIconAndIsLogged)
+{
+    filetest::writeFile("Icons.xml", "<Purchases><Purchase Name='A'><Icon tex='MouseIcon0' price='1'/>"
+                                     "<Icon tex='MouseIcon1' price='2'/></Purchase><Purchase Name='Empty'/></Purchases>");
+    PurchaseCatalogue catalogue;
+    catalogue.LoadFile("Icons.xml");
+    EXPECT_EQ(catalogue.GetIconOrLast(0, 1), catalogue.GetIconTexture(0, 1));
+    EXPECT_EQ(log.text().find("no variant"), std::string::npos);
+    EXPECT_EQ(catalogue.GetIconOrLast(0, 5), catalogue.GetIconTexture(0, 1));
+    EXPECT_NE(log.text().find("purchase 0 has no variant 5"), std::string::npos);
+    EXPECT_EQ(catalogue.GetIconOrLast(1, 0), nullptr);
+}
