@@ -13,8 +13,8 @@
 // The work is split over files: Shop.cpp (construction, settings, panels, modes' panels, tutorial
 // hooks), ShopUpdate.cpp, ShopDrawing.cpp, ShopQueries.cpp, ShopMessages.cpp (the message table
 // and the refresh after a level), ShopTransitions.cpp (mode changes by sliding panels), and the
-// mouse in ShopInput.cpp (with the variant choice and buying in ShopBuying.cpp and the design row in
-// ShopDesignRow.cpp).
+// mouse in ShopInput.cpp (with the variant choice and buying in ShopBuying.cpp and the design row
+// in ShopDesignRow.cpp).
 #include <functional>
 #include <map>
 #include <memory>
@@ -190,7 +190,6 @@ private:
     void startEyeMode();
     void startDesignMode();
     void crossDesignMode();
-    void crossBuyMode();
     void backButtonPress();
     void endMove();
     void backUpPanel(const std::string& seconds);

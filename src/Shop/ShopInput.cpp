@@ -16,6 +16,8 @@
 #include "Shop/ShopToolTip.h"
 #include "Shop/VariantButton.h"
 
+#include <algorithm>
+
 namespace {
 
 const IPoint kNowhere(-1, -1);
@@ -244,8 +246,11 @@ bool Shop::mouseDownOnVariants(const IPoint& point)
             return true;
         }
     }
-    // A pending mode change or the tutorial keeps the choice open.
-    if (modeDelay >= 0.0f || taskQueue.GetCurrentTaskName() == "TaskTutorial")
+    // A pending mode change or the tutorial keeps the choice open, and so does a purchase whose
+    // buttons are leaving: there is nothing left to cancel.
+    const bool buying = std::any_of(variants.begin(), variants.end(),
+                                    [](const VariantButton& button) { return button.IsLeaving(); });
+    if (modeDelay >= 0.0f || taskQueue.GetCurrentTaskName() == "TaskTutorial" || buying)
         return false;
     cancelVariantChoice();
     return false;
@@ -402,9 +407,10 @@ void Shop::mouseMoveByMode(const IPoint& point, bool overPanel)
                 estateSlots[static_cast<std::size_t>(i)].MouseMove(local, anyHovered);
             hall().MouseMove(overPanel ? kNowhere : point);
         } else {
-            bool none = false;
+            // A slot told that another one is hovered lets go of its hover and tip.
+            bool taken = true;
             for (int i = shownEstateBegin(); i < shownEstateEnd(); ++i)
-                estateSlots[static_cast<std::size_t>(i)].MouseMove(kNowhere, none);
+                estateSlots[static_cast<std::size_t>(i)].MouseMove(kNowhere, taken);
             hall().MouseMove(kNowhere);
         }
         break;

@@ -45,6 +45,7 @@ TEST_F(BuyingShop, AClickOnAnAffordableSlotOpensTheChoiceWhichBuysOnceAndMarksTh
     shop->MouseDoubleClick(variantAt(1));
     shop->MouseUp(variantAt(1));
     EXPECT_EQ(hallGot("AcceptMessage Buy 1"), 1) << "once per purchase";
+    EXPECT_EQ(hallGot("AcceptMessage SetDisActivePurchase"), 0) << "a click after buying cancels nothing";
     const Message* buy = lastHallMessage("Buy");
     ASSERT_NE(buy, nullptr);
     EXPECT_FALSE(Message(*buy).getVariables().getBool("from_designe"));
@@ -194,12 +195,8 @@ TEST_F(BuyingShop, AnEndOfASlideAtZeroChangesNothingAndAChoiceWithoutSlidesOpens
     EXPECT_EQ(access->mode(), Shop::VariantMode);
 }
 
-TEST(PurchaseCatalogueIcons, AProgressDigitPastTheLastIconShowsTheLastIconAndIsLogged)
+TEST_F(BuyingShop, AProgressDigitPastTheLastIconShowsTheLastIconAndIsLogged)
 {
-    filetest::TempWorkingFolder folder;
-    filetest::LogCapture log {folder.path() / "log.htm"};
-    for (int v = 0; v < 2; ++v)
-        widgettest::declareTexture("MouseIcon" + std::to_string(v), 60, 50);
     filetest::writeFile("Icons.xml", "<Purchases><Purchase Name='A'><Icon tex='MouseIcon0' price='1'/>"
                                      "<Icon tex='MouseIcon1' price='2'/></Purchase><Purchase Name='Empty'/></Purchases>");
     PurchaseCatalogue catalogue;

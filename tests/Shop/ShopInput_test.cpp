@@ -9,14 +9,15 @@ namespace {
 
 using InputShop = shopmouse::ShopMouse;
 
-// The design row's first slot on show after every frame of a scroll, until it rests.
+// Each new first slot on show of the design row while it scrolls, until it rests.
 std::vector<int> scrollFrames(Shop& shop, ShopTestAccess& access)
 {
     std::vector<int> firsts;
+    int last = access.firstDesignSlot();
     for (int frame = 0; frame < 2000 && access.scrollSteps() > 0; ++frame) {
         shop.Update(0.02f);
-        if (firsts.empty() || firsts.back() != access.firstDesignSlot())
-            firsts.push_back(access.firstDesignSlot());
+        if (access.firstDesignSlot() != last)
+            firsts.push_back(last = access.firstDesignSlot());
     }
     return firsts;
 }
