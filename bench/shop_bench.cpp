@@ -84,10 +84,11 @@ ShopBenchScreen* screen()
     return made->ready ? made : nullptr;
 }
 
-// The demo hall with the shop over it, the shop at rest in one mode.
+// The demo hall with the shop over it, the shop at rest in one mode. One for the process: the GL
+// device keeps the last bound picture, which must outlive every run.
 struct ShopOverHall
 {
-    explicit ShopOverHall(int mode)
+    ShopOverHall()
     {
         setSceneTextureSource(&textures);
         gameInfo.SetGardenProgress(std::string(20, '0'));
@@ -97,7 +98,6 @@ struct ShopOverHall
         shop = std::make_unique<Shop>("Shop", nullptr);
         access = std::make_unique<ShopTestAccess>(*shop);
         access->cash().ReloadAndShow();
-        enter(mode);
     }
     ~ShopOverHall()
     {
@@ -109,6 +109,11 @@ struct ShopOverHall
 
     void enter(int mode)
     {
+        access->variants().clear();
+        sweep.clear();
+        access->firstEstateSlot() = 0;
+        access->firstDesignSlot() = -1;
+        access->panel(mode == Shop::DesignMode ? "ShopPanel" : "designPanel")->SetState("out");
         access->mode() = mode == Shop::VariantMode ? Shop::EstateMode : mode;
         access->transition() = 0;
         const char* row = mode == Shop::DesignMode ? "designPanel" : "ShopPanel";
@@ -189,7 +194,9 @@ void BM_ShopFrame(benchmark::State& state)
         state.SkipWithError("no OpenGL device");
         return;
     }
-    ShopOverHall scene(static_cast<int>(state.range(0)));
+    static auto* made = new ShopOverHall();
+    ShopOverHall& scene = *made;
+    scene.enter(static_cast<int>(state.range(0)));
     std::vector<double> frames;
     std::vector<double> floors;
     std::vector<double> calls;

@@ -207,3 +207,4 @@ TEST_F(BuyingShop, AProgressDigitPastTheLastIconShowsTheLastIconAndIsLogged)
     EXPECT_NE(log.text().find("purchase 0 has no variant 5"), std::string::npos);
     EXPECT_EQ(catalogue.GetIconOrLast(1, 0), nullptr);
 }
+

@@ -8,6 +8,7 @@
 #include "Core/App/InputState.h"
 #include "Core/Screens/GUIManager.h"
 #include "Core/Screens/ScreenImpl.h"
+#include "Render/ColorStack.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/GameTypes.h"
 #include "Shop/Shop.h"
@@ -83,6 +84,10 @@ protected:
     }
     void TearDown() override
     {
+        EXPECT_EQ(Render::colorStackDepth(), 0u) << "every colour and alpha the shop pushed is put back";
+        // A texture keeps its "bound" mark after this test's device is gone; a later test's first
+        // bind of it would then go unrecorded.
+        device.UnbindCurrentTexture();
         access.reset();
         shop.reset();
         Core::screen->Clear();
