@@ -79,6 +79,7 @@ public:
         const auto found = panels.find(name);
         return found != panels.end() ? found->second : nullptr;
     }
+    int& panelsMovingRef() { return shop.panelsMoving; }
     int& firstDesignSlot() { return shop.firstDesignSlot; }
     int& activeDesignSlot() { return shop.activeDesignSlot; }
     int scrollSteps() { return shop.scrollSteps; }
