@@ -5,6 +5,7 @@ WriteLog("history.lua ran")
 -- the answer's "typeHistory" and "nameHistory" name. The demo's story is the collector's letter,
 -- once the second level has been played.
 function StartHall(tutorialKind)
+    WriteLog("shop: StartHall " .. tostring(tutorialKind))
     local answer = Message("StartHall")
     if gameInfo:getLocalInt("AbsoluteLevelNumber", 0) == 2 then
         answer:getVariables():setString("typeHistory", "letter")

@@ -1,8 +1,9 @@
 #!/bin/sh
 # The garden in the real game, on the demo garden (tools/demo/make-garden-data):
 #  - a player whose stored garden digits have bought the lawn (look 2), the kennel (1) and the swing
-#    (3) opens the garden with the stand-in shop's "Garden/Hall" switch over the hall and sees those
-#    looks, the unbought cage in its old look (pixels read back);
+#    (3) opens the garden with the "Garden" button of the shop's right panel (the panels set in by
+#    "SetShopMode") over the hall and sees those looks, the unbought cage in its old look (pixels read
+#    back);
 #  - opened by the scripts alone, a click on the kennel reaches "OnClickGarden" with its name, and
 #    "StartSalute" puts the rockets' launch tones in the wave output and changes the picture;
 #  - "/screensaver_garden" shows the same garden from the saved game.
@@ -48,14 +49,16 @@ gameInfo:setActivePlayer("Tester")
 gameInfo:setLocalString("GardenGardenProgress", "$PROGRESS")
 Screen:pushLayer("Hall")
 Screen:pushLayer("Shop")
+ShopSend("SetShopMode")
 LUA
-export QD_TEST_CLICK="750,92"
+# The "Garden" button: ShopPanelRight in at (640, 0), the button at (80, 30) in it (y up).
+export QD_TEST_CLICK="720,570"
 export QD_SCREENSHOT="$WORK/garden.png"
 start_game
 wait_for_files 120 "$QD_SCREENSHOT" || fail "no screenshot of the garden"
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
-check_log_order "Test click at 750,92" "garden: open $PROGRESS" "shop: to the garden"
+check_log_order "Test click at 720,570" "garden: open $PROGRESS" "shop: to the garden"
 [ -e "$QD_SCREENSHOT" ] && check_looks "$QD_SCREENSHOT" "switch"
 [ "$FAILED" -eq 0 ] || fail_with_output
 

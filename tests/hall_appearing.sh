@@ -1,7 +1,7 @@
 #!/bin/sh
-# A purchase arriving on stage (demo hall of tools/demo/make-hall-data under the shop's strip): the
-# stand-in shop buys the furniture ("Mebel", its pieces "Furniture"), whose first piece is revealed
-# from the bottom up with sparks and the "BuyJingleLow" jingle; a screenshot three frames after the
+# A purchase arriving on stage (demo hall of tools/demo/make-hall-data under the shop, its panels
+# out): a script buys through the shop the furniture ("Mebel", its pieces "Furniture"), whose first
+# piece is revealed from the bottom up with sparks and the "BuyJingleLow" jingle; a screenshot three frames after the
 # buy and one long after it differ in that piece's area, the second showing the piece's bought
 # look; the wave output holds the jingle's tones (392, 490 and 588 Hz); the log holds no report of
 # the staging. Then a script lights the fireplace ("StartKaminFire" without a time): its crackle's
@@ -38,21 +38,28 @@ GUI:getLayer("Hall"):getWidget("Hall"):AcceptMessage(Message("LoadHall"))
 Screen:pushLayer("Hall")
 Screen:pushLayer("Shop")
 LUA
-# The shop's own handler buys (as its "Buy" button does) at frame 27; the fixed second screenshot
-# comes at frame 30. Idle clicks on the shop's strip hold the first screenshot back until long after
-# the appearance (it lasts 1 s of game time); the fire is lit on the way.
-IDLE=600,10
-CLICKS=$IDLE
-n=0
-while [ "$n" -lt 200 ]; do CLICKS="$CLICKS;$IDLE"; n=$((n + 1)); done
-export QD_TEST_CLICK="$CLICKS"
-export QD_TEST_LUA='27:ShopHandler(Message("Buy", "press"))|300:GUI:getLayer("Hall"):getWidget("Hall"):AcceptMessage(Message("StartKaminFire"))'
-export QD_SCREENSHOT="$WORK/after.png" QD_SCREENSHOT2="$WORK/during.png"
+# At frame 27 a script buys through the shop (which hands the purchase messages to the hall, as its
+# variant buttons do); the screenshot during the appearance comes at frame 30, the one after it long
+# after (the appearance lasts 1 s of game time); the fire is lit on the way. The purchase brings the
+# shop's panels in (the hall asks for them back), and the left one covers the piece: eye mode takes
+# them away again before the last screenshot.
+cat >>"$DATA/start.lua" <<'LUA'
+function TestBuyFurniture()
+    WriteLog("test: buy the furniture")
+    for _, step in ipairs({{"SetDesignMode"}, {"SetActivePurchase", "0"}, {"Buy", "0"}, {"SetNormalMode"}}) do
+        ShopSend(step[1], step[2])
+    end
+end
+LUA
+export QD_TEST_LUA='27:TestBuyFurniture()|300:GUI:getLayer("Hall"):getWidget("Hall"):AcceptMessage(Message("StartKaminFire"))|400:ShopSend("StartEyeMode")'
+QD_SCREENSHOT="$WORK/after.png"
+QD_SCREENSHOT2="$WORK/during.png"
+export QD_SCREENSHOTS_AT="30:$QD_SCREENSHOT2;600:$QD_SCREENSHOT"
 start_game
 wait_for_files 300 "$QD_SCREENSHOT" "$QD_SCREENSHOT2" || fail "no screenshots during and after the appearance"
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
-check_log_order "shop: Buy 0" "Screenshot saved: $QD_SCREENSHOT2" "Test script at frame 300" "Screenshot saved: $QD_SCREENSHOT"
+check_log_order "test: buy the furniture" "Screenshot saved: $QD_SCREENSHOT2" "Test script at frame 300" "Screenshot saved: $QD_SCREENSHOT"
 if [ -e "$QD_SCREENSHOT" ] && [ -e "$QD_SCREENSHOT2" ]; then
     python3 "$ROOT/tests/region_changed.py" "$QD_SCREENSHOT2" "$QD_SCREENSHOT" "$(piece box)" "first piece" ||
         fail "the first piece looks the same during its appearance and after it"

@@ -1,10 +1,11 @@
 #!/bin/sh
-# Buying and selling in the hall from the stand-in shop's purchase row, by clicks (demo hall of
-# tools/demo/make-hall-data under the shop's strip):
-#  - a player whose clock (purchase 11) is bought sells it in its design phase, then chooses the rug
-#    (purchase 6), previews its looks and buys look 1: the rug shows that look and the clock its old
-#    one (pixels read back), the wave output holds the rug's "BuyKover" tone (622.3 Hz), the shop
-#    brings its row back after the rug's buy pause, and the saved game holds the new digits;
+# Buying in the hall through the shop, by clicks (demo hall of tools/demo/make-hall-data under the
+# shop, its panels set in by "SetShopMode" after "InitShop"):
+#  - a player with the first four purchases and the clock (purchase 11, look 2) bought and 1000 in
+#    cash sees the estate row of the second stage (purchases 4 to 7); a click on the rug's slot
+#    (purchase 6) brings its six variants in and a click on the second buys it: the rug shows its look 2 and the clock its own (pixels
+#    read back), the wave output holds the rug's "BuyKover" tone (622.3 Hz), and the saved game holds
+#    the new digit and the cash less the price (35 + 17 in the catalogue, times "priceMul" 5);
 #  - started again, the hall shows the same room from the saved game.
 set -u
 GAME=$1
@@ -14,58 +15,66 @@ need_python3
 cp "$DATA/start.lua" "$WORK/start.lua"
 record_sound_to_wave
 
-# Pixels (origin top-left) of the rug's look 1 (low in its box: the bought look is revealed from
-# the bottom up) and of the clock's old look, with the colours the tool gave them.
+# Pixels (origin top-left) of the rug's look 2 (low in its box: the bought look is revealed from
+# the bottom up) and of the clock's look 2, with the colours the tool gave them.
 looks() {
     python3 - "$ROOT/tools/demo/make-hall-data" <<'PY'
 import importlib.machinery, sys
 hall = importlib.machinery.SourceFileLoader("hall", sys.argv[1]).load_module()
-def probe(kind, variant, label):
+def probe(kind, variant, dx, label):
     x, y = hall.slot(kind)
     r, g, b = hall.look_colour(kind, variant)
-    print(f"{x + 50},{600 - (y + 15)}={r},{g},{b}:{label}")
-probe(6, 1, "rug_look_1")
-probe(11, 0, "old_clock")
+    print(f"{x + dx},{600 - (y + 15)}={r},{g},{b}:{label}")
+# The clock's pendulum hangs in the middle of its box.
+probe(6, 2, 50, "rug_look_2")
+probe(11, 2, 15, "clock_look_2")
 PY
 }
 check_looks() {
     # shellcheck disable=SC2046
-    python3 "$ROOT/tests/check_pixels.py" "$1" $(looks) || fail "$2: the room does not show the rug bought and the clock sold"
+    python3 "$ROOT/tests/check_pixels.py" "$1" $(looks) || fail "$2: the room does not show the rug and the clock bought"
 }
-
-# Buttons of the shop's strip (window pixels): previous and next purchase, look, buy, sell; and a
-# spot on the strip that takes clicks without acting (the wait for the rug to appear).
-PREV=50,36
-NEXT=240,36
-LOOK=330,36
-BUY=420,36
-SELL=510,36
-IDLE=600,10
 
 cat >>"$DATA/start.lua" <<'LUA'
 GUI:LoadLayers("layers/hall.xml")
 gameInfo:AddNewPlayer("Buyer")
 gameInfo:setActivePlayer("Buyer")
-gameInfo:SetGardenProgress("00000000000100000000")
+gameInfo:SetGardenProgress("11110000000200000000")
+gameInfo:setLocalInt("Cash", 1000)
 GUI:getLayer("Hall"):getWidget("Hall"):AcceptMessage(Message("LoadHall"))
 Screen:pushLayer("Hall")
 Screen:pushLayer("Shop")
+ShopSend("InitShop")
+ShopSend("SetShopMode")
 LUA
-CLICKS="$IDLE$(repeat_click "$NEXT" 11);$SELL$(repeat_click "$PREV" 5)$(repeat_click "$LOOK" 4);$BUY$(repeat_click "$IDLE" 40)"
-export QD_TEST_CLICK="$CLICKS"
-export QD_SCREENSHOT="$WORK/bought.png"
+# The clicks answer what the screen shows (tests/shop_road.py): the slot until the variants are in,
+# then the second variant; the screenshot once the rug shows its new look.
+export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
+: >"$QD_TEST_CLICK_FEED"
 start_game
-wait_for_files 180 "$QD_SCREENSHOT" || fail "no screenshot of the hall after buying"
-wait_for_log_line "shop: row back" || fail "the shop's row did not come back after the purchase"
+python3 - "$ROOT" "$LOG" "$QD_TEST_CLICK_FEED" "$PID" "$WORK" >"$WORK/player.txt" 2>&1 <<'PY'
+import os, shutil, sys
+root, log_path, feed_path, pid, work = sys.argv[1:6]
+sys.path.insert(0, os.path.join(root, "tests"))
+import shop_road
+game = shop_road.Game(root, log_path, feed_path, work, int(pid), 480)
+shop = shop_road.load_tool(root, "make-shop-catalogue")
+hall = shop_road.load_tool(root, "make-hall-data")
+game.wait_for("First frame drawn")
+game.buy(2, 6, 1, shop.icon_picture(6, 1)[24][24][:3])
+x, y = hall.slot(6)
+shown = game.shoot_until(lambda p: game.near(p, (x + 50, 600 - (y + 15)), hall.look_colour(6, 2), 6), "the rug's look 2")
+shutil.copy(shown, os.path.join(work, "bought.png"))
+PY
+DROVE=$?
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
-# The walk to the rug passes it on the way to the clock: the looks are the first mark after the sale.
-check_log_order "shop: SetActivePurchase 11" "shop: Sell" "shop: SaveHall" "shop: ChangeTexOfPurchase 0" \
-    "shop: ChangeTexOfPurchase 1" "shop: Buy 0" "Shop: BackUpPanel 1" \
-    "shop: row back"
-[ -e "$QD_SCREENSHOT" ] && check_looks "$QD_SCREENSHOT" "first run"
+[ "$DROVE" -eq 0 ] || fail "the buyer stopped: $(tail -n 1 "$WORK/player.txt")"
+[ -e "$WORK/bought.png" ] && check_looks "$WORK/bought.png" "first run"
 python3 "$ROOT/tests/wave_tone.py" "$WAVE" 622.3 0.3 || fail "the wave output lacks the rug's tone"
-grep -qF "00000010000000000000" "$SAVED" || fail "the saved game does not hold the rug bought and the clock sold"
+grep -qF "11110020000200000000" "$SAVED" || fail "the saved game does not hold the rug bought"
+grep -E 'name="Cash"' "$SAVED" | grep -qF 'value="740"' ||
+    fail "the saved cash is not 1000 less the rug's 260: $(grep -E 'name="Cash"' "$SAVED")"
 [ "$FAILED" -eq 0 ] || fail_with_output
 
 # 2: the next start shows the same room from the saved game.

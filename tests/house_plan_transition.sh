@@ -1,6 +1,7 @@
 #!/bin/sh
 # The next level entered through the house plan, in the real game: a player in the hall whose next
-# level is "Kitchen" presses the shop's "Level" button. "HouseCrossFade" shows the plan: among the
+# level is "Kitchen" presses the "Play" button of the shop's right panel (the panels set in by
+# "SetShopMode"). "HouseCrossFade" shows the plan: among the
 # screenshots taken while it runs one shows the blue plan and the Kitchen's wooden name board (pixels
 # read back); at the end the plan is gone and the level is on screen at full size. The level's end
 # then returns to the shop over the hall.
@@ -19,11 +20,12 @@ gameInfo:setLocalString("LevelName", "Kitchen")
 GUI:getLayer("Hall"):getWidget("Hall"):AcceptMessage(Message("LoadHall"))
 Screen:pushLayer("Hall")
 Screen:pushLayer("Shop")
+ShopSend("SetShopMode")
 LUA
 
-# The shop's "Level" button at frame 5; screenshots every 2 frames: a frame counts at most 0.1 s of
-# game time, and the zoom shows the plan with a grown board for about 0.4 s; the level's end at
-# frame 240.
+# The estate's "Play" (ShopPanelRight in at (640, 0), the button at (80, 75) in it, y up) at frame
+# 5; screenshots every 2 frames: a frame counts at most 0.1 s of game time, and the zoom shows the
+# plan with a grown board for about 0.4 s; the level's end at frame 240.
 SHOTS=""
 frame=8
 while [ "$frame" -le 200 ]; do
@@ -31,7 +33,7 @@ while [ "$frame" -le 200 ]; do
     frame=$((frame + 2))
 done
 export QD_SCREENSHOTS_AT="$SHOTS"
-export QD_TEST_CLICKS_AT="5:750,36"
+export QD_TEST_CLICKS_AT="5:720,525"
 LEVEL='GUI:getLayer("ISpyField"):getWidget("ISpyField")'
 export QD_TEST_LUA="240:ISpyLevelOver($LEVEL); WriteLog(\"hall under the shop: \" .. tostring(Screen:isLayerOnScreen(\"Hall\")) .. \" \" .. tostring(Screen:isLayerOnScreen(\"Shop\")))"
 start_game

@@ -1,16 +1,23 @@
 #!/bin/sh
-# A new player's first hidden-object level, from the menu to the shop, on a fresh user folder:
+# A new player's first hidden-object level, from the menu through the shop to the shop again, and a
+# purchase there, on a fresh user folder with "DevMode":
 #  - the loading screen's click, then the menu's "Play" (no profile exists: it makes "Player 1"),
-#    which opens the hall, the shop and the level "bufet2" (the first variant of the first
-#    iteration list); the level's start button begins it;
-#  - with "DevMode" the typed "+" serves every waiting customer; clicks on the seats' money spots
-#    collect the piles they leave, which frees the seats for the next customers;
+#    which opens the hall under the shop's main menu; its "Play" brings the estate's panels in, and
+#    the estate's "Play" the level "bufet2" (the first variant of the first iteration list) through
+#    the house plan; the level's start button begins it;
+#  - the typed "+" serves every waiting customer; clicks on the seats' money spots collect the piles
+#    they leave, which frees the seats for the next customers;
 #  - the last customer served ends the level: the money is tallied into "Cash", the level counters
 #    rise, the shop returns and the next level is chosen from the first iteration list's level 1
 #    (the variant "Kitchen", which starts with "kitchen6");
 #  - while the game still runs, the saved game holds the progress (it is written at the hand-off,
 #    not only on quit) and the player's history file for "bufet2" exists;
-#  - the shop's "Level" button starts "kitchen6".
+#  - the shop's tutorial after a first level is clicked through; a click on the estate row's first
+#    slot (the furniture) brings its variants in, a click on the first buys it; eye mode shows the
+#    hall without the panels, the furniture in its bought look (read back); the saved cash fell by
+#    the price and the purchase progress holds the variant's digit;
+#  - back from eye mode, "Design" opens the design row, whose "Back" returns to the estate, and the
+#    estate's "Play" starts "kitchen6".
 set -u
 GAME=$1
 ROOT=$2
@@ -21,54 +28,92 @@ USER_FOLDER="$XDG_DATA_HOME/Quorvel Entertainment/Quillmere Dunmarrow"
 # The statistics table "HO" records the level's figures (its money tally among them).
 printf '\ngameInfo:setBool("DevMode", true)\ngameInfo:setBool("IsSaveStat", true)\n' >>"$DATA/start.lua"
 
-# Window pixels: the loading screen, the menu's "Play", the level's start button, then the money
-# spots of the three seats (the desk, left of the scene: clicks there never count as misses),
-# round and round; they close the statistics screen after the level too.
-CLICKS="400,300;400,228;350,310"
-for _ in $(seq 1 400); do CLICKS="$CLICKS;102,470;102,320;102,170"; done
+# The road is clicked through the feed (tests/shop_road.py): the loading screen, the menu's "Play",
+# the shop's main menu and the estate's "Play", the level's start button; then the money spots of
+# the three seats (the desk, left of the scene: clicks there never count as misses), round and
+# round, which close the statistics screen after the level too. The typed "+" serves the customers.
 KEYS="=+"
-for _ in $(seq 2 3000); do KEYS="$KEYS;=+"; done
-export QD_TEST_CLICK="$CLICKS"
+for _ in $(seq 2 6000); do KEYS="$KEYS;=+"; done
 export QD_TEST_KEYS="20:$KEYS"
-# The shop's "Level" button is clicked through the feed once the level is over and its progress saved.
 export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
 : >"$QD_TEST_CLICK_FEED"
 
 start_game
-wait_for_log_line "ispy: level begins" || fail "the level did not begin"
-# The level ends (the whole level takes some 20 s of play); the hand-off saves at once.
-for _ in $(seq 1 1800); do
-    grep -qF "ispy: level over" "$LOG" 2>/dev/null && break
-    kill -0 "$PID" 2>/dev/null || break
-    sleep 0.1
-done
-for _ in $(seq 1 100); do
-    grep -qF 'name="LevelNumber" type="int" value="1"' "$SAVED" 2>/dev/null && break
-    sleep 0.1
-done
-cp "$SAVED" "$WORK/saved_at_shop.xml" 2>/dev/null
-cp "$USER_FOLDER/Log/UN-0/ho.txt" "$WORK/ho.txt" 2>/dev/null
-HISTORY_FILES=$(ls "$USER_FOLDER/levels/" 2>/dev/null | tr '\n' ' ')
-# The "Level" button, again every 3 s until the shop takes it (the statistics screen goes first).
-for i in $(seq 0 1799); do
-    grep -qF "ISpy-level started: kitchen6" "$LOG" 2>/dev/null && break
-    kill -0 "$PID" 2>/dev/null || break
-    if [ $((i % 30)) -eq 0 ] && ! grep -qF "shop: next level" "$LOG" 2>/dev/null; then
-        echo "750,36" >>"$QD_TEST_CLICK_FEED"
-    fi
-    sleep 0.1
-done
+python3 - "$ROOT" "$LOG" "$QD_TEST_CLICK_FEED" "$PID" "$WORK" "$SAVED" "$USER_FOLDER" >"$WORK/player.txt" 2>&1 <<'PY'
+import os, shutil, sys, time
+
+root, log_path, feed_path, pid, work, saved, user_folder = sys.argv[1:8]
+sys.path.insert(0, os.path.join(root, "tests"))
+import shop_road
+
+game = shop_road.Game(root, log_path, feed_path, work, int(pid), 780)
+shop = shop_road.load_tool(root, "make-shop-catalogue")
+hall = shop_road.load_tool(root, "make-hall-data")
+
+game.menu_to_level()
+seats = ["102,470", "102,320", "102,170"]
+turn = 0
+while "ispy: level over" not in game.log:
+    game.check_running("the level's end")
+    if game.taken():
+        game.click(seats[turn % 3])
+        turn += 1
+    time.sleep(0.1)
+    game.poll()
+# The hand-off saves at once: the saved game and the statistics table as the shop returns.
+for _ in range(100):
+    if 'name="LevelNumber" type="int" value="1"' in open(saved, encoding="utf-8", errors="replace").read():
+        break
+    time.sleep(0.1)
+shutil.copy(saved, os.path.join(work, "saved_at_shop.xml"))
+if os.path.exists(os.path.join(user_folder, "Log", "UN-0", "ho.txt")):
+    shutil.copy(os.path.join(user_folder, "Log", "UN-0", "ho.txt"), os.path.join(work, "ho.txt"))
+print("history files:", " ".join(os.listdir(os.path.join(user_folder, "levels"))))
+
+# The shop's tutorial after a first level, then the furniture's first variant.
+game.tutorial_after_first_level()
+game.buy(0, 3, 0, shop.icon_picture(0, 0)[24][24][:3])
+print("bought")
+# Eye mode takes the panels away: the furniture's first piece shows its bought look where the
+# estate's left panel stood (its reveal takes two seconds). A press brings the panels back.
+x, y = hall.slot(0)
+piece = (x + 15, 600 - (y + 24))
+look = hall.look_colour(0, 1)
+shown = game.shoot_until(lambda p: game.near(p, piece, look, 6), "the bought furniture in eye mode",
+                         act=lambda: game.click(shop_road.EYE), every=8.0)
+shutil.copy(shown, os.path.join(work, "eye.png"))
+print("eye mode shows the furniture")
+game.wait_taken()
+game.click("400,300")
+# The design row and back: the left panel's "Back" shows only in design mode (the shop's state 2).
+game.press_until(shop_road.DESIGN, "shop: Design in state 1", retry=6.0)
+game.press_until(shop_road.BACK, "shop: Back in state 2", retry=6.0)
+game.press_until(shop_road.ESTATE_PLAY, "shop: next level", 2, retry=6.0)
+game.wait_for("ISpy-level started: kitchen6")
+print("next level started")
+PY
+DROVE=$?
 stop_game
+cp "$SAVED" "$WORK/saved_at_end.xml" 2>/dev/null
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 
+[ "$DROVE" -eq 0 ] || fail "the player stopped: $(tail -n 1 "$WORK/player.txt")"
+HISTORY_FILES=$(grep "^history files:" "$WORK/player.txt")
 check_log_order \
     "menu: new player Player 1" \
+    "shop: main menu" \
+    "shop: to the estate" \
+    "shop: next level" \
     "ISpy-level started: bufet2" \
     "ispy: level started: Buffet" \
     "ispy: level begins" \
     "Developer find at seat" \
     "ispy: level over, next Kitchen" \
-    "shop: next level" \
+    "shop: back from the level, cash " \
+    "Tutorial: done after TrainAfterFirstLevel" \
+    "shop: Eye in state 1" \
+    "shop: Design in state 1" \
+    "shop: Back in state 2" \
     "ISpy-level started: kitchen6" \
     "Application shutdown!"
 # With "DevMode" the loading screen asks for the debug layer "DebugLayer", which the demo does not
@@ -102,6 +147,17 @@ if [ -f "$WORK/saved_at_shop.xml" ]; then
 else
     fail "no saved game was written by the time the shop returned"
 fi
+# The purchase: the furniture's first variant costs 100 (20 in the catalogue, times "priceMul" 5).
+saved_value() {
+    grep -E "name=\"$1\"" "$WORK/saved_at_end.xml" 2>/dev/null | grep -oE 'value="[^"]*"' | sed -e 's/value="//' -e 's/"$//'
+}
+CASH=$(saved_value Cash)
+[ -n "$CASH" ] && [ -n "$TOTAL" ] && [ "$CASH" -eq $((TOTAL - 100)) ] ||
+    fail "the saved cash ${CASH:-missing} is not the level's ${TOTAL:-unknown} less the furniture's 100"
+case "$(saved_value GardenProgress)" in
+1*) ;;
+*) fail "the saved purchase progress does not hold the furniture's first variant: $(saved_value GardenProgress)" ;;
+esac
 case "$HISTORY_FILES" in
 *_bufet2.dat*) ;;
 *) fail "no history file for bufet2 in the user folder (found: $HISTORY_FILES)" ;;

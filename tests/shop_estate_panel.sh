@@ -9,8 +9,6 @@ ROOT=$2
 . "$ROOT/tests/game_test_lib.sh"
 need_python3
 
-# The shop is drawn over the layer's stand-in strip, which would hide its money panel.
-sed -i -e '/<Shop name="Shop"\/>/d' -e 's|</Controls>|  <Shop name="Shop"/>\n    </Controls>|' "$DATA/layers/shop.xml"
 sed -i -E 's/<(ShopPanel|ShopPanelLeft|ShopPanelRight|MoneyPanel|MenuPanel) time="([0-9.]+)" state="out">/<\1 time="\2" state="in">/' \
     "$DATA/Shop_Settings.xml"
 cat >>"$DATA/start.lua" <<'LUA'

@@ -1,9 +1,9 @@
 #!/bin/sh
 # The tutorial on a new player's first hidden-object level, on a fresh user folder:
-#  - the loading screen's click, the menu's "Play" (it makes "Player 1") and the level's start
-#    button; as the level begins its tutorial task starts and shows the step "TrainISpyHello1" of
-#    "Tutorial_HO.xml" after the step's wait: the speech window with Mirra beside it, read back from
-#    screenshots taken until it has come in;
+#  - the loading screen's click, the menu's "Play" (it makes "Player 1"), the shop's main menu's and
+#    estate's "Play" and the level's start button; as the level begins its tutorial task starts and
+#    shows the step "TrainISpyHello1" of "Tutorial_HO.xml" after the step's wait: the speech window
+#    with Mirra beside it, read back from screenshots taken until it has come in;
 #  - a click anywhere continues that step ("continueWithoutButton"); the window goes out and, with no
 #    further step in the file, the tutorial ends (the step file's hide function logs it);
 #  - the saved game's shown hints hold the task's done key "TrainISpyHello1", recorded as it started.
@@ -13,7 +13,6 @@ ROOT=$2
 . "$ROOT/tests/game_test_lib.sh"
 need_python3
 
-export QD_TEST_CLICK="400,300;400,228;350,310"
 export QD_TEST_CLICK_FEED="$WORK/feed.txt"
 : >"$QD_TEST_CLICK_FEED"
 
@@ -26,6 +25,15 @@ window_shown() {
 }
 
 start_game
+# The road to the level through the shop's main menu and estate (tests/shop_road.py).
+python3 - "$ROOT" "$LOG" "$QD_TEST_CLICK_FEED" "$PID" "$WORK" >"$WORK/road.txt" 2>&1 <<'PY' ||
+import os, sys
+root, log_path, feed_path, pid, work = sys.argv[1:6]
+sys.path.insert(0, os.path.join(root, "tests"))
+import shop_road
+shop_road.Game(root, log_path, feed_path, work, int(pid), 480).menu_to_level()
+PY
+    fail "the road to the level stopped: $(tail -n 1 "$WORK/road.txt")"
 wait_for_log_line "Tutorial: step TrainISpyHello1 shown" || fail "the level's first tutorial step did not start"
 # Screenshots every 0.3 s until the window has come in (a one-second wait, then about a second more).
 SHOWN=""

@@ -75,7 +75,8 @@ function ISpyForward(message, level)
     return false
 end
 
--- Back to the shop (under this layer, or in its place), which starts the next level. The level's
+-- Back to the shop (under this layer, or in its place), which refreshes itself and starts the next
+-- level. The level's
 -- result and the next level's choice are saved at once: a game that ends before the next save
 -- keeps them.
 function ISpyLevelOver(level)
@@ -87,6 +88,7 @@ function ISpyLevelOver(level)
     if not Screen:isLayerOnScreen("Shop") then
         Screen:pushLayer("Shop")
     end
+    ShopAfterLevel()
 end
 
 function ISpyFieldHandler(message)

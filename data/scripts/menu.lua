@@ -29,14 +29,14 @@ function MainMenuHandler(message)
         Screen:pushLayer("MoreGames")
     elseif message:is("play", "press") then
         EnsurePlayer()
-        -- The level plays over the shop, where it returns when it is over; the shop furnishes the
-        -- hall under it. The hall's layer is made once, when it is first needed.
+        -- The estate: the hall under the shop, whose main menu leads on to the estate and its
+        -- levels. The hall's layer is made once, when it is first needed.
         if not menuHallLoaded then
             GUI:LoadLayers("layers/hall.xml")
             menuHallLoaded = true
         end
         Screen:pushLayer("Hall")
         Screen:pushLayer("Shop")
-        Screen:pushLayer("ISpyField")
+        ShopOpenMainMenu()
     end
 end

@@ -1,102 +1,83 @@
--- The shop layer's script (the stand-in shop): the purchase row that furnishes the hall under the
--- shop, and the button that starts the next level over the shop.
+-- The shop layer's script: the shop's hand buttons (which report their clicks to the top layer's
+-- handler) become the shop's messages, the right panel's "Play" enters the next level, its switch
+-- changes the hall and the garden under the shop, and the functions the shop calls by name.
 
 function ShopLog(text)
     WriteLog("shop: " .. text)
 end
 
--- The hall's purchases in their order; the one chosen (0-based, as the hall counts) and the look
--- previewed (0 the first bought look, -1 none). Every demo purchase has three bought looks.
-local shopPurchases = {"Mebel", "Kamin", "Ground", "Kennel", "Library", "TV", "Kover", "Cage", "Aquarium", "Wall",
-                       "Ballustrada", "Clock", "Chair", "Sculpture", "Lantern", "Dospeh", "Blinds", "Piano",
-                       "Fountain", "Tree"}
-local shopLooks = 3
-local shopChosen = 0
-local shopLook = -1
-local shopDesignOpen = false
-local shopRow = {"PrevPurchase", "PurchaseName", "NextPurchase", "Look", "Buy", "Sell"}
-
--- Messages go to the hall only while it is under the shop.
-local function tellHall(publisher, data)
-    data = data or ""
-    ShopLog(publisher .. (data ~= "" and " " .. data or ""))
-    if Screen:isLayerOnScreen("Hall") then
-        GUI:getLayer("Hall"):getWidget("Hall"):AcceptMessage(Message(publisher, data))
-    end
+local function shopWidget()
+    return GUI:getLayer("Shop"):getWidget("Shop")
 end
 
-local function showRow(visible)
-    local layer = GUI:getLayer("Shop")
-    for _, name in ipairs(shopRow) do
-        layer:getWidget(name):setVisible(visible)
-    end
+function ShopSend(publisher, data)
+    shopWidget():AcceptMessage(Message(publisher, data or ""))
 end
 
--- The chosen purchase's design phase (its objects highlighted in the hall): the previous one is
--- closed first. It opens when the player chooses a purchase or acts on the one shown.
-local function openDesign()
-    if shopDesignOpen then
-        tellHall("SetDisActivePurchase")
-    end
-    tellHall("SetDesignMode")
-    tellHall("SetActivePurchase", tostring(shopChosen))
-    shopDesignOpen = true
-    shopLook = -1
-    GUI:getLayer("Shop"):getWidget("PurchaseName"):AcceptMessage(Message("CreateText", shopPurchases[shopChosen + 1]))
+-- The shop's mode as it reports it: 1 estate, 2 design, 3 main menu, 4 quest (0 otherwise).
+local function shopState()
+    return shopWidget():QueryState(Message("GetState")):getIntegerParam()
 end
 
-local function ensureDesign()
-    if not shopDesignOpen then
-        openDesign()
-    end
-end
+-- Buttons whose click is one message to the shop.
+local shopButtonMessages = {
+    Design = "StartDesignMode",
+    Back = "BackButtonPress",
+    Eye = "StartEyeMode",
+}
 
-local function closeDesign()
-    if shopDesignOpen then
-        tellHall("SetDisActivePurchase")
-        tellHall("SetNormalMode")
+-- "Play" is on the main menu's panel (to the estate) and on the estate's right panel (the next level).
+-- A player who never had the welcome (the demo has no screen to choose a game mode) gets the estate
+-- at once with the welcome tutorial, which ends on the estate's "Play".
+local function play()
+    if shopState() == 3 then
+        ShopLog("to the estate")
+        if gameInfo:HintWasShowed("TrainHello") then
+            ShopSend("FromMainMenuToShop")
+        else
+            ShopSend("SetShopMode")
+            ShopSend("FromChooseModeToShop")
+        end
+    else
+        ShopLog("next level")
+        ShopEnterLevel()
     end
-    shopDesignOpen = false
 end
 
 -- The handler of the layer "Shop".
 function ShopHandler(message)
     if message:is("Layer", "Init") then
         ShopLog("cash " .. gameInfo:getLocalInt("Cash", 0))
-        showRow(true)
-    elseif message:is("PrevPurchase", "press") or message:is("NextPurchase", "press") then
-        local step = message:is("NextPurchase", "press") and 1 or #shopPurchases - 1
-        shopChosen = (shopChosen + step) % #shopPurchases
-        openDesign()
-    elseif message:is("Look", "press") then
-        ensureDesign()
-        shopLook = (shopLook + 1) % shopLooks
-        tellHall("ChangeTexOfPurchase", tostring(shopLook))
-    elseif message:is("Buy", "press") then
-        -- The row goes while the purchase appears; the shop brings it back ("PurchaseRowBack").
-        ensureDesign()
-        tellHall("Buy", tostring(math.max(shopLook, 0)))
-        tellHall("SetNormalMode")
-        shopDesignOpen = false
-        showRow(false)
-    elseif message:is("Sell", "press") then
-        -- The hall keeps a sale unsaved until it is told to save.
-        ensureDesign()
-        tellHall("Sell")
-        tellHall("SaveHall")
-        tellHall("SetNormalMode")
-        shopDesignOpen = false
-    elseif message:is("PurchaseRowBack") then
-        -- The purchase's design phase opens again with the next step in the row.
-        ShopLog("row back")
-        showRow(true)
-    elseif message:is("SceneSwitch", "press") then
-        ShopSwitchScene()
-    elseif message:is("NextLevel", "press") then
-        closeDesign()
-        ShopLog("next level")
-        ShopEnterLevel()
+        -- Hover states follow the pointer from the first frame.
+        ShopSend("OnPushShop")
+        return
     end
+    if message:getData() ~= "press" then
+        return
+    end
+    local publisher = message:getPublisher()
+    local command = shopButtonMessages[publisher]
+    if command then
+        ShopLog(publisher .. " in state " .. shopState())
+        ShopSend(command)
+    elseif publisher == "Play" then
+        play()
+    elseif publisher == "Garden" or publisher == "Hall" then
+        ShopSwitchScene()
+    end
+end
+
+-- The main menu over the estate: the menu's panel slides in; its "Play" leads to the estate.
+function ShopOpenMainMenu()
+    ShopSend("InitMainMenu")
+    ShopSend("StartMainMenuPanel")
+    ShopLog("main menu")
+end
+
+-- Back from a level: the shop refreshes its slots and money and asks "StartHall" for a story.
+function ShopAfterLevel()
+    ShopLog("back from the level, cash " .. gameInfo:getLocalInt("Cash", 0))
+    ShopSend("InitShop")
 end
 
 -- The next level is entered through the house plan: the scene and the shop come back under the
@@ -108,7 +89,6 @@ end
 
 -- The garden and the hall change places under the shop.
 function ShopSwitchScene()
-    closeDesign()
     Screen:RemoveLayer("Shop")
     if Screen:isLayerOnScreen("Garden") then
         Screen:RemoveLayer("Garden")
@@ -120,6 +100,10 @@ function ShopSwitchScene()
         ShopLog("to the garden")
     end
     Screen:pushLayer("Shop")
+end
+
+-- The permanent quest items of a new game; the demo has none.
+function SetPermanentItems()
 end
 
 -- The end game's credits, a minute after its dialogue (the shop calls it); the credits screen is

@@ -208,7 +208,6 @@ private:
     void startEyeMode();
     void startDesignMode();
     void crossDesignMode();
-    void crossBuyMode();
     void backButtonPress();
     void endMove();
     void backUpPanel(const std::string& seconds);

@@ -21,9 +21,10 @@ namespace {
 
 // Messages that scripts and other widgets send the shop and that it takes without doing
 // anything; they must not reach the hall either.
-const char* const kSwallowedMessages[] = {"EnterDogName",       "SaveGameInfo",         "StartTutorialAboutBed",
-                                          "OnShowWindow",       "DesactiveQuestItem",   "GetShopItemFromTrain",
-                                          "LetterStand"};
+const char* const kSwallowedMessages[] = {
+    "EnterDogName",       "SaveGameInfo",         "StartTutorialAboutBed", "OnShowWindow",
+    "DesactiveQuestItem", "GetShopItemFromTrain", "LetterStand",
+};
 
 // The tutorial lists "InitShop" may start, by tutorial kind 1, 2, 3.
 const char* const kRefreshTutorials[] = {"TrainHello", "TrainAfterFirstLevel1", "TrainDesign1"};
@@ -241,14 +242,7 @@ void Shop::refreshSlot(int index, int digit, bool& ticked, bool mayTick, float t
         }
         return;
     }
-    int variant = digit - 1;
-    const int icons = catalogue.GetIconCount(index);
-    if (variant >= icons && icons > 0) {
-        logMessage("Shop: purchase " + std::to_string(index) + " has no variant " + std::to_string(variant)
-                + "; its last one is shown");
-        variant = icons - 1;
-    }
-    Render::Texture* icon = catalogue.GetIconTexture(index, variant);
+    Render::Texture* icon = catalogue.GetIconOrLast(index, digit - 1);
     estate.SetBoughtFade(1.0f);
     estate.SetAvailable(false);
     estate.SetIcon(icon);

@@ -108,7 +108,7 @@ void Shop::addTransitionRows(MessageTable& table)
         {"StartEyeMode", [](Shop& shop, const Message&) { shop.startEyeMode(); }},
         {"StartDesignMode", [](Shop& shop, const Message&) { shop.startDesignMode(); }},
         {kCrossDesignMode, [](Shop& shop, const Message&) { shop.crossDesignMode(); }},
-        {"CrossBuyMode", [](Shop& shop, const Message&) { shop.crossBuyMode(); }},
+        {"CrossBuyMode", [](Shop& shop, const Message&) { shop.EndBuyModeSlide(); }},
         {"OnStartPressed",
          [](Shop& shop, const Message&) {
              if (shop.mode == VariantMode || shop.mode == DesignMode)
@@ -347,16 +347,6 @@ void Shop::crossDesignMode()
     }
 }
 
-void Shop::crossBuyMode()
-{
-    GUI::playSample("TarnelPanelIn");
-    if (countedSlideEnded()) {
-        mode = pendingMode;
-        transition = 0;
-    }
-    setDesignButtons(true);
-}
-
 void Shop::backButtonPress()
 {
     const bool allShown = std::all_of(variants.begin(), variants.end(),
@@ -364,14 +354,7 @@ void Shop::backButtonPress()
     if (allShown)
         GUI::playSample("VariantFlyOut");
     if (mode == VariantMode) {
-        for (std::size_t i = 0; i < variants.size(); ++i) {
-            VariantButton& button = variants[i];
-            // A button that is leaving after a purchase is not called back into the slot.
-            const int state = button.GetState();
-            if (state != VariantButton::kFlyingBack && state != VariantButton::kLeaving
-                && state != VariantButton::kFinished)
-                button.FlyBack(0.19f + 0.1f * static_cast<float>(i));
-        }
+        RecallVariants();
         hall().AcceptMessage(Message("SetDisActivePurchase"));
         if (previousMode == VariantMode)
             previousMode = EstateMode;

@@ -197,7 +197,7 @@ TEST_F(ShopMessages, ProgressShorterOrLongerThanTheRowTouchesOnlyTheSlotsItCover
     gameInfo.SetGardenProgress("900000");
     send("StartInitShop");
     EXPECT_EQ(access->estateSlots()[0].GetIcon(), icon(0, 2));
-    EXPECT_EQ(log.count("purchase 0 has no variant 8"), 1u);
+    EXPECT_EQ(log.count("purchase 0 has no variant 8: its last variant (2) shows"), 1u);
 }
 
 TEST_F(ShopMessages, TheSaleRestartsOnlyWhileAnnounced)

@@ -40,7 +40,6 @@ public:
     int previousMode() { return shop.previousMode; }
     int popupKind() { return shop.popupKind; }
     int panelsMoving() { return shop.panelsMoving; }
-    int& panelsMovingRef() { return shop.panelsMoving; }
     int endGameStep() { return shop.endGameStep; }
     std::string& storyName() { return shop.storyName; }
     ShopPanelSet* questPanel() { return shop.questPanel.get(); }

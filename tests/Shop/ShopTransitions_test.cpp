@@ -248,4 +248,54 @@ TEST_F(ShopTransitions, BackUpPanelSetsTheReturnDelay)
     EXPECT_EQ(access->pendingMode(), Shop::DesignMode);
 }
 
+TEST_F(ShopTransitions, ToTheMenuTheShopPanelsLeaveThenTheMenuComesWithItsTutorial)
+{
+    inEstate();
+    send("FromShopToMainMenu");
+    EXPECT_EQ(access->panelsMoving(), 6);
+    EXPECT_EQ(access->pendingMode(), Shop::MainMenuMode);
+    EXPECT_EQ(hallMessages(), std::vector<std::string> {"StartMainMenuMode"});
+    slideAll();
+    EXPECT_EQ(access->mode(), Shop::MainMenuMode);
+    EXPECT_TRUE(allIn(access->mainMenuPanels()));
+    EXPECT_EQ(access->transition(), 0);
+    // The last "End move" of the menu's panels, with the shop on top, starts the more-games tutorial.
+    // (A task marks its done key shown as it starts.)
+    EXPECT_TRUE(gameInfo.HintWasShowed("TrainMoreGames"));
+    EXPECT_EQ(takeSounds(), (std::vector<std::string> {"TarnelPanelOut", "TarnelPanelIn"}));
+}
+
+TEST_F(ShopTransitions, RowsThatSwitchAtOnceTellTheHallAndTheButler)
+{
+    struct Case {
+        const char* message;
+        int mode;
+        std::vector<std::string> toHall;
+        std::vector<std::string> toButler;
+    };
+    const Case cases[] = {
+        {"InitMainMenu", Shop::MainMenuMode, {"StartMainMenuMode"}, {}},
+        {"InitMainMenu2", Shop::MainMenuMode, {"StartMainMenuMode"}, {"Wait 1.000000"}},
+        {"AfterBonusLevel", Shop::EstateMode, {"SetNormalMode", "EndMainMenuMode", "HideAllQuestToolTips"}, {}},
+        {"SetMainMenuMode", Shop::MainMenuMode, {"StartMainMenuMode", "HideAllQuestToolTips"}, {}},
+    };
+    for (const Case& c : cases) {
+        access->mode() = Shop::DesignMode;
+        fakes.butler.calls.clear();
+        send(c.message);
+        EXPECT_EQ(access->mode(), c.mode) << c.message;
+        EXPECT_EQ(hallMessages(), c.toHall) << c.message;
+        EXPECT_EQ(fakes.butler.calls, c.toButler) << c.message;
+    }
+    // The level's panels come and go without being counted.
+    inEstate();
+    send("TarnelISpyPanelOut");
+    EXPECT_EQ(access->panelsMoving(), 0);
+    slideAll();
+    EXPECT_EQ(access->moneyPanel()->GetState(), ShopPanelSet::Out);
+    send("TarnelISpyPanelIn");
+    slideAll();
+    EXPECT_EQ(access->moneyPanel()->GetState(), ShopPanelSet::In);
+}
+
 } // namespace

@@ -381,6 +381,14 @@ int main(int argc, char** argv)
     ok &= write(folder / "click_no_money.ogg", tone(233.1, 0.25, 0.5), -0.1f);
     // The newspaper page swinging onto the estate screen ("news_paper_appear"): 2222 Hz for 0.6 s.
     ok &= write(folder / "news_paper_appear.ogg", tone(2222.0, 0.6, 0.5), -0.1f);
+    // The shop's panels sliding in ("TarnelPanelIn", 349.2 Hz) and out ("TarnelPanelOut", 466.2 Hz),
+    // a purchase's variants flying in ("VariantFlyIn", 3830 Hz) and back ("VariantFlyOut", 3620 Hz),
+    // and a variant clicked ("ClickOnVariant", a short 4434 Hz tick).
+    ok &= write(folder / "panel_in.ogg", tone(349.2, 0.2, 0.4), -0.1f);
+    ok &= write(folder / "panel_out.ogg", tone(466.2, 0.2, 0.4), -0.1f);
+    ok &= write(folder / "variant_fly_in.ogg", tone(3830.0, 0.25, 0.4), -0.1f);
+    ok &= write(folder / "variant_fly_out.ogg", tone(3620.0, 0.25, 0.4), -0.1f);
+    ok &= write(folder / "click_on_variant.ogg", tone(4434.0, 0.1, 0.4), -0.1f);
     // The fireworks of the garden and of the hall's end of the game: three launch shots (698.5, 830.6
     // and 932.3 Hz) and three bursts (3951.1, 3136 and 3322.4 Hz: 2960 Hz is the cash tick's and the
     // lamp's), mono so that each rocket is panned by its place.

@@ -1,0 +1,192 @@
+"""The player's road through the shop for the whole-program tests (imported by their Python parts):
+the clicks answer what the game logs and shows (QD_TEST_CLICK_FEED: a click is written once the one
+before was taken; "shot:" lines save the screen), so a loaded machine only slows a run down.
+
+Window pixels (origin top-left) of the shop's demo data (tools/demo/make-shop-catalogue; the panels'
+coordinates there are y up, 600 high):
+  the main menu's "Play" (MainMenuPanel in at (300, 160), the button at (100, 190) in it), the estate's
+  "Play" (ShopPanelRight in at (640, 0), the button at (80, 75)), "Eye" (MoneyPanel at (0, 540), the
+  button at (165, 30)), "Design" and "Back" (ShopPanelLeft at (0, 0), the buttons at (80, 75) and
+  (80, 30)), the estate row's first slot (ShopPanel at (160, 0)) and the variant buttons
+  (a row centred on x 400 at y 140, 100 apart).
+"""
+import importlib.machinery
+import os
+import sys
+import time
+
+MENU_PLAY = "400,228"
+SHOP_MENU_PLAY = "400,250"
+ESTATE_PLAY = "720,525"
+EYE = "165,30"
+DESIGN = "80,525"
+BACK = "80,570"
+LEVEL_START = "350,310"
+
+
+def estate_slot(i):
+    return "%d,557" % (160 + i * 92 + 79)
+
+
+def variant_place(count, variant):
+    """The window pixel of a variant button of a purchase with count variants (one row below five)."""
+    first = 400 - 50 * (count - 1) if count < 5 else 300
+    return first + 100 * variant, 460
+
+
+def load_tool(root, name):
+    return importlib.machinery.SourceFileLoader(name.replace("-", "_"),
+                                                os.path.join(root, "tools", "demo", name)).load_module()
+
+
+class Game:
+    def __init__(self, root, log_path, feed_path, work, pid, seconds):
+        self.log_path, self.feed_path, self.work, self.pid = log_path, feed_path, work, pid
+        self.deadline = time.time() + seconds
+        self.log = ""
+        self.log_read = 0
+        self.written = 0
+        self.shots = 0
+        self.pixels = importlib.machinery.SourceFileLoader("check_pixels",
+                                                           os.path.join(root, "tests", "check_pixels.py")).load_module()
+
+    def poll(self):
+        try:
+            with open(self.log_path, "rb") as f:
+                f.seek(self.log_read)
+                chunk = f.read()
+        except OSError:
+            return
+        self.log_read += len(chunk)
+        self.log += chunk.decode("utf-8", "replace")
+
+    def check_running(self, waiting_for):
+        try:
+            os.kill(self.pid, 0)
+        except OSError:
+            sys.exit("the game ended while waiting for: " + waiting_for)
+        if time.time() > self.deadline:
+            sys.exit("out of time while waiting for: " + waiting_for)
+
+    def taken(self):
+        return self.log.count("Test click at") >= self.written
+
+    def feed(self, line):
+        with open(self.feed_path, "a") as f:
+            f.write(line + "\n")
+
+    def click(self, point):
+        self.feed(point)
+        self.written += 1
+
+    def wait_for(self, text, count=1):
+        while self.log.count(text) < count:
+            self.check_running(text)
+            time.sleep(0.05)
+            self.poll()
+
+    def wait_taken(self):
+        while not self.taken():
+            self.check_running("a click to be taken")
+            time.sleep(0.05)
+            self.poll()
+
+    def press_until(self, point, answer, count=1, retry=4.0):
+        """Clicks point until answer is in the log count times (again only after retry seconds)."""
+        last = None
+        while self.log.count(answer) < count:
+            self.check_running(answer)
+            if self.taken() and (last is None or time.time() - last > retry):
+                self.click(point)
+                last = time.time()
+            time.sleep(0.05)
+            self.poll()
+
+    def shot(self):
+        """The screen now, as rows of pixels."""
+        self.shots += 1
+        path = os.path.join(self.work, "road%d.png" % self.shots)
+        self.feed("shot:" + path)
+        while not os.path.exists(path):
+            self.check_running("the screenshot " + path)
+            time.sleep(0.1)
+        time.sleep(0.2)  # the file is written whole before the next frame; give it that frame
+        for _ in range(20):
+            try:
+                return path, self.pixels.read_png(path)
+            except (ValueError, OSError, EOFError):
+                time.sleep(0.2)
+        sys.exit("the screenshot " + path + " cannot be read")
+
+    @staticmethod
+    def near(picture, point, colour, tolerance):
+        """True when the pixel at point (window pixels) has colour, each channel within tolerance."""
+        width, height, channels, rows = picture
+        x, y = point
+        if not (0 <= x < width and 0 <= y < height):
+            return False
+        pixel = rows[y][x * channels:x * channels + 3]
+        return all(abs(a - b) <= tolerance for a, b in zip(pixel, colour))
+
+    def shoot_until(self, shows, what, act=None, every=3.0):
+        """Screenshots until shows(picture) holds; act() runs first and again every `every` seconds."""
+        last = None
+        while True:
+            self.check_running(what)
+            if act and (last is None or time.time() - last > every):
+                self.wait_taken()
+                act()
+                last = time.time()
+            path, picture = self.shot()
+            if shows(picture):
+                return path
+            time.sleep(0.3)
+            self.poll()
+
+    # --- The road -----------------------------------------------------------------------------------
+
+    def menu_to_level(self):
+        """The loading screen, the menu's "Play", the shop's main menu, the estate's "Play" and the
+        level's start button."""
+        self.wait_for("First frame drawn")
+        self.press_until("400,590", "loading: handler got StartCross")
+        self.wait_for("menu: handler got Layer Init")
+        self.press_until(MENU_PLAY, "menu: handler got play press")
+        self.wait_for("shop: main menu")
+        self.press_until(SHOP_MENU_PLAY, "shop: to the estate")
+        # A new player's welcome: a click goes on from its first step; its second waits for "Play".
+        self.press_until(ESTATE_PLAY, "shop: next level")
+        self.wait_for("ispy: level started")
+        self.press_until(LEVEL_START, "ispy: level begins")
+
+    def tutorial_after_first_level(self):
+        """The shop's tutorial after a first level: a click goes on from each step, the aura step's
+        light is clicked; it ends with the step file's hide function."""
+        aura = "380,392"  # the light "TutorialAura" (160 x 96) at (300, 160), y up
+        answered = before = self.log.count("Tutorial: step ")
+        retry_at = 0
+        while "Tutorial: done after TrainAfterFirstLevel" not in self.log:
+            self.check_running("the shop's tutorial to end")
+            shown = self.log.count("Tutorial: step ")
+            if shown > answered and self.taken():
+                last_step = self.log.rsplit("Tutorial: step ", 1)[1].split(" ", 1)[0]
+                time.sleep(1.5)  # a step takes clicks only once it is in
+                self.click(aura if last_step == "TrainAfterFirstLevel3" else "400,300")
+                answered = shown
+                retry_at = time.time() + 5
+            elif shown == answered > before and time.time() > retry_at and self.taken():
+                # The click came before the step listened: again.
+                answered -= 1
+            time.sleep(0.05)
+            self.poll()
+
+    def buy(self, slot, count, variant, icon):
+        """A click on estate slot `slot` (a purchase of `count` variants) until the variant buttons are
+        in, then on variant `variant` (whose icon has the colour `icon` in its middle)."""
+        point = variant_place(count, variant)
+        self.shoot_until(lambda p: self.near(p, point, icon, 40), "the variant buttons",
+                         act=lambda: self.click(estate_slot(slot)), every=15.0)
+        self.wait_taken()
+        self.click("%d,%d" % point)
+        self.wait_taken()
+
