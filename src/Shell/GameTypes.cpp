@@ -1,5 +1,7 @@
 #include "Shell/GameTypes.h"
 
+#include "Bonus/EndMoviePlayerWidget.h"
+#include "Bonus/MoviePlayerWidget.h"
 #include "Characters/DialogWindow.h"
 #include "Demo/DemoAnimation.h"
 #include "Demo/DemoHandButtons.h"
@@ -84,6 +86,8 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
         {"Combobox", F::creatorOf<Combobox>()},
         {"ComboboxEditable", F::creatorOf<ComboboxEditable>()},
         {"LocalEditorWidget", F::creatorOf<LocalEditorWidget>()},
+        {"MoviePlayerWidget", F::creatorOf<MoviePlayerWidget>()},
+        {"EndMoviePlayerWidget", F::creatorOf<EndMoviePlayerWidget>()},
         {"MyFader", F::creatorOf<MyFader>()},
         {"CheckList", F::creatorOf<CheckList>()},
         // The shop layer's dialogue list until the dialogue list arrives.
