@@ -9,6 +9,7 @@
 #include "Support/RichTextSupport.h"
 
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -140,6 +141,42 @@ TEST_F(MoviePlayerWidgetTest, SubtitlesSitInTheWindowTheLetterboxBandOrAboveItWi
         EXPECT_FLOAT_EQ(MoviePlayerWidget::SubtitleBaseline(row.aspect, row.fullScreen), row.y) << row.aspect;
         EXPECT_EQ(MoviePlayerWidget::SubtitleBacking(row.aspect, row.fullScreen), row.backing) << row.aspect;
     }
+}
+
+// The y of the first translation to x (the lines at 400, the backing at 156); -1 when none.
+float translatedY(const Render::RecordingDevice& device, const std::string& x)
+{
+    for (const Render::RecordedCall& call : device.calls())
+        if (call.name == "Translate" && call.args.size() >= 2 && call.args[0] == x)
+            return std::stof(call.args[1]);
+    return -1.0f;
+}
+
+TEST_F(MoviePlayerWidgetTest, AShownLineIsDrawnAtItsBaselineOnTheDisplaysViewport)
+{
+    play();
+    run(2.5f);
+    const struct
+    {
+        int width, height;
+        bool fullScreen;
+        float line;
+        float backing;   // -1: none drawn
+    } rows[] = {
+        {800, 600, false, 40.0f, -1.0f},
+        {1280, 800, false, 40.0f, -1.0f},
+        {1024, 768, true, 37.5f, -1.0f},
+        {1280, 800, true, 65.0f, 16.0f},
+    };
+    for (const auto& row : rows) {
+        state.setGlobalBool("FullScreen", row.fullScreen);
+        device.SetViewport(0, 0, row.width, row.height);
+        device.clearCalls();
+        widget->Draw();
+        EXPECT_NEAR(translatedY(device, "400"), row.line, 1e-3f) << row.width << "x" << row.height;
+        EXPECT_NEAR(translatedY(device, "156"), row.backing, 1e-3f) << row.width << "x" << row.height;
+    }
+    state.setGlobalBool("FullScreen", false);
 }
 
 TEST_F(MoviePlayerWidgetTest, KeysDoNothingUntilTheSkipTimeThenTheFirstKeySkipsAndTypes)
