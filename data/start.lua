@@ -2,6 +2,9 @@
 -- effects, loads the menu and the demo screens, and tells the loading screen that loading has finished.
 LoadResource("resources/demo.xml")
 LoadResource("resources/movie.xml")
+-- The story movie, the new player's name screen and the closing film.
+LoadResource("resources/story_movie.xml")
+LoadText("texts/story_movie.xml")
 LoadText("texts/movie.xml")
 LoadResource("resources/mult.xml")
 LoadText("texts/mult.xml")
@@ -43,6 +46,7 @@ LoadEffects("effects/shop.xml")
 LoadEffectsGroup("effects/burst.xml", "Demo")
 GUI:LoadLayers("layers/demo.xml")
 GUI:LoadLayers("layers/movie.xml")
+GUI:LoadLayers("layers/story_movie.xml")
 GUI:LoadLayers("layers/mult.xml")
 GUI:LoadLayers("layers/settings.xml")
 -- The bonus screens the main menu opens: their pictures and layers.

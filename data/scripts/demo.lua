@@ -51,6 +51,10 @@ function DemoScreenHandler(message)
         Screen:pushLayer("WidgetScreen")
     elseif message:is("movie", "press") then
         Screen:pushLayer("MovieScreen")
+    elseif message:is("story", "press") then
+        Screen:pushLayer("MoviePlayer")
+    elseif message:is("ending", "press") then
+        Screen:pushLayer("EndMoviePlayerWidget")
     elseif message:is("cartoon", "press") then
         Screen:pushLayer("CartoonScreen")
     elseif message:is("options", "press") then

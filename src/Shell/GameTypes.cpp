@@ -3,6 +3,8 @@
 #include "Bonus/ConceptArt.h"
 #include "Bonus/ExtrasWidget.h"
 #include "Bonus/MoreQuorvelGamesWidget.h"
+#include "Bonus/EndMoviePlayerWidget.h"
+#include "Bonus/MoviePlayerWidget.h"
 #include "Characters/DialogWindow.h"
 #include "Demo/DemoAnimation.h"
 #include "Demo/DemoHandButtons.h"
@@ -87,6 +89,8 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
         {"Combobox", F::creatorOf<Combobox>()},
         {"ComboboxEditable", F::creatorOf<ComboboxEditable>()},
         {"LocalEditorWidget", F::creatorOf<LocalEditorWidget>()},
+        {"MoviePlayerWidget", F::creatorOf<MoviePlayerWidget>()},
+        {"EndMoviePlayerWidget", F::creatorOf<EndMoviePlayerWidget>()},
         {"MyFader", F::creatorOf<MyFader>()},
         {"MoreQuorvelGamesWidget", F::creatorOf<MoreQuorvelGamesWidget>()},
         {"ExtrasWidget", F::creatorOf<ExtrasWidget>()},

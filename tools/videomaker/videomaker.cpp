@@ -4,6 +4,7 @@
 //
 //     build/bin/videomaker [file]      (default data/video/demo.ogv)
 //     build/bin/videomaker --tv [folder]   (default data/Movie): the hall TV's six channels
+//     build/bin/videomaker --story [folder]   (default data/Movie): the story movie and the closing film
 #include "OggEncode.h"
 
 #include <algorithm>
@@ -138,10 +139,52 @@ bool writeTvChannels(const std::filesystem::path& folder)
     return ok;
 }
 
+// The story movie ("Movie/story.ogg") and the closing film ("Movie/movie_trial.ogg"): 10 s each of a
+// 64 × 48 picture, 5 frames a second, a band sweeping across a hue of the film's own, over a steady
+// tone (1320 Hz the story, 1760 Hz the close) that a recording can pick out.
+bool writeStoryFilms(const std::filesystem::path& folder)
+{
+    struct Film
+    {
+        const char* file;
+        double tone;
+        unsigned char cb, cr;
+    };
+    const Film films[] = {{"story.ogg", 1320.0, 160, 100}, {"movie_trial.ogg", 1760.0, 100, 160}};
+    bool ok = true;
+    for (const Film& film : films)
+    {
+        constexpr double seconds = 10.0;
+        oggencode::MovieContent movie;
+        movie.frameWidth = movie.pictureWidth = kTvWidth;
+        movie.frameHeight = movie.pictureHeight = kTvHeight;
+        movie.fpsNumerator = 5;
+        movie.frameCount = int(seconds * 5);
+        movie.quality = 16;
+        movie.picture = [film](int frame) {
+            oggencode::YuvPicture p;
+            p.y.resize(std::size_t(kTvWidth) * kTvHeight);
+            p.cb.assign(p.y.size() / 4, film.cb);
+            p.cr.assign(p.y.size() / 4, film.cr);
+            for (int row = 0; row < kTvHeight; ++row)
+                for (int col = 0; col < kTvWidth; ++col)
+                    p.y[std::size_t(row) * kTvWidth + col] = std::abs(col - (frame * 3) % kTvWidth) < 6 ? 220 : 90;
+            return p;
+        };
+        movie.pcm = oggencode::sineTone(film.tone, seconds, kRate, 1, 0.4);
+        movie.sampleRate = kRate;
+        movie.soundQuality = -0.1f;
+        ok &= writeFile(folder / film.file, oggencode::encodeMovie(movie));
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string(argv[1]) == "--story")
+        return writeStoryFilms(argc > 2 ? argv[2] : "data/Movie") ? 0 : 1;
     if (argc > 1 && std::string(argv[1]) == "--tv")
         return writeTvChannels(argc > 2 ? argv[2] : "data/Movie") ? 0 : 1;
     const std::filesystem::path file = argc > 1 ? argv[1] : "data/video/demo.ogv";

@@ -1,0 +1,67 @@
+-- The story movie's and the closing film's handlers: run by their layer file before the layers are
+-- made. Each layer is popped once, however many "CloseWindow" or "Exit" posts arrive (a click and
+-- the film's own fade may both post one).
+
+function StoryLog(text)
+    WriteLog("story: " .. text)
+end
+
+local storyOnScreen = false
+local endOnScreen = false
+
+local function StoryWidget()
+    return GUI:getLayer("MoviePlayer"):getWidget("MoviePlayerWidget")
+end
+
+local function CloseStory()
+    if storyOnScreen then
+        storyOnScreen = false
+        StoryWidget():AcceptMessage(Message("Stop"))
+        Screen:popLayer()
+    end
+end
+
+-- The handler of the layer "MoviePlayer": the film starts when the layer opens; the skip button
+-- leads to the name screen; "Ok" makes the typed name a new player, or says it is taken.
+function MoviePlayerHandler(message)
+    if message:is("Layer", "Init") then
+        storyOnScreen = true
+        StoryWidget():AcceptMessage(Message("Play"))
+        StoryLog("movie started")
+    elseif message:is("FinishMovie") then
+        StoryLog("movie finished")
+    elseif message:is("SkipButton", "press") then
+        StoryWidget():AcceptMessage(Message("Skip"))
+        StoryLog("name screen")
+    elseif message:is("Ok", "press") then
+        local name = StoryWidget():QueryState(Message("Text")):getData()
+        if name == "" then
+            return
+        end
+        if gameInfo:AddNewPlayer(name) then
+            StoryLog("new player " .. name)
+            CloseStory()
+        else
+            StoryWidget():AcceptMessage(Message("ExistPlayer"))
+            StoryLog("name taken " .. name)
+        end
+    elseif message:is("CloseWindow") or message:is("Exit") then
+        CloseStory()
+    end
+end
+
+-- The handler of the layer "EndMoviePlayerWidget": the film starts when the layer opens and the
+-- layer closes on the widget's "CloseWindow".
+function EndMovieHandler(message)
+    if message:is("Layer", "Init") then
+        endOnScreen = true
+        GUI:getLayer("EndMoviePlayerWidget"):getWidget("EndMoviePlayerWidget"):AcceptMessage(Message("Play"))
+        StoryLog("end movie started")
+    elseif message:is("CloseWindow") or message:is("Exit") then
+        if endOnScreen then
+            endOnScreen = false
+            Screen:popLayer()
+            StoryLog("end movie closed")
+        end
+    end
+end
