@@ -174,7 +174,9 @@ private:
     // The developer keys' row, "KeyPress" (ShopKeys.cpp); without "DevMode" the keys are swallowed.
     static void addKeyRows(MessageTable& table);
     void acceptKeyPress(const Message& message);
-    void runDeveloperKey(int code);
+    void runDeveloperKey(int code, const Message& message);
+    void tickFirstShownSlot();
+    void toggleSale();
     void toggleEndGame();
     void newspaperOrLetterTest();
     void debugBuy();

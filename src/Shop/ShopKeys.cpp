@@ -6,18 +6,22 @@
 #include "Shop/Shop.h"
 
 #include "Core/App/InputState.h"
+#include "Core/App/MessageManagerImpl.h"
 #include "Core/Resources/ResourceManagerImpl.h"
 #include "Core/Screens/GUIManager.h"
 #include "Core/Screens/Layer.h"
 #include "Core/Util/Log.h"
 #include "Lua/CallLuaFunction.h"
 #include "Platform/KeyCodes.h"
+#include "Shell/Cursor/MyCursor.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/ScriptInterface/Unavailable.h"
 #include "Shop/EyeButton.h"
+#include "Shop/ShopDialogs.h"
 #include "Shop/ShopPanelSet.h"
 #include "Shop/ShopSlot.h"
 #include "Xml/TinyXml.h"
+#include "math/Random.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -100,10 +104,10 @@ void Shop::acceptKeyPress(const Message& message)
         newspaper.OnKeyPress(message);
     int code = 0;
     if (keyCode(message.getData(), code))
-        runDeveloperKey(code);
+        runDeveloperKey(code, message);
 }
 
-void Shop::runDeveloperKey(int code)
+void Shop::runDeveloperKey(int code, const Message& message)
 {
     switch (code) {
     case '+':
@@ -131,6 +135,35 @@ void Shop::runDeveloperKey(int code)
     case ']':
         reloadPanels();
         break;
+    case 'u':
+        Core::GUIManager::ReloadLayers("Panel_GUI.xml");
+        break;
+    case '"':
+        Core::MessageManagerImpl::putMessage(Message("PushMoreGames"));
+        break;
+    case 'r':
+        // The quest script is not re-run from here: a runtime error outside a protected call
+        // would end the game.
+        if (gameCursor)
+            gameCursor->ReloadSettings();
+        break;
+    case 'k':
+        LoadSettings();
+        hall().AcceptMessage(message);
+        break;
+    case '*':
+        if (mode != MainMenuMode)
+            letter.StartNext(0.0f);
+        break;
+    case '.':
+        beforeLevelDialogs->StartDialog("Collector1Before", "", 100);
+        break;
+    case 'b':
+        tickFirstShownSlot();
+        break;
+    case 'f':
+        toggleSale();
+        break;
     case kF6Key:
         CallLuaFunction("DebugSetCollectors");
         break;
@@ -154,6 +187,36 @@ void Shop::runDeveloperKey(int code)
     default:
         break;
     }
+}
+
+void Shop::tickFirstShownSlot()
+{
+    const int slots = static_cast<int>(std::min(estateSlots.size(), designSlots.size()));
+    for (int i = std::max(firstEstateSlot, 0); i < std::min(firstEstateSlot + 4, slots); ++i) {
+        ShopSlot& estate = estateSlots[static_cast<std::size_t>(i)];
+        if (!estate.IsAvailable())
+            continue;
+        estate.StartTick(1.5f);
+        tickTimer = math::RandomFloatRange(30.0f, 60.0f);
+        ShopSlot& design = designSlots[static_cast<std::size_t>(i)];
+        design.SetBoughtFade(1.0f);
+        design.SetAvailable(false);
+        return;
+    }
+}
+
+void Shop::toggleSale()
+{
+    idleTime = 0.0f;
+    const bool shown = gameInfo.getLocalInt("NeedShowSale", 0) == 2;
+    gameInfo.setLocalInt("NeedShowSale", shown ? 0 : 1);
+    if (ShopSlot::kSalePurchase >= static_cast<int>(estateSlots.size()))
+        return;
+    ShopSlot& sale = estateSlots[ShopSlot::kSalePurchase];
+    if (shown)
+        sale.StopSaleAppear();
+    else
+        sale.StartSaleAppear();
 }
 
 void Shop::toggleEndGame()

@@ -182,6 +182,23 @@ TEST_F(ShopKeys, MTogglesTheSpentTextBetweenKinds1And12)
     }
 }
 
+TEST_F(ShopKeys, FTogglesTheSaleAndBTicksTheFirstFreeShownSlot)
+{
+    key('f');
+    EXPECT_EQ(gameInfo.getLocalInt("NeedShowSale", 0), 1);
+    gameInfo.setLocalInt("NeedShowSale", 2);
+    key('f');
+    EXPECT_EQ(gameInfo.getLocalInt("NeedShowSale", -1), 0);
+
+    setBought({0});
+    access->firstEstateSlot() = 0;
+    key('b');
+    EXPECT_GE(access->tickTimer(), 30.0f);
+    EXPECT_LT(access->tickTimer(), 60.0f);
+    EXPECT_FALSE(access->designSlots()[1].IsAvailable());
+    EXPECT_FLOAT_EQ(access->designSlots()[1].GetBoughtFade(), 1.0f);
+}
+
 TEST_F(ShopKeys, HLetsTheEndGameStartAgain)
 {
     gameInfo.activePlayer().historyInfo = {"EndGameEffects", "Other"};
