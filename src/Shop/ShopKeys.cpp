@@ -148,6 +148,8 @@ void Shop::runDeveloperKey(int code, const Message& message)
             gameCursor->ReloadSettings();
         break;
     case 'k':
+        // The settings delete every panel button, the one a tutorial step may point at too.
+        tutorial.ForgetControl();
         LoadSettings();
         hall().AcceptMessage(message);
         break;
