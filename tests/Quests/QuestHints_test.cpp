@@ -263,6 +263,10 @@ TEST_F(QuestHintTest, TextScriptFunctionsKeepOneLinePerAddAndChangeEveryLineOfTh
     ASSERT_EQ(quest.texts.size(), 2u);
     EXPECT_EQ(quest.texts[0].id, "b");
     EXPECT_EQ(quest.texts[1].id, "a") << "only the first line of the id goes";
+    // Lines of unknown texts lay out and draw as empty ones.
+    quest.Update(0.1f);
+    quest.Draw();
+    EXPECT_EQ(quest.texts[1].DrawY(), 55.0f);
 }
 
 } // namespace
