@@ -10,6 +10,7 @@
 #include "GUI/Widget.h"
 #include "Lua/CallLuaFunction.h"
 #include "Lua/LuaHost.h"
+#include "Quests/QuestFlyHint.h"
 #include "Quests/QuestItem.h"
 #include "Quests/QuestRegistry.h"
 #include "Shell/GameState/GameInfo.h"
@@ -117,6 +118,8 @@ void Manager::readNeeds(const TiXmlElement& quest)
 Manager::~Manager()
 {
     End();
+    // After End: the sparkles see the quest ended and leave no burst or chained flight behind.
+    flyHints.clear();
     heldItem = nullptr;
     openArea = nullptr;
     panelItems.clear();
@@ -172,6 +175,8 @@ void Manager::Update(float dt)
     if (finished || ended)
         return;
     const Busy busyNow(*this);
+    updateHintClock(dt);
+    updateTexts(dt);
     // By index: an item's update never changes the lists, but a copy would hide that mistake.
     for (std::size_t i = 0; i < sceneItems.size(); ++i)
         sceneItems[i]->Update(dt);
@@ -179,6 +184,7 @@ void Manager::Update(float dt)
         panelItems[i]->Update(dt);
     checkDeveloperKeys();
     dialogs->Update(dt);
+    updateFlyHints(dt);
 }
 
 // T reloads the quest texts, P takes the first item of the scene; both work without "DevMode".
@@ -203,6 +209,7 @@ void Manager::Draw()
     const Busy busyNow(*this);
     if (openArea)
         openArea->DrawArea();
+    drawTexts();
     for (Item* item : panelItems)
         item->DrawFlyEffect();
     for (Item* item : panelItems)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GUI/EffectsContainer.h"
+#include "Quests/QuestTextLine.h"
 #include "math/IPoint.h"
 
 class GardenObject;
@@ -18,6 +19,7 @@ class TiXmlElement;
 namespace Quest {
 
 class Item;
+class FlyHint;
 
 class Manager
 {
@@ -48,6 +50,14 @@ public:
     void GetHallItems(std::vector<GardenObject*>& out);
     void CloseArea(int lock);
     void LayoutPanel();
+    // The hint button pressed: empties the charge and sends a sparkle to what to do next.
+    void ShowHint();
+
+    // The script's text lines by id.
+    void AddText(const std::string& id, const std::string& textId);
+    void ChangeText(const std::string& id, const std::string& textId);
+    void RemoveText(const std::string& id);
+    bool TextExist(const std::string& id) const;
 
     // The item of that name, or none; a lookup never adds an entry.
     Item* find(const std::string& itemName) const;
@@ -68,6 +78,8 @@ public:
     std::vector<std::string> velmerNeeds, dogNeeds;
     float hintCharge = 1.0f;
     float hintTimer = -10.0f;
+    std::vector<std::shared_ptr<FlyHint>> flyHints;
+    std::vector<TextLine> texts;
     Item* openArea = nullptr;
     Item* heldItem = nullptr;
     std::unique_ptr<DialogContainer> dialogs;
@@ -83,6 +95,10 @@ private:
     bool clickScene(const IPoint& point);
     bool clickCharacter(GardenObject* character, float lift, const std::vector<std::string>& needs, bool butler);
     void returnHeldItem();
+    void updateHintClock(float dt);
+    void updateTexts(float dt);
+    void updateFlyHints(float dt);
+    void drawTexts();
 };
 
 // The running quest, or none.

@@ -1,6 +1,5 @@
 // The quest subsystem as the scripts' quest link: each operation works on the running quest (and
-// does nothing while none runs) or on the permanent items. The texts and hints stay with the
-// neutral link until they arrive.
+// does nothing while none runs) or on the permanent items.
 #include "Quests/QuestManager.h"
 
 #include "Quests/QuestItem.h"
@@ -31,6 +30,26 @@ public:
     {
         if (Manager* quest = runningQuest())
             quest->CloseArea(value ? 1 : 0);
+    }
+    void AddText(const std::string& id, const std::string& textId) override
+    {
+        if (Manager* quest = runningQuest())
+            quest->AddText(id, textId);
+    }
+    void ChangeText(const std::string& id, const std::string& textId) override
+    {
+        if (Manager* quest = runningQuest())
+            quest->ChangeText(id, textId);
+    }
+    void RemoveText(const std::string& id) override
+    {
+        if (Manager* quest = runningQuest())
+            quest->RemoveText(id);
+    }
+    bool TextExist(const std::string& id) override
+    {
+        Manager* quest = runningQuest();
+        return quest && quest->TextExist(id);
     }
     void VelmerAddNeed(const std::string& need) override
     {
