@@ -1,9 +1,9 @@
 #include "Shell/GameTypes.h"
 
 #include "Bonus/ConceptArt.h"
+#include "Bonus/EndMoviePlayerWidget.h"
 #include "Bonus/ExtrasWidget.h"
 #include "Bonus/MoreQuorvelGamesWidget.h"
-#include "Bonus/EndMoviePlayerWidget.h"
 #include "Bonus/MoviePlayerWidget.h"
 #include "Characters/DialogWindow.h"
 #include "Demo/DemoAnimation.h"
