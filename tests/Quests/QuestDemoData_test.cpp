@@ -3,34 +3,10 @@
 #include "Quests/Support/QuestFixture.h"
 
 #include <filesystem>
-#include <fstream>
-#include <regex>
 #include <set>
-#include <sstream>
+#include "Quests/Support/DemoDataText.h"
 
 namespace {
-
-std::string demoPath(const std::string& name)
-{
-    return (std::filesystem::path(QD_TEST_DATA_DIR) / name).string();
-}
-
-std::string demoText(const std::string& name)
-{
-    std::ifstream in(demoPath(name));
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::set<std::string> matches(const std::string& text, const std::string& pattern)
-{
-    std::set<std::string> found;
-    const std::regex expression(pattern);
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), expression); it != std::sregex_iterator(); ++it)
-        found.insert((*it)[1]);
-    return found;
-}
 
 using questtest::QuestTest;
 

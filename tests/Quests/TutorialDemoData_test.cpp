@@ -4,41 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "Quests/TutorialSettings.h"
 #include "Quests/TutorialStep.h"
 #include "Shell/HandButtons/HandButton.h"
 #include "Support/FileTestSupport.h"
+#include "Quests/Support/DemoDataText.h"
 
 namespace {
-
-std::string demoPath(const std::string& name)
-{
-    return (std::filesystem::path(QD_TEST_DATA_DIR) / name).string();
-}
-
-std::string demoText(const std::string& name)
-{
-    std::ifstream in(demoPath(name));
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The first group of every match of the pattern in the text.
-std::set<std::string> matches(const std::string& text, const std::string& pattern)
-{
-    std::set<std::string> found;
-    const std::regex expression(pattern);
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), expression); it != std::sregex_iterator(); ++it)
-        found.insert((*it)[1]);
-    return found;
-}
 
 std::set<std::string> declaredPictures()
 {

@@ -41,6 +41,7 @@ public:
     SpentMoneyText& spentText() { return shop.spentText; }
     int previousMode() { return shop.previousMode; }
     int popupKind() { return shop.popupKind; }
+    int& panelsMovingRef() { return shop.panelsMoving; }
     int panelsMoving() { return shop.panelsMoving; }
     int endGameStep() { return shop.endGameStep; }
     std::string& storyName() { return shop.storyName; }
