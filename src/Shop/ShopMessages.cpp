@@ -7,6 +7,7 @@
 
 #include "Core/Util/Log.h"
 #include "Lua/CallLuaFunction.h"
+#include "Quests/TaskLetter.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/ScriptInterface/Unavailable.h"
 #include "Shop/DesignSlider.h"
@@ -149,6 +150,11 @@ void Shop::initShop(bool afterQuest)
     taskQueue.AcceptMessage(Message("Stop"));
     if (tutorialKind >= 1 && tutorialKind <= 3)
         AddTutorialSteps(kRefreshTutorials[tutorialKind - 1]);
+    // A letter story waits its turn in the queue, which the update starts when the shop is idle.
+    if (!inMenu && !letterStory.empty()) {
+        taskQueue.AddTask(new TaskLetter("LetterControl", this, &letter, letterStory), "Letter");
+        letterStory.clear();
+    }
 }
 
 void Shop::startInitShop()
@@ -167,7 +173,8 @@ void Shop::clearShop()
 {
     cash.Reload();
     cash.ReloadAndShow();
-    // The letter is idle until the letters arrive; the story starts from nothing.
+    // A new game: no letter waits and the story starts from nothing.
+    letter.SetState(0);
     storyName.clear();
     beforeLevelDialogs->ResetDialog();
     for (ShopSlot& slot : estateSlots)
@@ -267,6 +274,7 @@ int Shop::chooseTutorialKind()
 
 void Shop::askForStoryAfterLevel(int tutorialKind)
 {
+    letterStory.clear();
     const Message answer = CallLuaFunctionForMessage("StartHall", tutorialKind);
     const std::string kind = answerText(answer, "typeHistory");
     storyName = answerText(answer, "nameHistory");

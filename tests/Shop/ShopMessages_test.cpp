@@ -99,6 +99,21 @@ TEST_F(ShopMessages, InitShopAsksStartHallForTheStoryAndQueuesTheTutorial)
     EXPECT_EQ(log.count("the story after the level"), 1u);
 }
 
+TEST_F(ShopMessages, ALetterStoryQueuesOneLetterTaskAfterTheLevelAndNoneInTheMainMenu)
+{
+    send("InitShop");
+    const std::size_t withoutLetter = access->taskQueue().getEntryCount();
+    run("flowStoryType = 'letter' flowStoryName = 'Collector1'");
+    send("InitShop");
+    EXPECT_EQ(access->taskQueue().getEntryCount(), withoutLetter + 1);
+    EXPECT_TRUE(shop->GetLetterStory().empty());
+
+    access->mode() = Shop::MainMenuMode;
+    const std::size_t beforeMenu = access->taskQueue().getEntryCount();
+    send("InitShop");
+    EXPECT_LE(access->taskQueue().getEntryCount(), beforeMenu);
+}
+
 TEST_F(ShopMessages, TheTutorialKindFollowsHintsLevelsAndPurchases)
 {
     struct Case {
