@@ -128,6 +128,9 @@ public:
     // The running quest's frame; a finished quest is ended here.
     void UpdateQuest(float dt);
     void DrawQuest();
+    // Quest mode's share of the mouse: the hint button, then the running quest.
+    bool questMouseDown(const IPoint& point);
+    void questMouseMove(const IPoint& point);
 
     // The hall and the butler the shop talks to.
     ShopHall& hall() { return *hallService; }

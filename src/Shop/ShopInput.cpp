@@ -107,7 +107,8 @@ bool Shop::MouseDown(const IPoint& point)
     messageToolTip->Hide(0.0f);
     if (taskQueue.MouseDown(point))
         return true;
-    // No quest runs yet: its hint button and its own press come with the quests.
+    if (mode == QuestMode && questMouseDown(point))
+        return true;
     questDialogs->MouseDown(point);
     if (!hallOnScreen()) {
         garden().MouseDown(point);
@@ -349,7 +350,7 @@ void Shop::MouseMove(const IPoint& given)
 {
     IPoint point = taskQueue.MouseMove(given) ? kNowhere : given;
     if (mode == QuestMode)
-        questRightPanel->MouseMove(point, nullptr);
+        questMouseMove(point);
     if (!hallOnScreen()) {
         garden().MouseMove(point);
         shopPanelRight2->MouseMove(point, nullptr);

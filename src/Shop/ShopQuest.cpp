@@ -4,6 +4,7 @@
 
 #include "Lua/CallLuaFunction.h"
 #include "Quests/QuestManager.h"
+#include "Shell/Cursor/MyCursor.h"
 #include "Shop/ShopPanelSet.h"
 
 namespace {
@@ -50,4 +51,25 @@ void Shop::DrawQuest()
     if (mode == QuestMode)
         if (Quest::Manager* quest = Quest::runningQuest())
             quest->Draw();
+}
+
+// The hint button lies on the right quest panel: pressed with a full charge it sends the hint
+// sparkle. Any other press is offered to the running quest.
+bool Shop::questMouseDown(const IPoint& point)
+{
+    Quest::Manager* quest = Quest::runningQuest();
+    if (questRightPanel->MouseDown(point)) {
+        if (quest && quest->hintCharge >= 1.0f)
+            quest->ShowHint();
+        return true;
+    }
+    return quest && quest->MouseDown(point);
+}
+
+void Shop::questMouseMove(const IPoint& point)
+{
+    if (Quest::Manager* quest = Quest::runningQuest())
+        if (quest->MouseMove(point) && gameCursor)
+            gameCursor->SetActive();
+    questRightPanel->MouseMove(point, nullptr);
 }
