@@ -4,8 +4,11 @@
 #include "math/IPoint.h"
 #include "math/IRect.h"
 
+#include <algorithm>
+#include <memory>
 #include <rapidxml.hpp>
 #include <string>
+#include <vector>
 
 namespace GUI {
 class Widget;
@@ -39,3 +42,14 @@ public:
     GUI::Widget* owner = nullptr;
     std::string type;
 };
+
+// Draws a screen's items back to front by their draw order, sorted stably so that items of equal
+// yBound keep their order in the file.
+template <class Item>
+void DrawItemsByDepth(std::vector<std::shared_ptr<Item>>& items)
+{
+    std::stable_sort(items.begin(), items.end(),
+                     [](const auto& a, const auto& b) { return a->DrawOrder() < b->DrawOrder(); });
+    for (const auto& item : items)
+        item->Draw();
+}

@@ -151,10 +151,7 @@ void ExtrasWidget::Update(float dt)
 
 void ExtrasWidget::Draw()
 {
-    std::stable_sort(items.begin(), items.end(),
-                     [](const auto& a, const auto& b) { return a->DrawOrder() < b->DrawOrder(); });
-    for (const auto& item : items)
-        item->Draw();
+    DrawItemsByDepth(items);
     for (const auto& icon : icons)
         icon->Draw();
     frame.Draw();

@@ -213,11 +213,8 @@ void MoreQuorvelGamesWidget::MouseUp(const IPoint& point)
 
 void MoreQuorvelGamesWidget::Draw()
 {
-    // Sorted stably, so that equal yBound keeps file order; the try button always comes last.
-    std::stable_sort(items.begin(), items.end(),
-                     [](const auto& a, const auto& b) { return a->DrawOrder() < b->DrawOrder(); });
-    for (const auto& item : items)
-        item->Draw();
+    // The try button always comes after the items.
+    DrawItemsByDepth(items);
     if (drawsTryButton())
         tryButton->Draw();
     for (const auto& icon : icons)

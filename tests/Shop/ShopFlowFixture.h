@@ -10,6 +10,7 @@
 #include "Shell/GameState/PlayerInfo.h"
 #include "Shell/GameTypes.h"
 #include "Shop/RecordingShopHall.h"
+#include "Shop/ShopTestLayers.h"
 #include "Shop/Shop.h"
 #include "Shop/ShopPanelSet.h"
 #include "Shop/ShopSlot.h"
@@ -82,15 +83,7 @@ protected:
         gameInfo.setGlobalFloat("priceMul", 1.0f);
         gameInfo.SetGardenProgress("000000");
 
-        GUI::WidgetFactory::clear();
-        RegisterGameTypes();
-        filetest::writeFile("layers.xml", "<Layers><Layer name='Hall'><Controls/></Layer>"
-                                          "<Layer name='Shop'><Controls><Panel name='Shop'/></Controls></Layer>"
-                                          "</Layers>");
-        Core::GUIManager::LoadLayers("layers.xml");
-        Core::screen->Clear();
-        Core::screen->pushLayer("Hall");
-        Core::screen->pushLayer("Shop");
+        shoptest::pushHallAndShopLayers();
 
         // "StartHall" answers with the story the test sets and counts its calls.
         run("flowStartHallCalls = 0 flowStartHallKind = -1 flowStoryType = '' flowStoryName = '' "

@@ -13,6 +13,7 @@
 #include "Shop/ShopToolTip.h"
 #include "Shop/VariantButton.h"
 #include "Shop/RecordingShopHall.h"
+#include "Shop/ShopTestLayers.h"
 #include "Shop/ShopTestAccess.h"
 #include "Support/FileTestSupport.h"
 #include "Support/WidgetTestSupport.h"
@@ -58,16 +59,7 @@ protected:
         gameInfo.setLocalBool("QueryResetGame", false);
         gameInfo.SetGardenProgress("000000");
 
-        GUI::WidgetFactory::clear();
-        RegisterGameTypes();
-        // The shop layer's widget is only looked up by its name here.
-        filetest::writeFile("layers.xml", "<Layers><Layer name='Hall'><Controls/></Layer>"
-                                          "<Layer name='Shop'><Controls><Panel name='Shop'/></Controls></Layer>"
-                                          "<Layer name='Menu'><Controls/></Layer></Layers>");
-        Core::GUIManager::LoadLayers("layers.xml");
-        Core::screen->Clear();
-        Core::screen->pushLayer("Hall");
-        Core::screen->pushLayer("Shop");
+        shoptest::pushHallAndShopLayers("<Layer name='Menu'><Controls/></Layer>");
 
         remakeShop();
     }

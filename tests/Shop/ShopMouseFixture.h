@@ -16,6 +16,7 @@
 #include "Shop/ShopSlot.h"
 #include "Shop/VariantButton.h"
 #include "Shop/RecordingShopHall.h"
+#include "Shop/ShopTestLayers.h"
 #include "Shop/ShopTestAccess.h"
 #include "Support/FileTestSupport.h"
 #include "Support/WidgetTestSupport.h"
@@ -71,15 +72,7 @@ protected:
         writeCatalogue(6);
         writeSettings();
 
-        GUI::WidgetFactory::clear();
-        RegisterGameTypes();
-        filetest::writeFile("layers.xml", "<Layers><Layer name='Hall'><Controls/></Layer>"
-                                          "<Layer name='Shop'><Controls><Panel name='Shop'/></Controls></Layer>"
-                                          "</Layers>");
-        Core::GUIManager::LoadLayers("layers.xml");
-        Core::screen->Clear();
-        Core::screen->pushLayer("Hall");
-        Core::screen->pushLayer("Shop");
+        shoptest::pushHallAndShopLayers();
         remakeShop();
     }
     void TearDown() override
