@@ -46,7 +46,6 @@ public:
     int endGameStep() { return shop.endGameStep; }
     std::string& storyName() { return shop.storyName; }
     ShopPanelSet* questPanel() { return shop.questPanel.get(); }
-    ShopPanelSet* questRightPanel() { return shop.questRightPanel.get(); }
     float fade() { return shop.fade; }
     float tickTimer() { return shop.tickTimer; }
     float& gardenTime() { return shop.gardenTime; }

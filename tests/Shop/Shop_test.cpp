@@ -105,9 +105,7 @@ protected:
     {
         std::string text = "<Settings>";
         for (const char* name : kEveryPanel)
-            text += panel(name, std::string(name) == "MenuPanel"         ? button("withblick", "Hint")
-                                : std::string(name) == "QuestRightPanel" ? button("withblick", "QuestHint")
-                                                                         : "");
+            text += panel(name, std::string(name) == "MenuPanel" ? button("withblick", "Hint") : "");
         text += panel("ShopPanelLeft", button("withblick", "Design") + button("withblick", "Back"));
         text += panel("designPanel", designButtons);
         filetest::writeFile("Shop_Settings.xml", text + extra + "</Settings>");
@@ -377,31 +375,6 @@ TEST_F(ShopWidget, QuestModeSwapsThePanelsAndEndsAFinishedQuest)
     EXPECT_EQ(access.questPanel()->GetState(), ShopPanelSet::GoingOut);
     EXPECT_EQ(access.moneyPanel()->GetState(), ShopPanelSet::GoingIn);
     EXPECT_TRUE(fakes.hall.calls.empty());   // neither message goes on to the hall
-}
-
-TEST_F(ShopWidget, InQuestModeTheHintButtonSendsAChargedHintAndTakesThePress)
-{
-    auto shop = makeShop();
-    ShopTestAccess access(*shop);
-    shop->AcceptMessage(Message("QuestMode"));
-    shop->Update(1.0f);
-    filetest::writeFile("GameQuests.xml", "<Quests><quest name=\"Quest1\"/></Quests>");
-    Quest::StartQuest("Quest1");
-    Quest::Manager* quest = Quest::runningQuest();
-    ASSERT_NE(quest, nullptr);
-    const FPoint panelAt = access.questRightPanel()->GetPosition("now");
-    const IPoint onHintButton(static_cast<int>(panelAt.x) + 25, static_cast<int>(panelAt.y) + 25);
-
-    quest->hintCharge = 1.0f;
-    EXPECT_TRUE(shop->MouseDown(onHintButton));
-    EXPECT_EQ(quest->hintCharge, 0.0f);   // the hint went out (with no target: silently)
-    quest->hintCharge = 0.5f;
-    EXPECT_TRUE(shop->MouseDown(onHintButton));
-    EXPECT_EQ(quest->hintCharge, 0.5f);   // not charged: the button only takes the press
-
-    Quest::FinishQuest();
-    shop->Update(0.1f);
-    EXPECT_EQ(Quest::runningQuest(), nullptr);
 }
 
 TEST_F(ShopWidget, AMessageTheHallHandsBackIsDroppedOnce)
