@@ -31,10 +31,12 @@ printf '\ngameInfo:setBool("DevMode", true)\ngameInfo:setBool("IsSaveStat", true
 # The road is clicked through the feed (tests/shop_road.py): the loading screen, the menu's "Play",
 # the shop's main menu and the estate's "Play", the level's start button; then the money spots of
 # the three seats (the desk, left of the scene: clicks there never count as misses), round and
-# round, which close the statistics screen after the level too. The typed "+" serves the customers.
+# round, which close the statistics screen after the level too. The typed "+" serves the customers;
+# it is typed only while the level runs (the feed's "keys" and "nokeys"): in the shop, with
+# "DevMode", "+" buys the next purchase.
 KEYS="=+"
 for _ in $(seq 2 6000); do KEYS="$KEYS;=+"; done
-export QD_TEST_KEYS="20:$KEYS"
+export QD_TEST_KEYS="0:$KEYS"
 export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
 : >"$QD_TEST_CLICK_FEED"
 
@@ -51,6 +53,7 @@ shop = shop_road.load_tool(root, "make-shop-catalogue")
 hall = shop_road.load_tool(root, "make-hall-data")
 
 game.menu_to_level()
+game.feed("keys")
 seats = ["102,470", "102,320", "102,170"]
 turn = 0
 while "ispy: level over" not in game.log:
@@ -60,6 +63,7 @@ while "ispy: level over" not in game.log:
         turn += 1
     time.sleep(0.1)
     game.poll()
+game.feed("nokeys")
 # The hand-off saves at once: the saved game and the statistics table as the shop returns.
 for _ in range(100):
     if 'name="LevelNumber" type="int" value="1"' in open(saved, encoding="utf-8", errors="replace").read():

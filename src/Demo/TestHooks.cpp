@@ -371,6 +371,10 @@ void TestHooks::readClickFeed()
         std::vector<IPoint> point;
         if (line.rfind("shot:", 0) == 0 && line.size() > 5)
             fedScreenshots.push_back(line.substr(5));
+        else if (line == "keys")
+            keysFrame = frame + 1;
+        else if (line == "nokeys")
+            keysFrame = 0;
         else if (readPoints(line, point) && point.size() == 1)
             fedClicks.push_back(point.front());
         else

@@ -26,7 +26,10 @@
 //   QD_TEST_CLICK_FEED=path     a file the test writes while the game runs: each finished line
 //                               "x,y" is a left click at window pixels, one a frame in the order
 //                               written (for tests that answer what the game shows or logs);
-//                               a line "shot:path" saves the screen as a PNG file after the frame
+//                               a line "shot:path" saves the screen as a PNG file after the frame;
+//                               a line "keys" starts the QD_TEST_KEYS list (from its first item)
+//                               at the next frame, for keys meant for a screen the test waits for,
+//                               and a line "nokeys" ends it
 //   QD_TEST_LINKS=1             links and folders the game opens are logged ("Link opened (test):
 //                               <address>") and never opened
 //   QD_TEST_LOCAL_TIME=H:M:S    the local time of day stands still at this time (today's date)
