@@ -49,9 +49,6 @@ GUI:LoadLayers("layers/movie.xml")
 GUI:LoadLayers("layers/story_movie.xml")
 GUI:LoadLayers("layers/mult.xml")
 GUI:LoadLayers("layers/settings.xml")
--- The bonus screens the main menu opens: their pictures and layers.
-LoadResource("resources/bonus.xml")
-GUI:LoadLayers("layers/bonus.xml")
 GUI:LoadLayers("layers/menu.xml")
 GUI:LoadLayers("layers/transitions.xml")
 local finished = Message("LoadingFinished")
@@ -94,6 +91,9 @@ LoadEffects("effects/quests.xml")
 LoadText("texts/quests.xml")
 -- The shop layer the levels return to.
 GUI:LoadLayers("layers/shop.xml")
+-- The bonus screens the main menu opens: their pictures and layers (their frame is the shop's).
+LoadResource("resources/bonus.xml")
+GUI:LoadLayers("layers/bonus.xml")
 -- The developer editors' drop lists.
 LoadResource("resources/editors.xml")
 GUI:LoadLayers("layers/editors.xml")
