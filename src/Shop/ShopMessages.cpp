@@ -61,7 +61,6 @@ const Shop::MessageTable& Shop::messageTable()
         addRefreshRows(rows);
         addTransitionRows(rows);
         addStoryRows(rows);
-        addKeyRows(rows);
         return rows;
     }();
     return table;
