@@ -39,7 +39,9 @@ function TestWatchButler()
         end
     else
         watch.away = watch.away + 1
-        if watch.away == 7 then
+        -- Six seconds of game time: the screenshot the test takes on "away" must come first,
+        -- however slowly a loaded machine answers the log line.
+        if watch.away == 40 then
             LP_PutInHouse(2)
             WriteLog("test: LP_PutInHouse returned")
             return
