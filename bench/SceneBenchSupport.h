@@ -1,13 +1,17 @@
 #pragma once
 // What the scene benchmarks share: the offscreen window with its GL device, the demo's pictures
 // (decoded from the data folder and uploaded to the current device the first time a scene object
-// asks for one) and the percentile of frame times.
+// asks for one), one timed frame and the percentile of frame times.
 #include "Estate/SceneTextures.h"
 #include "Platform/NativeWindow.h"
 #include "Render/GL/RenderDeviceImpl.h"
 #include "Render/Texture.h"
 
+#include <GL/gl.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 
 #include <algorithm>
 #include <filesystem>
@@ -80,4 +84,19 @@ inline double benchPercentile(std::vector<double> values, double p)
         return 0.0;
     std::sort(values.begin(), values.end());
     return values[std::min(values.size() - 1, static_cast<std::size_t>(p * static_cast<double>(values.size())))];
+}
+
+// The milliseconds of one frame drawn by body, finished on the GPU, with its draw calls.
+inline double benchTimedFrame(const std::function<void()>& body, int& drawCalls)
+{
+    Render::RenderDeviceInterface& device = *Render::device;
+    const auto before = std::chrono::steady_clock::now();
+    device.BeginFrame();
+    device.Begin2D();
+    body();
+    device.End2D();
+    drawCalls = device.GetDrawCallCount();
+    device.EndFrame();
+    glFinish();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
 }

@@ -169,20 +169,6 @@ struct ShopOverHall
     std::vector<IPoint> sweep;
 };
 
-double timedFrame(const std::function<void()>& body, int& drawCalls)
-{
-    Render::RenderDeviceInterface& device = *Render::device;
-    const auto before = std::chrono::steady_clock::now();
-    device.BeginFrame();
-    device.Begin2D();
-    body();
-    device.End2D();
-    drawCalls = device.GetDrawCallCount();
-    device.EndFrame();
-    glFinish();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
-}
-
 double mean(const std::vector<double>& values)
 {
     return values.empty() ? 0.0 : std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
@@ -204,9 +190,9 @@ void BM_ShopFrame(benchmark::State& state)
     int drawCalls = 0;
     for (auto _ : state) {
         for (int n = 0; n < kFrames; ++n) {
-            frames.push_back(timedFrame([&] { scene.frame(n); }, drawCalls));
+            frames.push_back(benchTimedFrame([&] { scene.frame(n); }, drawCalls));
             calls.push_back(drawCalls);
-            floors.push_back(timedFrame([&] { scene.floor(); }, drawCalls));
+            floors.push_back(benchTimedFrame([&] { scene.floor(); }, drawCalls));
             floorCalls.push_back(drawCalls);
         }
     }
