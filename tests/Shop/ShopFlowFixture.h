@@ -49,11 +49,7 @@ protected:
     void SetUp() override
     {
         WidgetFixture::SetUp();
-        for (const char* id : {"LeftPanel", "RightPanel", "TopPanel", "BottomPanel", "CE_texture", "ShadowSlot",
-                               "ShadowDesignSlot", "ShadowSlotTick", "SignMoney", "p8sale"})
-            widgettest::declareTexture(id, 40, 40);
-        widgettest::declareTexture("HintMarket", 120, 120);
-        widgettest::declareTexture("Cell", 98, 78);
+        shoptest::declareShopPictures();
         widgettest::declareTexture("FlowButton", 30, 20);
         std::string purchases;
         for (int p = 0; p < 6; ++p) {

@@ -51,15 +51,10 @@ protected:
     void SetUp() override
     {
         WidgetFixture::SetUp();
-        // Every test of the process sees the same picture for an id: these sizes are the shop tests'.
-        for (const char* id : {"LeftPanel", "RightPanel", "TopPanel", "BottomPanel", "CE_texture", "ShadowSlot",
-                               "ShadowDesignSlot", "ShadowSlotTick", "SignMoney", "p8sale"})
-            widgettest::declareTexture(id, 40, 40);
-        widgettest::declareTexture("HintMarket", 120, 120);
+        shoptest::declareShopPictures();
         widgettest::declareTexture("HintMarketTriangle", 20, 12);
         widgettest::declareTexture("DesignLock", 44, 50);
         widgettest::declareTexture("DesignLock2", 12, 14);
-        widgettest::declareTexture("Cell", 98, 78);
         widgettest::declareTexture("MouseTestButton", 30, 20);
         for (int v = 0; v < 3; ++v)
             widgettest::declareTexture("MouseIcon" + std::to_string(v), 60, 50);

@@ -19,6 +19,7 @@
 #include "Support/FileTestSupport.h"
 #include "Support/WidgetTestSupport.h"
 #include "RecordingShopHall.h"
+#include "ShopTestLayers.h"
 #include "ShopTestAccess.h"
 
 #include <gtest/gtest.h>
@@ -65,12 +66,7 @@ protected:
     void SetUp() override
     {
         WidgetFixture::SetUp();
-        for (const char* id : {"LeftPanel", "RightPanel", "TopPanel", "BottomPanel", "CE_texture", "ShadowSlot",
-                               "ShadowDesignSlot", "ShadowSlotTick", "SignMoney", "p8sale"})
-            widgettest::declareTexture(id, 40, 40);
-        // The tool tips' frame, as the other tool-tip tests declare it (one picture per id).
-        widgettest::declareTexture("HintMarket", 120, 120);
-        widgettest::declareTexture("Cell", 98, 78);
+        shoptest::declareShopPictures();
         widgettest::declareTexture("ShopTestButton", 30, 20);
         widgettest::declareTexture("ShopTestDog", 60, 50);
         widgettest::declareTexture("ShopTestIcon", 80, 60);
