@@ -149,9 +149,12 @@ void DoFile(const std::string& path)
         lua_pop(L, 1);
         return;
     }
-    // Unprotected on purpose: an error belongs to the enclosing protected call; with none, the panic
-    // function reports it and the interpreter ends the process.
-    lua_call(L, 0, 0);
+    // Protected: a script that fails while it runs is reported (error and the stack where it failed)
+    // and the game goes on, whether the file was run by the engine or by another script.
+    if (!ProtectedCall(L, 0, 0)) {
+        lua_pop(L, 1);
+        Print("LUA: Runtime error. File: " + path);
+    }
 }
 
 void DoString(const std::string& text)

@@ -27,8 +27,8 @@ inline constexpr const char* kRuntimeErrorText = "lua runtime error";
 void Init();
 
 // Loads and runs a script file (packs first, then the language folder, then the plain path). A file
-// that is missing or does not compile is reported and skipped. A runtime error goes to the nearest
-// protected call; with none, it is reported and the process ends with status 1.
+// that is missing or does not compile is reported and skipped; a runtime error is reported (error
+// text, stack dump, then "LUA: Runtime error. File: " and the path) and the call returns.
 void DoFile(const std::string& path);
 // Loads a script file the same way without running it: pushes the compiled chunk and answers true,
 // or pushes the error text and answers false.

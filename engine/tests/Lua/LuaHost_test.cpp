@@ -96,6 +96,13 @@ TEST_F(LuaHost, MissingAndBrokenFilesAreReportedAndSkipped)
     EXPECT_NE(log().find("broken.lua:2: unexpected symbol near '='"), std::string::npos);
     EXPECT_EQ(global("ran"), "nil");
 
+    // A runtime error is reported with its stack and the caller goes on, also when a script ran the file.
+    const std::string failing = write("failing.lua", "ran = 'partly'\nlocal t = nil\nt.x = 1\nran = 'all'\n");
+    Lua::DoFile(failing);
+    EXPECT_NE(log().find("failing.lua:3: attempt to index local 't'"), std::string::npos);
+    EXPECT_NE(log().find("LUA: Runtime error. File: " + failing), std::string::npos);
+    EXPECT_EQ(global("ran"), "\"partly\"");
+
     Lua::DoFile(write("good.lua", "ran = 'yes'"));
     EXPECT_EQ(global("ran"), "\"yes\"");
 }
@@ -314,14 +321,6 @@ TEST_F(LuaHost, VariableSetWidgetThatIsGoneReadsAsNil)
     run("after = vars:getWidget('w'); vars = nil");
     EXPECT_EQ(global("before"), "true");
     EXPECT_EQ(global("after"), "nil");
-}
-
-using LuaHostDeathTest = LuaHost;
-
-TEST_F(LuaHostDeathTest, RuntimeErrorInFileOutsideProtectedCallEndsTheProcess)
-{
-    const std::string failing = write("failing.lua", "error('fatal script error')");
-    EXPECT_EXIT(Lua::DoFile(failing), ::testing::ExitedWithCode(1), "fatal script error");
 }
 
 } // namespace
