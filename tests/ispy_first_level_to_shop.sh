@@ -32,8 +32,10 @@ printf '\ngameInfo:setBool("DevMode", true)\ngameInfo:setBool("IsSaveStat", true
 # the shop's main menu and the estate's "Play", the level's start button; then the money spots of
 # the three seats (the desk, left of the scene: clicks there never count as misses), round and
 # round, which close the statistics screen after the level too. The typed "+" serves the customers;
-# it is typed only while the level runs (the feed's "keys" and "nokeys"): in the shop, with
-# "DevMode", "+" buys the next purchase.
+# it is typed only while the level runs: in the shop, with "DevMode", "+" buys the next purchase.
+# The game itself stops the keys at the level's end line (the feed's "keys until"), seconds before
+# the shop returns: a "nokeys" written once the test saw the level over came frames late, and the
+# "+" typed meanwhile bought the estate.
 KEYS="=+"
 for _ in $(seq 2 6000); do KEYS="$KEYS;=+"; done
 export QD_TEST_KEYS="0:$KEYS"
@@ -53,7 +55,7 @@ shop = shop_road.load_tool(root, "make-shop-catalogue")
 hall = shop_road.load_tool(root, "make-hall-data")
 
 game.menu_to_level()
-game.feed("keys")
+game.feed("keys until ISpy-level ends")
 seats = ["102,470", "102,320", "102,170"]
 turn = 0
 while "ispy: level over" not in game.log:
@@ -63,7 +65,6 @@ while "ispy: level over" not in game.log:
         turn += 1
     time.sleep(0.1)
     game.poll()
-game.feed("nokeys")
 # The hand-off saves at once: the saved game and the statistics table as the shop returns.
 for _ in range(100):
     if 'name="LevelNumber" type="int" value="1"' in open(saved, encoding="utf-8", errors="replace").read():
@@ -112,6 +113,8 @@ check_log_order \
     "ispy: level started: Buffet" \
     "ispy: level begins" \
     "Developer find at seat" \
+    "ISpy-level ends" \
+    "Test keys end after: ISpy-level ends" \
     "ispy: level over, next Kitchen" \
     "shop: back from the level, cash " \
     "Tutorial: done after TrainAfterFirstLevel" \
@@ -120,6 +123,8 @@ check_log_order \
     "shop: Back in state 2" \
     "ISpy-level started: kitchen6" \
     "Application shutdown!"
+# The serving "+" stays in the level: in the shop it would have bought a purchase.
+grep -qF "Shop: KeyPress" "$LOG" && fail "a typed key reached the shop"
 # With "DevMode" the loading screen asks for the debug layer "DebugLayer", which the demo does not
 # define: that one error line is expected.
 ERRORS=$(grep -oF "ERROR" "$LOG" 2>/dev/null | wc -l)

@@ -159,6 +159,20 @@ class Game:
         self.wait_for("ispy: level started")
         self.press_until(LEVEL_START, "ispy: level begins")
 
+    def play_level_by_keys(self):
+        """The level, served by the typed "+" (the feed's keys, started by the caller): clicks on the
+        money spots of the three seats, round and round, collect the piles the customers leave and
+        close the statistics screen, until the level is over."""
+        seats = ["102,470", "102,320", "102,170"]
+        turn = 0
+        while "ispy: level over" not in self.log:
+            self.check_running("the level's end")
+            if self.taken():
+                self.click(seats[turn % 3])
+                turn += 1
+            time.sleep(0.1)
+            self.poll()
+
     def tutorial_after_first_level(self):
         """The shop's tutorial after a first level: a click goes on from each step, the aura step's
         light is clicked; it ends with the step file's hide function."""

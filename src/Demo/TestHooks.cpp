@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 
 namespace Demo {
@@ -177,6 +178,12 @@ void TestHooks::sendKeys()
         Platform::setShiftHeld(false);
         modifiersReleaseFrame = 0;
     }
+    if (keysFrame > 0 && !keysStopText.empty() && logGainedKeysStop())
+    {
+        Core::Log::instance().write("Test keys end after: " + keysStopText);
+        keysFrame = 0;
+        keysStopText.clear();
+    }
     const int index = frame - keysFrame;
     if (keysFrame <= 0 || index < 0 || index >= static_cast<int>(keys.size()))
         return;
@@ -212,6 +219,35 @@ void TestHooks::sendKeys()
         Platform::pushKeyEvent(item.c_str(), true);
         Platform::pushKeyEvent(item.c_str(), false);
     }
+}
+
+void TestHooks::startFedKeys(const std::string& stopText)
+{
+    keysFrame = frame + 1;
+    keysStopText = stopText;
+    keysLogTail.clear();
+    keysLogRead = 0;
+    if (stopText.empty())
+        return;
+    // Only lines written from now on end the keys.
+    std::ifstream log(Core::Log::instance().getPath(), std::ios::binary | std::ios::ate);
+    if (log)
+        keysLogRead = log.tellg();
+}
+
+bool TestHooks::logGainedKeysStop()
+{
+    std::ifstream log(Core::Log::instance().getPath(), std::ios::binary);
+    if (!log || !log.seekg(keysLogRead))
+        return false;
+    std::string gained((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    keysLogRead += static_cast<std::streamoff>(gained.size());
+    keysLogTail += gained;
+    if (keysLogTail.find(keysStopText) != std::string::npos)
+        return true;
+    if (keysLogTail.size() >= keysStopText.size())
+        keysLogTail.erase(0, keysLogTail.size() - keysStopText.size() + 1);
+    return false;
 }
 
 void TestHooks::readMoves(const std::string& list)
@@ -372,7 +408,9 @@ void TestHooks::readClickFeed()
         if (line.rfind("shot:", 0) == 0 && line.size() > 5)
             fedScreenshots.push_back(line.substr(5));
         else if (line == "keys")
-            keysFrame = frame + 1;
+            startFedKeys("");
+        else if (line.rfind("keys until ", 0) == 0 && line.size() > 11)
+            startFedKeys(line.substr(11));
         else if (line == "nokeys")
             keysFrame = 0;
         else if (readPoints(line, point) && point.size() == 1)

@@ -29,7 +29,10 @@
 //                               a line "shot:path" saves the screen as a PNG file after the frame;
 //                               a line "keys" starts the QD_TEST_KEYS list (from its first item)
 //                               at the next frame, for keys meant for a screen the test waits for,
-//                               and a line "nokeys" ends it
+//                               and a line "nokeys" ends it; "keys until TEXT" starts it as
+//                               "keys" does and ends it by itself at the first frame after the log
+//                               gained a line holding TEXT (a test's "nokeys" comes frames late:
+//                               keys typed meanwhile reach whatever screen came next)
 //   QD_TEST_LINKS=1             links and folders the game opens are logged ("Link opened (test):
 //                               <address>") and never opened
 //   QD_TEST_LOCAL_TIME=H:M:S    the local time of day stands still at this time (today's date)
@@ -62,6 +65,8 @@ public:
 private:
     void readKeys(const std::string& list);
     void sendKeys();
+    void startFedKeys(const std::string& stopText);
+    bool logGainedKeysStop();
     void readMoves(const std::string& list);
     void readButtons(const std::string& list);
     void sendButtons();
@@ -80,6 +85,11 @@ private:
     std::vector<std::pair<int, std::string>> chunks;
     int keysFrame = 0;
     std::vector<std::string> keys;
+    // "keys until TEXT": the text, the log's bytes already searched and the end of the last read
+    // (a line written in two reads is still found).
+    std::string keysStopText;
+    std::streamoff keysLogRead = 0;
+    std::string keysLogTail;
     // The frame at which the modifiers an item held are let go; 0 when none is held.
     int modifiersReleaseFrame = 0;
     int movesFrame = 0;

@@ -3,6 +3,7 @@
 // after its command, unless the command ends its road; an exit from the menu reaches the field first.
 #include "Core/Screens/GUIManager.h"
 #include "Core/Screens/Layer.h"
+#include "Core/Util/Log.h"
 #include "Levels/ISpyWidget.h"
 #include "Levels/LevelGlobals.h"
 #include "Levels/LevelParameters.h"
@@ -198,6 +199,8 @@ void ISpyWidget::customerLeft()
 
 void ISpyWidget::endLevel()
 {
+    // The banner's seconds pass before the shop returns: tests typing into the level stop here.
+    logMessage("ISpy-level ends: " + gameInfo.getLocalString("LevelName", ""));
     StoreLevelResult();
     levelState = LevelEnding;
     completeBanner.start();

@@ -45,6 +45,8 @@ public:
     // in; never while a paused step holds. The flag plays no part.
     void HideTutorial(bool flag = false);
     void SetHoldAfterHide(bool on) { hold = on; }
+    // The owner is about to delete the buttons a step may point at: the step stops using its own.
+    void ForgetControl() { control = nullptr; }
     bool IsRunning() const { return state != 0; }
     bool IsNotWaitingForClick() const { return state != 5; }
 

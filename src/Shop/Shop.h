@@ -174,6 +174,17 @@ private:
     static void addTransitionRows(MessageTable& table);
     // The story pop-ups' rows, "StartLetter" to "StartDialog" (ShopStory.cpp).
     static void addStoryRows(MessageTable& table);
+    // The developer keys' row, "KeyPress" (ShopKeys.cpp); without "DevMode" the keys are swallowed.
+    static void addKeyRows(MessageTable& table);
+    void acceptKeyPress(const Message& message);
+    void runDeveloperKey(int code, const Message& message);
+    void tickFirstShownSlot();
+    void toggleSale();
+    void toggleEndGame();
+    void newspaperOrLetterTest();
+    void debugBuy();
+    void debugSell();
+    void reloadPanels();
     void passToHall(const Message& message);
     // "InitShop", "InitShopAfterQuest", "StartInitShop" and their shared steps.
     void initShop(bool afterQuest);

@@ -61,6 +61,7 @@ const Shop::MessageTable& Shop::messageTable()
         addRefreshRows(rows);
         addTransitionRows(rows);
         addStoryRows(rows);
+        addKeyRows(rows);
         return rows;
     }();
     return table;

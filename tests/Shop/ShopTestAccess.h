@@ -35,8 +35,10 @@ public:
     HandButtonList& dogButtons() { return shop.dogButtons; }
     HandButtonWithBlick::Registry& controls() { return shop.controlsByName; }
     TaskQueue& taskQueue() { return shop.taskQueue; }
+    TaskTutorial& tutorial() { return shop.tutorial; }
     IPoint menuLogoPos() { return shop.menuLogoPos; }
     int& mode() { return shop.mode; }
+    SpentMoneyText& spentText() { return shop.spentText; }
     int previousMode() { return shop.previousMode; }
     int popupKind() { return shop.popupKind; }
     int& panelsMovingRef() { return shop.panelsMoving; }
