@@ -128,3 +128,9 @@ function DebugSetCollectors()
     gameInfo:SetShowHistory("Collector1After")
     WriteLog("DebugSetCollectors")
 end
+
+-- The designer's tutorial list (F7 with "DevMode"): the chosen tutorial plays at once.
+function ShopTutorialListClick(listName)
+    ShopLog("tutorial list " .. listName)
+    ShopSend("OnClickTutorialList", listName)
+end
