@@ -45,8 +45,18 @@ function Velmer_RunRandomActionScreensaver_Garden(message) screensaverAction(mes
 function Velmer_RunRandomActionScreensaver_Hall(message) screensaverAction(message) end
 
 -- The butler's hooks. Messages he does not know himself come to Velmer_AcceptMessage before his
--- own handler; the demo adds none of its own.
-function Velmer_AcceptMessage(message) end
+-- own handler; the shop tells him of the end game here: its closing dialogue starts
+-- ("OnShowEndGameDialog") and, after the closing of the eyes, its panel is in
+-- ("OnEndGameEffectsReady"), where he says his farewell.
+function Velmer_AcceptMessage(message)
+    local name = message:getPublisher()
+    if name == "OnShowEndGameDialog" or name == "OnEndGameEffectsReady" then
+        WriteLog("Velmer_AcceptMessage " .. name)
+    end
+    if name == "OnEndGameEffectsReady" and PersonOf("Velmer") ~= nil then
+        Velmer_RunRandomActionEndGame()
+    end
+end
 
 -- A click on the butler: he says so and sends a heart.
 function VelmerOnClick(message)

@@ -24,7 +24,11 @@ local shopButtonMessages = {
     Design = "StartDesignMode",
     Back = "BackButtonPress",
     Eye = "StartEyeMode",
+    ContinueEndGame = "ContinueEndGamePress",
 }
+
+-- The shop tutorial's skip button and its question's answers go to the shop as they came.
+local tutorialButtons = { TutSkipBtn = true, SkipTrainYes = true, SkipTrainNo = true }
 
 -- "Play" is on the main menu's panel (to the estate) and on the estate's right panel (the next level).
 -- A player who never had the welcome (the demo has no screen to choose a game mode) gets the estate
@@ -60,6 +64,8 @@ function ShopHandler(message)
     if command then
         ShopLog(publisher .. " in state " .. shopState())
         ShopSend(command)
+    elseif tutorialButtons[publisher] then
+        ShopSend(publisher, "press")
     elseif publisher == "Play" then
         play()
     elseif publisher == "Garden" or publisher == "Hall" then
@@ -106,8 +112,25 @@ end
 function SetPermanentItems()
 end
 
--- The end game's credits, a minute after its dialogue (the shop calls it); the credits screen is
--- not there yet.
+-- The end game's credits, from the end-game panel's continue button or a minute after the closing
+-- dialogue (the shop calls it): the credits screen when the game has one.
 function StartCreditsFunc()
-    ShopLog("credits")
+    WriteLog("StartCreditsFunc")
+    if GUI:hasLayer("Credits") then
+        Screen:pushLayer("Credits")
+    end
+end
+
+-- The developer key F6: the collector's story as if his first visit and his call were over, so
+-- that the butler's phone talks are allowed at once.
+function DebugSetCollectors()
+    gameInfo:SetShowHistory("Collector1Before")
+    gameInfo:SetShowHistory("Collector1After")
+    WriteLog("DebugSetCollectors")
+end
+
+-- The designer's tutorial list (F7 with "DevMode"): the chosen tutorial plays at once.
+function ShopTutorialListClick(listName)
+    ShopLog("tutorial list " .. listName)
+    ShopSend("OnClickTutorialList", listName)
 end

@@ -3,6 +3,7 @@
 #include "Core/Screens/ScreenImpl.h"
 #include "Core/Util/Log.h"
 #include "Demo/Screenshot.h"
+#include "GUI/TimeFactor.h"
 #include "Lua/LuaHost.h"
 #include "Platform/Events.h"
 #include "Platform/LocalTime.h"
@@ -99,6 +100,8 @@ TestHooks::TestHooks()
     }
     if (const char* text = std::getenv("QD_TEST_LOCAL_TIME"))
         fixLocalTime(text);
+    if (const char* text = std::getenv("QD_TEST_TIME_FACTOR"))
+        setTimeFactor(text);
     if (const char* list = std::getenv("QD_TEST_CLICK"))
         if (!readPoints(list, clicks))
             logError("QD_TEST_CLICK", std::string("expected x,y[;x,y...], got: ") + list);
@@ -137,6 +140,19 @@ TestHooks::TestHooks()
         screenshotPath = path;
     if (const char* path = std::getenv("QD_SCREENSHOT2"))
         secondScreenshotPath = path;
+}
+
+void TestHooks::setTimeFactor(const std::string& text)
+{
+    float factor = 0.0f;
+    char extra = 0;
+    if (std::sscanf(text.c_str(), "%f%c", &factor, &extra) != 1 || !(factor >= 0.1f && factor <= 100.0f))
+    {
+        logError("QD_TEST_TIME_FACTOR", "expected a number from 0.1 to 100, got: " + text);
+        return;
+    }
+    GUI::TimeFactor::setFactorForTests(factor);
+    logMessage("Test time factor " + text);
 }
 
 void TestHooks::fixLocalTime(const std::string& text)

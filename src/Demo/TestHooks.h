@@ -36,6 +36,8 @@
 //   QD_TEST_LINKS=1             links and folders the game opens are logged ("Link opened (test):
 //                               <address>") and never opened
 //   QD_TEST_LOCAL_TIME=H:M:S    the local time of day stands still at this time (today's date)
+//   QD_TEST_TIME_FACTOR=x       the game runs x times as fast (0.1 to 100), for flows that wait
+//                               a minute or more of game time
 // The first frame of the main loop is logged in every run with the process's age and the top layer.
 // Counting frames rather than time keeps the runs alike on slow (sanitizer) builds.
 #include "math/IPoint.h"
@@ -79,6 +81,7 @@ private:
     void readClickFeed();
     void sendFedClick();
     static void fixLocalTime(const std::string& text);
+    static void setTimeFactor(const std::string& text);
 
     int frame = 0;
     std::vector<IPoint> clicks;

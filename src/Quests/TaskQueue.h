@@ -5,6 +5,7 @@
 // DeleteWhenFinished (a letter task); a task the owner holds (the tutorial) is never deleted here.
 #include "math/IPoint.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,6 +45,11 @@ public:
     std::string GetCurrentTaskName() const;
     TaskBase* getCurrentTask() const { return current; }
     std::size_t getEntryCount() const { return entries.size(); }
+    // The task waits in the queue or runs now.
+    bool Holds(const TaskBase* task) const
+    {
+        return task && (current == task || std::find(entries.begin(), entries.end(), task) != entries.end());
+    }
 
 private:
     void nextTask();

@@ -424,6 +424,10 @@ void Shop::StartStoryMovie()
 
 void Shop::addTutorialTask(const std::string& doneKey)
 {
+    // Queued again, the tutorial would be prepared afresh under its running step; the new steps
+    // join the ones it already has.
+    if (tutorialQueued())
+        return;
     taskQueue.AddTask(&tutorial, doneKey);
 }
 

@@ -127,6 +127,8 @@ public:
     void LeaveQuestMode(const std::string& questName);
     // The running quest's frame; a finished quest is ended here.
     void UpdateQuest(float dt);
+    // Mode 6 with a running quest: the quest's panels, the hint button or its gauge while the
+    // hint charges, and the quest.
     void DrawQuest();
     // Quest mode's share of the mouse: the hint button, then the running quest.
     bool questMouseDown(const IPoint& point);
@@ -176,6 +178,25 @@ private:
     static void addStoryRows(MessageTable& table);
     // The developer keys' row, "KeyPress" (ShopKeys.cpp); without "DevMode" the keys are swallowed.
     static void addKeyRows(MessageTable& table);
+    // The end of the game, from its panel's arrival to the return to the estate (ShopEndGame.cpp).
+    static void addEndGameRows(MessageTable& table);
+    // The shop tutorial's lists, clearing and skip buttons (ShopTutorial.cpp).
+    static void addTutorialRows(MessageTable& table);
+    // Help mode over a frozen shop (ShopHelp.cpp).
+    static void addHelpRows(MessageTable& table);
+    void checkEndGameMode();
+    void inEndGamePanel();
+    void continueEndGamePress();
+    void finishTarnelISpy();
+    void onClickTutorialList(const std::string& listName);
+    void showTutorialQuestHint();
+    void clearTutorial();
+    void startLetterTutorial();
+    void skipTrainYes(const Message& message);
+    void startHelpMode();
+    void endHelpMode(const Message& message);
+    // The tutorial waits in the task queue or runs now.
+    bool tutorialQueued() const { return taskQueue.Holds(&tutorial); }
     void acceptKeyPress(const Message& message);
     void runDeveloperKey(int code, const Message& message);
     void tickFirstShownSlot();
@@ -257,6 +278,8 @@ private:
     void drawMainMenu();
     void drawVariantTip();
     void drawVariantPriceLine();
+    // The right quest panel's gauge of a hint charge below 1.
+    void drawHintGauge(float charge);
 
     // Story pop-ups (ShopStory.cpp).
     void startNewspaper(float delay);
@@ -362,6 +385,11 @@ private:
     Render::Texture* cellTexture = nullptr;
     Render::Texture* shadowSlotTexture = nullptr;
     Render::Texture* shadowDesignSlotTexture = nullptr;
+    // The quest's hint gauge, read when a quest first draws.
+    bool questTexturesRead = false;
+    Render::Texture* questRightTexture = nullptr;
+    Render::Texture* questHintBackground = nullptr;
+    Render::Texture* questHintFront = nullptr;
 
     // --- State words ----------------------------------------------------------------------------
     int mode = EstateMode;

@@ -62,6 +62,9 @@ const Shop::MessageTable& Shop::messageTable()
         addTransitionRows(rows);
         addStoryRows(rows);
         addKeyRows(rows);
+        addEndGameRows(rows);
+        addTutorialRows(rows);
+        addHelpRows(rows);
         return rows;
     }();
     return table;

@@ -2,10 +2,14 @@
 // by the shop's frame.
 #include "Shop/Shop.h"
 
+#include "Core/Resources/ResourceManagerImpl.h"
 #include "Lua/CallLuaFunction.h"
 #include "Quests/QuestManager.h"
 #include "Shell/Cursor/MyCursor.h"
+#include "Render/Texture.h"
 #include "Shop/ShopPanelSet.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -48,9 +52,48 @@ void Shop::UpdateQuest(float dt)
 
 void Shop::DrawQuest()
 {
-    if (mode == QuestMode)
-        if (Quest::Manager* quest = Quest::runningQuest())
-            quest->Draw();
+    Quest::Manager* quest = Quest::runningQuest();
+    if (mode != QuestMode || !quest)
+        return;
+    questPanel->DrawTextures();
+    DrawScreenFrame();
+    questLeftPanel->Draw();
+    if (quest->hintCharge >= 1.0f)
+        questRightPanel->Draw();
+    else
+        drawHintGauge(quest->hintCharge);
+    quest->Draw();
+}
+
+void Shop::drawHintGauge(float charge)
+{
+    if (!questTexturesRead) {
+        questTexturesRead = true;
+        Core::ResourceManagerImpl& resources = Core::ResourceManagerImpl::instance();
+        questRightTexture = resources.getTexture("#QuestRightPanel", true);
+        questHintBackground = resources.getTexture("#QuestHintBackground", true);
+        questHintFront = resources.getTexture("#QuestHintFront", true);
+    }
+    const FPoint at = questRightPanel->GetPosition("");
+    if (questRightTexture)
+        questRightTexture->DrawAtF(at);
+    if (!questHintBackground)
+        return;
+    const IRect back = questHintBackground->getBitmapRect();
+    const FPoint gauge(at.x + 72.0f - 0.5f * static_cast<float>(back.width),
+                       at.y + 20.0f - 0.5f * static_cast<float>(back.height));
+    questHintBackground->DrawAtF(gauge);
+    if (!questHintFront || charge <= 0.0f)
+        return;
+    // The front's tip narrows as the charge nears full, so that it meets the rounded end cleanly.
+    const float pull = charge < 0.8f ? 1.0f : (charge < 0.9f ? (0.9f - charge) * 10.0f : 0.0f);
+    const IRect front = questHintFront->getBitmapRect();
+    const float width = std::max(static_cast<float>(front.width) * charge - pull, 0.0f);
+    const float height = static_cast<float>(front.height);
+    FRect xy(gauge.x, gauge.x + width, gauge.y, gauge.y + height);
+    FRect uv(0.0f, charge, 0.0f, 1.0f);
+    questHintFront->scaleUVRect(xy, uv);
+    questHintFront->DrawRectF(gauge.x, gauge.y, width, height, uv);
 }
 
 // The hint button lies on the right quest panel: pressed with a full charge it sends the hint

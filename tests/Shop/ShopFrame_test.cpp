@@ -4,6 +4,7 @@
 // answers to "GetPrice", "GetState", "IsLetter" and "GetGardenTime".
 #include "Core/Screens/GUIManager.h"
 #include "Core/Screens/ScreenImpl.h"
+#include "Quests/QuestManager.h"
 #include "Render/ColorStack.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/GameTypes.h"
@@ -356,4 +357,55 @@ TEST_F(ShopFrame, ScriptsAskForPricesFromOneTheStateByModeTheLetterAndTheEstateT
     shop->Update(0.5f);
     EXPECT_FLOAT_EQ(access->gardenTime(), 13.0f);
     EXPECT_EQ(ask("Unknown"), "|0");
+}
+
+// In a quest the right panel's hint button shows once the hint is charged; before that its gauge
+// fills from the left, the filling's tip pulled in by a pixel until the charge nears full.
+TEST_F(ShopFrame, AQuestDrawsItsPanelsAndTheHintGaugeUntilTheHintIsCharged)
+{
+    widgettest::declareTexture("QuestRightPanel", 160, 110);
+    widgettest::declareTexture("QuestHintBackground", 104, 20);
+    widgettest::declareTexture("QuestHintFront", 100, 16);
+    filetest::writeFile("GameQuests.xml", "<Quests><quest name=\"Quest1\"/></Quests>");
+    Quest::StartQuest("Quest1");
+    ASSERT_NE(Quest::runningQuest(), nullptr);
+    access->mode() = Shop::QuestMode;
+    // The textures bound and the first draw call made with the gauge's filling bound.
+    const auto drawWithCharge = [this](float charge) {
+        Quest::runningQuest()->hintCharge = charge;
+        const std::vector<std::string> drawn = drawnTextures();
+        std::string front;
+        bool frontBound = false;
+        for (const Render::RecordedCall& call : device.calls()) {
+            if (call.name == "BindTexture")
+                frontBound = call.args[0] == "QuestHintFront";
+            else if (frontBound && front.empty() && call.name.rfind("Draw", 0) == 0)
+                front = call.text();
+        }
+        return std::make_pair(drawn, front);
+    };
+    // The gauge sits at the panel's corner (0, 0) plus (72 - 104 / 2, 20 - 20 / 2); its filling is
+    // 100 × charge wide less the pull, and shows that share of its picture.
+    struct Case {
+        float charge;
+        bool gauge;
+        const char* frontQuad;
+    };
+    const Case cases[] = {
+        {0.5f, true, "(20 10 0, 69 10 0, 20 26 0, 69 26 0, "},
+        {0.85f, true, "(20 10 0, 104.5 10 0, 20 26 0, 104.5 26 0, "},
+        {0.95f, true, "(20 10 0, 115 10 0, 20 26 0, 115 26 0, "},
+        {1.0f, false, ""},
+    };
+    for (const Case& c : cases) {
+        const auto [drawn, front] = drawWithCharge(c.charge);
+        EXPECT_EQ(has(drawn, "QuestHintBackground"), c.gauge) << c.charge;
+        EXPECT_EQ(has(drawn, "QuestRightPanel"), c.gauge) << c.charge;
+        EXPECT_EQ(has(drawn, "QuestHintFront"), c.gauge) << c.charge;
+        if (c.gauge)
+            EXPECT_EQ(front.rfind("DrawQuad", 0), 0u) << front;
+        if (c.gauge)
+            EXPECT_NE(front.find(c.frontQuad), std::string::npos) << c.charge << " " << front;
+    }
+    Quest::EndRunningQuest();
 }

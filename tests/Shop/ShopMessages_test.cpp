@@ -83,7 +83,9 @@ TEST_F(ShopMessages, InitShopAsksStartHallForTheStoryAndQueuesTheTutorial)
     EXPECT_EQ(access->storyName(), "Iter1History2");
     EXPECT_TRUE(access->taskQueue().HasWaitingTasks());
     const std::vector<std::string> toHall = hallMessages();
-    EXPECT_NE(std::find(toHall.begin(), toHall.end(), "CheckEndGameMode"), toHall.end());
+    // The end game's reset check is the shop's own.
+    EXPECT_EQ(log.count("Shop: CheckEndGameMode"), 1u);
+    EXPECT_EQ(std::find(toHall.begin(), toHall.end(), "CheckEndGameMode"), toHall.end());
     EXPECT_NE(std::find(toHall.begin(), toHall.end(), "EndMainMenuMode"), toHall.end());
 
     // After a quest: no story, no tutorial, nothing for the hall.

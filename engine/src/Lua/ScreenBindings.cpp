@@ -55,7 +55,9 @@ Scope registry()
     return class_<GUIManager>("GUIManager")
         .def("ReloadLayers", [](GUIManager&, const std::string& file) { GUIManager::ReloadLayers(file); })
         .def("LoadLayers", [](GUIManager&, const std::string& file) { GUIManager::LoadLayers(file); })
-        .def("getLayer", [](GUIManager&, const std::string& name) { return GUIManager::getLayer(name); });
+        .def("getLayer", [](GUIManager&, const std::string& name) { return GUIManager::getLayer(name); })
+        // Whether a layer of that name was loaded (getLayer logs an error when there is none).
+        .def("hasLayer", [](GUIManager&, const std::string& name) { return GUIManager::hasLayer(name); });
 }
 
 Scope layers()

@@ -1,0 +1,79 @@
+// The end of the game as the shop hears it: the hall brings the end-game panel in once the
+// closing dialogue and the closing of the eyes are over, its continue button starts the credits
+// and marks the game for a reset, and the hall and the scripts bring the shop back afterwards.
+// The end game's start (every purchase bought) is in EnterModePanels, its minute in the update.
+#include "Shop/Shop.h"
+
+#include "Lua/CallLuaFunction.h"
+#include "Shell/GameState/GameInfo.h"
+#include "Shop/ShopPanelSet.h"
+
+#include <utility>
+
+namespace {
+
+// "ResetEndGameMode": 1 a reset after the end game is due, 2 it has been done.
+constexpr int kResetDue = 1;
+constexpr int kResetDone = 2;
+
+} // namespace
+
+void Shop::addEndGameRows(MessageTable& table)
+{
+    using Run = void (*)(Shop&, const Message&);
+    const std::pair<const char*, Run> rows[] = {
+        {"CheckEndGameMode", [](Shop& shop, const Message&) { shop.checkEndGameMode(); }},
+        {"ResetEndGameModeFromMult",
+         [](Shop& shop, const Message&) {
+             shop.mode = shop.previousMode;
+             shop.hall().AcceptMessage(Message("ResetAfterEndGame"));
+         }},
+        {"StartShopAfterEndGameEffect",
+         [](Shop& shop, const Message&) {
+             shop.mode = shop.previousMode;
+             shop.EnterModePanels();
+         }},
+        {"InEndGamePanel", [](Shop& shop, const Message&) { shop.inEndGamePanel(); }},
+        {"ContinueEndGamePress", [](Shop& shop, const Message&) { shop.continueEndGamePress(); }},
+        {"FinishEndGameEffect",
+         [](Shop& shop, const Message&) {
+             shop.mode = EstateMode;
+             shop.SlidePanelsIn();
+         }},
+        {"FinishTarnelISpy", [](Shop& shop, const Message&) { shop.finishTarnelISpy(); }},
+    };
+    for (const auto& [name, run] : rows)
+        table[name] = {nullptr, run};
+}
+
+void Shop::checkEndGameMode()
+{
+    if (gameInfo.getLocalInt("ResetEndGameMode", 0) != kResetDue)
+        return;
+    gameInfo.setLocalInt("ResetEndGameMode", kResetDone);
+    gameInfo.setLocalInt("LevelAfterEndGame", 2);
+    hall().AcceptMessage(Message("ResetAfterEndGame"));
+}
+
+void Shop::inEndGamePanel()
+{
+    endGamePanel->Move("in");
+    CallLuaFunctionWithMessage("Velmer_AcceptMessage", Message("OnEndGameEffectsReady"));
+}
+
+void Shop::continueEndGamePress()
+{
+    hall().FinishRain();
+    gameInfo.setLocalBool("QueryResetGame", true);
+    CallLuaFunction("StartCreditsFunc");
+    endGameStep = 2;
+    endGamePanel->Move("out");
+}
+
+void Shop::finishTarnelISpy()
+{
+    previousMode = EstateMode;
+    mode = EstateMode;
+    hall().AcceptMessage(Message("FinishTarnelISpy"));
+    EnterModePanels();
+}
