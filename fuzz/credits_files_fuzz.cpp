@@ -1,7 +1,8 @@
-// The credits screen's two files in one input, cut at "\n--\n": "Credits_Purchases.xml" (its
-// objects, read when the screen is made) and "Credits_Settings.xml" (the timetable and flight paths,
-// read on "Reset"). The screen is then run through three short pages, clicked and drawn, and reset
-// again by the developer key.
+// The credits screen's two files and its layer element in one input, cut at "\n--\n":
+// "Credits_Purchases.xml" (its objects, read when the screen is made), "Credits_Settings.xml" (the
+// timetable and flight paths, read on "Reset") and the widget's element with its "Label" pages (three
+// short pages when the input has no third part). The screen is then run through its pages, clicked
+// and drawn, and reset again by the developer key.
 #include "FuzzSupport.h"
 #include "SceneFuzzSupport.h"
 
@@ -16,13 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::setUp();
     static fuzz::CheckeredTextures textures;
     setSceneTextureSource(&textures);
-    const auto [objects, settings] = fuzz::splitInput(data, size);
+    const auto [objects, rest] = fuzz::splitInput(data, size);
+    const auto [settings, element] = fuzz::splitInput(reinterpret_cast<const std::uint8_t*>(rest.data()), rest.size());
     fuzz::writeFile(Credits::kPurchasesFile, objects);
     fuzz::writeFile(Credits::kSettingsFile, settings);
     gameInfo.setGlobalBool("DevMode", true);
     Xml::TiXmlDocument layer;
-    layer.Parse("<Credits name='Credits'><Label time='0.6' text='none' image='none' pause='0.2'/><Label/>"
-                "<Label time='0.3'/></Credits>");
+    layer.Parse(!element.empty() ? element.c_str()
+                                 : "<Credits name='Credits'><Label time='0.6' text='none' image='none' pause='0.2'/>"
+                                   "<Label/><Label time='0.3'/></Credits>");
     {
         Credits credits("Credits", layer.RootElement());
         credits.AcceptMessage(Message("Reset"));
