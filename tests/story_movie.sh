@@ -2,7 +2,7 @@
 # The story movie and the closing film in the real game, from the demo screen's "Story" and
 # "Ending" buttons:
 #  - the story film plays: its pictures change between two screenshots and its 1320 Hz tone
-#    reaches the wave output;
+#    reaches the wave output; the first subtitle line shows under the picture;
 #  - keys typed after "mult_skip" (3 s in the demo settings) lead to the name screen, and the typed
 #    name with Enter makes a new player, who is in the saved game after the run;
 #  - the closing film opens and a click closes its layer (once);
@@ -47,6 +47,10 @@ if [ -e "$WORK/film1.png" ] && [ -e "$WORK/film2.png" ]; then
     # The film's picture: 800 x 448 about the centre (window rows 76..523).
     python3 "$ROOT/tests/region_changed.py" "$WORK/film1.png" "$WORK/film2.png" 0,80,800,520 "film" \
         || fail "the film's picture did not change"
+    # The first line (0.5 s to 3 s of film) in white on the black band under the picture, its
+    # baseline 40 units above the window's bottom.
+    python3 "$ROOT/tests/check_pixels.py" "$WORK/film1.png" "100,524,700,590=255,255,255~60:subtitle" \
+        || fail "no subtitle under the film"
 fi
 if [ -e "$WAVE" ]; then
     python3 "$ROOT/tests/wave_tone.py" "$WAVE" 1320 0.3 || FAILED=1

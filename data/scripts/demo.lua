@@ -55,6 +55,8 @@ function DemoScreenHandler(message)
         Screen:pushLayer("MoviePlayer")
     elseif message:is("ending", "press") then
         Screen:pushLayer("EndMoviePlayerWidget")
+    elseif message:is("credits", "press") then
+        Screen:pushLayer("Credits")
     elseif message:is("cartoon", "press") then
         Screen:pushLayer("CartoonScreen")
     elseif message:is("options", "press") then

@@ -1,6 +1,7 @@
 #include "Shell/GameTypes.h"
 
 #include "Bonus/ConceptArt.h"
+#include "Bonus/Credits.h"
 #include "Bonus/EndMoviePlayerWidget.h"
 #include "Bonus/ExtrasWidget.h"
 #include "Bonus/MoreQuorvelGamesWidget.h"
@@ -77,6 +78,7 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
         {"Hall", F::creatorOf<Hall>()},
         {"Shop", F::creatorOf<Shop>()},
         {"DialogWindow", F::creatorOf<DialogWindow>()},
+        {"Credits", F::creatorOf<Credits>()},
         {"HouseFade", F::creatorOf<HouseFade>()},
         {"ListBoxGrendow", F::creatorOf<ListBox>()},
         {"Slider", F::creatorOf<Slider>()},
