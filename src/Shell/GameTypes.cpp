@@ -20,6 +20,7 @@
 #include "Hall/Hall.h"
 #include "Hall/HouseFade.h"
 #include "Levels/ISpyWidget.h"
+#include "Quests/HelpWindow.h"
 #include "Shell/LoadScreen/LoadScreenWidget.h"
 #include "Shell/Splash/SplashesWidget.h"
 #include "Shell/Transitions/CrossFade.h"
@@ -78,6 +79,7 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
         {"Shop", F::creatorOf<Shop>()},
         {"DialogWindow", F::creatorOf<DialogWindow>()},
         {"HouseFade", F::creatorOf<HouseFade>()},
+        {"HelpWindow", F::creatorOf<HelpWindow>()},
         {"ListBoxGrendow", F::creatorOf<ListBox>()},
         {"Slider", F::creatorOf<Slider>()},
         {"MenuInGamePanel", F::creatorOf<MenuInGamePanel>()},
