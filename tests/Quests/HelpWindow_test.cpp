@@ -42,7 +42,7 @@ protected:
         declareTexture("HelpWindow", 100, 100);
         for (int piece = 1; piece <= 4; ++piece)
             declareTexture("HelpArrow" + std::to_string(piece), 16, 32);
-        window = gamewidgets::make<HelpWindow>("<HelpWindow name='Help' x='5'/>");
+        window = gamewidgets::make<HelpWindow>("<HelpWindow name='Help'/>");
         window->setLayerName(kHelpLayer);
     }
     void TearDown() override
