@@ -95,6 +95,10 @@ LoadEffects("effects/quests.xml")
 LoadText("texts/quests.xml")
 -- The shop layer the levels return to.
 GUI:LoadLayers("layers/shop.xml")
+-- The help overlay the estate's "Hint" opens: its pictures, texts and layer.
+LoadResource("resources/help.xml")
+LoadText("texts/help.xml")
+GUI:LoadLayers("layers/help.xml")
 -- The bonus screens the main menu opens: their pictures and layers (their frame is the shop's).
 LoadResource("resources/bonus.xml")
 GUI:LoadLayers("layers/bonus.xml")

@@ -70,7 +70,16 @@ function ShopHandler(message)
         play()
     elseif publisher == "Garden" or publisher == "Hall" then
         ShopSwitchScene()
+    elseif publisher == "Hint" then
+        ShopShowHelp()
     end
+end
+
+-- The estate's help overlay over a frozen shop; its layer gives the shop back ("EndHelpMode").
+function ShopShowHelp()
+    ShopLog("help")
+    ShopSend("HelpMode")
+    Screen:pushLayer("ShopHelp")
 end
 
 -- The main menu over the estate: the menu's panel slides in; its "Play" leads to the estate.

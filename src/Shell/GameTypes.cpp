@@ -21,6 +21,7 @@
 #include "Hall/Hall.h"
 #include "Hall/HouseFade.h"
 #include "Levels/ISpyWidget.h"
+#include "Quests/HelpWindow.h"
 #include "Shell/LoadScreen/LoadScreenWidget.h"
 #include "Shell/Splash/SplashesWidget.h"
 #include "Shell/Transitions/CrossFade.h"
@@ -80,6 +81,7 @@ const std::vector<GameWidgetType>& gameWidgetTypes()
         {"DialogWindow", F::creatorOf<DialogWindow>()},
         {"Credits", F::creatorOf<Credits>()},
         {"HouseFade", F::creatorOf<HouseFade>()},
+        {"HelpWindow", F::creatorOf<HelpWindow>()},
         {"ListBoxGrendow", F::creatorOf<ListBox>()},
         {"Slider", F::creatorOf<Slider>()},
         {"MenuInGamePanel", F::creatorOf<MenuInGamePanel>()},
