@@ -37,9 +37,12 @@ local function quest1Done(goal)
     end
 end
 
--- The story starts the quest with the shop in quest mode.
+-- The story starts the quest with the shop, the hall and the garden in quest mode (the hall and
+-- the garden then draw the quest's items).
 function BeginQuest1()
-    GUI:getLayer("Shop"):getWidget("Shop"):AcceptMessage(Message("QuestMode"))
+    for _, name in ipairs({"Shop", "Hall", "Garden"}) do
+        GUI:getLayer(name):getWidget(name):AcceptMessage(Message("QuestMode"))
+    end
     StartQuest("Quest1")
 end
 
