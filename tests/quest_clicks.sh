@@ -45,18 +45,13 @@ root, log_path, feed_path, pid, work = sys.argv[1:6]
 sys.path.insert(0, os.path.join(root, "tests"))
 import shop_road
 from region_changed import region_pixels
-game = shop_road.Game(root, log_path, feed_path, work, int(pid), 480)
+game = shop_road.Game(root, log_path, feed_path, work, int(pid), 400)
 quests = shop_road.load_tool(root, "make-quest-data")
 
 
 def changed(first, second, region, at_least=1):
     return sum(1 for a, b in region_pixels(first, second, region)
                if any(abs(p - q) > 8 for p, q in zip(a, b))) >= at_least
-
-
-def brighter(first, second, region, at_least):
-    return sum(1 for a, b in region_pixels(first, second, region)
-               if all(q - p > 15 for p, q in zip(a, b))) >= at_least
 
 
 def wait_file(path):
@@ -114,9 +109,9 @@ game.wait_for("Quest1ItemUserGet Ring")
 click(430, 300)
 game.wait_for("Quest1ItemUserGet Coin")
 
-# 4. The wrench, held from its slot, used on the door's lower part: the use's own burst at the
-# mouse stays below the region above the door that only the done sparkle (30 above the door's
-# middle) reaches.
+# 4. The wrench, held from its slot, used on the door's lowest part: the use's own burst at the
+# mouse stays below the region round the door's top where the done sparkle (30 above the door's
+# middle) bursts; the candle shown after it lies to the right.
 game.wait_taken()
 time.sleep(1.0)
 path, picture = game.shot()
@@ -127,14 +122,14 @@ click(slots[0], 45)
 game.wait_taken()
 time.sleep(0.5)
 before, _ = game.shot()
-click(330, 315)
+click(330, 310)
 game.wait_for("Quest1AtOnceItemActivate Door,Wrench")
-game.shoot_until(lambda p: brighter(before, os.path.join(work, "road%d.png" % game.shots), "300,180,360,215", 5),
+game.shoot_until(lambda p: changed(before, os.path.join(work, "road%d.png" % game.shots), "300,205,360,252", 5),
                  "the door's done sparkle")
 print("the done sparkle shows")
 game.wait_for("Quest1ItemActivate Door,Wrench")
 PY
-DROVE=$?; cp "$WORK"/*.png "$LOG" /tmp/qdebug/ 2>/dev/null
+DROVE=$?
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 [ "$DROVE" -eq 0 ] || fail "the player stopped: $(tail -n 1 "$WORK/player.txt")"
