@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "Core/App/InputState.h"
 #include "Effects/ParticleEffect.h"
@@ -35,6 +34,13 @@ MyDataStore namePair(const std::string& first, const std::string& second)
     MyDataStore store;
     store.setString("name1", first);
     store.setString("name2", second);
+    return store;
+}
+
+MyDataStore nameOnly(const std::string& itemName)
+{
+    MyDataStore store;
+    store.setString("name", itemName);
     return store;
 }
 
@@ -119,8 +125,11 @@ void Item::useSucceeded(Item* held)
 {
     Manager* owner = quest;
     working = false;
-    if (!doneEffects.empty()) {
-        doneEffect = startStageEffects(doneEffects);
+    // Done effects that the library lacks start nothing: "ItemActivate" then comes at once, as for
+    // an item without done effects, instead of never.
+    ParticleEffect* lastDone = startStageEffects(doneEffects);
+    if (lastDone) {
+        doneEffect = lastDone;
         doneTimer = doneTime;
     }
     if (name == "Pipe" && loopingSound() >= 0)
@@ -134,7 +143,7 @@ void Item::useSucceeded(Item* held)
         sceneSounds().PlaySample("quest_use", false);
     }
     CallLuaFunctionWithDataStore(owner->Callback("AtOnceItemActivate"), names);
-    if (doneEffects.empty())
+    if (!lastDone)
         CallLuaFunctionWithDataStore(owner->Callback("ItemActivate"), names);
 }
 
@@ -152,11 +161,8 @@ void Item::SetVisible(bool show, bool now)
     if (visible && !show) {
         endEffect = startStageEffects(endEffects);
         endTimer = endTime;
-        if (endEffects.empty() && quest) {
-            MyDataStore store;
-            store.setString("name", name);
-            CallLuaFunctionWithDataStore(quest->Callback("ItemEnd"), store);
-        }
+        if (!endEffect && quest)
+            CallLuaFunctionWithDataStore(quest->Callback("ItemEnd"), nameOnly(name));
         if (frontEffectEndTime >= 0.0f)
             fadeTimer = frontEffectEndTime + 1.0f;
         visible = false;
@@ -168,7 +174,7 @@ void Item::SetVisible(bool show, bool now)
     } else if (!visible && show) {
         beginEffect = startStageEffects(beginEffects);
         beginTimer = beginTime;
-        if (beginEffects.empty() || now)
+        if (!beginEffect || now)
             visible = true;
     }
 }
@@ -181,23 +187,18 @@ IRect Item::Ward::GetRect()
 
 void Item::Ward::Draw()
 {
-    // A callback below may start the next quest: this one is then freed only after the drawing.
-    std::optional<Manager::Busy> busyNow;
-    if (item.quest)
-        busyNow.emplace(*item.quest);
     item.stageEffects.Draw();
+    // The callbacks wait for the quest's next update: the hall or the garden is walking its draw
+    // list now, and a script may start a quest or change items.
     if (fires(item.doneEffect, item.doneTimer)) {
         item.doneTimer = kParked;
         if (item.quest)
-            CallLuaFunctionWithDataStore(item.quest->Callback("ItemActivate"), namePair(item.name, item.usedItemName));
+            item.quest->QueueCallback("ItemActivate", namePair(item.name, item.usedItemName));
     }
     if (fires(item.endEffect, item.endTimer)) {
         item.endTimer = kParked;
-        if (item.quest) {
-            MyDataStore store;
-            store.setString("name", item.name);
-            CallLuaFunctionWithDataStore(item.quest->Callback("ItemEnd"), store);
-        }
+        if (item.quest)
+            item.quest->QueueCallback("ItemEnd", nameOnly(item.name));
     }
     if (fires(item.beginEffect, item.beginTimer)) {
         item.beginTimer = kParked;

@@ -14,6 +14,7 @@
 #include "Quests/QuestItem.h"
 #include "Quests/QuestRegistry.h"
 #include "Shell/GameState/GameInfo.h"
+#include "Shell/ScriptInterface/DataStoreCall.h"
 #include "Xml/Attributes.h"
 #include "Xml/TinyXml.h"
 
@@ -175,6 +176,9 @@ void Manager::Update(float dt)
     if (finished || ended)
         return;
     const Busy busyNow(*this);
+    runPendingCallbacks();
+    if (finished || ended)
+        return;
     updateHintClock(dt);
     updateTexts(dt);
     // By index: an item's update never changes the lists, but a copy would hide that mistake.
@@ -185,6 +189,25 @@ void Manager::Update(float dt)
     checkDeveloperKeys();
     dialogs->Update(dt);
     updateFlyHints(dt);
+}
+
+void Manager::QueueCallback(const char* suffix, const MyDataStore& store)
+{
+    if (!ended)
+        pendingCallbacks.push_back({Callback(suffix), store});
+}
+
+void Manager::runPendingCallbacks()
+{
+    std::vector<PendingCallback> due;
+    due.swap(pendingCallbacks);
+    for (const PendingCallback& call : due) {
+        // A callback that started another quest or finished this one: the rest belong to a quest
+        // that is over.
+        if (finished || ended)
+            return;
+        CallLuaFunctionWithDataStore(call.function, call.store);
+    }
 }
 
 // T reloads the quest texts, P takes the first item of the scene; both work without "DevMode".

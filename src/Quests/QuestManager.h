@@ -9,6 +9,7 @@
 
 #include "GUI/EffectsContainer.h"
 #include "Quests/QuestTextLine.h"
+#include "Shell/GameState/MyDataStore.h"
 #include "math/IPoint.h"
 
 class GardenObject;
@@ -65,6 +66,9 @@ public:
     ParticleEffect* AddEffect(const std::string& effectName, float x, float y);
     // The quest's script callback name + suffix.
     std::string Callback(const char* suffix) const { return name + suffix; }
+    // A callback asked for while the scenes draw: it runs at the start of the next update, so that a
+    // script that starts a quest or changes items never touches a draw list while it is walked.
+    void QueueCallback(const char* suffix, const MyDataStore& store);
 
     std::string name;
     bool finished = false;
@@ -86,10 +90,18 @@ public:
     int busy = 0;
     bool ended = false;
 
+    struct PendingCallback
+    {
+        std::string function;
+        MyDataStore store;
+    };
+    std::vector<PendingCallback> pendingCallbacks;
+
 private:
     void readNeeds(const TiXmlElement& quest);
     void sendEndMessages();
     void checkDeveloperKeys();
+    void runPendingCallbacks();
     bool taken();
     bool clickOpenArea(const IPoint& point);
     bool clickScene(const IPoint& point);

@@ -2,6 +2,10 @@
 // does nothing while none runs) or on the permanent items.
 #include "Quests/QuestManager.h"
 
+#include <set>
+
+#include "Core/Util/Log.h"
+
 #include "Quests/QuestItem.h"
 #include "Quests/QuestRegistry.h"
 #include "Shell/ScriptInterface/QuestScriptLink.h"
@@ -10,10 +14,17 @@ namespace Quest {
 
 namespace {
 
+// A name the running quest does not hold is logged once: a script may ask for it every frame.
 Item* runningItem(const std::string& itemName)
 {
     Manager* quest = runningQuest();
-    return quest ? quest->find(itemName) : nullptr;
+    if (!quest)
+        return nullptr;
+    Item* item = quest->find(itemName);
+    static std::set<std::string> reported;
+    if (!item && reported.insert(itemName).second)
+        logError("Quests", "quest \"" + quest->name + "\" has no item \"" + itemName + "\"; the script call does nothing");
+    return item;
 }
 
 class ScriptBridge : public QuestScriptLink
@@ -26,10 +37,10 @@ public:
         if (Manager* quest = runningQuest())
             quest->hintLocked = true;
     }
-    void CloseArea(bool value) override
+    void CloseArea(int lock) override
     {
         if (Manager* quest = runningQuest())
-            quest->CloseArea(value ? 1 : 0);
+            quest->CloseArea(lock);
     }
     void AddText(const std::string& id, const std::string& textId) override
     {

@@ -19,8 +19,20 @@ TEST_F(QuestTest, DemoQuestsStartCleanWithTheirPicturesSamplesAndEffects)
         EXPECT_TRUE(std::filesystem::exists(demoPath(picture))) << picture;
         textures.add(picture, 20, 20);
     }
-    for (const std::string& sample : matches(demoText("resources/quests.xml"), "path=\"(sounds/[^\"]+)\""))
+    const std::string resources = demoText("resources/quests.xml");
+    for (const std::string& sample : matches(resources, "path=\"(sounds/[^\"]+)\""))
         EXPECT_TRUE(std::filesystem::exists(demoPath(sample))) << sample;
+    // The hint button's pictures and sounds, and every text line the first quest's script shows.
+    const std::set<std::string> ids = matches(resources, "id=\"([^\"]+)\"");
+    for (const char* id : {"QuestRightPanel", "QuestHintBackground", "QuestHintFront", "HintFill", "ShowHint"})
+        EXPECT_EQ(ids.count(id), 1u) << id;
+    for (const std::string& picture : matches(resources, "path=\"([^\"/]+\\.png)\""))
+        EXPECT_TRUE(std::filesystem::exists(demoPath("estate/quests/" + picture))) << picture;
+    const std::string texts = demoText("texts/quests.xml");
+    const std::set<std::string> lines = matches(demoText("GameQuest1.lua"), "text = \"([^\"]+)\"");
+    EXPECT_GE(lines.size(), 3u);
+    for (const std::string& line : lines)
+        EXPECT_NE(texts.find(">" + line + "<"), std::string::npos) << line;
 
     EffectsLibrary::Clear();
     ASSERT_TRUE(EffectsLibrary::Load(demoPath("effects/quests.xml"), "Common"));
@@ -36,7 +48,8 @@ TEST_F(QuestTest, DemoQuestsStartCleanWithTheirPicturesSamplesAndEffects)
     for (const auto& entry : quest.items)
         kinds.insert(entry.second->kind);
     EXPECT_EQ(kinds.size(), 5u);
-    for (const char* effect : {"QuestPickItem", "QuestFlyEffect", "QuestUseFromArea", "QuestWrongUseFromArea"})
+    for (const char* effect : {"QuestPickItem", "QuestFlyEffect", "QuestUseFromArea", "QuestWrongUseFromArea",
+                               "QuestHintEffect", "QuestHintEndEffect"})
         EXPECT_NE(quest.AddEffect(effect, 0.0f, 0.0f), nullptr) << effect;
     quest.find("Wrench")->UserGet();
     run(quest, 1.2f);

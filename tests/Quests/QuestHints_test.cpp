@@ -1,4 +1,5 @@
-// The running quest's hint button (charge, tutorial offer, sparkles) and its text lines.
+// The running quest's hint button (charge, tutorial offer, sparkles), its text lines and the
+// script functions that reach its items.
 #include "Core/Screens/ScreenImpl.h"
 #include "Lua/Binding.h"
 #include "Shell/ScriptInterface/QuestScriptLink.h"
@@ -267,6 +268,38 @@ TEST_F(QuestHintTest, TextScriptFunctionsKeepOneLinePerAddAndChangeEveryLineOfTh
     quest.Update(0.1f);
     quest.Draw();
     EXPECT_EQ(quest.texts[1].DrawY(), 55.0f);
+}
+
+// Without a quest every function does nothing and answers 0 or false; with one, a name the quest
+// lacks does nothing and is logged once per name; "QuestCloseArea" with no open area is harmless.
+TEST_F(QuestHintTest, ItemFunctionsIgnoreAMissingQuestOrItem)
+{
+    const std::string everyCall =
+        "local v = vs{name='Ghost', need='Key'}; v:setBool('visible', true); v:setBool('work', true)\n"
+        "v:setInt('x', 5); v:setInt('y', 6)\n"
+        "QuestItemSetVisible(v); QuestItemSetWork(v); QuestItemSetPosition(v); QuestItemAddNeed(v)\n"
+        "QuestItemUserGet(v); QuestVelmerAddNeed(vs{need='Ghost'}); QuestLockHint()\n"
+        "answers = QuestItemGetX(v) .. ' ' .. QuestItemGetY(v) .. ' ' .. tostring(QuestTextExist(vs{id='a'}))\n";
+    ASSERT_EQ(luatest::runChunk(everyCall + "QuestCloseArea(1)"), "");
+    EXPECT_EQ(luatest::globalString("answers"), "0 0 false");
+
+    Quest::Manager& quest = start(kHintQuest);
+    calls();
+    ASSERT_EQ(luatest::runChunk(everyCall + everyCall + "QuestCloseArea(1)"), "");
+    EXPECT_EQ(luatest::globalString("answers"), "0 0 false");
+    EXPECT_EQ(calls(), Calls {});
+    EXPECT_EQ(quest.openArea, nullptr);
+    EXPECT_EQ(quest.velmerNeeds, (std::vector<std::string> {"Ghost", "Ghost"}));   // a need is only a name
+    const std::string text = log.text();
+    const std::string line = "has no item \"Ghost\"";
+    const std::size_t first = text.find(line);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(text.find(line, first + 1), std::string::npos) << "logged once";
+
+    // The known item answers, rounded halves away from zero.
+    quest.find("Key")->SetPosition(FPoint(10.5f, -10.5f));
+    ASSERT_EQ(luatest::runChunk("at = QuestItemGetX(vs{name='Key'}) .. ' ' .. QuestItemGetY(vs{name='Key'})"), "");
+    EXPECT_EQ(luatest::globalString("at"), "11 -11");
 }
 
 } // namespace

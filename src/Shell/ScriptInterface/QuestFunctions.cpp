@@ -58,42 +58,58 @@ void StartQuest(S name)
     CallLuaFunction((name + "Start").c_str());
 }
 
+// A function of one VariableSet, bound also without it: called with nothing, it reads every
+// argument as its kind's default, as a set without the entry does.
+template <auto Fn>
+Lua::Scope withSet(const char* name)
+{
+    return (def(name, Fn), def(name, [] { return Fn(VariableSet()); }));
+}
+
 Lua::Scope questTexts()
 {
-    return (def("QuestAddText", [](VariableSet v) { questScriptLink().AddText(v.getString("id"), v.getString("text")); }),
-            def("QuestChangeText", [](VariableSet v) { questScriptLink().ChangeText(v.getString("id"), v.getString("text")); }),
-            def("QuestRemoveText", [](VariableSet v) { questScriptLink().RemoveText(v.getString("id")); }),
-            def("QuestTextExist", [](VariableSet v) { return questScriptLink().TextExist(v.getString("id")); }));
+    return (withSet<+[](VariableSet v) { questScriptLink().AddText(v.getString("id"), v.getString("text")); }>("QuestAddText"),
+            withSet<+[](VariableSet v) { questScriptLink().ChangeText(v.getString("id"), v.getString("text")); }>("QuestChangeText"),
+            withSet<+[](VariableSet v) { questScriptLink().RemoveText(v.getString("id")); }>("QuestRemoveText"),
+            withSet<+[](VariableSet v) { return questScriptLink().TextExist(v.getString("id")); }>("QuestTextExist"));
 }
 
 Lua::Scope questItems()
 {
     return (def("QuestPermanentItemSetVisible", [](S name, bool visible) { questScriptLink().PermanentItemSetVisible(name, visible); }),
-            def("QuestItemGetY", [](VariableSet v) { return rounded(questScriptLink().ItemGetPosition(v.getString("name")).y); }),
-            def("QuestItemGetX", [](VariableSet v) { return rounded(questScriptLink().ItemGetPosition(v.getString("name")).x); }),
-            def("QuestItemSetWork", [](VariableSet v) { questScriptLink().ItemSetWork(v.getString("name"), v.getBool("work")); }),
-            def("QuestItemSetPosition", [](VariableSet v) {
+            def("QuestPermanentItemSetVisible", [](S name) { questScriptLink().PermanentItemSetVisible(name, false); }),
+            withSet<+[](VariableSet v) { return rounded(questScriptLink().ItemGetPosition(v.getString("name")).y); }>("QuestItemGetY"),
+            withSet<+[](VariableSet v) { return rounded(questScriptLink().ItemGetPosition(v.getString("name")).x); }>("QuestItemGetX"),
+            withSet<+[](VariableSet v) { questScriptLink().ItemSetWork(v.getString("name"), v.getBool("work")); }>("QuestItemSetWork"),
+            withSet<+[](VariableSet v) {
                 questScriptLink().ItemSetPosition(v.getString("name"), IPoint(v.getInt("x"), v.getInt("y")));
-            }),
-            def("QuestItemAddNeed", [](VariableSet v) { questScriptLink().ItemAddNeed(v.getString("name"), v.getString("need")); }),
-            def("QuestItemSetVisible", [](VariableSet v) {
+            }>("QuestItemSetPosition"),
+            withSet<+[](VariableSet v) { questScriptLink().ItemAddNeed(v.getString("name"), v.getString("need")); }>("QuestItemAddNeed"),
+            withSet<+[](VariableSet v) {
                 questScriptLink().ItemSetVisible(v.getString("name"), v.getBool("visible"), v.getBool("now"));
-            }),
-            def("QuestItemUserGet", [](VariableSet v) { questScriptLink().ItemUserGet(v.getString("name")); }),
-            def("QuestDogAddNeed", [](VariableSet v) { questScriptLink().DogAddNeed(v.getString("need")); }),
-            def("QuestVelmerAddNeed", [](VariableSet v) { questScriptLink().VelmerAddNeed(v.getString("need")); }));
+            }>("QuestItemSetVisible"),
+            withSet<+[](VariableSet v) { questScriptLink().ItemUserGet(v.getString("name")); }>("QuestItemUserGet"),
+            withSet<+[](VariableSet v) { questScriptLink().DogAddNeed(v.getString("need")); }>("QuestDogAddNeed"),
+            withSet<+[](VariableSet v) { questScriptLink().VelmerAddNeed(v.getString("need")); }>("QuestVelmerAddNeed"));
+}
+
+void closeArea(int lock)
+{
+    questScriptLink().CloseArea(lock);
+    Auvo::Manager::Instance().PlaySample("DisappearQuestGame3", false);
 }
 
 Lua::Scope questControl()
 {
+    // The lock is a number; older scripts pass a boolean.
     return (def("QuestLockHint", [] { questScriptLink().LockHint(); }),
-            def("QuestCloseArea", [](bool value) {
-                questScriptLink().CloseArea(value);
-                Auvo::Manager::Instance().PlaySample("DisappearQuestGame3", false);
-            }),
+            def("QuestCloseArea", [](int lock) { closeArea(lock); }),
+            def("QuestCloseArea", [](bool lock) { closeArea(lock ? 1 : 0); }),
+            def("QuestCloseArea", [] { closeArea(0); }),
             def("QuestSetLayer", [](S layer) { layerName() = layer; }),
             def("FinishQuest", [] { questScriptLink().FinishQuest(); }),
-            def("StartQuest", [](S quest) { StartQuest(quest); }));
+            def("StartQuest", [](S quest) { StartQuest(quest); }),
+            def("StartQuest", [] { StartQuest(""); }));
 }
 
 } // namespace

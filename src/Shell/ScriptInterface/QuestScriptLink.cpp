@@ -16,7 +16,7 @@ void questsUnavailable(const char* operation)
 void QuestScriptLink::CreateQuest(const TiXmlElement&) { questsUnavailable("CreateQuest"); }
 void QuestScriptLink::FinishQuest() { questsUnavailable("FinishQuest"); }
 void QuestScriptLink::LockHint() { questsUnavailable("LockHint"); }
-void QuestScriptLink::CloseArea(bool) { questsUnavailable("CloseArea"); }
+void QuestScriptLink::CloseArea(int) { questsUnavailable("CloseArea"); }
 void QuestScriptLink::AddText(const std::string&, const std::string&) { questsUnavailable("AddText"); }
 void QuestScriptLink::ChangeText(const std::string&, const std::string&) { questsUnavailable("ChangeText"); }
 void QuestScriptLink::RemoveText(const std::string&) { questsUnavailable("RemoveText"); }

@@ -16,7 +16,8 @@ public:
     virtual void CreateQuest(const TiXmlElement& quest);
     virtual void FinishQuest();
     virtual void LockHint();
-    virtual void CloseArea(bool value);
+    // A lock other than 0 keeps the area closed for good.
+    virtual void CloseArea(int lock);
     // Quest texts: id -> text resource id.
     virtual void AddText(const std::string& id, const std::string& textId);  // nothing when the id exists
     virtual void ChangeText(const std::string& id, const std::string& textId);

@@ -273,7 +273,10 @@ TEST_F(GameScriptInterface, QuestRows)
         {"StartQuest('Nope')", ""},
         {"FinishQuest()", "quests.FinishQuest()"},
         {"QuestLockHint()", "quests.LockHint()"},
-        {"QuestCloseArea(true)", "quests.CloseArea(true)"},
+        {"QuestCloseArea(1)", "quests.CloseArea(1)"},
+        {"QuestCloseArea(0)", "quests.CloseArea(0)"},
+        {"QuestCloseArea(true)", "quests.CloseArea(1)"},
+        {"QuestCloseArea()", "quests.CloseArea(0)"},
         {"QuestSetLayer('Garden')", ""},
         {"QuestAddText(vs{id = 't1', text = 'Txt'})", "quests.AddText(t1,Txt)"},
         {"QuestChangeText(vs{id = 't1', text = 'Txt2'})", "quests.ChangeText(t1,Txt2)"},
@@ -291,6 +294,17 @@ TEST_F(GameScriptInterface, QuestRows)
         {"QuestItemSetVisible(vs{name = 'key', visible = true})", "quests.ItemSetVisible(key,true,false)"},
         {"QuestItemUserGet(vs{name = 'key'})", "quests.ItemUserGet(key)"},
         {"QuestPermanentItemSetVisible('gate', true)", "quests.PermanentItemSetVisible(gate,true)"},
+        // Halves round away from zero.
+        {"r = QuestItemGetX(vs{name = 'half'})", "=> 11"},
+        {"r = QuestItemGetY(vs{name = 'half'})", "=> -11"},
+        // A missing argument reads as its kind's default.
+        {"QuestItemSetVisible(vs{name = 'key'})", "quests.ItemSetVisible(key,false,false)"},
+        {"QuestItemSetPosition(vs{name = 'key', x = 3})", "quests.ItemSetPosition(key,(3 0))"},
+        {"QuestItemAddNeed()", "quests.ItemAddNeed(,)"},
+        {"r = QuestTextExist()", "=> false"},
+        {"r = QuestItemGetX()", "=> -2"},
+        {"QuestPermanentItemSetVisible('gate')", "quests.PermanentItemSetVisible(gate,false)"},
+        {"StartQuest()", ""},
     });
     EXPECT_EQ(ScriptInterface::questItemLayer(), "Garden");
     EXPECT_TRUE(logged("GameQuests.xml has no quest \"Nope\""));

@@ -195,7 +195,7 @@ public:
     void CreateQuest(const TiXmlElement& q) override { record("quests", "CreateQuest", q.Attribute("name")); }
     void FinishQuest() override { record("quests", "FinishQuest"); }
     void LockHint() override { record("quests", "LockHint"); }
-    void CloseArea(bool v) override { record("quests", "CloseArea", v); }
+    void CloseArea(int v) override { record("quests", "CloseArea", v); }
     void AddText(const std::string& i, const std::string& t) override { record("quests", "AddText", i, t); }
     void ChangeText(const std::string& i, const std::string& t) override { record("quests", "ChangeText", i, t); }
     void RemoveText(const std::string& i) override { record("quests", "RemoveText", i); }
@@ -205,7 +205,10 @@ public:
     void ItemAddNeed(const std::string& i, const std::string& n) override { record("quests", "ItemAddNeed", i, n); }
     void ItemSetWork(const std::string& i, bool w) override { record("quests", "ItemSetWork", i, w); }
     void ItemSetPosition(const std::string& i, const IPoint& p) override { record("quests", "ItemSetPosition", i, p); }
-    FPoint ItemGetPosition(const std::string& i) override { return i == "key" ? FPoint(2.5f, -2.5f) : FPoint(-2.4f, 7.5f); }
+    FPoint ItemGetPosition(const std::string& i) override
+    {
+        return i == "key" ? FPoint(2.5f, -2.5f) : i == "half" ? FPoint(10.5f, -10.5f) : FPoint(-2.4f, 7.5f);
+    }
     void ItemSetVisible(const std::string& i, bool v, bool n) override { record("quests", "ItemSetVisible", i, v, n); }
     void ItemUserGet(const std::string& i) override { record("quests", "ItemUserGet", i); }
     void PermanentItemSetVisible(const std::string& i, bool v) override { record("quests", "PermanentItemSetVisible", i, v); }
