@@ -24,6 +24,8 @@ local shopButtonMessages = {
     Design = "StartDesignMode",
     Back = "BackButtonPress",
     Eye = "StartEyeMode",
+    -- The skip-history panel's button, shown during a phone call or a story movie.
+    SkipHistory = "SkipHistoryButtonPress",
 }
 
 -- "Play" is on the main menu's panel (to the estate) and on the estate's right panel (the next level).
@@ -74,10 +76,12 @@ function ShopOpenMainMenu()
     ShopLog("main menu")
 end
 
--- Back from a level: the shop refreshes its slots and money and asks "StartHall" for a story.
+-- Back from a level: the shop refreshes its slots and money and asks "StartHall" for a story; a
+-- story movie plays once the shop has taken it.
 function ShopAfterLevel()
     ShopLog("back from the level, cash " .. gameInfo:getLocalInt("Cash", 0))
     ShopSend("InitShop")
+    PlayStoryAfterLevel()
 end
 
 -- The next level is entered through the house plan: the scene and the shop come back under the
