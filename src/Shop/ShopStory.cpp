@@ -37,6 +37,14 @@ bool isQuestStart(const std::string& story)
     return kQuestStarts.count(story) > 0;
 }
 
+// The skip-history panel slides out with the story's end message to the shop. A panel already out
+// refuses the slide and would keep the message for its next slide: the next story's panel coming in
+// would end that story at once. It is not asked then; the caller decides what ends the story.
+bool slideSkipPanelOut(ShopPanelSet& panel, const Message& end, Shop* shop)
+{
+    return panel.GetState() != ShopPanelSet::Out && panel.Move("out", &end, shop);
+}
+
 // A row of the shop's message table that runs one of the story handlers.
 template <void (Shop::*Handler)(const Message&)>
 void runStoryRow(Shop& shop, const Message& message)
@@ -200,13 +208,15 @@ void Shop::storySkipHistoryButtonPress(const Message&)
     if (popupKind == kPhonePopup)
         butler().AcceptMessage(Message("ResetDialog"));
     const Message skipped("EndHistory", "skip");
-    skipHistoryPanel->Move("out", &skipped, this);
+    // Without the panel (a quest start's movie shows none) the skip ends the story at once.
+    if (!slideSkipPanelOut(*skipHistoryPanel, skipped, this))
+        AcceptMessage(skipped);
 }
 
 void Shop::storyEndHistoryMode(const Message&)
 {
     const Message ended("EndHistory");
-    const bool sliding = skipHistoryPanel->Move("out", &ended, this);
+    const bool sliding = slideSkipPanelOut(*skipHistoryPanel, ended, this);
     if (!sliding && popupKind == kStoryMoviePopup)
         AcceptMessage(ended);
     if (popupKind == kPhonePopup)

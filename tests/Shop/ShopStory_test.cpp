@@ -163,6 +163,32 @@ TEST_F(ShopStory, SkippingActsOnlyOnAPhoneCallOrAStoryMovie)
     EXPECT_EQ(access->mode(), Shop::EstateMode);
 }
 
+// An end with the skip panel already out (the shop's clearing sends one) must not stay with the
+// panel: the next story's panel coming in would end that story at once.
+TEST_F(ShopStory, AnEndWithTheSkipPanelOutLeavesNothingForTheNextStory)
+{
+    shop->AcceptMessage(Message("EndHistoryMode"));
+    startAfterLevel("mult", "Movie1");
+    for (int i = 0; i < 30; ++i)
+        access->skipHistoryPanel()->Update(0.05f);
+    EXPECT_EQ(access->skipHistoryPanel()->GetStateName(), "in");
+    EXPECT_EQ(access->popupKind(), 3);
+    EXPECT_TRUE(scripts.calls().empty());
+
+    // A skipped quest start's movie has no panel to slide: the skip ends it at once, and again
+    // nothing is left for the next story.
+    access->skipHistoryPanel()->SetState("out");
+    startAfterLevel("mult", "Quest1Start");
+    EXPECT_EQ(access->skipHistoryPanel()->GetStateName(), "out");
+    shop->AcceptMessage(Message("SkipHistoryButtonPress"));
+    EXPECT_EQ(scripts.calls(), (std::vector<std::string> {"AfterHistoryToQuest(Quest1Start)", "SkipHistory(Quest1Start)"}));
+    startAfterLevel("phone", "Call1");
+    for (int i = 0; i < 30; ++i)
+        access->skipHistoryPanel()->Update(0.05f);
+    EXPECT_EQ(access->popupKind(), 2);
+    EXPECT_EQ(scripts.calls().size(), 2u);
+}
+
 TEST_F(ShopStory, AQuestStartEndsInItsModeAndAQuestIsNotLeft)
 {
     access->mode() = Shop::PopupMode;
