@@ -205,8 +205,12 @@ void Shop::storySkipHistoryButtonPress(const Message&)
 {
     if (popupKind != kPhonePopup && popupKind != kStoryMoviePopup)
         return;
-    if (popupKind == kPhonePopup)
+    if (popupKind == kPhonePopup) {
+        // The cut call reports its end at once; the story still ends as skipped.
+        skippingStory = true;
         butler().AcceptMessage(Message("ResetDialog"));
+        skippingStory = false;
+    }
     const Message skipped("EndHistory", "skip");
     // Without the panel (a quest start's movie shows none) the skip ends the story at once.
     if (!slideSkipPanelOut(*skipHistoryPanel, skipped, this))
@@ -215,6 +219,8 @@ void Shop::storySkipHistoryButtonPress(const Message&)
 
 void Shop::storyEndHistoryMode(const Message&)
 {
+    if (skippingStory)
+        return;
     const Message ended("EndHistory");
     const bool sliding = slideSkipPanelOut(*skipHistoryPanel, ended, this);
     if (!sliding && popupKind == kStoryMoviePopup)

@@ -152,7 +152,12 @@ TEST_F(ShopStory, SkippingActsOnlyOnAPhoneCallOrAStoryMovie)
     EXPECT_TRUE(fakes.butler.calls.empty());
     EXPECT_TRUE(scripts.calls().empty());
 
-    // A skipped call: the butler hangs up and the panel's end message skips the story.
+    // A skipped call: the butler hangs up, reporting the call's end at once as he does, and the
+    // panel's end message skips the story.
+    fakes.butler.answer = [this](const Message& m) {
+        if (m.is("ResetDialog"))
+            shop->AcceptMessage(Message("EndHistoryMode"));
+    };
     startAfterLevel("phone", "Call1");
     access->skipHistoryPanel()->SetState("in");
     shop->AcceptMessage(Message("SkipHistoryButtonPress"));
