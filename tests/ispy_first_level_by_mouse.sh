@@ -77,7 +77,8 @@ while "ispy: level over" not in game.log:
     game.poll()
 print("orders served:", orders_seen)
 
-# Back in the shop: its tutorial, then the furniture's first variant.
+# Back in the shop: the newspaper of the story, its tutorial, then the furniture's first variant.
+game.newspaper_after_level()
 game.tutorial_after_first_level()
 print("tutorial done")
 game.buy(0, 3, 0, shop.icon_picture(0, 0)[24][24][:3])

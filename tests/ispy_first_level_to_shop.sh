@@ -12,7 +12,8 @@
 #    (the variant "Kitchen", which starts with "kitchen6");
 #  - while the game still runs, the saved game holds the progress (it is written at the hand-off,
 #    not only on quit) and the player's history file for "bufet2" exists;
-#  - the shop's tutorial after a first level is clicked through; a click on the estate row's first
+#  - the story's newspaper comes and is clicked away; the shop's tutorial after a first level is
+#    clicked through; a click on the estate row's first
 #    slot (the furniture) brings its variants in, a click on the first buys it; eye mode shows the
 #    hall without the panels, the furniture in its bought look (read back); the saved cash fell by
 #    the price and the purchase progress holds the variant's digit;
@@ -75,7 +76,8 @@ if os.path.exists(os.path.join(user_folder, "Log", "UN-0", "ho.txt")):
     shutil.copy(os.path.join(user_folder, "Log", "UN-0", "ho.txt"), os.path.join(work, "ho.txt"))
 print("history files:", " ".join(os.listdir(os.path.join(user_folder, "levels"))))
 
-# The shop's tutorial after a first level, then the furniture's first variant.
+# The newspaper the story brings after a first level, the shop's tutorial, then the furniture's first variant.
+game.newspaper_after_level()
 game.tutorial_after_first_level()
 game.buy(0, 3, 0, shop.icon_picture(0, 0)[24][24][:3])
 print("bought")
@@ -117,6 +119,7 @@ check_log_order \
     "Test keys end after: ISpy-level ends" \
     "ispy: level over, next Kitchen" \
     "shop: back from the level, cash " \
+    "history: after FirstNews" \
     "Tutorial: done after TrainAfterFirstLevel" \
     "shop: Eye in state 1" \
     "shop: Design in state 1" \

@@ -22,6 +22,10 @@ EYE = "165,30"
 DESIGN = "80,525"
 BACK = "80,570"
 LEVEL_START = "350,310"
+# The newspaper's page (320 x 240, resting in the screen's middle): its paper below the texts and
+# its masthead band (tools/demo pictures "#Newspaper").
+NEWSPAPER_PAPER = ((330, 390), (236, 228, 205))
+NEWSPAPER_MASTHEAD = ((300, 206), (40, 36, 30))
 
 
 def estate_slot(i):
@@ -172,6 +176,19 @@ class Game:
                 turn += 1
             time.sleep(0.1)
             self.poll()
+    def newspaper_page_shown(self, picture):
+        """True when the newspaper's page rests in the screen's middle."""
+        return all(self.near(picture, point, colour, 8) for point, colour in (NEWSPAPER_PAPER, NEWSPAPER_MASTHEAD))
+
+    def newspaper_after_level(self):
+        """The newspaper the story brings after a level: once its page rests (it comes 5 s after the
+        shop's return), a click on it sends it away; done when the script has heard the story's end.
+        Returns the screenshot that showed the page."""
+        self.wait_for("GetNewspaper ")
+        name = self.log.rsplit("GetNewspaper ", 1)[1].split("<", 1)[0].strip()
+        shown = self.shoot_until(self.newspaper_page_shown, "the newspaper's page")
+        self.press_until("400,300", "history: after " + name)
+        return shown
 
     def tutorial_after_first_level(self):
         """The shop's tutorial after a first level: a click goes on from each step, the aura step's

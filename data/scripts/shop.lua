@@ -25,6 +25,8 @@ local shopButtonMessages = {
     Back = "BackButtonPress",
     Eye = "StartEyeMode",
     ContinueEndGame = "ContinueEndGamePress",
+    -- The skip-history panel's button, shown during a phone call or a story movie.
+    SkipHistory = "SkipHistoryButtonPress",
 }
 
 -- The shop tutorial's skip button and its question's answers go to the shop as they came.
@@ -89,10 +91,12 @@ function ShopOpenMainMenu()
     ShopLog("main menu")
 end
 
--- Back from a level: the shop refreshes its slots and money and asks "StartHall" for a story.
+-- Back from a level: the shop refreshes its slots and money and asks "StartHall" for a story; a
+-- story movie plays once the shop has taken it.
 function ShopAfterLevel()
     ShopLog("back from the level, cash " .. gameInfo:getLocalInt("Cash", 0))
     ShopSend("InitShop")
+    PlayStoryAfterLevel()
 end
 
 -- The next level is entered through the house plan: the scene and the shop come back under the

@@ -4,6 +4,7 @@
 #include "Core/Screens/Cursor.h"
 #include "Core/Screens/GUIManager.h"
 #include "Core/Screens/Layer.h"
+#include "Core/Util/Log.h"
 #include "GUI/Widget.h"
 #include "Render/RenderDeviceInterface.h"
 #include "Render/Texture.h"
@@ -320,6 +321,8 @@ void Letter::finishClosing()
         hall().AcceptMessage(finished.closeMessage);
     toShop(Message("EndHistory"));
     hall().AcceptMessage(Message("FinishLetter", finished.name));
+    // The hall keeps no record of a letter's end: the log holds it for whoever follows the story.
+    Core::Log::instance().write("Letter: FinishLetter " + finished.name + " sent to the hall");
 }
 
 void Letter::MouseMove(const IPoint& point, Core::Cursor* cursor)

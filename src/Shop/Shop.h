@@ -340,6 +340,8 @@ private:
     std::string storyName;
     // The letter story named after a level (ShopStory.cpp).
     std::string letterStory;
+    // While a skip cuts the butler's call short, his report of the call's end is part of the skip.
+    bool skippingStory = false;
 
     // --- Panels and tips ------------------------------------------------------------------------
     // Premium edition only.

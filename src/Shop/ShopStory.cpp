@@ -37,6 +37,14 @@ bool isQuestStart(const std::string& story)
     return kQuestStarts.count(story) > 0;
 }
 
+// The skip-history panel slides out with the story's end message to the shop. A panel already out
+// refuses the slide and would keep the message for its next slide: the next story's panel coming in
+// would end that story at once. It is not asked then; the caller decides what ends the story.
+bool slideSkipPanelOut(ShopPanelSet& panel, const Message& end, Shop* shop)
+{
+    return panel.GetState() != ShopPanelSet::Out && panel.Move("out", &end, shop);
+}
+
 // A row of the shop's message table that runs one of the story handlers.
 template <void (Shop::*Handler)(const Message&)>
 void runStoryRow(Shop& shop, const Message& message)
@@ -197,16 +205,24 @@ void Shop::storySkipHistoryButtonPress(const Message&)
 {
     if (popupKind != kPhonePopup && popupKind != kStoryMoviePopup)
         return;
-    if (popupKind == kPhonePopup)
+    if (popupKind == kPhonePopup) {
+        // The cut call reports its end at once; the story still ends as skipped.
+        skippingStory = true;
         butler().AcceptMessage(Message("ResetDialog"));
+        skippingStory = false;
+    }
     const Message skipped("EndHistory", "skip");
-    skipHistoryPanel->Move("out", &skipped, this);
+    // Without the panel (a quest start's movie shows none) the skip ends the story at once.
+    if (!slideSkipPanelOut(*skipHistoryPanel, skipped, this))
+        AcceptMessage(skipped);
 }
 
 void Shop::storyEndHistoryMode(const Message&)
 {
+    if (skippingStory)
+        return;
     const Message ended("EndHistory");
-    const bool sliding = skipHistoryPanel->Move("out", &ended, this);
+    const bool sliding = slideSkipPanelOut(*skipHistoryPanel, ended, this);
     if (!sliding && popupKind == kStoryMoviePopup)
         AcceptMessage(ended);
     if (popupKind == kPhonePopup)

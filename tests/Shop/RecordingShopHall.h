@@ -8,6 +8,7 @@
 #include "Shop/ShopGarden.h"
 #include "Shop/ShopHall.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -95,7 +96,12 @@ class RecordingShopButler : public ShopButler
 {
 public:
     bool Exists() override { return exists; }
-    void AcceptMessage(const Message& m) override { calls.push_back("AcceptMessage " + m.getPublisher()); }
+    void AcceptMessage(const Message& m) override
+    {
+        calls.push_back("AcceptMessage " + m.getPublisher());
+        if (answer)
+            answer(m);
+    }
     IPoint GetPosition() override { return position; }
     void Wait(float seconds) override { calls.push_back("Wait " + std::to_string(seconds)); }
     void StartPhoneDialog(const std::string& name, float wait, bool placeAtRandom) override
@@ -106,6 +112,8 @@ public:
     std::vector<std::string> calls;
     bool exists = true;
     IPoint position;
+    // What the butler does with a message at once, as the real one reports a cut call's end.
+    std::function<void(const Message&)> answer;
 };
 
 // The calls of every dialogue list made by one factory, in order, prefixed with the file loaded.

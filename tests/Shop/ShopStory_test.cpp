@@ -152,7 +152,12 @@ TEST_F(ShopStory, SkippingActsOnlyOnAPhoneCallOrAStoryMovie)
     EXPECT_TRUE(fakes.butler.calls.empty());
     EXPECT_TRUE(scripts.calls().empty());
 
-    // A skipped call: the butler hangs up and the panel's end message skips the story.
+    // A skipped call: the butler hangs up, reporting the call's end at once as he does, and the
+    // panel's end message skips the story.
+    fakes.butler.answer = [this](const Message& m) {
+        if (m.is("ResetDialog"))
+            shop->AcceptMessage(Message("EndHistoryMode"));
+    };
     startAfterLevel("phone", "Call1");
     access->skipHistoryPanel()->SetState("in");
     shop->AcceptMessage(Message("SkipHistoryButtonPress"));
@@ -161,6 +166,32 @@ TEST_F(ShopStory, SkippingActsOnlyOnAPhoneCallOrAStoryMovie)
         access->skipHistoryPanel()->Update(0.05f);
     EXPECT_EQ(scripts.calls(), (std::vector<std::string> {"AfterHistoryToQuest(Call1)", "SkipHistory(Call1)"}));
     EXPECT_EQ(access->mode(), Shop::EstateMode);
+}
+
+// An end with the skip panel already out (the shop's clearing sends one) must not stay with the
+// panel: the next story's panel coming in would end that story at once.
+TEST_F(ShopStory, AnEndWithTheSkipPanelOutLeavesNothingForTheNextStory)
+{
+    shop->AcceptMessage(Message("EndHistoryMode"));
+    startAfterLevel("mult", "Movie1");
+    for (int i = 0; i < 30; ++i)
+        access->skipHistoryPanel()->Update(0.05f);
+    EXPECT_EQ(access->skipHistoryPanel()->GetStateName(), "in");
+    EXPECT_EQ(access->popupKind(), 3);
+    EXPECT_TRUE(scripts.calls().empty());
+
+    // A skipped quest start's movie has no panel to slide: the skip ends it at once, and again
+    // nothing is left for the next story.
+    access->skipHistoryPanel()->SetState("out");
+    startAfterLevel("mult", "Quest1Start");
+    EXPECT_EQ(access->skipHistoryPanel()->GetStateName(), "out");
+    shop->AcceptMessage(Message("SkipHistoryButtonPress"));
+    EXPECT_EQ(scripts.calls(), (std::vector<std::string> {"AfterHistoryToQuest(Quest1Start)", "SkipHistory(Quest1Start)"}));
+    startAfterLevel("phone", "Call1");
+    for (int i = 0; i < 30; ++i)
+        access->skipHistoryPanel()->Update(0.05f);
+    EXPECT_EQ(access->popupKind(), 2);
+    EXPECT_EQ(scripts.calls().size(), 2u);
 }
 
 TEST_F(ShopStory, AQuestStartEndsInItsModeAndAQuestIsNotLeft)

@@ -1,0 +1,110 @@
+#!/bin/sh
+# The story's newspaper after a new player's first level, on a fresh user folder with "DevMode":
+#  - the road to the first level (tests/shop_road.py); the typed "+" serves every customer and clicks
+#    on the seats collect their money, until the level ends and the shop returns;
+#  - the demo's story names the newspaper "FirstNews": right after the shop's return the hall is
+#    neither dimmed nor covered by the page (read back); the page rests in the screen's middle no
+#    sooner than 5 s later, and the screen around it is dimmed (read back);
+#  - a click on the page sends it away: the log shows, in order, "UnFadeGarden" and
+#    "EndHistoryToQuest" from the page, its "EndHistory" once it has flown out, and the script's
+#    "AfterHistory" with the issue's name.
+set -u
+GAME=$1
+ROOT=$2
+. "$ROOT/tests/game_test_lib.sh"
+need_python3
+
+printf '\ngameInfo:setBool("DevMode", true)\n' >>"$DATA/start.lua"
+KEYS="=+"
+for _ in $(seq 2 6000); do KEYS="$KEYS;=+"; done
+export QD_TEST_KEYS="0:$KEYS"
+export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
+: >"$QD_TEST_CLICK_FEED"
+
+start_game
+python3 - "$ROOT" "$LOG" "$QD_TEST_CLICK_FEED" "$PID" "$WORK" >"$WORK/player.txt" 2>&1 <<'PY'
+import os, shutil, sys, time
+root, log_path, feed_path, pid, work = sys.argv[1:6]
+sys.path.insert(0, os.path.join(root, "tests"))
+import shop_road
+
+game = shop_road.Game(root, log_path, feed_path, work, int(pid), 780)
+game.menu_to_level()
+game.feed("keys")
+seats = ["102,470", "102,320", "102,170"]
+turn = 0
+while "GetNewspaper FirstNews" not in game.log:
+    game.check_running("the newspaper after the level")
+    if game.taken():
+        game.click(seats[turn % 3])
+        turn += 1
+    time.sleep(0.1)
+    game.poll()
+returned = time.time()
+game.feed("nokeys")
+game.wait_taken()
+
+
+def brightness(picture):
+    """The mean of the hall left of the page (window x 20..219, y 120..479), panels and page aside."""
+    width, height, channels, rows = picture
+    total = 0
+    for y in range(120, 480, 4):
+        row = rows[y]
+        for x in range(20, 220, 4):
+            total += sum(row[x * channels:x * channels + 3])
+    return total / (90 * 50 * 3)
+
+
+path, before = game.shot()
+taken = time.time() - returned
+if taken > 4.0:
+    sys.exit("the machine took %.1f s for a screenshot: the page's delay cannot be told" % taken)
+if game.newspaper_page_shown(before):
+    sys.exit("the page is there at once")
+shutil.copy(path, os.path.join(work, "returned.png"))
+shown = game.shoot_until(game.newspaper_page_shown, "the newspaper's page")
+after = time.time() - returned
+shutil.copy(shown, os.path.join(work, "page.png"))
+print("the page rests %.1f s after the shop's return" % after)
+# Game time runs no faster than the clock: the page cannot rest before its 5 s delay.
+if after < 4.9:
+    sys.exit("the page came %.1f s after the shop's return" % after)
+# The dim comes in over 2 s from the same moment: the page waits for its click meanwhile.
+time.sleep(2.5)
+path, dimmed = game.shot()
+shutil.copy(path, os.path.join(work, "dimmed.png"))
+if not game.newspaper_page_shown(dimmed):
+    sys.exit("the page went before it was clicked")
+ratio = brightness(dimmed) / max(brightness(before), 1.0)
+print("the hall's brightness under the dim: %.2f of before" % ratio)
+if ratio > 0.8:
+    sys.exit("the screen around the page is not dimmed (%.2f of before)" % ratio)
+game.press_until("400,300", "history: after FirstNews")
+print("the page is gone")
+PY
+DROVE=$?
+stop_game
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+[ "$DROVE" -eq 0 ] || fail "the player stopped: $(tail -n 1 "$WORK/player.txt")"
+cat "$WORK/player.txt"
+
+# The shop's own "EndHistory" ends its line ("EndHistoryMode" and "EndHistoryToQuest" are others).
+check_log_order \
+    "menu: new player Player 1" \
+    "ispy: level begins" \
+    "ispy: level over" \
+    "shop: StartHall 2" \
+    "GetNewspaper FirstNews" \
+    "Shop: UnFadeGarden" \
+    "Shop: EndHistoryToQuest" \
+    "Shop: EndHistory</" \
+    "history: after FirstNews" \
+    "Application shutdown!"
+# With "DevMode" the loading screen asks for the debug layer "DebugLayer", which the demo does not
+# define: that one error line is expected.
+ERRORS=$(grep -oF "ERROR" "$LOG" 2>/dev/null | wc -l)
+[ "$ERRORS" -gt "$(grep -oF "DebugLayer" "$LOG" 2>/dev/null | wc -l)" ] && fail "log.htm has error lines"
+
+[ "$FAILED" -eq 0 ] || fail_with_output
+exit 0
