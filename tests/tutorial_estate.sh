@@ -78,6 +78,7 @@ game.play_level_by_keys()
 game.wait_for("shop: back from the level, cash ")
 earned = re.search(r"shop: back from the level, cash (\d+)", game.log).group(1)
 print("earned", earned)
+game.newspaper_after_level()
 game.wait_for("Tutorial: step TrainAfterFirstLevel1 shown")
 # The text inside the window's frame (window pixels 330..615, 143..262 for the step at (200, 330)):
 # "... earned you $<money>." in place of "$#MONEY#.".
