@@ -57,15 +57,7 @@ hall = shop_road.load_tool(root, "make-hall-data")
 
 game.menu_to_level()
 game.feed("keys until ISpy-level ends")
-seats = ["102,470", "102,320", "102,170"]
-turn = 0
-while "ispy: level over" not in game.log:
-    game.check_running("the level's end")
-    if game.taken():
-        game.click(seats[turn % 3])
-        turn += 1
-    time.sleep(0.1)
-    game.poll()
+game.play_level_by_keys()
 # The hand-off saves at once: the saved game and the statistics table as the shop returns.
 for _ in range(100):
     if 'name="LevelNumber" type="int" value="1"' in open(saved, encoding="utf-8", errors="replace").read():
