@@ -50,7 +50,10 @@ void HelpWindow::AcceptMessage(const Message& message)
         if (notLoadedYet) {
             notLoadedYet = false;
             AcceptMessage(Message("LoadSettings")); // ends with "Init" when it loads
-            return;
+            // Without its content the window still shows (empty), so that a click can close it and
+            // its layer: left hidden, it would take no click and its layer would never leave.
+            if (mode == Shown)
+                return;
         }
         overlayAlpha = 0.0f;
         mode = Shown;
@@ -147,7 +150,8 @@ void HelpWindow::Update(float dt)
         step.Update(dt);
     const bool anyFinished =
         std::any_of(steps.begin(), steps.end(), [](const HelpFade& step) { return step.isFinished(); });
-    if (anyFinished && mode == Closing) {
+    // With no steps nothing can finish popping out: closing ends at once.
+    if (mode == Closing && (anyFinished || steps.empty())) {
         mode = Hidden;
         Core::MessageManagerImpl::putMessage(Message("HelpWindow", "hidden"));
         clearHoverBelow();

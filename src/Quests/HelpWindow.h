@@ -6,6 +6,8 @@
 // Hidden → "Init" → shown (the darkening fades in over a third of a second, the steps pop in) →
 // click → closing ("HelpWindow" "press" to the top layer; the darkening fades out) → the script's
 // "Hide" pops the steps out → the first finished step ends it: hidden, "HelpWindow" "hidden" posted.
+// A window without steps (its layer missing from the file) shows nothing but the click's cycle, and its
+// closing ends at once.
 #include "GUI/Widget.h"
 #include "Quests/HelpFade.h"
 #include "Quests/HelpShade.h"

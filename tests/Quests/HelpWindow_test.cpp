@@ -238,19 +238,22 @@ TEST_F(HelpWindowTest, ShowClickHideAndHiddenAreReportedOnce)
     EXPECT_TRUE(window->getShade().getRectangles().empty());
 }
 
-TEST_F(HelpWindowTest, WithoutItsLayerInTheFileTheFirstInitShowsNothing)
+TEST_F(HelpWindowTest, WithoutItsLayerInTheFileAClickStillClosesTheWindow)
 {
     for (const char* text : {"", "<Help><Layer name='Other'/>", "<Help><Layer name='Other'/></Help>"}) {
         auto fresh = gamewidgets::make<HelpWindow>("<HelpWindow name='Help'/>");
         fresh->setLayerName(kHelpLayer);
         filetest::writeFile(HelpWindow::kSettingsFile, text);
         fresh->AcceptMessage(Message("Init"));
-        EXPECT_EQ(fresh->getMode(), HelpWindow::Hidden) << text;
-        // Later ones only show the window: no steps, no darkening.
-        fresh->AcceptMessage(Message("Init"));
+        // Shown with no steps and no darkening: hidden, it would take no click and trap its layer.
         EXPECT_EQ(fresh->getMode(), HelpWindow::Shown) << text;
         EXPECT_TRUE(fresh->getSteps().empty());
         EXPECT_TRUE(fresh->getShade().getPieces().empty());
+        EXPECT_TRUE(fresh->MouseDown(IPoint(10, 10)));
+        fresh->AcceptMessage(Message("Hide"));
+        fresh->Update(0.05f);
+        EXPECT_EQ(fresh->getMode(), HelpWindow::Hidden) << text;
+        EXPECT_EQ(takeMessages(), (std::vector<std::string>{"HelpWindow press", "HelpWindow hidden"})) << text;
     }
 }
 
