@@ -1,6 +1,8 @@
 // The running quest: starting, ending, the per-frame update and the drawing.
 #include "Quests/QuestManager.h"
 
+#include <algorithm>
+
 #include "Characters/DialogContainer.h"
 #include "Core/App/InputState.h"
 #include "Core/Screens/GUIManager.h"
@@ -186,9 +188,25 @@ void Manager::Update(float dt)
         sceneItems[i]->Update(dt);
     for (std::size_t i = 0; i < panelItems.size(); ++i)
         panelItems[i]->Update(dt);
+    updateInsideItems(dt);
     checkDeveloperKeys();
     dialogs->Update(dt);
     updateFlyHints(dt);
+}
+
+// The items waiting inside the open area are in neither list: without this their done, begin and
+// end timers would never run out while the close-up shows them, and "ItemActivate" of an item used
+// there would never come.
+void Manager::updateInsideItems(float dt)
+{
+    if (!openArea)
+        return;
+    for (const std::string& insideName : openArea->insideNames) {
+        Item* item = find(insideName);
+        if (item && std::find(panelItems.begin(), panelItems.end(), item) == panelItems.end() &&
+            std::find(sceneItems.begin(), sceneItems.end(), item) == sceneItems.end())
+            item->Update(dt);
+    }
 }
 
 void Manager::QueueCallback(const char* suffix, const MyDataStore& store)

@@ -102,6 +102,7 @@ private:
     void sendEndMessages();
     void checkDeveloperKeys();
     void runPendingCallbacks();
+    void updateInsideItems(float dt);
     bool taken();
     bool clickOpenArea(const IPoint& point);
     bool clickScene(const IPoint& point);

@@ -253,6 +253,33 @@ TEST_F(QuestItemUseTest, InsideItemsFollowTheAreasPath)
     EXPECT_EQ(scenetest::placedPictures(recorder), Calls {"part (405 217) 255 0"});
 }
 
+// A plain item used inside the open area gets its delayed "ItemActivate" too, though it waits in
+// neither the scene's nor the panel's list.
+TEST_F(QuestItemUseTest, InsideItemUsedInTheOpenAreaReportsAfterItsDoneTime)
+{
+    Quest::Manager& quest = start("<quest name=\"Quest1\">"
+                                  "<item name=\"Box\" type=\"area\" texture=\"box\" x=\"300\" y=\"300\">"
+                                  "<subitem name=\"Lamp\"/>"
+                                  "<Spline><Node x=\"0\" y=\"0\" alpha=\"1\" scale=\"1\"/>"
+                                  "<Node x=\"0\" y=\"0\" alpha=\"1\" scale=\"1\"/></Spline></item>"
+                                  "<item name=\"Lamp\" texture=\"part\" x=\"500\" y=\"100\">"
+                                  "<DoneEffect name=\"Sparkle\" time=\"0.3\"/></item>"
+                                  "</quest>");
+    Item& box = *quest.find("Box");
+    ASSERT_TRUE(quest.MouseDown(IPoint(300, 300)));
+    ASSERT_EQ(quest.openArea, &box);
+    run(quest, 0.6f);
+    calls();
+    ASSERT_TRUE(quest.MouseDown(IPoint(500, 100)));
+    EXPECT_EQ(calls(), (Calls {"Quest1ItemMouseDown(Lamp)", "Quest1AtOnceItemActivate({Lamp,})"}));
+    for (int frame = 0; frame < 10; ++frame) {
+        quest.Update(0.05f);
+        box.DrawArea();
+    }
+    quest.Update(0.05f);
+    EXPECT_EQ(calls(), Calls {"Quest1ItemActivate({Lamp,})"});
+}
+
 // An "ItemActivate" that starts the next quest runs from the old quest's update, after the hall has
 // drawn; the old quest's remaining callbacks are dropped and it is freed at the new one's update.
 TEST_F(QuestItemUseTest, ItemActivateThatStartsAQuestRunsCleanlyAfterTheDrawing)

@@ -76,20 +76,26 @@ protected:
     {
         luatest::openHost();
         lua_State* L = Lua::mainState;
-        lua_getglobal(L, "GetPers");
-        const bool registered = !lua_isnil(L, -1);
-        lua_pop(L, 1);
-        if (!registered) {
-            // The engine's interface is in already (openHost): the game's parts go in around it.
-            lua_getglobal(L, "DataStore");
-            const bool classes = !lua_isnil(L, -1);
+        // The engine's interface is in already (openHost): the game's parts go in around it. Other
+        // suites register some groups on the shared state, so each group goes in when it is missing.
+        const auto missing = [L](const char* global) {
+            lua_getglobal(L, global);
+            const bool absent = lua_isnil(L, -1);
             lua_pop(L, 1);
-            if (!classes)
-                GameState::RegisterClasses(L);
-            Lua::module(L)[(ScriptInterface::CharacterFunctions(), ScriptInterface::EstateFunctions(),
-                            ScriptInterface::UtilityFunctions(), ScriptInterface::PeopleParentClass(),
-                            ScriptInterface::QuestFunctions())];
-        }
+            return absent;
+        };
+        if (missing("DataStore"))
+            GameState::RegisterClasses(L);
+        if (missing("GetPers"))
+            Lua::module(L)[ScriptInterface::CharacterFunctions()];
+        if (missing("IsRain"))
+            Lua::module(L)[ScriptInterface::EstateFunctions()];
+        if (missing("Div"))
+            Lua::module(L)[ScriptInterface::UtilityFunctions()];
+        if (missing("PeopleParent"))
+            Lua::module(L)[ScriptInterface::PeopleParentClass()];
+        if (missing("QuestAddText"))
+            Lua::module(L)[ScriptInterface::QuestFunctions()];
         gameInfo.setSaveFolder(folder.path().string() + "/");
         gameInfo.AddNewPlayer("Tester");
         gameInfo.SetGardenProgress("01000000000000000000");
