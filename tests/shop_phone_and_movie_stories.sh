@@ -1,0 +1,84 @@
+#!/bin/sh
+# The demo's stories after the third and the fourth level, in two runs on a fresh user folder with
+# "DevMode" (the hall under the shop, a player with one purchase so that no welcome tutorial waits
+# first); a script sets the level count and sends the shop's refresh after a level (ShopAfterLevel):
+#  1. after the third level the butler takes the collector's call "PhoneCollector" and the shop's
+#     skip-history panel comes in; a click on its button skips the call: the shop gets
+#     "SkipHistoryButtonPress" and the script's "SkipHistory" gets the call's name;
+#  2. after the fourth level the story movie "CollectorMovie" plays on the movie screen over the
+#     shop; its end closes the screen and ends the shop's story: "EndHistoryMode", then the
+#     script's "AfterHistory" with the movie's name, and the shop is back in the estate.
+set -u
+GAME=$1
+ROOT=$2
+. "$ROOT/tests/game_test_lib.sh"
+need_python3
+
+cat >>"$DATA/start.lua" <<'LUA'
+gameInfo:setBool("DevMode", true)
+GUI:LoadLayers("layers/hall.xml")
+gameInfo:AddNewPlayer("Listener")
+gameInfo:setActivePlayer("Listener")
+gameInfo:SetGardenProgress("10000000000000000000")
+GUI:getLayer("Hall"):getWidget("Hall"):AcceptMessage(Message("LoadHall"))
+Screen:pushLayer("Hall")
+Screen:pushLayer("Shop")
+ShopSend("SetShopMode")
+LUA
+export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
+
+# Plays the story after level $1 with the Python steps $2 (given game, a shop_road.Game).
+story_after_level() {
+    : >"$QD_TEST_CLICK_FEED"
+    rm -rf "$XDG_DATA_HOME/Quorvel Entertainment"
+    export QD_TEST_LUA="30:gameInfo:setLocalInt(\"AbsoluteLevelNumber\", $1) ShopAfterLevel()"
+    start_game
+    python3 - "$ROOT" "$LOG" "$QD_TEST_CLICK_FEED" "$PID" "$WORK" "$2" >"$WORK/story$1.txt" 2>&1 <<'PY'
+import os, sys
+root, log_path, feed_path, pid, work, steps = sys.argv[1:7]
+sys.path.insert(0, os.path.join(root, "tests"))
+import shop_road
+game = shop_road.Game(root, log_path, feed_path, work, int(pid), 300)
+exec(steps)
+PY
+    DROVE=$?
+    stop_game
+    cp "$LOG" "$WORK/log$1.htm" 2>/dev/null
+    [ "$STATUS" -eq 0 ] || fail "level $1: exit status $STATUS"
+    [ "$DROVE" -eq 0 ] || fail "level $1: the player stopped: $(tail -n 1 "$WORK/story$1.txt")"
+    grep -qF "ERROR" "$LOG" && { grep -F "ERROR" "$LOG" | head -5; fail "level $1: log.htm has error lines"; }
+}
+
+# 1. The call: the skip-history panel's button (the panel in at (660, 20), y up; its button's middle
+# 60, 30 into it) is pressed until the script hears the skip.
+story_after_level 3 '
+game.wait_for("StartPhone PhoneCollector")
+game.press_until("720,550", "history: skipped PhoneCollector", retry=3.0)
+'
+check_log_order \
+    "shop: StartHall " \
+    "StartPhone PhoneCollector" \
+    "shop: SkipHistory in state" \
+    "Shop: SkipHistoryButtonPress" \
+    "Shop: EndHistory skip" \
+    "history: skipped PhoneCollector" \
+    "Application shutdown!"
+
+# 2. The movie: nothing is clicked; the clip (9 s) and its closing photo end it.
+story_after_level 4 '
+game.wait_for("demo: story movie CollectorMovie")
+game.wait_for("history: after CollectorMovie")
+'
+check_log_order \
+    "shop: StartHall " \
+    "StartMult CollectorMovie" \
+    "demo: story movie CollectorMovie" \
+    "demo: movie started" \
+    "demo: movie Finished" \
+    "demo: story movie CollectorMovie ends: EndHistoryMode" \
+    "history: after CollectorMovie" \
+    "Application shutdown!"
+grep -qF "history: skipped CollectorMovie" "$LOG" && fail "the movie's own end counted as a skip"
+
+[ "$FAILED" -eq 0 ] || fail_with_output
+exit 0
