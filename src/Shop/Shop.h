@@ -12,7 +12,9 @@
 //
 // The work is split over files: Shop.cpp (construction, settings, panels, modes' panels, tutorial
 // hooks), ShopUpdate.cpp, ShopDrawing.cpp, ShopQueries.cpp, ShopMessages.cpp (the message table
-// and the refresh after a level), ShopTransitions.cpp (mode changes by sliding panels), and the
+// and the refresh after a level), ShopTransitions.cpp (mode changes by sliding panels),
+// ShopEndGame.cpp, ShopTutorial.cpp and ShopHelp.cpp (the end of the game, the tutorial's and the
+// help mode's messages), ShopQuest.cpp (quest mode and its drawing), and the
 // mouse in ShopInput.cpp (with the variant choice and buying in ShopBuying.cpp and the design row in
 // ShopDesignRow.cpp).
 #include <functional>

@@ -4,6 +4,7 @@
 // The end game's start (every purchase bought) is in EnterModePanels, its minute in the update.
 #include "Shop/Shop.h"
 
+#include "Core/Util/Log.h"
 #include "Lua/CallLuaFunction.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shop/ShopPanelSet.h"
@@ -63,6 +64,13 @@ void Shop::inEndGamePanel()
 
 void Shop::continueEndGamePress()
 {
+    // The button can be pressed again while its panel slides away, and the minute may have
+    // started the credits already: they start once.
+    const ShopPanelSet::State panel = endGamePanel->GetState();
+    if (endGameStep == 2 && (panel == ShopPanelSet::GoingOut || panel == ShopPanelSet::Out)) {
+        logMessage("Shop: the credits have started already; \"ContinueEndGamePress\" is ignored");
+        return;
+    }
     hall().FinishRain();
     gameInfo.setLocalBool("QueryResetGame", true);
     CallLuaFunction("StartCreditsFunc");

@@ -56,7 +56,8 @@ TEST_F(ShopEndGame, EverythingBoughtRunsDialogueEyesPanelContinueAndCreditsOnce)
     EXPECT_EQ(access->endGamePanel()->GetState(), ShopPanelSet::GoingOut);
     EXPECT_TRUE(gameInfo.getLocalBool("QueryResetGame", false));
     EXPECT_EQ(std::count(fakes.hall.calls.begin(), fakes.hall.calls.end(), "FinishRain"), 1);
-    // The minute that follows starts nothing more.
+    // A second press while the panel leaves and the minute that follows start nothing more.
+    send("ContinueEndGamePress");
     for (int i = 0; i < 70; ++i)
         shop->Update(1.0f);
     EXPECT_EQ(std::count(fakes.hall.calls.begin(), fakes.hall.calls.end(), "FinishRain"), 1);
