@@ -15,6 +15,7 @@ ROOT=$2
 need_python3
 
 printf '\ngameInfo:setBool("DevMode", true)\n' >>"$DATA/start.lua"
+# The serving "+", typed from the feed's "keys until" on: the game stops it at the level's end line.
 KEYS="=+"
 for _ in $(seq 2 6000); do KEYS="$KEYS;=+"; done
 export QD_TEST_KEYS="0:$KEYS"
@@ -30,18 +31,10 @@ import shop_road
 
 game = shop_road.Game(root, log_path, feed_path, work, int(pid), 780)
 game.menu_to_level()
-game.feed("keys")
-seats = ["102,470", "102,320", "102,170"]
-turn = 0
-while "GetNewspaper FirstNews" not in game.log:
-    game.check_running("the newspaper after the level")
-    if game.taken():
-        game.click(seats[turn % 3])
-        turn += 1
-    time.sleep(0.1)
-    game.poll()
+game.feed("keys until ISpy-level ends")
+game.play_level_by_keys()
+game.wait_for("GetNewspaper FirstNews")
 returned = time.time()
-game.feed("nokeys")
 game.wait_taken()
 
 

@@ -176,6 +176,7 @@ class Game:
                 turn += 1
             time.sleep(0.1)
             self.poll()
+
     def newspaper_page_shown(self, picture):
         """True when the newspaper's page rests in the screen's middle."""
         return all(self.near(picture, point, colour, 8) for point, colour in (NEWSPAPER_PAPER, NEWSPAPER_MASTHEAD))
