@@ -45,14 +45,6 @@ void sendToWidget(const std::string& layerName, const std::string& widgetName, c
         widget->AcceptMessage(message);
 }
 
-// Runs one script file inside a protected call (the host's file runner leaves a runtime error to
-// the enclosing protected call; without one the process would end).
-int runFileProtected(lua_State* L)
-{
-    Lua::DoFile(lua_tostring(L, 1));
-    return 0;
-}
-
 } // namespace
 
 MyApplication::MyApplication(bool fullScreen) : Core::Application(nullptr, 0, fullScreen, nullptr)
@@ -242,14 +234,8 @@ std::vector<std::string> MyApplication::gameScriptOrder(bool screensaver, const 
 void MyApplication::runScripts(const std::vector<std::string>& files)
 {
     for (const std::string& file : files) {
-        std::lock_guard<std::recursive_mutex> lock(Lua::scriptLock);
-        lua_State* L = Lua::currentState;
-        lua_pushcfunction(L, &runFileProtected);
-        lua_pushstring(L, file.c_str());
-        if (!Lua::ProtectedCall(L, 1, 0)) {
-            lua_pop(L, 1);
+        if (!Lua::DoFile(file))
             logError("LUA", "Script " + file + " failed; loading goes on");
-        }
     }
 }
 

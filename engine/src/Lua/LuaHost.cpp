@@ -140,21 +140,23 @@ bool LoadFile(lua_State* L, const std::string& path)
     return luaL_loadbuffer(L, bytes.data(), bytes.size(), chunkName.c_str()) == 0;
 }
 
-void DoFile(const std::string& path)
+bool DoFile(const std::string& path)
 {
     std::lock_guard<std::recursive_mutex> lock(scriptLock);
     lua_State* L = currentState;
     if (!LoadFile(L, path)) {
         ReportError(L, "LUA: Compile error. File: " + path);
         lua_pop(L, 1);
-        return;
+        return false;
     }
     // Protected: a script that fails while it runs is reported (error and the stack where it failed)
     // and the game goes on, whether the file was run by the engine or by another script.
     if (!ProtectedCall(L, 0, 0)) {
         lua_pop(L, 1);
         Print("LUA: Runtime error. File: " + path);
+        return false;
     }
+    return true;
 }
 
 void DoString(const std::string& text)

@@ -28,8 +28,9 @@ void Init();
 
 // Loads and runs a script file (packs first, then the language folder, then the plain path). A file
 // that is missing or does not compile is reported and skipped; a runtime error is reported (error
-// text, stack dump, then "LUA: Runtime error. File: " and the path) and the call returns.
-void DoFile(const std::string& path);
+// text, stack dump, then "LUA: Runtime error. File: " and the path) and the call returns. Answers
+// whether the file ran to its end.
+bool DoFile(const std::string& path);
 // Loads a script file the same way without running it: pushes the compiled chunk and answers true,
 // or pushes the error text and answers false.
 bool LoadFile(lua_State* L, const std::string& path);
