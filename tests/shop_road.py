@@ -195,7 +195,9 @@ class Game:
         """The shop's tutorial after a first level: a click goes on from each step, the aura step's
         light is clicked; it ends with the step file's hide function."""
         aura = "380,392"  # the light "TutorialAura" (160 x 96) at (300, 160), y up
-        answered = before = self.log.count("Tutorial: step ")
+        # Steps shown before this tutorial's first; its first may already be in the log.
+        first = self.log.find("Tutorial: step TrainAfterFirstLevel")
+        answered = before = self.log.count("Tutorial: step ", 0, first if first >= 0 else len(self.log))
         retry_at = 0
         while "Tutorial: done after TrainAfterFirstLevel" not in self.log:
             self.check_running("the shop's tutorial to end")
