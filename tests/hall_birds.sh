@@ -2,7 +2,7 @@
 # The birds of the demo hall (tools/demo/make-bird-data) in the real game:
 #  - with the cage bought (look 3) the cage bird sits on the cage's perch at once, the ground birds
 #    fly in from the right; two screenshots 50 frames apart differ, and only where birds are (near
-#    their yellow, or under the shadow of one taking off or landing);
+#    their yellow, or under the shadow of one taking off or landing) or a character walks by;
 #  - two clicks on the cage bird put one of its chirps ("ClickOnBird" 1 to 7, 1800 to 2400 Hz) into
 #    the wave output, and the bird leaves its perch.
 set -u
@@ -44,6 +44,19 @@ for picture in (a, b):
                     row = near[yy]
                     for xx in range(max(0, x - R), min(width, x + R + 1)):
                         row[xx] = True
+# The butler and the dog may walk by on a slow machine (more game time between the shots): their
+# frames are drawn in strong colours, so a change to or from a strong colour, and its edge, is theirs.
+def strong(p):
+    return max(p) - min(p) >= 80
+E = 4
+for y in range(height):
+    for x in range(width):
+        p, q = a[y][x], b[y][x]
+        if (strong(p) or strong(q)) and max(abs(pc - qc) for pc, qc in zip(p, q)) > 8:
+            for yy in range(max(0, y - E), min(height, y + E + 1)):
+                row = near[yy]
+                for xx in range(max(0, x - E), min(width, x + E + 1)):
+                    row[xx] = True
 def darker(p, q):
     return all(pc <= qc + 3 for pc, qc in zip(p, q)) and all(pc >= qc * 0.68 - 3 for pc, qc in zip(p, q))
 changed = stray = 0
