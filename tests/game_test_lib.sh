@@ -227,3 +227,14 @@ repeat_click() {
     while [ "$n" -lt "$2" ]; do list="$list;$1"; n=$((n + 1)); done
     printf '%s' "$list"
 }
+
+# A level served by keys: a long list of the serving "+" (QD_TEST_KEYS), typed only once the test
+# writes "keys until ..." into its click feed ($QD_TEST_CLICK_FEED, made empty here), so that no "+"
+# reaches the shop, where with "DevMode" it buys.
+serve_level_by_keys() {
+    KEYS="=+"
+    for _ in $(seq 2 6000); do KEYS="$KEYS;=+"; done
+    export QD_TEST_KEYS="0:$KEYS"
+    export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
+    : >"$QD_TEST_CLICK_FEED"
+}

@@ -37,11 +37,7 @@ printf '\ngameInfo:setBool("DevMode", true)\ngameInfo:setBool("IsSaveStat", true
 # The game itself stops the keys at the level's end line (the feed's "keys until"), seconds before
 # the shop returns: a "nokeys" written once the test saw the level over came frames late, and the
 # "+" typed meanwhile bought the estate.
-KEYS="=+"
-for _ in $(seq 2 6000); do KEYS="$KEYS;=+"; done
-export QD_TEST_KEYS="0:$KEYS"
-export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
-: >"$QD_TEST_CLICK_FEED"
+serve_level_by_keys
 
 start_game
 python3 - "$ROOT" "$LOG" "$QD_TEST_CLICK_FEED" "$PID" "$WORK" "$SAVED" "$USER_FOLDER" >"$WORK/player.txt" 2>&1 <<'PY'

@@ -15,12 +15,7 @@ ROOT=$2
 need_python3
 
 printf '\ngameInfo:setBool("DevMode", true)\n' >>"$DATA/start.lua"
-# The serving "+", typed from the feed's "keys until" on: the game stops it at the level's end line.
-KEYS="=+"
-for _ in $(seq 2 6000); do KEYS="$KEYS;=+"; done
-export QD_TEST_KEYS="0:$KEYS"
-export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
-: >"$QD_TEST_CLICK_FEED"
+serve_level_by_keys
 
 start_game
 python3 - "$ROOT" "$LOG" "$QD_TEST_CLICK_FEED" "$PID" "$WORK" >"$WORK/player.txt" 2>&1 <<'PY'
