@@ -12,34 +12,14 @@ than any digit or other character of the word, and well (read_digits.py's measur
 digits and signs, whose glyphs stand apart. Exit status 0 when found, 1 when not, 2 when a file
 cannot be read.
 """
-import re
 import sys
 import zlib
 
 from check_pixels import read_png
-from read_digits import ATLAS_INK, crop, ink_box, similarity
+from read_digits import crop, glyph_masks, ink_box, similarity
 
 INK_DISTANCE = 100  # about half way between dark text and a light background
 GOOD_MATCH = 0.6
-
-
-def glyph_masks(font, characters):
-    metrics = open(font + ".txt", encoding="utf-8").read()
-    ascent = int(re.search(r"ascent\s*=\s*(\d+)", metrics).group(1))
-    descent = int(re.search(r"descent\s*=\s*(\d+)", metrics).group(1))
-    width, height, channels, rows = read_png(font + ".png")
-    masks = {}
-    for m in re.finditer(r"char = (\d+); A = -?\d+; B = (\d+); C = -?\d+; x = (\d+); y = (\d+);", metrics):
-        code, b, x, y = (int(v) for v in m.groups())
-        if chr(code) not in characters:
-            continue
-        top, bottom = max(0, y - ascent + 1), min(height, y + descent + 1)
-        cell = [[rows[r][(c * channels) + channels - 1] > ATLAS_INK for c in range(x, min(width, x + b + 3))]
-                for r in range(top, bottom)]
-        box = ink_box(cell)
-        if box:
-            masks[chr(code)] = crop(cell, box)
-    return masks
 
 
 def runs(flags):

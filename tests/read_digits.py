@@ -35,6 +35,11 @@ def crop(mask, box):
 
 
 def digit_masks(font):
+    return glyph_masks(font, "0123456789")
+
+
+def glyph_masks(font, characters):
+    """The ink mask of each of the characters in the font's atlas, cropped to its ink."""
     metrics = open(font + ".txt", encoding="utf-8").read()
     ascent = int(re.search(r"ascent\s*=\s*(\d+)", metrics).group(1))
     descent = int(re.search(r"descent\s*=\s*(\d+)", metrics).group(1))
@@ -42,7 +47,7 @@ def digit_masks(font):
     masks = {}
     for m in re.finditer(r"char = (\d+); A = -?\d+; B = (\d+); C = -?\d+; x = (\d+); y = (\d+);", metrics):
         code, b, x, y = (int(v) for v in m.groups())
-        if not 48 <= code <= 57:
+        if chr(code) not in characters:
             continue
         top, bottom = max(0, y - ascent + 1), min(height, y + descent + 1)
         cell = [[rows[r][(c * channels) + channels - 1] > ATLAS_INK for c in range(x, min(width, x + b + 3))]
