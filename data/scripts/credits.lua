@@ -6,18 +6,4 @@ function CreditsLog(text)
     WriteLog("credits: " .. text)
 end
 
-local creditsOnScreen = false
-
-function CreditsHandler(message)
-    if message:is("Layer", "Init") then
-        creditsOnScreen = true
-        GUI:getLayer("Credits"):getWidget("Credits"):AcceptMessage(Message("Reset"))
-        CreditsLog("started")
-    elseif message:is("CloseWindow") or message:is("Exit") then
-        if creditsOnScreen then
-            creditsOnScreen = false
-            Screen:popLayer()
-            CreditsLog("closed")
-        end
-    end
-end
+CreditsHandler = ScreenLayerHandler("Credits", "Credits", "Reset", CreditsLog)

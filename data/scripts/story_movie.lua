@@ -7,7 +7,6 @@ function StoryLog(text)
 end
 
 local storyOnScreen = false
-local endOnScreen = false
 
 local function StoryWidget()
     return GUI:getLayer("MoviePlayer"):getWidget("MoviePlayerWidget")
@@ -52,16 +51,6 @@ end
 
 -- The handler of the layer "EndMoviePlayerWidget": the film starts when the layer opens and the
 -- layer closes on the widget's "CloseWindow".
-function EndMovieHandler(message)
-    if message:is("Layer", "Init") then
-        endOnScreen = true
-        GUI:getLayer("EndMoviePlayerWidget"):getWidget("EndMoviePlayerWidget"):AcceptMessage(Message("Play"))
-        StoryLog("end movie started")
-    elseif message:is("CloseWindow") or message:is("Exit") then
-        if endOnScreen then
-            endOnScreen = false
-            Screen:popLayer()
-            StoryLog("end movie closed")
-        end
-    end
-end
+EndMovieHandler = ScreenLayerHandler("EndMoviePlayerWidget", "EndMoviePlayerWidget", "Play", function(step)
+    StoryLog("end movie " .. step)
+end)
