@@ -238,3 +238,21 @@ serve_level_by_keys() {
     export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
     : >"$QD_TEST_CLICK_FEED"
 }
+
+# Drives the running game with the Python player read from standard input, given SECONDS to finish:
+# its text runs after a header that names the test's root, log, feed, process and work folder and
+# makes `game` (tests/shop_road.py's Game). Its output goes to $WORK/player.txt; the status is the
+# player's.
+drive_game() {
+    {
+        cat <<HEAD
+import os, re, shutil, subprocess, sys, time
+root, log_path, feed_path, pid, work = sys.argv[1:6]
+sys.path.insert(0, os.path.join(root, "tests"))
+import shop_road
+game = shop_road.Game(root, log_path, feed_path, work, int(pid), $1)
+HEAD
+        cat
+    } >"$WORK/player.py"
+    python3 "$WORK/player.py" "$ROOT" "$LOG" "$QD_TEST_CLICK_FEED" "$PID" "$WORK" >"$WORK/player.txt" 2>&1
+}

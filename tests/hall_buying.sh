@@ -52,12 +52,7 @@ LUA
 export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
 : >"$QD_TEST_CLICK_FEED"
 start_game
-python3 - "$ROOT" "$LOG" "$QD_TEST_CLICK_FEED" "$PID" "$WORK" >"$WORK/player.txt" 2>&1 <<'PY'
-import os, shutil, sys
-root, log_path, feed_path, pid, work = sys.argv[1:6]
-sys.path.insert(0, os.path.join(root, "tests"))
-import shop_road
-game = shop_road.Game(root, log_path, feed_path, work, int(pid), 480)
+drive_game 480 <<'PY'
 shop = shop_road.load_tool(root, "make-shop-catalogue")
 hall = shop_road.load_tool(root, "make-hall-data")
 game.wait_for("First frame drawn")

@@ -18,13 +18,7 @@ printf '\ngameInfo:setBool("DevMode", true)\n' >>"$DATA/start.lua"
 serve_level_by_keys
 
 start_game
-python3 - "$ROOT" "$LOG" "$QD_TEST_CLICK_FEED" "$PID" "$WORK" >"$WORK/player.txt" 2>&1 <<'PY'
-import os, shutil, sys, time
-root, log_path, feed_path, pid, work = sys.argv[1:6]
-sys.path.insert(0, os.path.join(root, "tests"))
-import shop_road
-
-game = shop_road.Game(root, log_path, feed_path, work, int(pid), 780)
+drive_game 780 <<'PY'
 game.menu_to_level()
 game.feed("keys until ISpy-level ends")
 game.play_level_by_keys()

@@ -27,14 +27,7 @@ export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
 : >"$QD_TEST_CLICK_FEED"
 
 start_game
-python3 - "$ROOT" "$LOG" "$QD_TEST_CLICK_FEED" "$PID" "$WORK" <<'PY' >"$WORK/player.txt" 2>&1
-import os, sys
-
-root, log_path, feed_path, pid, work = sys.argv[1:6]
-sys.path.insert(0, os.path.join(root, "tests"))
-import shop_road
-
-game = shop_road.Game(root, log_path, feed_path, work, int(pid), 300)
+drive_game 300 <<'PY'
 game.wait_for("First frame drawn")
 game.feed("keys")
 game.wait_for("Shop: KeyPress -118")
