@@ -120,8 +120,11 @@ void ShopPanelSet::readPath(const TiXmlElement* element)
             logPanel(name, "a path key without \"time\", \"x\" or \"y\" is left out");
             continue;
         }
-        if (!std::isfinite(time) || !std::isfinite(x) || !std::isfinite(y)) {
-            logPanel(name, "a path key that is not a number is left out");
+        // Screen places are small numbers: a larger one (or one that overflows a float) would make
+        // the panel's corner a place no pixel has.
+        constexpr double kLargestPlace = 100000.0;
+        if (!(std::fabs(time) <= kLargestPlace) || !(std::fabs(x) <= kLargestPlace) || !(std::fabs(y) <= kLargestPlace)) {
+            logPanel(name, "a path key that is not a number or is out of range is left out");
             continue;
         }
         pathX.addKey(static_cast<float>(time), static_cast<float>(x));

@@ -259,6 +259,19 @@ TEST_F(ShopPanels, DamagedPanelElementsAreLoggedAndLeaveAWorkingPanel)
     EXPECT_NE(text.find("NoSuchTextId"), std::string::npos);
 }
 
+// A place beyond any screen (here one a float cannot hold) would make a corner no pixel has.
+TEST_F(ShopPanels, PathKeysOutOfRangeAreLeftOut)
+{
+    filetest::LogCapture log(folder.path() / "log.htm");
+    document = std::make_unique<Xml::TiXmlDocument>();
+    document->Parse("<Panel time='1' state='in'><path><key time='0' x='1e60' y='9'/><key time='1e60' x='5' y='9'/>"
+                    "<key time='0' x='5' y='9'/></path></Panel>");
+    ShopPanelSet p(&owner, document->RootElement(), &registry, "test");
+    p.SetState("in");
+    p.MouseMove(IPoint(5, 5), nullptr);
+    EXPECT_EQ(log.count("a path key that is not a number or is out of range is left out"), 2u) << log.text();
+}
+
 TEST_F(ShopPanels, TheShippedSettingsHoldEveryPanelWithItsButtonsAndDeclaredPictures)
 {
     Xml::TiXmlDocument settings;
