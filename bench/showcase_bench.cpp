@@ -20,6 +20,7 @@
 #include "SceneObjects/ISpyItem.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Xml/ReadOnlyDocument.h"
+#include "SceneBenchSupport.h"
 #include "math/Random.h"
 
 #include <benchmark/benchmark.h>
@@ -181,21 +182,6 @@ struct Showcase
     int agitated = 0;
 };
 
-// The milliseconds of one frame with its GL draw calls.
-double timedFrame(const std::function<void()>& body, int& drawCalls)
-{
-    Render::RenderDeviceInterface& device = *Render::device;
-    const auto before = std::chrono::steady_clock::now();
-    device.BeginFrame();
-    device.Begin2D();
-    body();
-    device.End2D();
-    drawCalls = device.GetDrawCallCount();
-    device.EndFrame();
-    glFinish();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
-}
-
 double percentile(std::vector<double> values, double p)
 {
     if (values.empty())
@@ -226,9 +212,9 @@ void BM_ShowcaseFrame(benchmark::State& state)
     {
         for (int n = 0; n < kFrames; ++n)
         {
-            frames.push_back(timedFrame([&] { showcase.frame(n); }, drawCalls));
+            frames.push_back(benchTimedFrame([&] { showcase.frame(n); }, drawCalls));
             calls.push_back(drawCalls);
-            floors.push_back(timedFrame([&] {
+            floors.push_back(benchTimedFrame([&] {
                 if (room)
                     room->Draw();
             }, drawCalls));

@@ -256,3 +256,19 @@ HEAD
     } >"$WORK/player.py"
     python3 "$WORK/player.py" "$ROOT" "$LOG" "$QD_TEST_CLICK_FEED" "$PID" "$WORK" >"$WORK/player.txt" 2>&1
 }
+
+# The game starts (with "DevMode") in the estate's shop over the loaded hall, for the new player $1
+# with the garden's first purchase bought.
+open_shop_over_hall() {
+    cat >>"$DATA/start.lua" <<LUA
+gameInfo:setBool("DevMode", true)
+GUI:LoadLayers("layers/hall.xml")
+gameInfo:AddNewPlayer("$1")
+gameInfo:setActivePlayer("$1")
+gameInfo:SetGardenProgress("10000000000000000000")
+GUI:getLayer("Hall"):getWidget("Hall"):AcceptMessage(Message("LoadHall"))
+Screen:pushLayer("Hall")
+Screen:pushLayer("Shop")
+ShopSend("SetShopMode")
+LUA
+}

@@ -15,17 +15,7 @@ ROOT=$2
 . "$ROOT/tests/game_test_lib.sh"
 need_python3
 
-cat >>"$DATA/start.lua" <<'LUA'
-gameInfo:setBool("DevMode", true)
-GUI:LoadLayers("layers/hall.xml")
-gameInfo:AddNewPlayer("Reader")
-gameInfo:setActivePlayer("Reader")
-gameInfo:SetGardenProgress("10000000000000000000")
-GUI:getLayer("Hall"):getWidget("Hall"):AcceptMessage(Message("LoadHall"))
-Screen:pushLayer("Hall")
-Screen:pushLayer("Shop")
-ShopSend("SetShopMode")
-LUA
+open_shop_over_hall Reader
 export QD_TEST_LUA='30:gameInfo:setLocalInt("AbsoluteLevelNumber", 2) ShopAfterLevel()'
 export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
 : >"$QD_TEST_CLICK_FEED"

@@ -14,17 +14,7 @@ ROOT=$2
 . "$ROOT/tests/game_test_lib.sh"
 need_python3
 
-cat >>"$DATA/start.lua" <<'LUA'
-gameInfo:setBool("DevMode", true)
-GUI:LoadLayers("layers/hall.xml")
-gameInfo:AddNewPlayer("Listener")
-gameInfo:setActivePlayer("Listener")
-gameInfo:SetGardenProgress("10000000000000000000")
-GUI:getLayer("Hall"):getWidget("Hall"):AcceptMessage(Message("LoadHall"))
-Screen:pushLayer("Hall")
-Screen:pushLayer("Shop")
-ShopSend("SetShopMode")
-LUA
+open_shop_over_hall Listener
 export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
 
 # Plays the story after level $1 with the Python steps $2 (given game, a shop_road.Game).
