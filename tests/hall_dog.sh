@@ -26,7 +26,9 @@ LUA
 
 PLAY='SelectHall(); GetPers("Velmer"):FastFinishCurrentBehaviuor(true); LP_RunPlayWithDogInPoint("HallCarpet")'
 # The butler's game ends and the dog sits still at (200, 400) for the click: window (200, 180) is 20 units above its feet.
-SIT='SelectHall(); GetPers("Velmer"):SetPosition(IPoint(600, 300)); local d = GetPers("Dog"); d:SetPosition(IPoint(200, 400)); d:Wait(100)'
+# Both drop what they are doing first: the butler may have thrown again, and a dog still running for
+# that stick would leave the spot before the click.
+SIT='SelectHall(); local v = GetPers("Velmer"); v:FastFinishCurrentBehaviuor(true); v:SetPosition(IPoint(600, 300)); local d = GetPers("Dog"); d:FastFinishCurrentBehaviuor(true); d:SetPosition(IPoint(200, 400)); d:Wait(100)'
 LUA="60:$PLAY"
 SHOTS="58:$WORK/shot_058.png"
 frame=61

@@ -1,5 +1,5 @@
 // The demo data holds what the butler's behaviours name: each pose (with at least one facing) among
-// the animations the demo declares, each sample among its sounds, and the settings give the points
+// the animations the demo declares and his settings load, each sample among its sounds, and the settings give the points
 // and phrase packs the behaviours draw from.
 #include <gtest/gtest.h>
 
@@ -23,10 +23,10 @@ std::string demoFile(const std::string& name)
 }
 
 // The ids of one element kind in a resource file.
-std::set<std::string> ids(const std::string& text, const std::string& element)
+std::set<std::string> ids(const std::string& text, const std::string& element, const std::string& key = "id")
 {
     std::set<std::string> found;
-    const std::regex pattern("<" + element + " id=\"([^\"]+)\"");
+    const std::regex pattern("<" + element + " " + key + "=\"([^\"]+)\"");
     for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it)
         found.insert((*it)[1]);
     return found;
@@ -39,10 +39,17 @@ TEST(ButlerDemoData, EveryPoseAndSampleTheBehavioursNameExists)
     const std::string resources = demoFile("resources/velmer.xml");
     const std::set<std::string> animations = ids(resources, "animation");
     const std::set<std::string> samples = ids(resources, "sample");
+    // Only the animations his settings name are loaded into him: a pose declared but not named
+    // is missing when he picks it.
+    const std::string settings = demoFile("Velmer_Settings.xml");
+    std::set<std::string> loaded;
+    for (const char* section : {"StayAnim", "WalkAnim", "EditorAnim"})
+        loaded.merge(ids(settings, section, "name"));
+    const auto usable = [&](const std::string& name) { return animations.count(name) && loaded.count(name); };
     for (const char* pose : ButlerNames::kPoses) {
-        bool any = animations.count(pose) > 0;
+        bool any = usable(pose);
         for (int direction = 0; direction <= 7 && !any; ++direction)
-            any = animations.count(pose + std::to_string(direction)) > 0;
+            any = usable(pose + std::to_string(direction));
         EXPECT_TRUE(any) << "no animation of the pose " << pose;
     }
     for (int n = 1; n <= 3; ++n) {
