@@ -250,6 +250,25 @@ TEST_F(WindowInputTest, SecondPressOfADoubleClickIsOnlyADoubleClick)
     EXPECT_EQ(screen.withoutMoves(), (std::vector<std::string>{"down 10,10", "up 10,10", "double 10,10"}));
 }
 
+// Buttons that take a press by their hover state (set by moves) rely on this: a press, a release or
+// a double click at a point the mouse never moved to (a touch, a tablet, an injected click) first
+// moves the mouse there, so the widgets under it are hovered before they are pressed.
+TEST_F(WindowInputTest, ButtonEventsAtANewPointMoveTheMouseThereFirst)
+{
+    Platform::pushMouseButtonEvent(true, true, 1, 100, 499);
+    Platform::pushMouseButtonEvent(true, false, 1, 200, 399);
+    Platform::pushMouseButtonEvent(false, true, 1, 300, 299);
+    Platform::pushMouseButtonEvent(false, false, 1, 310, 289);
+    Platform::pushMouseButtonEvent(true, true, 1, 400, 199);
+    Platform::pushMouseButtonEvent(true, false, 1, 400, 199);
+    Platform::pushMouseButtonEvent(true, true, 2, 410, 189);
+    pump();
+    EXPECT_EQ(screen.calls, (std::vector<std::string>{"move 100,100", "down 100,100", "move 200,200", "up 200,200",
+                                                      "move 300,300", "down 300,300", "move 310,310", "up 310,310",
+                                                      "move 400,400", "down 400,400", "move 400,400", "up 400,400",
+                                                      "move 410,410", "double 410,410"}));
+}
+
 TEST_F(WindowInputTest, WheelNotchesBecomeSteps)
 {
     Platform::pushMouseWheelEvent(0.5f);
