@@ -10,8 +10,8 @@ local storiesAfterLevel = {
     [4] = {kind = "mult", name = "CollectorMovie"},
 }
 
--- A story movie named by the answer starts once the shop has taken the story (its layer goes over
--- the shop, which the shop's refresh must not find on top).
+-- A story movie named by the answer starts once the shop has taken the story (after the shop's
+-- refresh, which must find the shop alone on top; the movie screen then goes under the shop).
 local storyMovieToPlay = nil
 
 -- The story the estate shows after a level: the shop asks with its tutorial kind and starts what
@@ -39,15 +39,24 @@ function PlayStoryAfterLevel()
     end
 end
 
+-- A story movie the shop has ended (its skip-history panel) stops playing under the shop.
+local function closeStoryMovie(story)
+    if CloseStoryMovie then
+        CloseStoryMovie(story)
+    end
+end
+
 -- The shop hands every story back here when it ends: read to its end ("AfterHistory"), skipped
 -- ("SkipHistory"), and first, for a story that leads into a quest, "AfterHistoryToQuest". The demo
 -- story goes on from the next level; these only say what ended.
 function AfterHistory(story)
     WriteLog("history: after " .. tostring(story))
+    closeStoryMovie(story)
 end
 
 function SkipHistory(story)
     WriteLog("history: skipped " .. tostring(story))
+    closeStoryMovie(story)
 end
 
 function AfterHistoryToQuest(story)

@@ -5,9 +5,13 @@
 #  1. after the third level the butler takes the collector's call "PhoneCollector" and the shop's
 #     skip-history panel comes in; a click on its button skips the call: the shop gets
 #     "SkipHistoryButtonPress" and the script's "SkipHistory" gets the call's name;
-#  2. after the fourth level the story movie "CollectorMovie" plays on the movie screen over the
+#  2. after the fourth level the story movie "CollectorMovie" plays on the movie screen under the
 #     shop; its end closes the screen and ends the shop's story: "EndHistoryMode", then the
-#     script's "AfterHistory" with the movie's name, and the shop is back in the estate.
+#     script's "AfterHistory" with the movie's name, and the shop is back in the estate;
+#  3. the same movie once more: the skip-history panel's button is seen over the playing movie (its
+#     picture on screen beside the movie's hill), and a click on it skips the story: the shop gets
+#     "SkipHistoryButtonPress", the script's "SkipHistory" gets the movie's name and the movie
+#     screen closes without the movie's own end reaching the shop.
 set -u
 GAME=$1
 ROOT=$2
@@ -69,6 +73,33 @@ check_log_order \
     "history: after CollectorMovie" \
     "Application shutdown!"
 grep -qF "history: skipped CollectorMovie" "$LOG" && fail "the movie's own end counted as a skip"
+
+# 3. The skip over the movie: screenshots until the panel's button (in its normal or hovered
+# picture, tools/demo/make-shop-catalogue) stands where the phone call's stood, while the movie's
+# first scene still shows its hill (tools/demo/make-demo-movie); then the button is pressed.
+story_after_level 4 '
+game.wait_for("demo: movie started")
+SKIP = (720, 550)
+BUTTON = [(70, 120, 60), (110, 170, 90)]
+HILL = ((100, 520), (40, 90, 50))
+def skip_over_movie(picture):
+    if "demo: movie Finished" in game.log:
+        sys.exit("the movie ended with no skip button seen over it")
+    return any(game.near(picture, SKIP, colour, 8) for colour in BUTTON) and game.near(picture, *HILL, 8)
+game.shoot_until(skip_over_movie, "the skip button over the playing movie")
+game.press_until("720,550", "history: skipped CollectorMovie", retry=3.0)
+game.wait_for("demo: story movie CollectorMovie closed by the shop")
+'
+check_log_order \
+    "StartMult CollectorMovie" \
+    "demo: movie started" \
+    "Shop: SkipHistoryButtonPress" \
+    "Shop: EndHistory skip" \
+    "history: skipped CollectorMovie" \
+    "demo: story movie CollectorMovie closed by the shop" \
+    "Application shutdown!"
+grep -qF "history: after CollectorMovie" "$LOG" && fail "the skipped movie also ended as read"
+grep -qF "ends: EndHistoryMode" "$LOG" && fail "the skipped movie's own end reached the shop"
 
 [ "$FAILED" -eq 0 ] || fail_with_output
 exit 0

@@ -52,6 +52,10 @@ end
 
 -- The handler of the layer "Shop".
 function ShopHandler(message)
+    -- A story movie plays under the shop: its player's reports reach this handler first.
+    if HandOnStoryMovieReport and HandOnStoryMovieReport(message) then
+        return
+    end
     if message:is("Layer", "Init") then
         ShopLog("cash " .. gameInfo:getLocalInt("Cash", 0))
         -- Hover states follow the pointer from the first frame.
