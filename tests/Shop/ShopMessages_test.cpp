@@ -152,8 +152,8 @@ TEST_F(ShopMessages, TheTutorialKindFollowsHintsLevelsAndPurchases)
 
 TEST_F(ShopMessages, BackFromALevelTheMoneyPanelCountsUpToTheEarnedCash)
 {
-    // The panels rest where their settings put them (here the money panel at (0, 0), as the demo
-    // data's is not at the place the counter rested at before).
+    // The panels rest where their settings put them: here the money panel at (0, 0), away from the
+    // counter's default rest, as the demo data's panel is too.
     send("SetShopMode");
     slideAll();
     ASSERT_EQ(access->moneyPanel()->GetStateName(), "in");
