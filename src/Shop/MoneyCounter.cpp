@@ -155,6 +155,6 @@ void MoneyCounter::Draw(const FPoint& origin)
         Render::EndAlpha();
         Render::device->SetBlendMode(0);
     }
-    if (origin.x == kRestX && origin.y == kRestY)
+    if (origin.x == rest.x && origin.y == rest.y)
         updateEnabled = true;
 }

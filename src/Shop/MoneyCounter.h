@@ -3,8 +3,9 @@
 // writes it). When the amount changes the number on display counts toward it step by step, a
 // tenth of the rest at a time and the last ten one by one (every 0.025 s up, 0.015 s down), with a
 // "ChangeMoney" click per step, a flash while counting and a glowing copy after a gain. A delay
-// holds all of it. The counter only moves in frames after a draw at its rest position (0, 537):
-// while its panel slides or hides it stands still.
+// holds all of it. The counter only moves in frames after a draw at its rest position, its panel's
+// place on screen ((0, 537) unless the owner says otherwise): while the panel slides or hides it
+// stands still.
 #include "math/FPoint.h"
 
 namespace Render {
@@ -32,6 +33,9 @@ public:
     void ReloadAndShow();
     void Update(float dt);
     void Draw(const FPoint& origin);
+    // The panel's "in" place, from its settings: a counter waiting for another place would never
+    // count.
+    void SetRestPosition(const FPoint& position) { rest = position; }
 
     float getDelay() const { return delay; }
     float getFlash() const { return flash; }
@@ -52,4 +56,5 @@ private:
     float glowAlpha = 0.0f;
     float glowLevel = 1.0f;
     bool updateEnabled = true;
+    FPoint rest {kRestX, kRestY};
 };

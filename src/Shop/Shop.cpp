@@ -178,6 +178,7 @@ void Shop::LoadSettings()
     bannerPanel = readPanel(root, "BannerPanel");
     menuPanel = readPanel(root, "MenuPanel");
     moneyPanel = readPanel(root, "MoneyPanel");
+    cash.SetRestPosition(moneyPanel->GetPosition("in"));
     shopPanel = readPanel(root, "ShopPanel");
     shopPanelLeft = readPanel(root, "ShopPanelLeft");
     endGamePanel = readPanel(root, "EndGamePanel");

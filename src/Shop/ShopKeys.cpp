@@ -344,6 +344,7 @@ void Shop::reloadPanels()
         else
             *entry.first = readPanel(root, entry.second);
     }
+    cash.SetRestPosition(moneyPanel->GetPosition("in"));
     // As on the first read: "Back" shows only in the design modes.
     if (HandButton* back = shopPanelLeft->FindButton("Back"))
         back->visible = false;

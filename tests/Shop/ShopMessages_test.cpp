@@ -150,6 +150,29 @@ TEST_F(ShopMessages, TheTutorialKindFollowsHintsLevelsAndPurchases)
     }
 }
 
+TEST_F(ShopMessages, BackFromALevelTheMoneyPanelCountsUpToTheEarnedCash)
+{
+    // The panels rest where their settings put them: here the money panel at (0, 0), away from the
+    // counter's default rest, as the demo data's panel is too.
+    send("SetShopMode");
+    slideAll();
+    ASSERT_EQ(access->moneyPanel()->GetStateName(), "in");
+    // The level wrote its earnings into "Cash"; the shop's refresh takes them and the after-level
+    // tutorial is due.
+    gameInfo.ShowHint("TrainHello");
+    gameInfo.setLocalInt("AbsoluteLevelNumber", 1);
+    gameInfo.setLocalInt("Cash", 700);
+    send("InitShop");
+    ASSERT_EQ(access->cash().GetCash(), 700);
+    EXPECT_EQ(access->cash().GetShown(), 0);
+    // The one-second hold of the refresh, then the count up, within a few seconds of frames.
+    for (int frame = 0; frame < 100; ++frame) {
+        shop->Draw();
+        shop->Update(0.05f);
+    }
+    EXPECT_EQ(access->cash().GetShown(), 700);
+}
+
 TEST_F(ShopMessages, TheFirstAffordableSlotTicksWithATimerByTheNumberOfPurchases)
 {
     math::srand(7);
