@@ -45,14 +45,36 @@ for picture in (a, b):
                     for xx in range(max(0, x - R), min(width, x + R + 1)):
                         row[xx] = True
 # The butler and the dog may walk by on a slow machine (more game time between the shots): their
-# frames are drawn in strong colours, so a change to or from a strong colour, and its edge, is theirs.
+# frames are drawn in strong colours with dark letters, so a change to or from a strong colour, and
+# its edge, is theirs. While they fade (in at the door, or between two poses) their pixels are the
+# old ones mixed with a figure's colour and its letters' ink: such a change is theirs too.
 def strong(p):
     return max(p) - min(p) >= 80
+FIGURE_COLOURS = [(230, 40, 40), (40, 200, 40), (40, 60, 230), (230, 210, 40), (210, 40, 210)]
+INK = (20, 20, 20)
+def figure_over(p, q):
+    """Whether q is p mixed with one of the figures' colours and their ink."""
+    d = [qc - pc for pc, qc in zip(p, q)]
+    v = [ic - pc for pc, ic in zip(p, INK)]
+    for colour in FIGURE_COLOURS:
+        u = [cc - pc for pc, cc in zip(p, colour)]
+        uu = sum(x * x for x in u); vv = sum(x * x for x in v); uv = sum(x * y for x, y in zip(u, v))
+        ud = sum(x * y for x, y in zip(u, d)); vd = sum(x * y for x, y in zip(v, d))
+        det = uu * vv - uv * uv
+        if det <= 1e-6 * max(1.0, uu * vv):
+            continue
+        s = (ud * vv - vd * uv) / det
+        t = (vd * uu - ud * uv) / det
+        if s < -0.05 or t < -0.05 or s + t > 1.1:
+            continue
+        if max(abs(dc - s * uc - t * vc) for dc, uc, vc in zip(d, u, v)) <= 16:
+            return True
+    return False
 E = 4
 for y in range(height):
     for x in range(width):
         p, q = a[y][x], b[y][x]
-        if (strong(p) or strong(q)) and max(abs(pc - qc) for pc, qc in zip(p, q)) > 8:
+        if max(abs(pc - qc) for pc, qc in zip(p, q)) > 8 and (strong(p) or strong(q) or figure_over(p, q) or figure_over(q, p)):
             for yy in range(max(0, y - E), min(height, y + E + 1)):
                 row = near[yy]
                 for xx in range(max(0, x - E), min(width, x + E + 1)):
