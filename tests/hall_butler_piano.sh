@@ -24,7 +24,7 @@ cat >>"$DATA/start.lua" <<'LUA'
 SelectHall()
 LP_RunPiano("")
 LP_RunRandomWalking(3, "Walk")
-local watch = { piano = false, away = 0 }
+local watch = { piano = false, pianoTicks = 0, away = 0 }
 function TestWatchButler()
     if not watch.piano then
         if GetPers("Velmer"):GetState() == "Piano" then
@@ -32,6 +32,11 @@ function TestWatchButler()
             WriteLog("test: at the piano")
         end
     elseif watch.away == 0 then
+        -- A second shot at the piano: the first may come before his pose replaces the walk.
+        watch.pianoTicks = watch.pianoTicks + 1
+        if watch.pianoTicks == 3 then
+            WriteLog("test: at the piano again")
+        end
         local dx, dy = LP_getX() - 453, LP_getY() - 95
         if dx * dx + dy * dy > 150 * 150 then
             watch.away = 1
@@ -39,6 +44,10 @@ function TestWatchButler()
         end
     else
         watch.away = watch.away + 1
+        -- Two more shots while he walks on: one may catch him cross-fading between two walks.
+        if watch.away == 8 or watch.away == 16 then
+            WriteLog("test: away again " .. watch.away)
+        end
         -- Six seconds of game time: the screenshot the test takes on "away" must come first,
         -- however slowly a loaded machine answers the log line.
         if watch.away == 40 then
@@ -55,7 +64,8 @@ record_sound_to_wave
 export QD_TEST_CLICK_FEED="$WORK/feed.txt"
 : >"$QD_TEST_CLICK_FEED"
 start_game
-for moment in "at the piano:piano" "away from the piano:away" "LP_PutInHouse returned:house"; do
+for moment in "at the piano:piano" "at the piano again:piano3" "away from the piano:away" "away again 8:away8" "away again 16:away16" \
+    "LP_PutInHouse returned:house"; do
     if wait_for_log_line "test: ${moment%:*}"; then
         echo "shot:$WORK/${moment#*:}.png" >>"$QD_TEST_CLICK_FEED"
         wait_for_log_line "Screenshot saved: $WORK/${moment#*:}.png" || fail "no screenshot ${moment#*:}.png"
@@ -70,7 +80,8 @@ check_log_order "LP_AfterAction House" "test: LP_PutInHouse returned"
 
 # His silhouette in the colours of his facings (tools/demo/make-character-frames): at the piano at
 # least 500 pixels of green (facing 7 is drawn as 1) round the piano place (453, 95), window
-# (453, 505) at his feet, his body above; away, its middle 100 pixels or more from there; in the
+# (453, 505) at his feet, his body above, in one of two shots; away, its middle 100 pixels or more from there in one of
+# three shots (round a corner his two walks cross-fade, and neither shows its own colour); in the
 # house, out of sight.
 python3 - "$ROOT/tests" "$WORK" <<'PY' || fail "the butler was not seen at the piano, then away, then gone"
 import os, sys
@@ -96,14 +107,20 @@ def silhouette(name, colours):
     return len(xs), (sum(xs) / len(xs), sum(ys) / len(ys)) if xs else None
 
 ok = True
-count, middle = silhouette("piano.png", COLOURS[1:2])
-print("at the piano: %d pixels, middle %s" % (count, middle))
-if count < 125 or abs(middle[0] - PIANO[0]) > 30 or abs(middle[1] - PIANO[1]) > 40:
-    ok = False
-count, middle = silhouette("away.png", COLOURS)
-print("away: %d pixels, middle %s" % (count, middle))
-if count < 125 or abs(middle[0] - PIANO[0]) + abs(middle[1] - PIANO[1]) < 100:
-    ok = False
+seen_at_piano = False
+for name in ("piano.png", "piano3.png"):
+    count, middle = silhouette(name, COLOURS[1:2])
+    print("%s: %d pixels, middle %s" % (name, count, middle))
+    if count >= 125 and abs(middle[0] - PIANO[0]) <= 30 and abs(middle[1] - PIANO[1]) <= 40:
+        seen_at_piano = True
+ok = seen_at_piano
+seen_away = False
+for name in ("away.png", "away8.png", "away16.png"):
+    count, middle = silhouette(name, COLOURS)
+    print("%s: %d pixels, middle %s" % (name, count, middle))
+    if count >= 125 and abs(middle[0] - PIANO[0]) + abs(middle[1] - PIANO[1]) >= 100:
+        seen_away = True
+ok = ok and seen_away
 count, middle = silhouette("house.png", COLOURS)
 print("in the house: %d pixels" % count)
 if count >= 40:
