@@ -19,9 +19,11 @@ PERCH="322,342,340,360"
 # the perch region of each picture, the pixels that differ between them and those of them that are
 # neither near a bird's yellow in either picture nor a darkening (a shadow) of the other.
 cat >"$WORK/birds.py" <<'PY'
-import sys
+import os, sys
 sys.path.insert(0, sys.argv[4])
 from check_pixels import read_png
+from shop_road import load_tool
+frames = load_tool(os.path.dirname(os.path.abspath(sys.argv[4])), "make-character-frames")
 
 def load(path):
     width, height, channels, rows = read_png(path)
@@ -50,8 +52,8 @@ for picture in (a, b):
 # old ones mixed with a figure's colour and its letters' ink: such a change is theirs too.
 def strong(p):
     return max(p) - min(p) >= 80
-FIGURE_COLOURS = [(230, 40, 40), (40, 200, 40), (40, 60, 230), (230, 210, 40), (210, 40, 210)]
-INK = (20, 20, 20)
+FIGURE_COLOURS = list(frames.DIRECTION_COLOURS.values())
+INK = frames.INK
 def figure_over(p, q):
     """Whether q is p mixed with one of the figures' colours and their ink."""
     d = [qc - pc for pc, qc in zip(p, q)]

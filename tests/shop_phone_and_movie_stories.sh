@@ -27,16 +27,10 @@ story_after_level() {
     rm -rf "$XDG_DATA_HOME/Quorvel Entertainment"
     export QD_TEST_LUA="30:gameInfo:setLocalInt(\"AbsoluteLevelNumber\", $1) ShopAfterLevel()"
     start_game
-    python3 - "$ROOT" "$LOG" "$QD_TEST_CLICK_FEED" "$PID" "$WORK" "$2" >"$WORK/story$1.txt" 2>&1 <<'PY'
-import os, sys
-root, log_path, feed_path, pid, work, steps = sys.argv[1:7]
-sys.path.insert(0, os.path.join(root, "tests"))
-import shop_road
-game = shop_road.Game(root, log_path, feed_path, work, int(pid), 300)
-exec(steps)
-PY
+    printf '%s\n' "$2" | drive_game 300
     DROVE=$?
     stop_game
+    cp "$WORK/player.txt" "$WORK/story$1.txt"
     cp "$LOG" "$WORK/log$1.htm" 2>/dev/null
     [ "$STATUS" -eq 0 ] || fail "level $1: exit status $STATUS"
     [ "$DROVE" -eq 0 ] || fail "level $1: the player stopped: $(tail -n 1 "$WORK/story$1.txt")"
