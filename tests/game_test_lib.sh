@@ -11,6 +11,10 @@ mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR
 chmod 700 "$XDG_RUNTIME_DIR"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QD_NO_MESSAGE_BOXES=1 ALSOFT_DRIVERS=null
 export LIBGL_ALWAYS_SOFTWARE=1
+# The test clock: every frame is 1/60 s of game time, so a test that counts frames sees the same
+# game on a fast machine and on a loaded two-core one. A test that measures wall time itself (how
+# fast the game stops, how long it takes to start) sets it to 0.
+export QD_TEST_FIXED_STEP="${QD_TEST_FIXED_STEP:-1}"
 # Leave ASan's fast unwinding on: with slow unwinding on malloc, llvmpipe's shader compiler
 # deadlocks inside libgcc's unwinder (registering the JIT's frames allocates under the lock the
 # unwinder takes).
@@ -201,11 +205,9 @@ check_log_order() {
     done
 }
 
-# A Lua chunk (for QD_TEST_LUA) that makes its frame last 0.12 s of wall time, so that the game
-# counts it as its longest frame (0.1 s). It sleeps: a loop on os.clock, which counts the processor
-# time of every thread of the process (the GL driver's, the mixer's), ended early when several games
-# ran at once, and the frames came out short.
-SLOW_FRAME='os.execute("sleep 0.12")'
+# A Lua chunk (for QD_TEST_LUA) after which the next frame counts as the game's longest frame
+# (0.1 s of game time): a test moves game time on quickly through a stretch it does not look at.
+SLOW_FRAME='TestLongFrame()'
 
 # The hall on screen at the end of loading, for a new player "Tester" whose saved progress is $1.
 open_hall_with_progress() {
