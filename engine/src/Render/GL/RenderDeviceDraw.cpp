@@ -297,6 +297,8 @@ void RenderDeviceImpl::flushBatch(bool worldInShader)
                           : stream->write(batch.data(), size_t(quads) * 4 * stride, stride);
     if (first < 0)
         return;
+    if (frameCapture)
+        captureDraw(batch.data(), quads * 4, batchFormat, true, !worldInShader);
     prepareDraw(!worldInShader);
     glBindVertexArray(formatArrays[format]);
     drawQuadCorners(quads, first);
@@ -366,10 +368,66 @@ void RenderDeviceImpl::drawUnbatched(unsigned primitive, const void* vertices, i
     const int first = stream->write(vertices, size_t(count) * stride, stride);
     if (first < 0)
         return;
+    if (frameCapture)
+        captureTriangles(static_cast<const Vertex2D*>(vertices), nullptr, format == FORMAT_1UV ? count : 0,
+                         primitive);
     prepareDraw(false);
     glBindVertexArray(formatArrays[format]);
     glDrawArrays(primitiveOf(int(primitive)), first, count);
     ++drawCalls;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame capture
+
+void RenderDeviceImpl::captureDraw(const unsigned char* corners, int count, int format, bool quads,
+                                   bool worldApplied)
+{
+    CapturedDraw made;
+    made.texture = draw.stages[0].textureKind == STAGE_TEXTURE_2D ? draw.stages[0].texture : 0;
+    made.blending = blendingOn;
+    made.blendMode = blendMode;
+    made.toClip = (worldApplied ? math::Matrix4::IDENTITY : transforms.world) * (transforms.view * transforms.projection);
+    made.viewportX = viewport.x;
+    made.viewportY = viewport.y;
+    made.viewportWidth = viewport.width;
+    made.viewportHeight = viewport.height;
+    made.scissored = scissorOn;
+    made.clipPlanes = clipPlaneCount;
+    made.toTarget = renderingToTarget;
+    made.contentProgram = currentShader != nullptr;
+    made.quads = quads;
+    made.first = int(frameCapture->corners.size());
+    made.count = count;
+    // Every format begins with a Vertex2D's fields.
+    const std::size_t stride = STRIDES[format];
+    for (int i = 0; i < count; ++i)
+    {
+        Vertex2D corner;
+        std::memcpy(&corner, corners + size_t(i) * stride, sizeof corner);
+        frameCapture->corners.push_back(corner);
+    }
+    frameCapture->draws.push_back(made);
+}
+
+void RenderDeviceImpl::captureTriangles(const Vertex2D* vertices, const uint16_t* indices, int count,
+                                        unsigned primitive)
+{
+    // Strips and fans become a list of triangles, windings aside.
+    std::vector<Vertex2D> list;
+    auto at = [&](int i) { return vertices[indices ? indices[i] : i]; };
+    if (primitive == GL_TRIANGLES)
+        for (int i = 0; i < count / 3 * 3; ++i)
+            list.push_back(at(i));
+    else if (primitive == GL_TRIANGLE_STRIP || primitive == GL_TRIANGLE_FAN)
+        for (int i = 2; i < count; ++i)
+            list.insert(list.end(), {at(primitive == GL_TRIANGLE_FAN ? 0 : i - 2), at(i - 1), at(i)});
+    if (list.empty())
+    {
+        ++frameCapture->uncaptured;
+        return;
+    }
+    captureDraw(reinterpret_cast<const unsigned char*>(list.data()), int(list.size()), FORMAT_1UV, false, false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -610,6 +668,14 @@ void RenderDeviceImpl::DrawVertexBuffer(VertexBuffer* buffer, unsigned count)
     if (n < (buffer->quadLayout ? 4 : 3))
         return;
     FlushBatch();
+    if (frameCapture)
+    {
+        if (buffer->quadLayout)
+            captureDraw(reinterpret_cast<const unsigned char*>(buffer->vertices.data()), n / 4 * 4, FORMAT_1UV, true,
+                        false);
+        else
+            captureTriangles(buffer->vertices.data(), nullptr, n / 3 * 3, GL_TRIANGLES);
+    }
     prepareDraw(false);
     glBindVertexArray(retainedArray);
     glBindBuffer(GL_ARRAY_BUFFER, device->name);
@@ -637,6 +703,9 @@ void RenderDeviceImpl::DrawVertexBufferIndexed(VertexBufferIndexed* buffer)
     if (n <= 0 || vertexCount <= 0)
         return;
     FlushBatch();
+    if (frameCapture)
+        captureTriangles(buffer->vertices.data(), buffer->indices.data(),
+                         std::min(n, int(buffer->indices.size()) / 3 * 3), GL_TRIANGLES);
     prepareDraw(false);
     glBindVertexArray(retainedArray);
     glBindBuffer(GL_ARRAY_BUFFER, vertices->name);
