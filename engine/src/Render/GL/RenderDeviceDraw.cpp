@@ -190,6 +190,7 @@ void RenderDeviceImpl::releaseDrawObjects()
 {
     batchQuadCount = 0;
     batch.clear();
+    lineVertices.clear();
     if (programs)
         programs->destroy();
     programs.reset();
@@ -236,6 +237,7 @@ void RenderDeviceImpl::submitQuads(const void* corners, int quads, int format)
 {
     if (!programs || !programs->isValid() || quads <= 0)
         return;
+    flushLines();
     if (batchQuadCount && batchFormat != format)
         FlushBatch();
     const std::size_t quadBytes = 4 * STRIDES[format];
@@ -279,7 +281,23 @@ void RenderDeviceImpl::flatten(int count, FlatVertex* target) const
         target[i] = FlatVertex{from[i].x, from[i].y, from[i].color, from[i].u, from[i].v};
 }
 
-void RenderDeviceImpl::FlushBatch() { flushBatch(false); }
+void RenderDeviceImpl::FlushBatch()
+{
+    flushLines();
+    flushBatch(false);
+}
+
+void RenderDeviceImpl::flushLines()
+{
+    if (lineVertices.empty())
+        return;
+    // Moved out first: the draw below must not find them waiting.
+    std::vector<Vertex2D> lines;
+    lines.swap(lineVertices);
+    drawUnbatched(GL_LINES, lines.data(), int(lines.size()), FORMAT_1UV);
+    lines.clear();
+    lineVertices.swap(lines);
+}
 
 void RenderDeviceImpl::flushBatch(bool worldInShader)
 {
@@ -529,7 +547,16 @@ void RenderDeviceImpl::DrawTriangleColored(float x1, float y1, float x2, float y
 void RenderDeviceImpl::DrawLine(const math::Vector3& a, const math::Vector3& b)
 {
     const Vertex2D line[2] = {corner(a, currentColour, 0.0f, 0.0f), corner(b, currentColour, 1.0f, 1.0f)};
-    drawUnbatched(GL_LINES, line, 2, FORMAT_1UV);
+    // Consecutive lines under the same state are one draw: GL draws each segment of a list alone,
+    // in order, so the pixels are those of one draw per line. A content program draws each alone.
+    if (currentShader || !context)
+    {
+        drawUnbatched(GL_LINES, line, 2, FORMAT_1UV);
+        return;
+    }
+    if (batchQuadCount)
+        flushBatch(false);
+    lineVertices.insert(lineVertices.end(), std::begin(line), std::end(line));
 }
 
 void RenderDeviceImpl::drawDepthTested(unsigned primitive, const VertexArray& array)

@@ -340,6 +340,8 @@ private:
     // Appends quads that fit in the batch.
     void appendQuads(const unsigned char* corners, int quads, int format);
     void flushBatch(bool worldInShader);
+    // Draws the lines collected so far in one call.
+    void flushLines();
     // Writes the batch's first count Vertex2D without their z.
     void flatten(int count, FlatVertex* target) const;
     void drawUnbatched(unsigned primitive, const void* vertices, int vertexCount, int format);
@@ -355,7 +357,7 @@ private:
     void captureTriangles(const Vertex2D* vertices, const uint16_t* indices, int count, unsigned primitive);
     bool worldIsAffine() const;
     // Before anything that changes how the waiting batch would be drawn.
-    void stateChanging() { if (batchQuadCount) FlushBatch(); }
+    void stateChanging() { if (batchQuadCount || !lineVertices.empty()) FlushBatch(); }
     // Before a change of the projection, view or texture transforms (world changes need no flush:
     // batched vertices carry it already).
     void transformChanging(bool worldOnly);
@@ -480,6 +482,9 @@ private:
     std::vector<unsigned char> batch;        // quads' corners waiting to be drawn in one call
     int batchQuadCount = 0;
     std::vector<Vertex2D> listCorners;       // a triangle list's quads on their way to the batch
+    // Consecutive lines, two ends each, waiting to be drawn in one call (as given: the world
+    // transform is the shader's, so a world change draws them first).
+    std::vector<Vertex2D> lineVertices;
     int batchFormat = 0;
     bool batchFlat = true;                   // every corner's z is 0
     int drawCalls = 0;
