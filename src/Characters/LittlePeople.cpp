@@ -14,6 +14,7 @@
 #include "Shell/ScriptInterface/ScriptCharacters.h"
 #include "Shell/ScriptInterface/Unavailable.h"
 #include "math/Random.h"
+#include "math/CheckedMath.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ bool LittlePeople::IsOtherDropPoint(int px, int py)
 
 std::string LittlePeople::ChooseLongIdle(float time)
 {
-    const int most = static_cast<int>((time - 1.0f) / 3.0f);
+    const int most = math::toIntClamped((time - 1.0f) / 3.0f);
     const int pick = gameInfo.getRandom("IdleAction", 0, 5);
     if (pick != 0 && pick != 1)
         return "Neytral";

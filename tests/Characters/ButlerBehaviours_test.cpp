@@ -524,3 +524,22 @@ TEST_F(ButlerBehaviours, ThePhoneCallsAndTheTutorialGestures)
             previous = a.animation;
         }
 }
+
+TEST_F(ButlerBehaviours, AMapWithHugeHeightsOrPlacesDrawsNoWalkPlaceAndNeverOverflows)
+{
+    // Every cell stands beyond the int range once its height is added: none is a place to walk to.
+    for (const char* cell : {"y=\"2147483000\" h=\"2147483000\"", "y=\"-2147483648\" h=\"-5\""}) {
+        std::string text = "<root>";
+        for (int r = 0; r < 95; ++r) {
+            text += "<Line>";
+            for (int c = 0; c < 95; ++c)
+                text += "<Elem x=\"" + std::to_string(c * 9) + "\" " + cell + " t=\"1\"/>";
+            text += "</Line>";
+        }
+        PathMap::garden().Parse(text + "</root>", "test map");
+        PathMap::garden().loaded = true;
+        Butler b;
+        b.RunRandomWalking(1, "");
+        EXPECT_TRUE(b.actions.empty()) << cell;
+    }
+}

@@ -12,6 +12,7 @@
 #include "Shell/ScriptInterface/QuestScriptLink.h"
 #include "Shell/ScriptInterface/ShopQuery.h"
 #include "Xml/TinyXml.h"
+#include "math/CheckedMath.h"
 
 namespace ScriptInterface {
 
@@ -27,10 +28,11 @@ std::string& layerName()
 }
 
 
-// Rounded to the nearest whole number, halves away from zero.
+// Rounded to the nearest whole number, halves away from zero; a value beyond the int range (a
+// script may place an item anywhere) clamps, not-a-number gives 0.
 int rounded(float value)
 {
-    return static_cast<int>(std::lround(value));
+    return math::roundToIntClamped(value);
 }
 
 const TiXmlElement* findQuest(const TiXmlDocument& document, S name)
