@@ -102,7 +102,7 @@ public:
     void LoadNewPurchaseInfo(const std::string& name);
     void SaveNewPurchases();
     void SetNewPurchases(int variant) override;
-    void LoadHall();
+    void LoadHall() override;
     void SaveHall() override;
     void BeginShopping();
     void NotifyBuy(float value);
