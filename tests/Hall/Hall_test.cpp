@@ -141,7 +141,8 @@ TEST_F(HallSceneTest, LooksBeyondOneDigitAreReportedAndSavedWithin)
     scene.purchases[0].state = 11;
     scene.purchases[1].state = 1;
     scene.SaveHall();
-    EXPECT_EQ(gameInfo.GetGardenProgress(), "91");
+    // The fixture's progress has twenty digits: those the two purchases do not reach are kept.
+    EXPECT_EQ(gameInfo.GetGardenProgress(), "91" + std::string(18, '0'));
 }
 
 TEST_F(HallSceneTest, NoPurchasesFileGivesAnEmptyHall)

@@ -111,7 +111,9 @@ TEST_F(QuestManagerTest, QuestStartedFromFinishIsACleanNewQuest)
     const Calls order = calls();
     ASSERT_FALSE(order.empty());
     EXPECT_EQ(order.back(), "Quest3Start()");
-    EXPECT_NE(std::find(order.begin(), order.end(), "Quest2Finish()"), order.end());
+    // Replaced by a third quest, "Quest1Finish" may not start "Quest2" in between.
+    EXPECT_EQ(std::find(order.begin(), order.end(), "Quest2Start()"), order.end());
+    EXPECT_EQ(log.count("StartQuest(\"Quest2\") came from the end of the quest that \"Quest3\" replaces"), 1u);
 }
 
 // A quest replaced by another whose "…Finish" starts a quest (here its own again): that start is
