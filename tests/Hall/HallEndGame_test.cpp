@@ -199,11 +199,14 @@ TEST_F(HallEndGameTest, ResetForANewGameStopsSoundsClearsTheShopEndsTheSequenceA
     EXPECT_EQ(scene.endGameTimer, 0.0f);
     EXPECT_EQ(drawnNames(), (Lines {"LittlePeople", "TV_1"})) << "the purchases stay";
 
-    // A new player profile resets the hall the same way.
+    // A new player profile resets the hall the same way, then loads that player's hall, which
+    // refreshes what is drawn once more.
     const std::string player = gameInfo.getName();
     heard().clear();
     ASSERT_TRUE(gameInfo.AddNewPlayer("HallEndGameNewcomer"));
-    EXPECT_EQ(heard(), once);
+    Lines newcomer = once;
+    newcomer.insert(newcomer.end(), {"LittlePeople triggerSet/", "Rocket triggerSet/"});
+    EXPECT_EQ(heard(), newcomer);
     gameInfo.setActivePlayer(player);
     gameInfo.DeletePlayer("HallEndGameNewcomer");
 }

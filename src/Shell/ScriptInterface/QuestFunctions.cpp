@@ -50,6 +50,8 @@ const TiXmlElement* findQuest(const TiXmlDocument& document, S name)
 // running quest's, if any, is left alone).
 void StartQuest(S name)
 {
+    if (questScriptLink().RefusesStart(name))
+        return;
     const TiXmlDocument document = Xml::openDocument("GameQuests.xml");
     const TiXmlElement* quest = findQuest(document, name);
     if (!quest) {
