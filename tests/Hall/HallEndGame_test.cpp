@@ -121,6 +121,26 @@ TEST_F(HallEndGameTest, ListsComeInFileOrderAndAMissingOrBrokenFileLeavesThemEmp
     }
 }
 
+TEST_F(HallEndGameTest, AnObjectListedAgainIsKeptOnceAndTheCopiesAreLogged)
+{
+    writePurchases(object("Rocket", "Listener", 0, 0) + object("After1", "Listener", 0, 0));
+    std::string copies;
+    for (int i = 0; i < 2000; ++i)
+        copies += "<EndGameObjects name='Rocket'/>";
+    filetest::writeFile("EndGameObjects.xml", "<R><EndGameObjects name='Nowhere'/>" + copies +
+                                                  "<AfterEndGameObjects name='After1'/><AfterEndGameObjects name='After1'/>"
+                                                  "<AfterEndGameObjects name='Rocket'/></R>");
+    filetest::LogCapture log("end_game.log");
+    Hall& scene = makeHall();
+    EXPECT_EQ(scene.endGameObjects, (Lines {"Nowhere", "Rocket"}));
+    EXPECT_EQ(scene.afterEndGameObjects, (Lines {"After1", "Rocket"}));
+    EXPECT_EQ(log.count("\"Rocket\" is listed again in EndGameObjects; the copy is left out"), 1999u);
+    EXPECT_EQ(log.count("\"After1\" is listed again in AfterEndGameObjects"), 1u);
+    heard().clear();
+    scene.AcceptMessage(Message("StartCloseEyes"));
+    EXPECT_EQ(halltest::heardBy("Rocket"), (Lines {"Start0/"}));
+}
+
 TEST_F(HallEndGameTest, RefreshDrawsTheLooksTheButlerItsCarriedObjectsAndTheBirds)
 {
     std::string objects = object("LittlePeople", "CarryingButler", 100, 50, 0, " texID=\"pic\"");
