@@ -95,7 +95,8 @@ now_ms() {
     echo $(($(date +%s%N) / 1000000))
 }
 
-# Sends SIGTERM and waits up to 60 s (sanitizer builds are slow to exit); STATUS is the exit status,
+# Sends SIGTERM and waits up to 180 s (a sanitizer build's exit on a loaded two-core machine took
+# over a minute; the 2 s a player expects is measured by tests/stop_figures.sh); STATUS is the exit status,
 # STOP_MS the milliseconds from the signal to the end of the process and LOG_CLOSED_MS those to
 # the log's closing lines (empty when it was not closed), to 50 ms. A game that does not stop
 # fails the test here.
@@ -104,7 +105,7 @@ stop_game() {
     kill -TERM "$PID" 2>/dev/null
     STATUS=
     LOG_CLOSED_MS=
-    for _ in $(seq 1 1200); do
+    for _ in $(seq 1 3600); do
         if [ -z "$LOG_CLOSED_MS" ] && tail -c 40 "$LOG" 2>/dev/null | grep -qF "</Body> </Html>"; then
             LOG_CLOSED_MS=$(($(now_ms) - SIGNALLED_AT))
         fi
