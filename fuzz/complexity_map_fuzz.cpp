@@ -6,7 +6,6 @@
 #include "Levels/ISpyField.h"
 #include "Levels/ISpyLevelInfo.h"
 #include "Levels/LevelGlobals.h"
-#include "Render/Images/PngWriter.h"
 #include "SceneObjects/ISpyItem.h"
 
 #include <filesystem>
@@ -25,13 +24,8 @@ void writeLevel()
     static bool written = false;
     if (written && std::filesystem::exists("pics/p.png") && std::filesystem::exists("levels/fuzz.xml"))
         return;
-    std::filesystem::create_directories("pics");
+    fuzz::writeLevelPicture();
     std::filesystem::create_directories("levels");
-    std::vector<std::uint8_t> pixels;
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            pixels.insert(pixels.end(), {200, 100, 50, static_cast<std::uint8_t>(x < 4 ? 0 : 255)});
-    Render::writePng("pics/p.png", pixels, 8, 8, true);
     fuzz::writeFile("levels/fuzz.xml", kLevel);
     written = true;
 }
