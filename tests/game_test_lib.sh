@@ -275,3 +275,25 @@ Screen:pushLayer("Shop")
 ShopSend("SetShopMode")
 LUA
 }
+
+# The level list holds one level "one" of a single object, the cup, in the buffet's room: a level
+# whose every customer orders the same object.
+write_one_cup_level() {
+cat >"$DATA/Levels.xml" <<'XML'
+<?xml version="1.0" encoding="utf-8"?>
+<Levels><LevelMap><level id="one" path="levels/one.xml" count="1"/></LevelMap></Levels>
+XML
+cat >"$DATA/levels/one.xml" <<'XML'
+<?xml version="1.0" encoding="utf-8"?>
+<level>
+  <Resources>
+    <texture2D id="room" path="levels\bufet2\room.png"/>
+    <texture2D id="cup" path="levels\bufet2\cup.png"/>
+  </Resources>
+  <objects>
+    <picture textureId="cup" x="24" y="40" objectId="cup"><text0 value="Tasse"/><text1 value="cup"/></picture>
+    <picture textureId="room" x="0" y="0" objectId="room"/>
+  </objects>
+</level>
+XML
+}

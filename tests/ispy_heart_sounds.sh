@@ -22,23 +22,7 @@ function GetISpyParameters(level)
 end
 Screen:pushLayer("ISpyField")
 LUA
-cat >"$DATA/Levels.xml" <<'XML'
-<?xml version="1.0" encoding="utf-8"?>
-<Levels><LevelMap><level id="one" path="levels/one.xml" count="1"/></LevelMap></Levels>
-XML
-cat >"$DATA/levels/one.xml" <<'XML'
-<?xml version="1.0" encoding="utf-8"?>
-<level>
-  <Resources>
-    <texture2D id="room" path="levels\bufet2\room.png"/>
-    <texture2D id="cup" path="levels\bufet2\cup.png"/>
-  </Resources>
-  <objects>
-    <picture textureId="cup" x="24" y="40" objectId="cup"><text0 value="Tasse"/><text1 value="cup"/></picture>
-    <picture textureId="room" x="0" y="0" objectId="room"/>
-  </objects>
-</level>
-XML
+write_one_cup_level
 record_sound_to_wave
 # Frame 2000 comes at least 16 s of game time after the start: the last heart burst at 6 s of his
 # wait.
