@@ -1,18 +1,25 @@
-// The characters' path search (PersParent::FindPath) on 100 x 100 maps: an open field from corner
-// to corner, knight's-move targets (many paths of equal length, few of them straight), a maze of
-// walls and filler strips, and the demo hall (data/Hall_PathMap.xml) with its purchase maps laid
-// over it. Each benchmark runs its list of searches over and over and reports the median and the
-// 99th percentile of one search in milliseconds, the most refinement visits and the deepest chain
-// of any search; the goal is 2 ms a search. BM_FindNearestCell is one nearest-cell query.
+// The characters' path search (PersParent::FindPath) on generated maps of 100 x 100 cells and of
+// the largest size a map may have (200 x 200): an open field from corner to corner, knight's-move
+// targets (many paths of equal length, few of them straight), a maze of walls and filler strips,
+// and the demo hall (data/Hall_PathMap.xml, with its purchase maps laid over it) and garden
+// (data/Garden_PathMap.xml) between the characters' fixed points. Each benchmark runs its list of
+// searches over and over and reports the median and the 99th percentile of one search in
+// milliseconds, the most refinement visits and the deepest chain of any search, beside the floor
+// measured in the same run: a plain breadth-first walk over the same grid from the same start (the
+// least any search must do), and the median search over that floor. The goal is 2 ms a search.
+// BM_FindNearestCell is one nearest-cell query.
 //
 // BM_RandomWalkDraws counts the path-map cells drawn for random walks on the demo garden and hall
 // maps: per call of the dog's RandomPointInRing (100 to 500 units round the dog) and per butler's
 // RunRandomWalking(5), with the time of a call beside the time of one bare cell draw measured in
 // the same run (their ratio is the cost of a call in draws' time).
 //
-// `path_bench --smoke` runs every list once, prints the most visits and the deepest chain, and
-// fails only when a search goes beyond the refinement's visit limit (10^6): no time is judged,
-// machines are too noisy for that.
+// `path_bench --smoke` runs every list once and prints the most visits and the deepest chain. It
+// fails when a search's refinement visits more cells than its budget allows (the bound of one
+// search's work, PersParent::RefineVisitBudget, far below the old fixed limit of 10^6), when a search
+// does not end at its goal, or when a search other than on the mazes ran out of its budget (those
+// finish their refinement at once). No time is judged: machines are too noisy for that.
+// `path_bench --smoke FILE` also writes every path's cells into FILE, to compare two builds' paths.
 #include "Characters/CharacterHall.h"
 #include "Characters/Dog.h"
 #include "Characters/LittlePeople.h"
@@ -38,17 +45,20 @@
 
 namespace {
 
+// The sides of the generated maps: the usual one and the largest a map may have.
 constexpr int kSize = 100;
+constexpr int kLargestSize = 200;
 
-IPoint cellPoint(int row, int column) { return IPoint(400 + 8 * (row - column), 300 + 6 * (row + column - 99)); }
+// The point of a cell of a generated map (the grid drawn as a diamond, every point positive).
+IPoint cellPoint(int row, int column) { return IPoint(8 * (kLargestSize + row - column), 10 + 6 * (row + column)); }
 
-// A 100 x 100 map as its file would hold it: cellKind(row, column) gives '.', '#' or '-'.
-std::string mapText(const std::function<char(int, int)>& cellKind)
+// A side x side map as its file would hold it: cellKind(row, column) gives '.', '#' or '-'.
+std::string mapText(int side, const std::function<char(int, int)>& cellKind)
 {
     std::string text = "<root>";
-    for (int r = 0; r < kSize; ++r) {
+    for (int r = 0; r < side; ++r) {
         text += "<Line>";
-        for (int c = 0; c < kSize; ++c) {
+        for (int c = 0; c < side; ++c) {
             const IPoint point = cellPoint(r, c);
             const char kind = cellKind(r, c);
             text += "<Elem x=\"" + std::to_string(point.x) + "\" y=\"" + std::to_string(point.y) + "\"";
@@ -64,14 +74,17 @@ std::string mapText(const std::function<char(int, int)>& cellKind)
 char openField(int, int) { return '.'; }
 
 // Walls every eight rows with a gap at alternating ends, and filler strips across the corridors.
-char maze(int r, int c)
+char mazeOfSide(int side, int r, int c)
 {
     if (r % 8 == 4)
-        return ((r / 8) % 2 == 0 ? c < 90 : c > 9) ? '#' : '.';
+        return ((r / 8) % 2 == 0 ? c < side - 10 : c > 9) ? '#' : '.';
     if (c % 16 == 8 && r % 8 == 1)
         return '-';
     return '.';
 }
+
+char maze(int r, int c) { return mazeOfSide(kSize, r, c); }
+char largestMaze(int r, int c) { return mazeOfSide(kLargestSize, r, c); }
 
 using Search = std::pair<IPoint, IPoint>;
 
@@ -98,16 +111,47 @@ std::vector<Search> acrossTheMaze()
             {cellPoint(20, 5), cellPoint(70, 95)}, {cellPoint(99, 0), cellPoint(2, 97)}};
 }
 
-std::vector<Search> hallPoints()
+// The same searches on the largest maze: through every corridor, and from a corridor's end to the
+// next's.
+std::vector<Search> acrossTheLargestMaze()
 {
-    const std::vector<IPoint> points = {{512, 722}, {453, 95},  {443, 141}, {471, 308}, {534, 313}, {311, 300},
-                                        {722, 496}, {203, 455}, {695, 258}, {375, 574}, {123, 474}, {746, 317}};
+    const int last = kLargestSize - 1;
+    return {{cellPoint(0, 0), cellPoint(last, last)}, {cellPoint(1, 100), cellPoint(last - 1, 100)},
+            {cellPoint(last, 0), cellPoint(2, last - 2)}, {cellPoint(20, 5), cellPoint(170, 195)},
+            {cellPoint(2, 195), cellPoint(10, 3)}};
+}
+
+std::vector<Search> cornerToCornerOfTheLargest()
+{
+    const int last = kLargestSize - 1;
+    return {{cellPoint(0, 0), cellPoint(last, last)}, {cellPoint(last, 0), cellPoint(0, last)},
+            {cellPoint(10, 180), cellPoint(180, 10)}};
+}
+
+// Every point to every other.
+std::vector<Search> allPairs(const std::vector<IPoint>& points)
+{
     std::vector<Search> searches;
     for (const IPoint& start : points)
         for (const IPoint& goal : points)
             if (!(start == goal))
                 searches.push_back({start, goal});
     return searches;
+}
+
+std::vector<Search> hallPoints()
+{
+    return allPairs({{512, 722}, {453, 95}, {443, 141}, {471, 308}, {534, 313}, {311, 300},
+                     {722, 496}, {203, 455}, {695, 258}, {375, 574}, {123, 474}, {746, 317}});
+}
+
+// The garden's fixed points the butler and the dog walk to (feeding and phone points among them).
+std::vector<Search> gardenPoints()
+{
+    return allPairs({{512, 722}, {453, 95},  {443, 141}, {471, 308}, {534, 313}, {507, 300}, {311, 300},
+                     {722, 496}, {203, 455}, {695, 258}, {637, 253}, {426, 260}, {375, 574}, {501, 172},
+                     {522, 292}, {729, 288}, {825, 350}, {672, 314}, {375, 212}, {317, 116}, {751, 184},
+                     {257, 308}, {123, 474}, {713, 198}, {677, 411}, {746, 317}, {329, 292}, {552, 242}});
 }
 
 class FixedHall : public CharacterHall
@@ -132,19 +176,22 @@ std::string readFile(const std::filesystem::path& path)
     return text.str();
 }
 
-// Puts the scenario's map in place and gives its searches and the map's character.
+// Puts the scenario's map in place and gives its searches and the map's character. Only on the
+// mazes may a search use up its refinement budget (the smoke run's judgement): the other maps'
+// searches finish their refinement at once.
 struct Scenario
 {
     const char* name;
     std::function<void()> prepare;
     std::function<std::vector<Search>()> searches;
     bool inGarden;
+    bool mayUseUpBudget = false;
 };
 
-void useGarden(const std::function<char(int, int)>& kind)
+void useGarden(const std::function<char(int, int)>& kind, int side = kSize)
 {
     PathMap::ResetShared();
-    PathMap::garden().Parse(mapText(kind), "bench");
+    PathMap::garden().Parse(mapText(side, kind), "bench");
     PathMap::garden().loaded = true;
 }
 
@@ -172,8 +219,11 @@ const std::vector<Scenario>& scenarios()
     static const std::vector<Scenario> all = {
         {"OpenField", [] { useGarden(openField); }, cornerToCorner, true},
         {"KnightMoves", [] { useGarden(openField); }, knightMoves, true},
-        {"Maze", [] { useGarden(maze); }, acrossTheMaze, true},
+        {"Maze", [] { useGarden(maze); }, acrossTheMaze, true, true},
         {"DemoHall", useDemoHall, hallPoints, false},
+        {"DemoGarden", useDemoGarden, gardenPoints, true},
+        {"LargestField", [] { useGarden(openField, kLargestSize); }, cornerToCornerOfTheLargest, true},
+        {"LargestMaze", [] { useGarden(largestMaze, kLargestSize); }, acrossTheLargestMaze, true, true},
     };
     return all;
 }
@@ -186,13 +236,62 @@ double percentile(std::vector<double> values, double share)
     return values[static_cast<std::size_t>(share * static_cast<double>(values.size() - 1))];
 }
 
+// The floor of a search: a plain breadth-first walk over the map's open cells (eight neighbours,
+// no filler jumps, no costs) from the start's cell, the least a search over the grid does. Gives the
+// cells reached, so that the walk cannot be optimised away.
+class PlainWalk
+{
+public:
+    explicit PlainWalk(const PathMap& map) : rows(map.RowCount()), columns(map.ColumnCount())
+    {
+        for (const PathCell& cell : map.Cells())
+            open.push_back(cell.transparent ? 1 : 0);
+    }
+
+    std::size_t From(const CellIndex& start)
+    {
+        seen.assign(open.size(), 0);
+        queue.clear();
+        queue.push_back(start.row * columns + start.column);
+        seen[queue.front()] = 1;
+        for (std::size_t read = 0; read < queue.size(); ++read) {
+            const int row = queue[read] / columns;
+            const int column = queue[read] % columns;
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc) {
+                    const int r = row + dr;
+                    const int c = column + dc;
+                    if (r < 0 || r >= rows || c < 0 || c >= columns)
+                        continue;
+                    const int at = r * columns + c;
+                    if (open[at] && !seen[at]) {
+                        seen[at] = 1;
+                        queue.push_back(at);
+                    }
+                }
+        }
+        return queue.size();
+    }
+
+private:
+    int rows;
+    int columns;
+    std::vector<char> open;
+    std::vector<char> seen;
+    std::vector<int> queue;
+};
+
 void BM_FindPath(benchmark::State& state)
 {
     const Scenario& scenario = scenarios()[static_cast<std::size_t>(state.range(0))];
     scenario.prepare();
     Walker walker(scenario.inGarden);
     const std::vector<Search> searches = scenario.searches();
+    // The first search lays the hall's purchase maps over the shared map; the floor walks that.
+    walker.FindPath(searches.front().first, searches.front().second);
+    PlainWalk floor(walker.Map());
     std::vector<double> times;
+    std::vector<double> floorTimes;
     long long mostVisits = 0;
     int deepest = 0;
     std::size_t next = 0;
@@ -200,18 +299,26 @@ void BM_FindPath(benchmark::State& state)
         const Search& search = searches[next++ % searches.size()];
         const auto begin = std::chrono::steady_clock::now();
         walker.FindPath(search.first, search.second);
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        const auto found = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(floor.From(walker.FindNearestCell(search.first)));
+        const auto walked = std::chrono::steady_clock::now();
+        times.push_back(std::chrono::duration<double, std::milli>(found - begin).count());
+        floorTimes.push_back(std::chrono::duration<double, std::milli>(walked - found).count());
         benchmark::DoNotOptimize(walker.pathPoints.data());
         mostVisits = std::max(mostVisits, walker.refineVisits);
         deepest = std::max(deepest, walker.refineDepth);
     }
     state.SetLabel(scenario.name);
-    state.counters["median_ms"] = percentile(times, 0.5);
+    const double median = percentile(times, 0.5);
+    const double floorMedian = percentile(floorTimes, 0.5);
+    state.counters["median_ms"] = median;
     state.counters["p99_ms"] = percentile(times, 0.99);
+    state.counters["floor_ms"] = floorMedian;
+    state.counters["over_floor"] = floorMedian > 0.0 ? median / floorMedian : 0.0;
     state.counters["visits_max"] = static_cast<double>(mostVisits);
     state.counters["depth_max"] = deepest;
 }
-BENCHMARK(BM_FindPath)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindPath)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 void BM_FindNearestCell(benchmark::State& state)
 {
@@ -287,24 +394,66 @@ void BM_RandomWalkDraws(benchmark::State& state)
 }
 BENCHMARK(BM_RandomWalkDraws)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
-// Every search once; 1 when one of them went beyond the visit limit.
-int smokeRun()
+// The fixed visit limit the refinement had before its budget: a search that reached it on a maze
+// cost 140-160 ms in an optimised build.
+constexpr long long kUnboundedLimit = 1000000;
+
+bool endsAtGoal(Walker& walker, const IPoint& goal)
 {
+    const CellIndex goalCell = walker.FindNearestWalkableCell(walker.FindNearestCell(goal), false, walker.Map());
+    return walker.pathPoints.size() >= 2 && walker.pathPoints.back().x == goal.x &&
+           walker.pathPoints.back().y + walker.pathPoints.back().height == goal.y && walker.pathCells.back() == goalCell;
+}
+
+// Every search once; 1 when one of them went beyond its budget, used it up where it should not or
+// did not end at its goal. With a file, every path's cells go into it.
+int smokeRun(const char* cellsFile)
+{
+    std::FILE* cells = cellsFile ? std::fopen(cellsFile, "w") : nullptr;
     int result = 0;
     for (const Scenario& scenario : scenarios()) {
         scenario.prepare();
         Walker walker(scenario.inGarden);
+        const std::vector<Search> searches = scenario.searches();
+        // The first search lays the hall's purchase maps over the shared map: the goals are judged
+        // on the map the searches walk.
+        walker.FindPath(searches.front().first, searches.front().second);
+        const long long budget = PersParent::RefineVisitBudget(walker.Map().Cells().size());
         long long mostVisits = 0;
         int deepest = 0;
-        for (const Search& search : scenario.searches()) {
+        int usedUp = 0;
+        for (const Search& search : searches) {
             walker.FindPath(search.first, search.second);
             mostVisits = std::max(mostVisits, walker.refineVisits);
             deepest = std::max(deepest, walker.refineDepth);
+            usedUp += walker.refineVisits >= budget ? 1 : 0;
+            if (!endsAtGoal(walker, search.second)) {
+                std::printf("%-12s the search from (%d, %d) does not end at its goal (%d, %d)\n", scenario.name,
+                            search.first.x, search.first.y, search.second.x, search.second.y);
+                result = 1;
+            }
+            if (cells) {
+                std::fprintf(cells, "%s", scenario.name);
+                for (const CellIndex& cell : walker.pathCells)
+                    std::fprintf(cells, " %d,%d", cell.row, cell.column);
+                std::fprintf(cells, "\n");
+            }
         }
-        std::printf("%-12s most refinement visits %lld, deepest chain %d\n", scenario.name, mostVisits, deepest);
-        if (mostVisits > PersParent::kRefineVisitLimit)
+        std::printf("%-12s most refinement visits %lld of a budget of %lld, deepest chain %d, %d of %zu searches "
+                    "used up the budget\n",
+                    scenario.name, mostVisits, budget, deepest, usedUp, searches.size());
+        if (budget >= kUnboundedLimit || mostVisits > budget) {
+            std::printf("%-12s the refinement is not bounded below the old limit of %lld visits\n", scenario.name,
+                        kUnboundedLimit);
             result = 1;
+        }
+        if (usedUp > 0 && !scenario.mayUseUpBudget) {
+            std::printf("%-12s searches used up the budget\n", scenario.name);
+            result = 1;
+        }
     }
+    if (cells)
+        std::fclose(cells);
     return result;
 }
 
@@ -312,8 +461,8 @@ int smokeRun()
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "--smoke") == 0)
-        return smokeRun();
+    if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "--smoke") == 0)
+        return smokeRun(argc == 3 ? argv[2] : nullptr);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

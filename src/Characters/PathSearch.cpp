@@ -40,6 +40,10 @@ void measureChain(const std::vector<CellIndex>& chain, float& length, int& runs)
     }
 }
 
+// The refinement's visits per cell of the map, and its least budget whatever the map's size.
+constexpr long long kRefineVisitsPerCell = 1;
+constexpr long long kLeastRefineBudget = 10000;
+
 int sign(int value) { return value > 0 ? 1 : (value < 0 ? -1 : 0); }
 
 // A step of more than one cell (a jump over filler cells) as the single step it leans towards.
@@ -69,6 +73,11 @@ int directionBetween(const PathPoint& from, const PathPoint& to)
 }
 
 } // namespace
+
+long long PersParent::RefineVisitBudget(std::size_t cells)
+{
+    return std::max(kLeastRefineBudget, kRefineVisitsPerCell * static_cast<long long>(cells));
+}
 
 float PersParent::AngleDegrees(float dx, float dy)
 {
@@ -198,6 +207,7 @@ void PersParent::RefinePath(const PathMap& work, const CellIndex& start, const C
     bestChain.clear();
     refineVisits = 1;
     refineDepth = 1;
+    const long long budget = RefineVisitBudget(work.Cells().size());
     std::vector<Frame> frames{Frame{goal, GridStep{-10000, -10000}, 0.0f, 0, 0}};
     const auto arrive = [&](const Frame& frame) {
         if (frame.length < bestLength && frame.turns < bestTurns) {
@@ -212,7 +222,7 @@ void PersParent::RefinePath(const PathMap& work, const CellIndex& start, const C
         arrive(frames.back());
     while (!frames.empty()) {
         Frame& frame = frames.back();
-        if (frame.cell == start || frame.nextDirection >= 8 || refineVisits >= kRefineVisitLimit) {
+        if (frame.cell == start || frame.nextDirection >= 8 || refineVisits >= budget) {
             frames.pop_back();
             continue;
         }
@@ -236,10 +246,10 @@ void PersParent::RefinePath(const PathMap& work, const CellIndex& start, const C
         refineDepth = std::max(refineDepth, static_cast<int>(frames.size()));
         if (next == start)
             arrive(frames.back());
-        if (refineVisits >= kRefineVisitLimit && !limitLogged) {
+        if (refineVisits >= budget && !limitLogged) {
             limitLogged = true;
-            logError("Path search: the refinement stopped after " + std::to_string(kRefineVisitLimit) +
-                     " steps and keeps the best path found so far");
+            logMessage("Path search: the refinement stopped after " + std::to_string(budget) +
+                       " steps (its budget on this map) and keeps the best path found so far");
         }
     }
 }

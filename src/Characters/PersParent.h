@@ -10,6 +10,7 @@
 // The developer's path-map editor lives here too (PersParentEditor.cpp): it draws the map over the
 // scene coloured by who may walk where, paints a brush value into the cells' persons with the mouse,
 // reloads the map and the purchase maps, and writes the map into the developer data folder.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,9 @@ class PersParent
 public:
     static constexpr const char* kGardenMapFile = "Garden_PathMap.xml";
     static constexpr const char* kHallMapFile = "Hall_PathMap.xml";
-    // The refinement stops after this many visits and keeps the best chain found by then.
-    static constexpr long long kRefineVisitLimit = 1000000;
+    // The refinement of a search on a map of this many cells stops after this many visits and
+    // keeps the best chain found by then: one search never costs more than a small part of a frame.
+    static long long RefineVisitBudget(std::size_t cells);
 
     PersParent(int personNumber, bool inGarden);
     virtual ~PersParent() = default;
