@@ -131,6 +131,7 @@ public:
         leftOut.clipped = std::max(leftOut.clipped, left.clipped);
         leftOut.contentProgram = std::max(leftOut.contentProgram, left.contentProgram);
         quads.push_back(double(capture.corners.size()) / 4.0);
+        tallySplits();
     }
 
     // mean_ms, p99_ms, floor_mean_ms, floor_p99_ms, mean_per_floor, p99_per_floor, draw calls of
@@ -158,6 +159,15 @@ public:
         state.counters["left_clipped"] = leftOut.clipped;
         state.counters["content_program"] = leftOut.contentProgram;
         state.counters["frames"] = static_cast<double>(frames.size());
+        // Why consecutive captured draws were not one draw, per frame: another picture, another
+        // blend, another transform to clip space (draws the device sends with the world in the
+        // shader), anything else (clipping, a draw between them that is not captured, a state the
+        // capture does not note).
+        const double perFrame = frames.empty() ? 0.0 : 1.0 / static_cast<double>(frames.size());
+        state.counters["split_picture"] = splits.picture * perFrame;
+        state.counters["split_blend"] = splits.blend * perFrame;
+        state.counters["split_transform"] = splits.transform * perFrame;
+        state.counters["split_other"] = splits.other * perFrame;
     }
 
     static double benchMean(const std::vector<double>& values)
@@ -173,7 +183,30 @@ public:
     }
 
 private:
+    void tallySplits()
+    {
+        const std::vector<Render::CapturedDraw>& draws = capture.draws;
+        for (std::size_t i = 1; i < draws.size(); ++i) {
+            const Render::CapturedDraw& a = draws[i - 1];
+            const Render::CapturedDraw& b = draws[i];
+            if (a.texture != b.texture)
+                ++splits.picture;
+            else if (a.blending != b.blending || (a.blending && a.blendMode != b.blendMode))
+                ++splits.blend;
+            else if (!(a.toClip == b.toClip))
+                ++splits.transform;
+            else
+                ++splits.other;
+        }
+    }
+
+    struct Splits
+    {
+        double picture = 0, blend = 0, transform = 0, other = 0;
+    };
+
     Render::RenderDeviceImpl& device;
+    Splits splits;
     Render::FrameCapture capture;
     FrameFloor floor;
     FrameFloor::LeftOut leftOut;

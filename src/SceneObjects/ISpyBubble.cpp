@@ -127,20 +127,30 @@ std::vector<FPoint> ISpyBubble::cordPoints() const
     return points;
 }
 
-void ISpyBubble::drawCordLine(float alpha) const
+void ISpyBubble::drawCord() const
 {
+    // Three passes half a unit apart give a soft line: the middle one at half the fade, the outer
+    // ones at a quarter. The passes are offset in the points, not by the transform, and share one
+    // untextured stretch, so the device draws all sixty segments as one GL draw.
+    struct Pass
+    {
+        float dy, alpha;
+    };
+    const Pass passes[] = {{-0.5f, 0.25f}, {0.0f, 0.5f}, {0.5f, 0.25f}};
     Render::RenderDeviceInterface& device = *Render::device;
-    device.PushMatrix();
-    Render::BeginAlpha(alpha);
-    Render::BeginColor(kCordColour);
-    device.EnableTexturing(false);
     const std::vector<FPoint> points = cordPoints();
-    for (std::size_t i = 1; i < points.size(); ++i)
-        Render::DrawLine(points[i - 1], points[i]);
+    device.EnableTexturing(false);
+    for (const Pass& pass : passes)
+    {
+        Render::BeginAlpha(cordFade * pass.alpha);
+        Render::BeginColor(kCordColour);
+        const FPoint offset(0.0f, pass.dy);
+        for (std::size_t i = 1; i < points.size(); ++i)
+            Render::DrawLine(points[i - 1] + offset, points[i] + offset);
+        Render::EndColor();
+        Render::EndAlpha();
+    }
     device.EnableTexturing(true);
-    Render::EndColor();
-    Render::EndAlpha();
-    device.PopMatrix();
 }
 
 void ISpyBubble::drawCordPicture() const
@@ -162,15 +172,7 @@ void ISpyBubble::DrawPicture()
 {
     Render::RenderDeviceInterface& device = *Render::device;
     device.PushMatrix();
-    // Three passes a half unit apart give a soft line.
-    device.PushMatrix();
-    device.Translate(math::Vector3(0.0f, -0.5f, 0.0f));
-    drawCordLine(cordFade * 0.25f);
-    device.Translate(math::Vector3(0.0f, 0.5f, 0.0f));
-    drawCordLine(cordFade * 0.5f);
-    device.Translate(math::Vector3(0.0f, 0.5f, 0.0f));
-    drawCordLine(cordFade * 0.25f);
-    device.PopMatrix();
+    drawCord();
     const FPoint h = hanging() * (bubbleScale * keptShare());
     device.Translate(math::Vector3(h.x, h.y, 0.0f));
     const FPoint r = track.rollOffset() * (bubbleScale * keptShare());

@@ -40,7 +40,7 @@ private:
     IPoint wholeHanging() const;
     // What is left of the roll and hang offsets while the cord is taken back in flight.
     float keptShare() const { return cordFraction > 0.0f ? 1.0f - cordFraction : 1.0f; }
-    void drawCordLine(float alpha) const;
+    void drawCord() const;
     void drawCordPicture() const;
 
     float bubbleScale = 1.0f;

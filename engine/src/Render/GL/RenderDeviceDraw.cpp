@@ -270,7 +270,7 @@ void RenderDeviceImpl::appendQuads(const unsigned char* corners, int quads, int 
         batchFlat = zIsZero(reinterpret_cast<const Vertex2D*>(batch.data() + start), quads * 4);
     if (worldInShader)
         flushBatch(true);
-    else if (batchQuadCount >= BATCH_QUADS)
+    else if (batchQuadCount >= BATCH_QUADS || !joinDraws)
         FlushBatch();
 }
 
@@ -367,6 +367,12 @@ void RenderDeviceImpl::SetStageState(int stage, const StageState& state)
     stateChanging();
     draw.stages[size_t(stage)] = state;
     draw.dirty = true;
+}
+
+void RenderDeviceImpl::SetDrawJoining(bool on)
+{
+    FlushBatch();
+    joinDraws = on;
 }
 
 void RenderDeviceImpl::SetProgramChoice(ProgramCache::Choice choice)
@@ -549,7 +555,7 @@ void RenderDeviceImpl::DrawLine(const math::Vector3& a, const math::Vector3& b)
     const Vertex2D line[2] = {corner(a, currentColour, 0.0f, 0.0f), corner(b, currentColour, 1.0f, 1.0f)};
     // Consecutive lines under the same state are one draw: GL draws each segment of a list alone,
     // in order, so the pixels are those of one draw per line. A content program draws each alone.
-    if (currentShader || !context)
+    if (currentShader || !context || !joinDraws)
     {
         drawUnbatched(GL_LINES, line, 2, FORMAT_1UV);
         return;

@@ -216,12 +216,16 @@ void RenderDeviceImpl::SetDefaultStates()
     depthTestOn = false;
     depthWrites = false;
     glDepthFunc(GL_LEQUAL);   // the original platform's default comparison
-    EnableBlending(true);
+    // Blending is set in GL whatever the device's notes say: a new context has its own defaults.
+    stateChanging();
+    glEnable(GL_BLEND);
+    blendingOn = true;
     SetAlphaTest(alphaTestReference);
     EnableFog(false);
     SetFog(0.0f, 1.0f, draw.fog.density, FOG_LINEAR, 0, Color(1, 47, 141, 0));
     blendMode = BLEND_ALPHA;
-    SetBlendMode(BLEND_ALPHA);
+    setBlendFactors(BLEND_ALPHA);
+    noteAlphaZeroEffect();
 }
 
 void RenderDeviceImpl::LogDriverInfo()
@@ -456,10 +460,18 @@ void RenderDeviceImpl::SetCulling(bool on)
 
 void RenderDeviceImpl::SetBlendMode(int kind)
 {
-    blendMode = kind;
     if (!context)
+    {
+        blendMode = kind;
         return;
+    }
+    // The same blend again leaves the waiting quads to go on in the same draw (objects set their
+    // blend before each picture, mostly the one in force).
+    if (kind == blendMode && joinDraws)
+        return;
+    // The waiting quads are drawn, and captured, with the blend they were given under.
     stateChanging();
+    blendMode = kind;
     setBlendFactors(kind);
     noteAlphaZeroEffect();
 }
@@ -479,7 +491,7 @@ bool RenderDeviceImpl::IsFogEnabled() { return fogEnabled; }
 
 void RenderDeviceImpl::EnableBlending(bool on)
 {
-    if (!context)
+    if (!context || (on == blendingOn && joinDraws))
         return;
     stateChanging();
     if (on)

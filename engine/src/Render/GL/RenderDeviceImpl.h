@@ -326,6 +326,12 @@ public:
     int UniformUploadCount() const { return programs ? programs->uniformUploads() : 0; }
     // Every draw from now on is also appended to capture (null: none); for benchmarks.
     void SetFrameCapture(FrameCapture* capture) { frameCapture = capture; }
+    // On (the default): consecutive draws under the same state are one GL draw, and a state set
+    // again to the value it has changes nothing. Off: every draw goes to GL alone and every state
+    // call is applied, as if each changed something. The pixels must be the same either way; the
+    // read-back tests of the scenes compare the two.
+    void SetDrawJoining(bool on);
+    bool IsDrawJoining() const { return joinDraws; }
 
 private:
     ScreenLayout layout() const;
@@ -489,6 +495,7 @@ private:
     bool batchFlat = true;                   // every corner's z is 0
     int drawCalls = 0;
     FrameCapture* frameCapture = nullptr;
+    bool joinDraws = true;                   // see SetDrawJoining
 
     // Textures and what is bound.
     Texture* boundTexture = nullptr;

@@ -319,6 +319,58 @@ TEST_F(GLDraw, BatchingKeepsDrawOrderAndJoinsQuadsOfOneTexture)
     EXPECT_EQ(gl->GetDrawCallCount(), 3);
 }
 
+TEST_F(GLDraw, ABlendSetAgainToItsValueKeepsTheBatchAndJoiningOffDrawsEachQuadAlone)
+{
+    auto drawn = [&](bool joined, int& calls) {
+        gl->SetDrawJoining(joined);
+        restartFrame();
+        gl->EnableTexturing(false);
+        gl->SetBlendMode(Render::BLEND_ALPHA);
+        quad(0, 0, 20, 20, 0x80FF0000u);
+        // Objects set their blend before each picture, mostly the one in force.
+        gl->SetBlendMode(Render::BLEND_ALPHA);
+        gl->EnableBlending(true);
+        quad(10, 10, 20, 20, 0x8000FF00u);
+        gl->SetBlendMode(Render::BLEND_ADD);
+        quad(20, 0, 20, 20, 0x800000FFu);
+        gl->SetBlendMode(Render::BLEND_ALPHA);
+        std::vector<uint32_t> pixels = gl->ReadPixels(0, 0, 40, 30);
+        calls = gl->GetDrawCallCount();
+        return pixels;
+    };
+    int aloneCalls = 0, joinedCalls = 0;
+    const std::vector<uint32_t> alone = drawn(false, aloneCalls);
+    const std::vector<uint32_t> joined = drawn(true, joinedCalls);
+    for (size_t i = 0; i < alone.size(); ++i)
+        ASSERT_EQ(joined[i], alone[i]) << "pixel " << i % 40 << ", " << i / 40;
+    EXPECT_EQ(aloneCalls, 3);
+    EXPECT_EQ(joinedCalls, 2) << "the two alpha-blended quads are one draw";
+    EXPECT_NE(joined[size_t(15) * 40 + 15], joined[size_t(5) * 40 + 5]) << "the second quad is over the first";
+}
+
+TEST_F(GLDraw, TheFrameCaptureNotesEachBatchWithTheBlendItWasDrawnWith)
+{
+    Render::FrameCapture capture;
+    gl->SetFrameCapture(&capture);
+    gl->EnableTexturing(false);
+    gl->SetBlendMode(Render::BLEND_ALPHA);
+    quad(0, 0, 10, 10);
+    gl->SetBlendMode(Render::BLEND_ADD);
+    quad(0, 0, 10, 10);
+    gl->EnableBlending(false);
+    quad(0, 0, 10, 10);
+    gl->FlushBatch();
+    gl->SetFrameCapture(nullptr);
+    gl->EnableBlending(true);
+    gl->SetBlendMode(Render::BLEND_ALPHA);
+    ASSERT_EQ(capture.draws.size(), 3u);
+    EXPECT_EQ(capture.draws[0].blendMode, Render::BLEND_ALPHA);
+    EXPECT_TRUE(capture.draws[0].blending);
+    EXPECT_EQ(capture.draws[1].blendMode, Render::BLEND_ADD);
+    EXPECT_TRUE(capture.draws[1].blending);
+    EXPECT_FALSE(capture.draws[2].blending);
+}
+
 TEST_F(GLDraw, BindOfATextureThatCannotLoadIsLoggedAndDrawsNothing)
 {
     const std::filesystem::path path =
