@@ -94,11 +94,37 @@ local function nextBehaviour()
     if butler ~= nil then butler:RunRandomAction(false) end
 end
 
+-- The first time he looks for something to do in the hall he stands at his place and welcomes the
+-- player; his day begins after that.
+local welcomedInHall = false
+local function welcome()
+    if welcomedInHall then return false end
+    welcomedInHall = true
+    LP_WalkTo(IPoint(417, 256), -1, 1)
+    WaitAndSay("Velmer", 2, "Velmer_Hall")
+    WriteLog("Velmer's day: welcome")
+    return true
+end
+
 function Velmer_Logic()
-    if not MaybeStartTreeTalk() then nextBehaviour() end
+    if not MaybeStartTreeTalk() and not welcome() then nextBehaviour() end
 end
 function Velmer_Garden_Logic() nextBehaviour() end
-function Velmer_Quest_Logic() WaitAndSay("Velmer", 3, "Velmer_Quest") end
+-- In a quest he goes to his place in the hall and waits there for what the player brings him.
+-- (Once a quest: a place he cannot reach does not keep him walking.)
+local questWalkedTo = nil
+function Velmer_Quest_Logic()
+    local place = QuestVelmerPlace
+    local quest = gameInfo:getLocalString("QuestName", "")
+    if place ~= nil and IsHall() and questWalkedTo ~= quest and
+        (math.abs(LP_getX() - place.x) > 2 or math.abs(LP_getY() - place.y) > 2) then
+        questWalkedTo = quest
+        LP_WalkTo(place, 3, 1)
+        return
+    end
+    WriteLog("Velmer waits in the quest")
+    WaitAndSay("Velmer", 3, "Velmer_Quest")
+end
 function Velmer_Tutorial_Logic(tutorialName) WaitAndSay("Velmer", 3, "Velmer_Tutorial") end
 function Velmer_RunRandomActionInMainMenu() WaitAndSay("Velmer", 5, "Velmer_Menu") end
 function Velmer_RunRandomActionEndGame() WaitAndSay("Velmer", 4, "Velmer_EndGame") end
@@ -150,11 +176,14 @@ function Velmer_AcceptMessage(message)
     end
 end
 
--- A click on the butler: he says so and sends a heart.
+-- A click on the butler: his day gives way to the player. He leaves what he is doing (getting up,
+-- putting down what he holds), stands a moment, says so and sends a heart; his day goes on after.
 function VelmerOnClick(message)
     WriteLog("VelmerOnClick after " .. string.format("%.1f", message:getVariables():getFloat("TimeFromLastClick")) .. " s")
     local butler = PersonOf("Velmer")
     if butler == nil then return end
+    butler:FastFinishCurrentBehaviuor(true)
+    butler:Wait(2)
     butler:AcceptMessage(Message("TalkText", "Velmer_Click"))
     butler:AcceptMessage(Message("RunHearts"))
 end
@@ -201,13 +230,13 @@ function LP_AfterAction(action)
     WriteLog("LP_AfterAction " .. tostring(action))
 end
 
--- The greeting at a stay point: the demo only logs who greets and with which tree.
-function StartHelloPlayer(variables)
-    if type(variables) == "userdata" then
-        WriteLog("StartHelloPlayer " .. variables:getString("person") .. " " .. variables:getString("tree"))
-    else
-        WriteLog("StartHelloPlayer")
-    end
+-- The greeting at a stay point (the butler's handler passes its message on): he greets the player
+-- with the hall's phrase; the log tells who greets and the tree the stay point names.
+function StartHelloPlayer(message)
+    local variables = message:getVariables()
+    WriteLog("StartHelloPlayer " .. variables:getString("person") .. " " .. variables:getString("tree"))
+    local butler = PersonOf("Velmer")
+    if butler ~= nil then butler:AcceptMessage(Message("TalkText", "Velmer_Hall")) end
 end
 
 WriteLog("Velmer.lua ran")
