@@ -37,6 +37,11 @@ local function quest1Done(goal)
     end
 end
 
+-- Where the butler and the dog wait for what the player brings them in the hall's quests (clear
+-- of the quest's items, so that a click there is a click on them).
+QuestVelmerPlace = IPoint(417, 256)
+QuestDogPlace = IPoint(520, 200)
+
 -- The story starts the quest with the shop, the hall and the garden in quest mode (the hall and
 -- the garden then draw the quest's items).
 function BeginQuest1()
@@ -61,6 +66,10 @@ function Quest1Start()
     QuestVelmerAddNeed(args{need = "FishingRod"})
     QuestDogAddNeed(args{need = "Coin"})
     QuestItemAddNeed(args{name = "Door", need = "FishingRod"})
+    -- The dog comes into the hall with the first quest; it waits for the coin at its place.
+    gameInfo:SetShowHistory("FirstQuest")
+    local dog = PersonOf("Dog")
+    if dog ~= nil then dog:SetPosition(QuestDogPlace) end
 end
 
 function Quest1Finish()
