@@ -37,11 +37,6 @@ local function quest1Done(goal)
     end
 end
 
--- Where the butler and the dog wait for what the player brings them in the hall's quests (clear
--- of the quest's items, so that a click there is a click on them).
-QuestVelmerPlace = IPoint(417, 256)
-QuestDogPlace = IPoint(520, 200)
-
 -- The story starts the quest with the shop, the hall and the garden in quest mode (the hall and
 -- the garden then draw the quest's items).
 function BeginQuest1()
@@ -66,10 +61,13 @@ function Quest1Start()
     QuestVelmerAddNeed(args{need = "FishingRod"})
     QuestDogAddNeed(args{need = "Coin"})
     QuestItemAddNeed(args{name = "Door", need = "FishingRod"})
-    -- The dog comes into the hall with the first quest; it waits for the coin at its place.
+    -- Where the butler and the dog wait for what the player brings them (clear of the quest's
+    -- items, so that a click there is a click on them); the butler walks there (Velmer.lua). The
+    -- dog comes into the hall with the first quest and waits at its place.
+    QuestVelmerPlace = IPoint(417, 256)
     gameInfo:SetShowHistory("FirstQuest")
     local dog = PersonOf("Dog")
-    if dog ~= nil then dog:SetPosition(QuestDogPlace) end
+    if dog ~= nil then dog:SetPosition(IPoint(520, 200)) end
 end
 
 function Quest1Finish()

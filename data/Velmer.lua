@@ -16,8 +16,10 @@ local function oneOf(prefix, count)
     return prefix .. Random("Velmer" .. prefix, 1, count)
 end
 
+-- A few walks and a short pause where they end (a walk with nowhere to go still leaves the pause).
 local function walkAbout()
     LP_RunRandomWalking(1 + Random("VelmerWalks", 0, 2), "Walk")
+    WaitAndSay("Velmer", 1.5 + Random("VelmerWalkPause", 0, 2), "")
 end
 
 -- The behaviours by the names of his idle actions; each answers whether it could run here.
@@ -111,14 +113,14 @@ function Velmer_Logic()
 end
 function Velmer_Garden_Logic() nextBehaviour() end
 -- In a quest he goes to his place in the hall and waits there for what the player brings him.
--- (Once a quest: a place he cannot reach does not keep him walking.)
+-- The quest's start names the place (QuestVelmerPlace); he walks there once a quest, so that a
+-- place he cannot reach does not keep him walking.
 local questWalkedTo = nil
 function Velmer_Quest_Logic()
     local place = QuestVelmerPlace
-    local quest = gameInfo:getLocalString("QuestName", "")
-    if place ~= nil and IsHall() and questWalkedTo ~= quest and
+    if place ~= nil and IsHall() and questWalkedTo ~= place and
         (math.abs(LP_getX() - place.x) > 2 or math.abs(LP_getY() - place.y) > 2) then
-        questWalkedTo = quest
+        questWalkedTo = place
         LP_WalkTo(place, 3, 1)
         return
     end
@@ -142,6 +144,7 @@ end
 function Velmer_RunRandomActionMolcha(action)
     if action == "RandomWalking" then
         LP_RunRandomWalking(1, "")
+        WaitAndSay("Velmer", 1.5, "")
     else
         WaitAndSay("Velmer", 3, "")
     end

@@ -20,12 +20,18 @@ gameInfo:SetShowHistory("FirstQuest")
 SelectHall()
 LUA
 export QD_TEST_TIME_FACTOR=5
+# An empty click feed: nothing is clicked, but the game writes the number of the frame it drew.
+export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
+: >"$QD_TEST_CLICK_FEED"
 
 start_game
-# Enough behaviours for the checks, or the game's end; each wait polls the log.
+# Enough behaviours for the checks, the game's end, or ten minutes of game time (7200 frames of
+# 1/60 s times 5): the limit is the game's time, not the machine's.
 ENOUGH=0
-for _ in $(seq 1 2400); do
+while :; do
     kill -0 "$PID" 2>/dev/null || break
+    FRAME=$(cat "$QD_TEST_CLICK_FEED.frame" 2>/dev/null)
+    [ "${FRAME:-0}" -gt 7200 ] 2>/dev/null && break
     DONE=$(grep -oE "Velmer's day: [A-Za-z]+ done" "$LOG" 2>/dev/null | grep -v "RandomWalking" | sort -u | wc -l)
     PLACES=$(grep -oE "Velmer's day: [A-Za-z]+ from [0-9]+,[0-9]+" "$LOG" 2>/dev/null | sed 's/.* from //' | sort -u | wc -l)
     WANDERS=$(grep -oF "Dog's day: wanders" "$LOG" 2>/dev/null | wc -l)
