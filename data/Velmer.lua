@@ -59,10 +59,10 @@ local behaviours = {
         return true
     end,
     House = function() LP_PutInHouse(6 + Random("VelmerHouse", 0, 6)) return true end,
+    -- A quiet pause with the paper: the talk action that waits for its phrase pack ("ReadNews",
+    -- held) never ended in the hall and stopped his day.
     ReadNewspaper = function()
-        local butler = PersonOf("Velmer")
-        butler:Wait(0.5)
-        LP_AddTalkAction(0.2, "ReadNews", true)
+        WaitAndSay("Velmer", 4, "")
         return true
     end,
 }
