@@ -61,6 +61,13 @@ function Quest1Start()
     QuestVelmerAddNeed(args{need = "FishingRod"})
     QuestDogAddNeed(args{need = "Coin"})
     QuestItemAddNeed(args{name = "Door", need = "FishingRod"})
+    -- Where the butler and the dog wait for what the player brings them (clear of the quest's
+    -- items, so that a click there is a click on them); the butler walks there (Velmer.lua). The
+    -- dog comes into the hall with the first quest and waits at its place.
+    QuestVelmerPlace = IPoint(417, 256)
+    gameInfo:SetShowHistory("FirstQuest")
+    local dog = PersonOf("Dog")
+    if dog ~= nil then dog:SetPosition(IPoint(520, 200)) end
 end
 
 function Quest1Finish()

@@ -25,14 +25,25 @@ function WaitAndSay(name, time, textId)
     end
 end
 
--- The dog asks only "Dog_Logic" (in the hall and in the garden) and, in a quest, "Dog_Quest_Logic";
--- when "Dog_Logic" queues nothing the dog walks to a few random places with idles between them.
--- Now and then it naps in its kennel (the rain sends it there by the message "StartRain").
+-- The dog asks only "Dog_Logic" (in the hall and in the garden) and, in a quest, "Dog_Quest_Logic".
+-- Its own day: mostly it wanders (a few random walks with idles between them, its tail among them),
+-- now and then it plays on the spot, and now and then it naps in its kennel (the rain sends it
+-- there by the message "StartRain").
 function Dog_Logic()
     -- In a dialogue tree the dog takes its turn (Dialog_Logic.lua) before anything of its own.
     if DogTreeTalkLogic ~= nil and DogTreeTalkLogic() then return end
-    if Random("DogKennel", 0, 6) == 0 then
+    local pick = Random("DogIdle", 0, 5)
+    if pick == 0 then
+        WriteLog("Dog's day: sleeps")
         Dog_GoInKennel()
+    elseif pick == 1 then
+        WriteLog("Dog's day: plays")
+        Dog_PlayAnim("Dog_ToPlay", 1, 1, false)
+        Dog_PlayAnim("Dog_Play", 1, 4 + Random("DogPlays", 0, 4), false)
+        Dog_PlayReversedAnim("Dog_ToPlay", 1, 1, false)
+    else
+        WriteLog("Dog's day: wanders")
+        Dog_RunRandomWalking(1 + Random("DogWalks", 0, 2))
     end
 end
 

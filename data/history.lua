@@ -8,7 +8,15 @@ local storiesAfterLevel = {
     [2] = {kind = "letter", name = "Collector1"},
     [3] = {kind = "phone", name = "PhoneCollector"},
     [4] = {kind = "mult", name = "CollectorMovie"},
+    -- The first quest: a story movie leads into it (the shop starts no skip panel for a quest start,
+    -- and stays in its mode when the movie ends; AfterHistoryToQuest then begins the quest).
+    [5] = {kind = "mult", name = "Quest1Start"},
 }
+
+-- A quest's start story is shown once: after a later level lost, the same level number asks again.
+local function isQuestStart(name)
+    return string.match(name, "^Quest%dStart$") ~= nil
+end
 
 -- A story movie named by the answer starts once the shop has taken the story (after the shop's
 -- refresh, which must find the shop alone on top; the movie screen then goes under the shop).
@@ -20,6 +28,9 @@ function StartHall(tutorialKind)
     WriteLog("shop: StartHall " .. tostring(tutorialKind))
     local answer = Message("StartHall")
     local story = storiesAfterLevel[gameInfo:getLocalInt("AbsoluteLevelNumber", 0)]
+    if story and isQuestStart(story.name) and gameInfo:HistoryWasShow(story.name) then
+        story = nil
+    end
     if story then
         answer:getVariables():setString("typeHistory", story.kind)
         answer:getVariables():setString("nameHistory", story.name)
@@ -59,6 +70,12 @@ function SkipHistory(story)
     closeStoryMovie(story)
 end
 
+-- A quest's start story has ended: its quest begins ("Quest1Start" begins "Quest1" by BeginQuest1).
 function AfterHistoryToQuest(story)
     WriteLog("history: to quest " .. tostring(story))
+    local quest = isQuestStart(tostring(story)) and string.sub(story, 1, 6) or nil
+    local begin = quest and _G["Begin" .. quest]
+    if begin then
+        begin()
+    end
 end

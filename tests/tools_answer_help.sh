@@ -30,7 +30,7 @@ for tool in "$@"; do
 done
 for script in demo/make-bonus-pictures demo/make-character-frames demo/make-demo-animations \
               demo/make-help-pictures demo/make-letter-pictures demo/make-path-maps demo/make-shop-story \
-              demo/make-stat-butler modelmaker/make-arm-model modelmaker/make-letter-model; do
+              demo/make-stat-butler demo/count-levels-to-end modelmaker/make-arm-model modelmaker/make-letter-model; do
     check "$(basename "$script")" python3 "$ROOT/tools/$script"
 done
 [ "$FAILED" -eq 0 ] || exit 1

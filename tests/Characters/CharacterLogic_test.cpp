@@ -232,11 +232,13 @@ TEST_F(CharacterLogic, CallWithACString)
 TEST_F(CharacterLogic, TheDemoScriptsQueueABehaviourInEveryMode)
 {
     lua_State* L = Lua::mainState;
-    lua_getglobal(L, "GetPers");
+    // The butler's day asks the estate too (its purchases, the rain), as the game's scripts can.
+    lua_getglobal(L, "LP_GetPurchaseProgress");
     const bool registered = !lua_isnil(L, -1);
     lua_pop(L, 1);
     if (!registered)
-        Lua::module(L)[(ScriptInterface::CharacterFunctions(), ScriptInterface::UtilityFunctions())];
+        Lua::module(L)[(ScriptInterface::CharacterFunctions(), ScriptInterface::EstateFunctions(),
+                        ScriptInterface::UtilityFunctions())];
     ASSERT_EQ(luatest::runChunk("WriteLog = WriteLog or function() end"), "");
     const std::string data = QD_TEST_DATA_DIR;
     for (const char* script : {"/Dialog_Logic.lua", "/Velmer.lua", "/Person_Logic.lua"})

@@ -1,0 +1,162 @@
+#!/bin/sh
+# The first quest reached by playing, on a fresh user folder without "DevMode", by mouse alone (only
+# the game clock runs faster, QD_TEST_TIME_FACTOR):
+#  - before the start, the player "Quester" is made with four levels and the first four purchases
+#    behind him; nothing is sent to the game after the start;
+#  - the loading screen's click, the menu's "Play", the shop's main menu and the estate's "Play" open
+#    his fifth level ("bufet2"); every order is clicked where the level's probes put its objects and
+#    the desk's money spots collect the piles, until the level is over;
+#  - back in the shop, the story after the fifth level plays its movie "Quest1Start" and, at its end,
+#    the scripts begin the quest "Quest1" (data/history.lua, AfterHistoryToQuest);
+#  - the quest is played to its finish by clicks: the wrench, taken and used on the door; the patch,
+#    on the pipe, and the mended tap clicked away; the vase, brought to the butler at his place; the
+#    chest opened, its ring and coin taken and the coin given to the dog;
+#  - the quest ends ("AfterQuest Quest1") with its reward, 500 coins, and the saved game holds the
+#    reward's cash and its history entry "Quest1Rewarded".
+set -u
+GAME=$1
+ROOT=$2
+. "$ROOT/tests/game_test_lib.sh"
+need_python3
+
+cat >>"$DATA/start.lua" <<'LUA'
+gameInfo:AddNewPlayer("Quester")
+gameInfo:setActivePlayer("Quester")
+gameInfo:SetGardenProgress("11110000000000000000")
+gameInfo:setLocalInt("LevelNumber", 0)
+gameInfo:setLocalInt("AbsoluteLevelNumber", 4)
+gameInfo:setLocalString("LevelName", "Buffet")
+gameInfo:ShowHint("TrainISpyHint3")
+gameInfo:ShowHint("TrainISpyHint4")
+-- The tutorial's offer of the quest's hint button would cover the scene.
+gameInfo:ShowHint("TrainQuestHint")
+gameInfo:Save()
+LUA
+export QD_TEST_TIME_FACTOR=2
+export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
+: >"$QD_TEST_CLICK_FEED"
+
+start_game
+python3 - "$ROOT" "$LOG" "$QD_TEST_CLICK_FEED" "$DATA" "$PID" "$WORK" >"$WORK/player.txt" 2>&1 <<'PY'
+import os, re, sys, time
+import xml.etree.ElementTree as ET
+
+root, log_path, feed_path, data, pid, work = sys.argv[1:7]
+sys.path.insert(0, os.path.join(root, "tests"))
+import shop_road
+
+game = shop_road.Game(root, log_path, feed_path, work, int(pid), 1500)
+quests = shop_road.load_tool(root, "make-quest-data")
+
+# 1. The fifth level, served by mouse (as tests/ispy_first_level_by_mouse.sh plays the first).
+places = {}
+for line in open(os.path.join(data, "levels", "bufet2_probes.txt"), encoding="utf-8"):
+    point, _, label = line.strip().partition("=")
+    label = label.partition(":")[2]
+    if label and " " not in label:
+        places[label] = point
+seats = ["%d,%d" % (int(c.get("x")) + 100, 600 - (int(c.get("y")) + 40))
+         for c in ET.parse(os.path.join(data, "ISpySettings.xml")).getroot().iter("Customer")]
+game.menu_to_level()
+ORDER = re.compile(r'Customer at -?\d+,-?\d+ waits for "[^"]*":([^<\r\n]*)')
+orders_seen = 0
+wanted = []
+turn = 0
+while "ispy: level over" not in game.log:
+    game.check_running("the level's end")
+    orders = ORDER.findall(game.log)
+    for ids in orders[orders_seen:]:
+        wanted.extend(places[object_id] for object_id in ids.split() if object_id in places)
+    orders_seen = len(orders)
+    if game.taken():
+        if wanted:
+            game.click(wanted.pop(0))
+        else:
+            game.click(seats[turn % len(seats)])
+            turn += 1
+    time.sleep(0.05)
+    game.poll()
+print("orders served:", orders_seen)
+
+# 2. The story's movie, then the quest.
+game.wait_for("shop: back from the level")
+game.wait_for("StartMult Quest1Start")
+game.wait_for("Shop: QuestMode")
+game.wait_for("Velmer waits in the quest")
+print("the quest began")
+
+
+def at(x, y):
+    """The window pixel of the game's point (x, y)."""
+    return "%d,%d" % (x, 600 - y)
+
+
+def click(x, y):
+    game.wait_taken()
+    game.click(at(x, y))
+    game.wait_taken()
+
+
+def take(name, x, y):
+    click(x, y)
+    game.wait_for("Quest1ItemUserGet " + name)
+    game.wait_frames(30)
+
+
+def use(name, x, y, answer):
+    """The item from its panel slot (found by its colour), then a click on its target."""
+    colour = quests.PICTURES[name][2]
+    slot = None
+    while slot is None:
+        _, picture = game.shot()
+        slots = [sx for sx in (210, 290, 370, 450) if game.near(picture, (sx, 555), colour, 12)]
+        slot = slots[0] if slots else None
+        if slot is None:
+            game.wait_frames(30)
+    click(slot, 45)
+    game.wait_frames(20)
+    click(x, y)
+    game.wait_for(answer)
+    game.wait_frames(30)
+    print("used", name)
+
+
+take("Wrench", 150, 180)
+use("Wrench", 330, 310, "Quest1ItemActivate Door,Wrench")
+take("Patch", 600, 110)
+use("Patch", 650, 220, "Quest1ItemActivate Pipe,Patch")
+game.wait_frames(60)
+click(680, 300)
+game.wait_for("Quest1ItemEnd Tap")
+print("the tap is off")
+take("Vase", 560, 170)
+use("Vase", 417, 304, "Quest1VelmerUseItem Vase")
+click(230, 420)
+game.wait_for("Quest1ItemMouseDown Chest")
+game.wait_frames(60)
+take("Ring", 370, 290)
+take("Coin", 430, 300)
+use("Coin", 520, 232, "Quest1DogUseItem Coin")
+game.wait_for("quest reward Quest1")
+print("rewarded")
+PY
+PLAYED=$?
+stop_game
+cp "$SAVED" "$WORK/saved.xml" 2>/dev/null
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+[ "$PLAYED" -eq 0 ] || fail "the mouse player stopped: $(tail -n 1 "$WORK/player.txt")"
+check_log_order "ispy: level over" "shop: back from the level" "StartMult Quest1Start" \
+    "history: to quest Quest1Start" "Shop: QuestMode" "Quest1ItemUserGet Wrench" "Quest1 all done" "AfterQuest Quest1" "quest reward Quest1 500"
+for text in "Developer find" "Test key" "Test script" "LUA: Error in call Quest" "LUA: Error in call AfterQuest"; do
+    grep -qF "$text" "$LOG" 2>/dev/null && fail "log.htm has \"$text\""
+done
+# The reward in the saved game: the cash the log gave after the reward, and its history entry.
+saved_value() {
+    grep -E "name=\"$1\"" "$WORK/saved.xml" 2>/dev/null | grep -oE 'value="[^"]*"' | sed -e 's/value="//' -e 's/"$//'
+}
+REWARDED=$(grep -oE "quest reward Quest1 500, cash [0-9]+" "$LOG" | tail -n 1 | grep -oE "[0-9]+$")
+CASH=$(saved_value Cash)
+[ -n "$REWARDED" ] && [ "$CASH" = "$REWARDED" ] ||
+    fail "the saved cash ${CASH:-missing} is not the cash after the reward (${REWARDED:-not logged})"
+grep -qF "Quest1Rewarded" "$WORK/saved.xml" 2>/dev/null || fail "the saved game lacks the reward's history entry"
+[ "$FAILED" -eq 0 ] || { cat "$WORK/player.txt"; fail_with_output; }
