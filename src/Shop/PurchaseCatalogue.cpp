@@ -56,6 +56,22 @@ int readPrice(CatalogueNode* element, const char* name)
     return math::saturatingMul(price, priceMultiplier());
 }
 
+// Where the tool tip's pointer sits along its edge, a fraction from 0 to 1. The tool tip turns it into
+// whole pixels: one outside (or no number) is held in range with a log line.
+float readTrianglePos(CatalogueNode* element)
+{
+    rapidxml::xml_attribute<char>* triangle = element->first_attribute("posTriangle");
+    if (!triangle)
+        return 0.0f;
+    const float position = ParseFloat(triangle->value());
+    if (position >= 0.0f && position <= 1.0f)
+        return position;
+    const float held = position > 1.0f ? 1.0f : 0.0f;
+    logError("PurchaseCatalogue", "the icon \"" + catalogueText(element, "tex") + "\" has a posTriangle of "
+                                      + triangle->value() + ", outside 0..1; it reads " + (held > 0.0f ? "1" : "0"));
+    return held;
+}
+
 PurchaseIcon readPurchaseIcon(CatalogueNode* element)
 {
     PurchaseIcon icon;
@@ -70,8 +86,7 @@ PurchaseIcon readPurchaseIcon(CatalogueNode* element)
         }
     }
     icon.text = catalogueText(element, "text");
-    rapidxml::xml_attribute<char>* triangle = element->first_attribute("posTriangle");
-    icon.posTriangle = triangle ? ParseFloat(triangle->value()) : 0.0f;
+    icon.posTriangle = readTrianglePos(element);
     icon.price = readPrice(element, "price");
     icon.designPrice = readPrice(element, "designPrice");
     return icon;

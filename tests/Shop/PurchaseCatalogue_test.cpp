@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -192,4 +193,22 @@ TEST_F(CatalogueTest, HugeAndNegativePricesNeitherWrapNorPay)
         catalogue.Load();
         EXPECT_EQ(catalogue.GetIconValue(2, 0, 0), price) << multiplier;
     }
+}
+
+// The tool tip turns the pointer's place along its edge into whole pixels: a place outside 0..1 (or
+// no number) from the file once reached that cast as it stood.
+TEST_F(CatalogueTest, PointerPlacesOutsideTheEdgeAreHeldInRange)
+{
+    const std::pair<const char*, float> cases[] = {
+        {"1e30", 1.0f}, {"-1e30", 0.0f}, {"nan", 0.0f}, {"1.5", 1.0f}, {"0.75", 0.75f}, {"1", 1.0f}};
+    std::string icons;
+    for (const auto& entry : cases)
+        icons += std::string("<Icon tex='Icon' text='IconText' posTriangle='") + entry.first + "' price='1'/>";
+    write("SlotIcons.xml", purchase(icons));
+    catalogue.Load();
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_FLOAT_EQ(catalogue.GetTrianglePos(0, static_cast<int>(i)), cases[i].second) << cases[i].first;
+    EXPECT_EQ(log.count("has a posTriangle of 1e30, outside 0..1; it reads 1"), 1u);
+    EXPECT_EQ(log.count("has a posTriangle of nan, outside 0..1; it reads 0"), 1u);
+    EXPECT_EQ(log.count("outside 0..1"), 4u) << "in-range places are read without a line";
 }

@@ -1,0 +1,224 @@
+#!/bin/sh
+# The sanitizer game on hostile data, one case at a time: each case plants one bad number or one
+# oversized list in a fresh copy of data/ (or hands one to a script call), starts the game into the
+# scene that reads it, waits for the log line naming the problem (or, where the value is only held
+# in range, for the scene to run 60 frames), then sends SIGTERM. Each must end with status 0, with no
+# sanitizer report, and the log must hold its line. Each case prints how long the game took to stop
+# ("<case>: stopped in N ms"): the 2 s a player expects is a figure to read on a quiet machine, not
+# asserted here.
+# The case "none" plants nothing: the stop time of the same start for comparison.
+#   tests/hostile_files.sh GAME ROOT [CASE...]      every case when none is named
+set -u
+GAME=$1
+ROOT=$2
+shift 2
+. "$ROOT/tests/game_test_lib.sh"
+
+PRISTINE="$WORK/pristine"
+cp -R "$DATA" "$PRISTINE" || exit 1
+
+# --- openers: the scene that reads the planted value, appended to the start script -----------------
+open_hall() {
+    open_hall_with_progress 00010000000000000000
+    printf 'SelectHall()\n' >>"$DATA/start.lua"
+}
+open_garden() {
+    cat >>"$DATA/start.lua" <<'LUA'
+gameInfo:AddNewPlayer("Hostile")
+gameInfo:setActivePlayer("Hostile")
+gameInfo:setLocalString("GardenGardenProgress", "20000000000000")
+OpenGarden()
+LUA
+    # The mouse crosses the garden: the hit tests read the planted places.
+    export QD_TEST_MOVES="30:60,480;200,440;400,400;600,300;760,200;400,120"
+}
+open_level() {
+    printf '\nScreen:pushLayer("ISpyField")\n' >>"$DATA/start.lua"
+}
+# The level is won by a script at frame 8 (every customer served): "Level complete" flies in.
+WIN_LEVEL='8:local l = GUI:getLayer("ISpyField"):getWidget("ISpyField") for i = 1, 20 do l:AcceptMessage(Message("Find Item")) end'
+
+# Replaces the first match of the sed expression $2 in data file $1; fails the case when nothing changed.
+plant() {
+    cp "$DATA/$1" "$WORK/before-plant"
+    sed -i "$2" "$DATA/$1"
+    cmp -s "$WORK/before-plant" "$DATA/$1" && fail "$CASE: nothing planted in $1 by $2"
+}
+
+# Puts the text of $WORK/extra.xml at the end of the first level's "objects" element.
+add_level_objects() {
+    awk -v extra="$WORK/extra.xml" '/<\/objects>/ { while ((getline line < extra) > 0) print line } { print }' \
+        "$DATA/levels/bufet2.xml" >"$WORK/level.xml" 2>/dev/null
+    mv "$WORK/level.xml" "$DATA/levels/bufet2.xml"
+}
+
+# --- the cases: each plants, opens, and sets EXPECT (a log text; empty: the scene's 60 frames) -----
+case_price_huge() {
+    plant SlotIcons.xml '0,/price="20"/s//price="999999999"/'
+    open_shop_over_hall Hostile
+    EXPECT=""
+}
+case_price_negative() {
+    plant SlotIcons.xml '0,/price="20"/s//price="-20"/'
+    open_shop_over_hall Hostile
+    EXPECT='has a negative price (-20); it reads 0'
+}
+case_letter_alpha_nan() {
+    plant LevelComplete.xml '0,/<Alpha key="1"\/>/s//<Alpha key="nan"\/>/'
+    plant LevelComplete.xml '0,/<Alpha key="1"\/>/s//<Alpha key="1e30"\/>/'
+    open_level
+    export QD_TEST_LUA="$WIN_LEVEL"
+    EXPECT=""
+    AFTER_FRAMES=120
+}
+case_puddle_x_max() {
+    plant Puddles.xml '0,/x="40"/s//x="2147483647"/'
+    open_garden
+    EXPECT=""
+}
+case_garden_control_y() {
+    plant GardenControls.xml '0,/<posWater x="5" y="14"\/>/s//<posWater x="5" y="-1e39"\/>/'
+    open_garden
+    EXPECT=""
+}
+case_rain_strength() {
+    open_garden
+    export QD_TEST_LUA="20:StartRain(20, 0.5, 1e30)"
+    EXPECT='a rain of strength'
+}
+case_level_count_min() {
+    plant Levels.xml 's/<level id="kitchen6" path="levels\/kitchen6.xml" count="6"/<level id="kitchen6" path="levels\/kitchen6.xml" count="-2147483648"/'
+    open_level
+    EXPECT='has a negative count'
+}
+case_glitter_point_huge() {
+    plant levels/complex/bufet2_complex.xml '0,/<PointInTex x="31" y="4" \/>/s//<PointInTex x="2147483647" y="-2147483648" \/>/'
+    open_level
+    EXPECT='glitter point x of plate'
+}
+case_dog_tail_far() {
+    # Every tail point far away: whenever the dog's idle draws the tail chase (one draw in seven),
+    # it measures its way to one of them.
+    plant Animal_Settings.xml 's/<Point x="[0-9]*" y="[0-9]*"\/>/<Point x="50000" y="-50000"\/>/'
+    open_hall
+    EXPECT=""
+}
+case_path_map_huge_y() {
+    plant Hall_PathMap.xml '0,/<Elem x="392" y="-288" t="1"\/>/s//<Elem x="392" y="2147483647" h="2147483647" t="1"\/>/'
+    open_hall
+    EXPECT=""
+}
+case_dog_step_tiny() {
+    plant Animal_Settings.xml '0,/<WalkAnimVOne v="5.000000"\/>/s//<WalkAnimVOne v="1e-38"\/>/'
+    open_hall
+    EXPECT='Animal_Settings.xml: the walk step 1e-38'
+}
+case_butler_step_tiny() {
+    plant Velmer_Settings.xml '0,/<WalkAnimVOne v="60"\/>/s//<WalkAnimVOne v="1e-38"\/>/'
+    open_hall
+    EXPECT='Velmer_Settings.xml: the walk step 1e-38'
+}
+case_parent_chain() {
+    awk 'BEGIN { for (i = 0; i < 20000; i++) { printf "<picture textureId=\"cup\" x=\"0\" y=\"0\" objectId=\"chain%d\">", i
+                 if (i) printf "<attributes parentID=\"chain%d\"/>", i - 1
+                 print "</picture>" } }' >"$WORK/extra.xml"
+    add_level_objects
+    open_level
+    EXPECT='parentID makes chains longer than 32 links'
+}
+case_many_wheels() {
+    awk 'BEGIN { printf "<picture textureId=\"cup\" x=\"24\" y=\"8\" objectId=\"cart\"><attributes type=\"Roll\" pos1_x=\"48\" AddV=\"1\">"
+                 for (i = 0; i < 20000; i++) printf "<koleso x=\"%d\" y=\"-4\" texture=\"cup\" radius=\"8\"/>", i % 64
+                 print "</attributes></picture>" }' >"$WORK/extra.xml"
+    add_level_objects
+    open_level
+    EXPECT='cart has more than 64 wheels'
+}
+case_many_purchases() {
+    awk 'BEGIN { for (i = 0; i < 3000; i++) printf "<Purchase name=\"Extra%d\" buyPause=\"0.5\"></Purchase>\n", i }' >"$WORK/extra.xml"
+    awk -v extra="$WORK/extra.xml" '/<\/Purchases>/ { while ((getline line < extra) > 0) print line } { print }' \
+        "$DATA/Hall_Purchases.xml" >"$WORK/purchases.xml"
+    mv "$WORK/purchases.xml" "$DATA/Hall_Purchases.xml"
+    open_hall
+    EXPECT='Scene purchases: more than 200'
+}
+case_path_map_300() {
+    awk 'BEGIN { print "<root>"; for (r = 0; r < 300; r++) { print "<Line>"
+                 for (c = 0; c < 300; c++) printf "<Elem x=\"%d\" y=\"%d\" t=\"1\"/>\n", c * 8, -r * 6
+                 print "</Line>" } print "</root>" }' >"$DATA/Hall_PathMap.xml"
+    open_hall
+    EXPECT='more than 200 rows or columns'
+}
+case_letter_faces() {
+    awk 'BEGIN { printf "<faces>"; for (i = 0; i < 200000; i++) printf "<face a=\"0\" b=\"1\" c=\"2\"/>"; print "</faces>" }' >"$WORK/faces.xml"
+    awk -v faces="$WORK/faces.xml" '!done && /<faces>/ { getline line < faces; sub(/<faces>.*<\/faces>/, line); done = 1 } { print }' \
+        "$DATA/Letter_Animation.xml" >"$WORK/letter.xml"
+    mv "$WORK/letter.xml" "$DATA/Letter_Animation.xml"
+    open_shop_over_hall Hostile
+    EXPECT='left out: more than 20000 faces'
+}
+case_help_cut_outs() {
+    awk 'BEGIN { for (i = 0; i < 3001; i++) printf "<Rect type=\"Texture\" textureId=\"HelpCutOut\" x=\"%d\" y=\"200\"/>", i % 600 }' >"$WORK/rects.xml"
+    awk -v rects="$WORK/rects.xml" '/<Rect type="Texture" textureId="HelpCutOut" x="300" y="200"\/>/ { getline line < rects; print line; next } { print }' \
+        "$DATA/Help_GUI.xml" >"$WORK/help.xml"
+    mv "$WORK/help.xml" "$DATA/Help_GUI.xml"
+    # The shop's panels in from the start, so that the menu panel's "Hint" button is there at once.
+    sed -i -E 's/<(ShopPanel|ShopPanelLeft|ShopPanelRight|MoneyPanel|MenuPanel) time="([0-9.]+)" state="out">/<\1 time="\2" state="in">/' \
+        "$DATA/Shop_Settings.xml"
+    open_shop_over_hall Hostile
+    export QD_TEST_CLICK_FEED="$WORK/feed.txt"
+    : >"$QD_TEST_CLICK_FEED"
+    AFTER_START=press_hint
+    EXPECT='cut-outs in the darkening'
+}
+# The menu panel's "Hint" button, once the shop is there.
+press_hint() {
+    wait_for_log_line "shop: cash" || fail "$CASE: the shop did not open"
+    echo "750,30" >>"$QD_TEST_CLICK_FEED"
+}
+# No hostile value: the hall as the other cases open it, for the stop time to compare with.
+case_none() {
+    open_hall
+    EXPECT=""
+}
+
+ALL_CASES="none price_huge price_negative letter_alpha_nan puddle_x_max garden_control_y rain_strength level_count_min
+glitter_point_huge dog_tail_far path_map_huge_y dog_step_tiny butler_step_tiny parent_chain many_wheels many_purchases
+path_map_300 letter_faces help_cut_outs"
+
+# Runs one case on a fresh copy of the data and a fresh user folder.
+run_case() {
+    CASE=$1
+    rm -rf "$DATA" "$XDG_DATA_HOME"/* "$WORK/shot.png" "$WORK/after.png"
+    cp -R "$PRISTINE" "$DATA" || exit 1
+    unset QD_TEST_LUA QD_TEST_CLICK_FEED QD_TEST_MOVES
+    EXPECT=""
+    AFTER_FRAMES=60
+    AFTER_START=""
+    "case_$CASE"
+    export QD_SCREENSHOTS_AT="$AFTER_FRAMES:$WORK/shot.png"
+    start_game
+    [ -n "$AFTER_START" ] && "$AFTER_START"
+    if [ -n "$EXPECT" ]; then
+        wait_for_log_line "$EXPECT" || fail "$CASE: log.htm lacks: $EXPECT"
+    fi
+    wait_for_files 180 "$WORK/shot.png" || fail "$CASE: the scene did not run $AFTER_FRAMES frames"
+    # A case driven through the feed draws one more frame after its log line.
+    if [ -n "${QD_TEST_CLICK_FEED:-}" ]; then
+        echo "shot:$WORK/after.png" >>"$QD_TEST_CLICK_FEED"
+        wait_for_files 180 "$WORK/after.png" || fail "$CASE: no frame after the log line"
+    fi
+    stop_game
+    echo "$CASE: stopped in $STOP_MS ms"
+    [ "$STATUS" -eq 0 ] || fail "$CASE: exit status $STATUS"
+    if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$WORK/output.txt"; then
+        fail "$CASE: sanitizer report"
+        grep -E 'ERROR|runtime error|SUMMARY' "$WORK/output.txt" | head -5
+    fi
+    [ "$FAILED" -eq 0 ] || fail_with_output
+}
+
+for name in ${*:-$ALL_CASES}; do
+    run_case "$name"
+done
+exit "$FAILED"
