@@ -5,7 +5,9 @@
 // hover search, the objects' calls), BM_HallFrame/1 on llvmpipe at 800 × 600 in an offscreen
 // window, each frame finished with glFinish so the GPU's work is inside it. Each runs frames for
 // 10 s and reports the median and the 99th percentile in milliseconds; the goal is well under
-// 16 ms. BM_HallMouseMoveOverAuras moves the mouse over the centre of every drawn object once per
+// 16 ms. On GL each frame is followed by its floor (FrameFloor.h: the frame's own quads drawn by
+// bare GL in as few calls as the blends allow), with the mean and the 99th percentile of both, their
+// ratios and both draw-call counts; the goal is at most 1.3 times the floor (mean). BM_HallMouseMoveOverAuras moves the mouse over the centre of every drawn object once per
 // iteration. BM_HallInstructions counts the CPU instructions of a seeded run of 600 frames (10 s of
 // game time) on the recording device, a figure to compare between builds (0 when the kernel does
 // not let the process count them).
@@ -87,24 +89,26 @@ void BM_HallFrame(benchmark::State& state)
     }
     const BenchDeviceScope current(onGL ? static_cast<Render::RenderDeviceInterface*>(screen->device.get()) : &recorder);
     DemoHall demo;
+    if (onGL) {
+        // Each frame beside its floor, for the same time in all.
+        SceneFloorMeter meter(*screen->device);
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < kRunSeconds)
+                meter.frame([&] { demo.frame(); });
+            state.SetIterationTime(kRunSeconds);
+        }
+        meter.report(state);
+        return;
+    }
     std::vector<double> frames;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         frames.clear();
         while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < kRunSeconds) {
             const auto before = std::chrono::steady_clock::now();
-            if (onGL) {
-                Render::device->BeginFrame();
-                Render::device->Begin2D();
-            } else {
-                recorder.clearCalls();
-            }
+            recorder.clearCalls();
             demo.frame();
-            if (onGL) {
-                Render::device->End2D();
-                Render::device->EndFrame();
-                glFinish();
-            }
             frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
         }
         state.SetIterationTime(kRunSeconds);

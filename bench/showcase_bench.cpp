@@ -5,9 +5,10 @@
 // thermometers on (the mouse's distance from their objects drives the gauges).
 //
 // BM_ShowcaseFrame reports the mean and the 99th percentile of the frame in milliseconds and the GL
-// draw calls of a frame (mean and largest). The floor, measured in the same run, is the frame of the
-// same size that draws the room's picture alone; "p99_per_floor" and "mean_per_floor" say what the
-// showcase costs whatever the machine. The goal is 16.7 ms at the 99th percentile.
+// draw calls of a frame (mean and largest), beside the floor of each frame measured in the same run:
+// the frame's own quads drawn again by bare GL in as few calls as the blends allow (FrameFloor.h).
+// "mean_per_floor" and "p99_per_floor" say what the showcase costs over what its pixels need,
+// whatever the machine. The goals: 16.7 ms at the 99th percentile, at most 1.3 times the floor.
 #include "Core/App/EngineObjects.h"
 #include "Core/App/InputState.h"
 #include "Core/Resources/ResourceManagerImpl.h"
@@ -168,32 +169,11 @@ struct Showcase
         field.DrawFound();
     }
 
-    ISpyItem* room()
-    {
-        for (const auto& item : field.getItems())
-            if (item->getObjectId() == "room")
-                return item.get();
-        return nullptr;
-    }
-
     ISpyLevelInfo info;
     ISpyField field;
     std::vector<IPoint> sweep;
     int agitated = 0;
 };
-
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, static_cast<std::size_t>(p * static_cast<double>(values.size())))];
-}
-
-double mean(const std::vector<double>& values)
-{
-    return values.empty() ? 0.0 : std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
-}
 
 void BM_ShowcaseFrame(benchmark::State& state)
 {
@@ -203,35 +183,14 @@ void BM_ShowcaseFrame(benchmark::State& state)
         return;
     }
     Showcase showcase;
-    ISpyItem* room = showcase.room();
-    std::vector<double> frames;
-    std::vector<double> floors;
-    std::vector<double> calls;
-    int drawCalls = 0;
+    SceneFloorMeter meter(*screen()->device);
     for (auto _ : state)
-    {
         for (int n = 0; n < kFrames; ++n)
-        {
-            frames.push_back(benchTimedFrame([&] { showcase.frame(n); }, drawCalls));
-            calls.push_back(drawCalls);
-            floors.push_back(benchTimedFrame([&] {
-                if (room)
-                    room->Draw();
-            }, drawCalls));
-        }
-    }
-    const double floor = mean(floors);
+            meter.frame([&] { showcase.frame(n); });
+    meter.report(state);
     state.counters["objects"] = static_cast<double>(showcase.field.getItems().size());
     state.counters["customers"] = static_cast<double>(showcase.waiting());
     state.counters["agitated"] = showcase.agitated;
-    state.counters["mean_ms"] = mean(frames);
-    state.counters["p99_ms"] = percentile(frames, 0.99);
-    state.counters["floor_ms"] = floor;
-    state.counters["p99_floor_ms"] = percentile(floors, 0.99);
-    state.counters["mean_per_floor"] = floor > 0.0 ? mean(frames) / floor : 0.0;
-    state.counters["p99_per_floor"] = floor > 0.0 ? percentile(frames, 0.99) / percentile(floors, 0.99) : 0.0;
-    state.counters["draw_calls"] = mean(calls);
-    state.counters["draw_calls_max"] = *std::max_element(calls.begin(), calls.end());
     levelState = LevelIdle;
 }
 BENCHMARK(BM_ShowcaseFrame)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "FuzzSupport.h"
 
 #include "Core/App/EngineObjects.h"
+#include "Render/Images/PngWriter.h"
 #include "Render/Recording/RecordingDevice.h"
 #include "Render/RenderDeviceInterface.h"
 
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace fuzz {
 
@@ -55,6 +57,18 @@ std::pair<std::string, std::string> splitInput(const std::uint8_t* data, std::si
     if (mark == std::string_view::npos)
         return {std::string(all), std::string()};
     return {std::string(all.substr(0, mark)), std::string(all.substr(mark + 4))};
+}
+
+void writeLevelPicture()
+{
+    if (std::filesystem::exists("pics/p.png"))
+        return;
+    std::filesystem::create_directories("pics");
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            pixels.insert(pixels.end(), {200, 100, 50, static_cast<std::uint8_t>(x < 4 ? 0 : 255)});
+    Render::writePng("pics/p.png", pixels, 8, 8, true);
 }
 
 } // namespace fuzz

@@ -17,6 +17,10 @@ void setUp();
 void writeFile(const std::string& name, const std::uint8_t* data, std::size_t size);
 void writeFile(const std::string& name, const std::string& text);
 
+// The small picture that fuzzed levels name, "pics/p.png": 8 x 8, its left half clear (so that
+// hit tests find both kinds of pixel). Written again only when it is missing.
+void writeLevelPicture();
+
 // The input cut at its first "\n--\n": two files in one input (a picture and its alpha, a
 // description and its hit mask). Without the mark the second part is empty.
 std::pair<std::string, std::string> splitInput(const std::uint8_t* data, std::size_t size);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include "ToolUsage.h"
 
 namespace {
 
@@ -52,8 +53,14 @@ void addTarMember(Bytes& tar, const std::string& name, const std::string& text, 
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    static const char* usage = "usage: qd_fuzz_seeds FOLDER\n"
+                               "Writes the binary seed inputs of the fuzz targets into FOLDER/<target>/.\n";
+    if (answeredHelp(argc, argv, usage))
+        return 0;
+    if (argc != 2) {
+        std::fputs(usage, stderr);
         return 2;
+    }
     root = argv[1];
     const Bytes rgba = counting(8 * 8 * 4);
     const Bytes grey = counting(8 * 8, 9);

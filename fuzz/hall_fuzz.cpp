@@ -57,6 +57,8 @@ void exercise(Hall& hall)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzz::setUp();
+    // A purchase or a sale saves the game: into the fuzzer's own working folder.
+    gameInfo.setSaveFolder("./");
     static fuzz::CheckeredTextures textures;
     setSceneTextureSource(&textures);
     const auto [progress, purchases] = fuzz::splitInput(data, size);

@@ -1,4 +1,5 @@
-// The level history file: the input is the file, read as the level start reads it.
+// The level history file: the input is the file, read as the level start reads it, then aged and
+// written as the level end writes it (ages at the int limit included).
 #include "FuzzSupport.h"
 #include "Levels/ISpyLevelHistory.h"
 
@@ -9,5 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ISpyLevelHistory history;
     history.Load("history.dat", ISpyLevelHistory::kVersion);
     history.getGroupAge("spoons");
+    history.addPurchase("cup");
+    history.Write();
     return 0;
 }

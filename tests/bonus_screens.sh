@@ -38,4 +38,7 @@ check_log_order \
     "bonus: more games left" \
     "Application shutdown!"
 grep -qF "Link opened (test): file://$DATA/Extras/Wallpapers" "$LOG" || fail "the Wallpapers folder was not the one opened"
+# Every text the screens ask for exists (the more-games panel's tool tips start from "EmptyText").
+grep -F "Not found text" "$LOG" && fail "a text the bonus screens use is missing"
+[ "$FAILED" -eq 0 ] || fail_with_output
 echo "PASS"

@@ -12,7 +12,7 @@ MODE=$3
 DEV="$WORK/devdata"
 sed -i 's|<level id="bufet2" |<level id="bufet2" needComplex="true" |' "$DATA/Levels.xml"
 grep -qF 'needComplex="true"' "$DATA/Levels.xml" || fail "the level list copy has no needComplex level"
-sed -i "s|<Settings |<Settings devDataFolder=\"$DEV\" |" "$DATA/Settings.xml"
+sed -i "s|devDataFolder=\"[^\"]*\"|devDataFolder=\"$DEV\"|" "$DATA/Settings.xml"
 rm -rf "$DATA/levels/complex/bufet2_complex.xml"
 if [ "$MODE" = devmode ]; then
     printf '\ngameInfo:setBool("DevMode", true)\n' >>"$DATA/start.lua"

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The developer drop lists in the real game, with "DevMode" on and code page 1251, over the
 # hidden-object level:
-#  - the hidden-object handler fills "Combobox1" and pushes it at the mouse (placed by a first
+#  - the group row's request ("OnClickSelectRect" "group") makes the field fill "Combobox1" with
+#    the level's groups, and the hidden-object handler shows it at the mouse (placed by a first
 #    click); a click on its second entry pops the layer again;
 #  - "Combobox2" opens with one name; Insert adds an empty row under it, and typing "Дм", Left,
 #    "о", "x" and Backspace leaves "Дом" in it; "Save" hands the names back, and the layer's
@@ -18,7 +19,7 @@ printf '\ngameInfo:setBool("DevMode", true)\nScreen:pushLayer("ISpyField")\n' >>
 # The first click (window pixels, logical (400, 399)) places the mouse where the list opens; the
 # second entry's row lies 20 to 40 units below it.
 export QD_TEST_CLICK="400,200;410,230"
-export QD_TEST_LUA='4:messageManager:putMessage(Message("PushCombobox"))|12:messageManager:putMessage(Message("PushCombobox2"))|30:GUI:getLayer("Combobox2"):getWidget("Combobox2"):AcceptMessage(Message("Save"))'
+export QD_TEST_LUA='4:GUI:getLayer("ISpyField"):getWidget("ISpyField"):AcceptMessage(Message("OnClickSelectRect", "group"))|12:messageManager:putMessage(Message("PushCombobox2"))|30:GUI:getLayer("Combobox2"):getWidget("Combobox2"):AcceptMessage(Message("Save"))'
 export QD_TEST_KEYS='16:Insert;=Дм;Left;=о;=x;Backspace'
 
 start_game
@@ -29,7 +30,7 @@ stop_game
 check_log_order \
     "ispy: level started" \
     "Test click at 400,200" \
-    "editors: Combobox1 opened with 4 entries" \
+    "editors: Combobox1 opened" \
     "Test click at 410,230" \
     "editors: drop list closed, top layer ISpyField" \
     "editors: Combobox2 opened with 1 entries" \

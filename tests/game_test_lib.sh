@@ -11,6 +11,10 @@ mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR
 chmod 700 "$XDG_RUNTIME_DIR"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QD_NO_MESSAGE_BOXES=1 ALSOFT_DRIVERS=null
 export LIBGL_ALWAYS_SOFTWARE=1
+# The test clock: every frame is 1/60 s of game time, so a test that counts frames sees the same
+# game on a fast machine and on a loaded two-core one. A test that measures wall time itself (how
+# fast the game stops, how long it takes to start) sets it to 0.
+export QD_TEST_FIXED_STEP="${QD_TEST_FIXED_STEP:-1}"
 # Leave ASan's fast unwinding on: with slow unwinding on malloc, llvmpipe's shader compiler
 # deadlocks inside libgcc's unwinder (registering the JIT's frames allocates under the lock the
 # unwinder takes).
@@ -91,7 +95,8 @@ now_ms() {
     echo $(($(date +%s%N) / 1000000))
 }
 
-# Sends SIGTERM and waits up to 60 s (sanitizer builds are slow to exit); STATUS is the exit status,
+# Sends SIGTERM and waits up to 180 s (a sanitizer build's exit on a loaded two-core machine took
+# over a minute; the 2 s a player expects is measured by tests/stop_figures.sh); STATUS is the exit status,
 # STOP_MS the milliseconds from the signal to the end of the process and LOG_CLOSED_MS those to
 # the log's closing lines (empty when it was not closed), to 50 ms. A game that does not stop
 # fails the test here.
@@ -100,7 +105,7 @@ stop_game() {
     kill -TERM "$PID" 2>/dev/null
     STATUS=
     LOG_CLOSED_MS=
-    for _ in $(seq 1 1200); do
+    for _ in $(seq 1 3600); do
         if [ -z "$LOG_CLOSED_MS" ] && tail -c 40 "$LOG" 2>/dev/null | grep -qF "</Body> </Html>"; then
             LOG_CLOSED_MS=$(($(now_ms) - SIGNALLED_AT))
         fi
@@ -201,11 +206,9 @@ check_log_order() {
     done
 }
 
-# A Lua chunk (for QD_TEST_LUA) that makes its frame last 0.12 s of wall time, so that the game
-# counts it as its longest frame (0.1 s). It sleeps: a loop on os.clock, which counts the processor
-# time of every thread of the process (the GL driver's, the mixer's), ended early when several games
-# ran at once, and the frames came out short.
-SLOW_FRAME='os.execute("sleep 0.12")'
+# A Lua chunk (for QD_TEST_LUA) after which the next frame counts as the game's longest frame
+# (0.1 s of game time): a test moves game time on quickly through a stretch it does not look at.
+SLOW_FRAME='TestLongFrame()'
 
 # The hall on screen at the end of loading, for a new player "Tester" whose saved progress is $1.
 open_hall_with_progress() {
@@ -271,4 +274,26 @@ Screen:pushLayer("Hall")
 Screen:pushLayer("Shop")
 ShopSend("SetShopMode")
 LUA
+}
+
+# The level list holds one level "one" of a single object, the cup, in the buffet's room: a level
+# whose every customer orders the same object.
+write_one_cup_level() {
+cat >"$DATA/Levels.xml" <<'XML'
+<?xml version="1.0" encoding="utf-8"?>
+<Levels><LevelMap><level id="one" path="levels/one.xml" count="1"/></LevelMap></Levels>
+XML
+cat >"$DATA/levels/one.xml" <<'XML'
+<?xml version="1.0" encoding="utf-8"?>
+<level>
+  <Resources>
+    <texture2D id="room" path="levels\bufet2\room.png"/>
+    <texture2D id="cup" path="levels\bufet2\cup.png"/>
+  </Resources>
+  <objects>
+    <picture textureId="cup" x="24" y="40" objectId="cup"><text0 value="Tasse"/><text1 value="cup"/></picture>
+    <picture textureId="room" x="0" y="0" objectId="room"/>
+  </objects>
+</level>
+XML
 }

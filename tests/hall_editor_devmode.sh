@@ -1,6 +1,6 @@
 #!/bin/sh
 # The scene editor in the real game, with "DevMode" and a developer data folder beside the copy of
-# data/: in the hall, e switches the editor on, the mouse hovers an object, drags it 30 pixels right
+# data/ (or, given "shipped", the demo's own: "DevData" in the player's data folder): in the hall, e switches the editor on, the mouse hovers an object, drags it 30 pixels right
 # and 20 up, and a right press saves. The saved purchases file is in the developer folder with that
 # one object moved. Started again, the hall reads the developer's copy: a right press at once saves
 # the object at its new place. Only the developer folder was written; the copy of data/ is as shipped.
@@ -10,9 +10,14 @@ ROOT=$2
 . "$ROOT/tests/game_test_lib.sh"
 need_python3
 
-DEV="$WORK/devdata"
+# "shipped" keeps the demo's settings: their developer folder lies in the player's data folder.
+if [ "${3:-}" = shipped ]; then
+    DEV="$XDG_DATA_HOME/Quorvel Entertainment/Quillmere Dunmarrow/DevData"
+else
+    DEV="$WORK/devdata"
+    sed -i "s|devDataFolder=\"[^\"]*\"|devDataFolder=\"$DEV\"|" "$DATA/Settings.xml"
+fi
 SAVED="$DEV/Hall_Purchases.xml"
-sed -i "s|<Settings |<Settings devDataFolder=\"$DEV\" |" "$DATA/Settings.xml"
 printf '\ngameInfo:setBool("DevMode", true)\n' >>"$DATA/start.lua"
 open_hall_with_progress 02030020000100000000
 

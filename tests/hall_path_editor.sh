@@ -17,7 +17,7 @@ ROOT=$2
 need_python3
 
 DEV="$WORK/devdata"
-sed -i "s|<Settings |<Settings devDataFolder=\"$DEV\" |" "$DATA/Settings.xml"
+sed -i "s|devDataFolder=\"[^\"]*\"|devDataFolder=\"$DEV\"|" "$DATA/Settings.xml"
 printf '\ngameInfo:setBool("DevMode", true)\n' >>"$DATA/start.lua"
 # The dog would walk over the pixels read back; the butler hides while the editor is on.
 sed -i '/type="Dog"/d' "$DATA/Hall_Purchases.xml"

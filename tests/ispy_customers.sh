@@ -20,23 +20,7 @@ printf '\ngameInfo:setBool("DevMode", true)\ngameInfo:setBool("TEST_ISPY_MODE", 
 cp "$DATA/Levels.xml" "$WORK/Levels.xml"
 
 # --- 1. One object --------------------------------------------------------------------------------
-cat >"$DATA/Levels.xml" <<'XML'
-<?xml version="1.0" encoding="utf-8"?>
-<Levels><LevelMap><level id="one" path="levels/one.xml" count="1"/></LevelMap></Levels>
-XML
-cat >"$DATA/levels/one.xml" <<'XML'
-<?xml version="1.0" encoding="utf-8"?>
-<level>
-  <Resources>
-    <texture2D id="room" path="levels\bufet2\room.png"/>
-    <texture2D id="cup" path="levels\bufet2\cup.png"/>
-  </Resources>
-  <objects>
-    <picture textureId="cup" x="24" y="40" objectId="cup"><text0 value="Tasse"/><text1 value="cup"/></picture>
-    <picture textureId="room" x="0" y="0" objectId="room"/>
-  </objects>
-</level>
-XML
+write_one_cup_level
 sed -i 's|<MaxClicks value="[0-9]*"/>|<MaxClicks value="0"/>|; s|<Penalty value="[0-9.]*"/>|<Penalty value="0.1"/>|' \
     "$DATA/ISpySettings.xml"
 grep -qF '<MaxClicks value="0"/>' "$DATA/ISpySettings.xml" || fail "the settings copy has no MaxClicks 0"

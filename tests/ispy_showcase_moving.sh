@@ -89,6 +89,10 @@ print("GLOBE=%d,%d" % window(gx + 40, gy + 50))
 PY
 }
 
+# Each frame is 1/30 s of game time, as at the frame rates the sweep was laid out for: the glow
+# lights within the rest on the cushion, the level has faded in by the screenshot "before".
+export QD_TEST_TIME_FACTOR=2
+
 # One run: the screenshot "before" at frame 30, "after" right after a sweep that rests $1 frames.
 run_sweep() {
     PLAN=$(plan "$1") || { fail "the showcase lacks a moving object"; return; }

@@ -44,11 +44,14 @@ CLICKS="$CLICKS;$TERMO"
 # finished counting up.
 for _ in $(seq 1 80); do CLICKS="$CLICKS;$DESK"; done
 record_sound_to_wave
+# Each frame is 1/30 s of game time: the frames named here were chosen for a game at 30 to 100
+# frames a second; at 1/60 s the level was still fading in at the first screenshot (frame 30).
+export QD_TEST_TIME_FACTOR=2
 export QD_TEST_CLICK="$CLICKS"
 export QD_TEST_MOVES="320:$RADIO"
 export QD_SCREENSHOT="$WORK/after.png" QD_SCREENSHOT2="$WORK/before.png"
-# The game draws at most 100 frames a second: frame 860 comes at least 5.4 s after the mouse came
-# to rest on the radio (frame 320), time for most of a hum.
+# Frame 860 comes 18 s of game time after the mouse came to rest on the radio (frame 320), time
+# for most of a hum.
 export QD_TEST_LUA="$SHOWCASE_LUA|860:WriteLog(\"showcase: done\")"
 start_game
 wait_for_files 240 "$QD_SCREENSHOT" "$QD_SCREENSHOT2" || fail "no screenshots were written"

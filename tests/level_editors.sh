@@ -18,7 +18,7 @@ ROOT=$2
 
 DEV="$WORK/devdata"
 SAVED="$DEV/levels/bufet2.xml"
-sed -i "s|<Settings |<Settings devDataFolder=\"$DEV\" |" "$DATA/Settings.xml"
+sed -i "s|devDataFolder=\"[^\"]*\"|devDataFolder=\"$DEV\"|" "$DATA/Settings.xml"
 grep -qF "devDataFolder=\"$DEV\"" "$DATA/Settings.xml" || fail "the settings copy names no developer folder"
 need_python3
 open_ispy_test_mode
@@ -48,6 +48,7 @@ check_log_order \
 [ "$(grep -o "Level saved: $SAVED" "$LOG" | wc -l)" = 2 ] || fail "the level was not saved twice"
 [ "$(grep -o "Level groups saved: $SAVED" "$LOG" | wc -l)" = 4 ] || fail "the groups were not saved four times"
 grep -qF "LUA: " "$LOG" 2>/dev/null && fail "a script failed"
+grep -F "ERROR" "$LOG" 2>/dev/null | head -3 | grep . && fail "log.htm has error lines"
 grep -qE "ISpyField: |ISpyWidget: |DevData" "$LOG" 2>/dev/null && fail "log.htm has a report of the level or its save"
 
 # "objectId=x,y,English names" of the objects named, then the values of the group "buttons".

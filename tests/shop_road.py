@@ -15,6 +15,9 @@ import os
 import sys
 import time
 
+# The test clock (QD_TEST_FIXED_STEP): each frame is 1/60 s of game time.
+FRAMES_PER_SECOND = 60
+
 MENU_PLAY = "400,228"
 SHOP_MENU_PLAY = "400,250"
 ESTATE_PLAY = "720,525"
@@ -72,6 +75,22 @@ class Game:
         if time.time() > self.deadline:
             sys.exit("out of time while waiting for: " + waiting_for)
 
+    def frame(self):
+        """The number of the last frame the game drew (0 before the first)."""
+        try:
+            with open(self.feed_path + ".frame") as f:
+                return int(f.read().strip() or 0)
+        except (OSError, ValueError):
+            return 0
+
+    def wait_frames(self, count):
+        """Waits until the game has drawn count more frames (1/60 s of game time each)."""
+        end = self.frame() + count
+        while self.frame() < end:
+            self.check_running("%d frames" % count)
+            time.sleep(0.05)
+        self.poll()
+
     def taken(self):
         return self.log.count("Test click at") >= self.written
 
@@ -96,13 +115,14 @@ class Game:
             self.poll()
 
     def press_until(self, point, answer, count=1, retry=4.0):
-        """Clicks point until answer is in the log count times (again only after retry seconds)."""
+        """Clicks point until answer is in the log count times (again only after retry seconds of
+        game time)."""
         last = None
         while self.log.count(answer) < count:
             self.check_running(answer)
-            if self.taken() and (last is None or time.time() - last > retry):
+            if self.taken() and (last is None or self.frame() - last > retry * FRAMES_PER_SECOND):
                 self.click(point)
-                last = time.time()
+                last = self.frame()
             time.sleep(0.05)
             self.poll()
 
@@ -133,14 +153,15 @@ class Game:
         return all(abs(a - b) <= tolerance for a, b in zip(pixel, colour))
 
     def shoot_until(self, shows, what, act=None, every=3.0):
-        """Screenshots until shows(picture) holds; act() runs first and again every `every` seconds."""
+        """Screenshots until shows(picture) holds; act() runs first and again every `every` seconds
+        of game time."""
         last = None
         while True:
             self.check_running(what)
-            if act and (last is None or time.time() - last > every):
+            if act and (last is None or self.frame() - last > every * FRAMES_PER_SECOND):
                 self.wait_taken()
                 act()
-                last = time.time()
+                last = self.frame()
             path, picture = self.shot()
             if shows(picture):
                 return path
@@ -205,11 +226,11 @@ class Game:
             shown = self.log.count("Tutorial: step ")
             if shown > answered and self.taken():
                 last_step = self.log.rsplit("Tutorial: step ", 1)[1].split(" ", 1)[0]
-                time.sleep(1.5)  # a step takes clicks only once it is in
+                self.wait_frames(90)  # a step takes clicks only once it is in
                 self.click(aura if last_step == "TrainAfterFirstLevel3" else "400,300")
                 answered = shown
-                retry_at = time.time() + 5
-            elif shown == answered > before and time.time() > retry_at and self.taken():
+                retry_at = self.frame() + 5 * FRAMES_PER_SECOND
+            elif shown == answered > before and self.frame() > retry_at and self.taken():
                 # The click came before the step listened: again.
                 answered -= 1
             time.sleep(0.05)

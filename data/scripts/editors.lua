@@ -1,9 +1,9 @@
 -- The developer drop lists ("DevMode" only). The hidden-object layer's handler opens them on
--- "PushCombobox" (pick a group: the choice goes to the level screen) and "PushCombobox2" (edit
+-- "PushCombobox" (the attribute panel's group row: the level's groups, filled by the field; the
+-- choice goes back to the field, which sets the object's group) and "PushCombobox2" (edit
 -- the names of a group; "Save" hands them back, here to the list itself, so that this handler
 -- sees and logs each name), "PushLayerEditGroup" (the group and pair editor, F6 in the level
 -- editor, filled by the level) and "PushLayerLocalization" (the names editor, F7).
-local demoGroups = {"", "fruit", "tools", "toys"}
 local demoNames = {"chair"}
 
 local function openDropList(layerName, parent, command, entries)
@@ -25,7 +25,10 @@ function EditorDevModeMessage(message, level)
         return false
     end
     if message:is("PushCombobox") then
-        openDropList("Combobox1", level, "SetGroup", demoGroups)
+        -- The field has filled the list with the level's groups, its own command and itself as
+        -- the one told of the choice: the list is only shown.
+        Screen:pushLayer("Combobox1")
+        WriteLog("editors: Combobox1 opened")
     elseif message:is("PushCombobox2") then
         openDropList("Combobox2", nil, "", demoNames)
     elseif message:is("PushLayerEditGroup") then

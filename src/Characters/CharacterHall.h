@@ -40,6 +40,8 @@ public:
     // Whether the dog's bone lies on the hall's floor, and freezing its eating.
     virtual bool HasBone() const { return false; }
     virtual void PauseBone() {}
+    // Whether the dog is on the scene (the hall updates him); one who is not never answers a talk.
+    virtual bool DogOnScene() const { return true; }
 };
 
 // The registered hall, or null.

@@ -6,6 +6,7 @@
 
 #include "Characters/PathMap.h"
 #include "Estate/SceneSounds.h"
+#include "math/CheckedMath.h"
 #include "math/Random.h"
 
 namespace {
@@ -119,13 +120,15 @@ void Dog::GoToTail()
     }
     const int ownX = truncatedCoordinate(x);
     const int ownY = truncatedCoordinate(y);
-    int best = kTailSearchStart;
+    // Tail points come from the settings file: differences and squares are taken in 64 bits.
+    std::int64_t best = kTailSearchStart;
     IPoint nearest = tailPoints.front();
     for (const IPoint& point : tailPoints) {
-        const int dx = point.x - ownX;
-        const int dy = point.y - ownY;
-        if (dx * dx + dy * dy < best) {
-            best = dx * dx + dy * dy;
+        const std::int64_t dx = static_cast<std::int64_t>(point.x) - ownX;
+        const std::int64_t dy = static_cast<std::int64_t>(point.y) - ownY;
+        const std::int64_t distance = math::saturatingAdd(math::saturatingMul(dx, dx), math::saturatingMul(dy, dy));
+        if (distance < best) {
+            best = distance;
             nearest = point;
         }
     }

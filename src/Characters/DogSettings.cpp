@@ -39,7 +39,7 @@ void Dog::LoadSettings()
             if (!DogXml::hasSetting(entry, "v"))
                 logProblemOnce(std::string(kSettingsFile) + ": a \"" + entryName + "\" without \"v\" is left out");
             else if (steps.size() < kDogStepDirections)
-                steps.push_back(DogXml::settingFloat(entry, "v"));
+                steps.push_back(DogXml::stepLengthSetting(entry, kSettingsFile));
         });
     };
     readSteps("WalkAnimV", "WalkAnimVOne", walkStepLengths);

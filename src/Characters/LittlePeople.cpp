@@ -3,6 +3,7 @@
 #include "Characters/LittlePeople.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <rapidxml.hpp>
 #include <tinyxml.h>
@@ -10,10 +11,11 @@
 #include "Characters/CharacterHall.h"
 #include "Core/Resources/ResourceManagerImpl.h"
 #include "Core/Util/Log.h"
+#include "Core/Util/Parse.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/ScriptInterface/ScriptCharacters.h"
-#include "Shell/ScriptInterface/Unavailable.h"
 #include "math/Random.h"
+#include "math/CheckedMath.h"
 
 namespace {
 
@@ -26,11 +28,6 @@ constexpr float kMouseHeight = 80.0f;
 constexpr float kMouseTopLimit = 732.0f;
 const IPoint kNewspaperPlace(426, 260);
 constexpr int kNewspaperLines = 5;
-
-void littlePeopleUnavailable(const char* operation)
-{
-    reportUnavailable(std::string("LittlePeople::") + operation);
-}
 
 } // namespace
 
@@ -148,7 +145,7 @@ bool LittlePeople::IsOtherDropPoint(int px, int py)
 
 std::string LittlePeople::ChooseLongIdle(float time)
 {
-    const int most = static_cast<int>((time - 1.0f) / 3.0f);
+    const int most = math::toIntClamped((time - 1.0f) / 3.0f);
     const int pick = gameInfo.getRandom("IdleAction", 0, 5);
     if (pick != 0 && pick != 1)
         return "Neytral";
@@ -180,6 +177,23 @@ void LittlePeople::RunReadNewspaper()
     AddWaitAction(1000.0f, -1, false, false, 1.0f);
 }
 
-// The butler's parameter actions and his phrase silence arrive later.
-void LittlePeople::AddParamAction(const VariableSet&) { littlePeopleUnavailable("AddParamAction"); }
-void LittlePeople::SetNotShowPhraseTime(float) { littlePeopleUnavailable("SetNotShowPhraseTime"); }
+// A script's own step inside a queued behaviour: the start step calls the function the set names.
+// The wait counter of the talk steps is left alone: this action shows nothing.
+void LittlePeople::AddParamAction(const VariableSet& parameters)
+{
+    Action action;
+    action.kind = Action::ActionParameterSet;
+    action.parameters = parameters;
+    appendAction(action);
+}
+
+// A pause without phrases; the update counts it down. A number that is not finite would silence
+// him for good (or never end the pause), so it is refused.
+void LittlePeople::SetNotShowPhraseTime(float seconds)
+{
+    if (!std::isfinite(seconds)) {
+        logError("LP_SetNotShowPhraseTime: " + FloatToString(seconds) + " is not a number of seconds; ignored");
+        return;
+    }
+    quietTime = seconds;
+}

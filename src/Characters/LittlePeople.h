@@ -100,7 +100,8 @@ public:
     // Requests the phone call `name` of "PhoneDialog.xml": after `wait` seconds he walks to the phone
     // and the dialogue runs. Placed at random, he first stands at one of seven fixed points. A name
     // the phone dialogues do not hold changes nothing.
-    void StartPhoneDialog(const std::string& name, float wait, bool placeAtRandom);
+    // False (logged) when "PhoneDialog.xml" has no such call: nothing is started.
+    bool StartPhoneDialog(const std::string& name, float wait, bool placeAtRandom);
     // The phone-talk pose of an index 0 to 2; any other is reported and gives the empty name.
     std::string PhoneTalkName(int index);
     // The index of the point nearest to him (the first of equals); 0, reported, when none lies

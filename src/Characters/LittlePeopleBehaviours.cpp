@@ -7,6 +7,7 @@
 #include "Characters/CharacterHall.h"
 #include "Characters/LittlePeople.h"
 #include "Characters/PathMap.h"
+#include "Characters/PathMath.h"
 #include "Core/Util/AssertionReport.h"
 #include "Core/Util/Log.h"
 #include "Shell/GameState/GameInfo.h"
@@ -57,7 +58,7 @@ bool LittlePeople::drawWalkTarget(const FPoint& from, IPoint& target)
         if (!grid.Contains(cell) || !grid.Cell(cell).transparent)
             continue;
         const PathCell& found = grid.Cell(cell);
-        const IPoint p(found.x, found.y + found.height);
+        const IPoint p(found.x, standingY(found));
         const float dx = static_cast<float>(p.x) - from.x;
         const float dy = static_cast<float>(p.y) - from.y;
         if (dx * dx + dy * dy <= kMinWalkDistanceSquared || found.numPerson == kWalkOnlyDog)

@@ -30,11 +30,11 @@ constexpr int kPhoneShadeAlpha = 100;
 
 } // namespace
 
-void LittlePeople::StartPhoneDialog(const std::string& name, float wait, bool placeAtRandom)
+bool LittlePeople::StartPhoneDialog(const std::string& name, float wait, bool placeAtRandom)
 {
     if (!phoneDialogs || !phoneDialogs->HasDialog(name)) {
         logNothingToDo("no phone dialogue \"" + name + "\"; the call is not made");
-        return;
+        return false;
     }
     if (placeAtRandom) {
         const int point = static_cast<int>(static_cast<float>(math::rand()) / 32768.0f * 7.0f);
@@ -48,6 +48,7 @@ void LittlePeople::StartPhoneDialog(const std::string& name, float wait, bool pl
     triggerState = kTriggerSatisfied;
     FastFinishCurrentBehaviour(false);
     Wait(wait);
+    return true;
 }
 
 bool LittlePeople::acceptPhoneMessage(const Message& message)

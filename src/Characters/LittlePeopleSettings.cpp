@@ -190,7 +190,7 @@ void LittlePeople::LoadSettings()
     walkStepLengths.clear();
     eachChild(root.first_node("WalkAnimV"), "WalkAnimVOne", [&](const Element& entry) {
         if (walkStepLengths.size() < 5)
-            walkStepLengths.push_back(settingFloat(entry, "v"));
+            walkStepLengths.push_back(CharacterSettings::stepLengthSetting(entry, kSettingsFile));
     });
 
     CharacterSettings::readAnimationSection(root, "WalkAnim", walkAnimations);

@@ -12,6 +12,9 @@ namespace {
 
 // A cell a short row lacks stands far off the scene, so that no point snaps to it, and is not walkable.
 constexpr int kMissingCellPoint = -1000000;
+// The shipped maps are 100 x 100 cells; a search costs about the square of the side. Larger maps
+// are cut to this many rows and columns.
+constexpr int kLargestSide = 200;
 
 // Set when present with any value but exactly "0".
 bool flagAttribute(const rapidxml::xml_node<char>& element, const char* name)
@@ -99,10 +102,19 @@ void PathMap::read(const rapidxml::xml_node<char>& root, const std::string& name
 {
     bool lacksPoint = false;
     bool unequalRows = false;
+    bool tooLarge = false;
     for (const rapidxml::xml_node<char>* line = root.first_node("Line"); line; line = line->next_sibling("Line")) {
+        if (rows == kLargestSide) {
+            tooLarge = true;
+            break;
+        }
         const std::size_t rowStart = cells.size();
         int count = 0;
         for (const rapidxml::xml_node<char>* elem = line->first_node("Elem"); elem; elem = elem->next_sibling("Elem")) {
+            if (rows == 0 && count == kLargestSide) {
+                tooLarge = true;
+                break;
+            }
             if (rows > 0 && count == columns) {
                 unequalRows = true;
                 break;
@@ -124,6 +136,9 @@ void PathMap::read(const rapidxml::xml_node<char>& root, const std::string& name
     loadedCells = cells;
     if (lacksPoint)
         logError("Path map \"" + name + "\": an \"Elem\" without \"x\" or \"y\" stands at 0 there");
+    if (tooLarge)
+        logError("Path map \"" + name + "\": more than " + IntToString(kLargestSide) + " rows or columns; the map is cut to " +
+                 IntToString(rows) + " x " + IntToString(columns) + " cells");
     if (unequalRows)
         logError("Path map \"" + name + "\": rows of unequal length are cut or filled to the first row's " +
                  IntToString(columns) + " cells; the filled cells are not walkable");

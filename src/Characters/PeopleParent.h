@@ -428,6 +428,8 @@ protected:
     // Calls the logic function; an empty queue afterwards gets a one-second wait (logged once).
     void callLogic(const std::string& function, const std::string* argument);
     void ensureQueued(const std::string& function);
+    // Pushes an action to the back of the queue (a builder's last step).
+    void appendAction(const Action& action);
 
 private:
     // What both constructors set beyond the scene object and the path-map part.
@@ -469,7 +471,6 @@ private:
     void queueTalkActions(const std::vector<TalkAction>& steps, bool activeForm);
     // The text of an id; a missing one is reported and gives null.
     TText* speechText(const std::string& textId);
-    void appendAction(const Action& action);
     void appendWait(float time, int direction, bool mirror, bool waitText, float timeScale);
     void appendAnimation(const std::string& animation, float timeScale, int count, bool mirror, bool reversed);
     // Bumped on every change of the queue's front; a runner step that sent messages compares it.

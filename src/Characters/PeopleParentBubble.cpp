@@ -30,6 +30,21 @@ bool hasPublisher(const std::deque<ActionMessage>& messages, const char* publish
 // A whole unit while standing, so the frame stays crisp; smooth while walking.
 float bubbleSnap(float value, bool walking) { return walking ? value : std::trunc(value); }
 
+// The bubble's text point is the middle of its box; a text aligns its lines to the point it is
+// drawn at, so a left- or right-aligned text is drawn from the box's left or right edge instead,
+// or it would start in the middle and run out of the box.
+float bubbleTextAlignShift(TText& text, int width)
+{
+    switch (text.getStyle().align) {
+    case TEXT_ALIGN_LEFT:
+        return -static_cast<float>(width / 2);
+    case TEXT_ALIGN_RIGHT:
+        return static_cast<float>(width - width / 2);
+    default:
+        return 0.0f;
+    }
+}
+
 } // namespace
 
 void PeopleParent::UpdateTalkQueue(float dt)
@@ -290,7 +305,7 @@ void PeopleParent::DrawBubble()
     }
     Render::device->PopMatrix();
     const float textX = bubbleOnRight ? 10.0f + std::trunc(w / 2 + ax + dx) : std::trunc(-(ax + dx) - w / 2) - 10.0f;
-    Render::device->Translate(math::Vector3(textX, static_cast<float>(h + 10), 0.0f));
+    Render::device->Translate(math::Vector3(textX + bubbleTextAlignShift(*bubbleText, w), static_cast<float>(h + 10), 0.0f));
     bubbleText->Draw(0.0f, 0.0f);
     Render::device->PopMatrix();
 }

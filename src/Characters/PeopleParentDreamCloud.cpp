@@ -11,6 +11,7 @@
 #include "Render/RenderDeviceInterface.h"
 #include "Render/Texture.h"
 #include "math/Vector3.h"
+#include "math/CheckedMath.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ void PeopleParent::DrawDreamCloud()
         cloudMiddleTexture = getSceneTexture("#CloudMiddle");
         cloudBigTexture = getSceneTexture("#CloudBig");
     }
-    IPoint anchor(static_cast<int>(x), static_cast<int>(y));
+    IPoint anchor(math::toIntClamped(x), math::toIntClamped(y));
     if (dreamAtPosition && (dreamPosition.x != 0 || dreamPosition.y != 0))
         anchor = dreamPosition;
     const float ax = static_cast<float>(anchor.x);

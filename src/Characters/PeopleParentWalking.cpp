@@ -4,6 +4,7 @@
 #include "Characters/PeopleParent.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "Characters/CharacterHall.h"
 #include "Core/Util/AssertionReport.h"
@@ -33,7 +34,8 @@ float moveModeFactor(int moveMode)
 // Where the walker stands at a path point.
 FPoint standingPoint(const PathPoint& point)
 {
-    return FPoint(static_cast<float>(point.x), static_cast<float>(point.y + point.height));
+    // The map's values may be huge: summed wide, no int overflow.
+    return FPoint(static_cast<float>(point.x), static_cast<float>(static_cast<std::int64_t>(point.y) + point.height));
 }
 
 // The point of segment from-to at the (clamped) parameter.

@@ -75,6 +75,13 @@ void PersController::StartDialogTreeWithPerson(const std::string& name, int star
         reportTree("The dialogue tree " + name + " needs the dog, and the hall has none", __LINE__);
         return;
     }
+    // A dog not yet on the scene is not updated and would never report ready: the butler would
+    // wait for him for ever.
+    const CharacterHall* hall = characterHall();
+    if (pair && hall && !hall->DogOnScene()) {
+        logError("Dialogue trees", "the tree \"" + name + "\" needs the dog, who is not on the scene yet; the talk ends");
+        return;
+    }
     if (pair) {
         dog->EnterDialog(true);
         talkers = 0;

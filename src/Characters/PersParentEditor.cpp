@@ -18,6 +18,7 @@
 #include "Render/Text/FontText.h"
 #include "Shell/DevDataFolder.h"
 #include "Xml/TinyXml.h"
+#include "math/CheckedMath.h"
 
 namespace {
 
@@ -42,12 +43,14 @@ Color personColour(int numPerson)
 }
 
 // The cell's point with its height, where characters stand and lines meet.
-IPoint editorCellPoint(const PathCell& cell) { return IPoint(cell.x, cell.y + cell.height); }
+// Map values come from a file: the sum saturates.
+IPoint editorCellPoint(const PathCell& cell) { return IPoint(cell.x, math::saturatingAdd(cell.y, cell.height)); }
 
 // Halfway between two cell points, in whole units truncated towards zero.
 math::Vector3 halfwayPoint(const PathCell& a, const PathCell& b)
 {
-    return math::Vector3(static_cast<float>((a.x + b.x) / 2), static_cast<float>((a.y + b.y) / 2), 0.0f);
+    const auto half = [](int p, int q) { return static_cast<float>((static_cast<std::int64_t>(p) + q) / 2); };
+    return math::Vector3(half(a.x, b.x), half(a.y, b.y), 0.0f);
 }
 
 // The cell's own "Elem" element, attributes in the order the map files use. Only the brush's value
@@ -199,9 +202,10 @@ bool PersParent::SavePathMap()
 
 void PersParent::DrawLine(const IPoint& from, const IPoint& to)
 {
-    const float dx = static_cast<float>(to.x - from.x);
-    const float dy = static_cast<float>(to.y - from.y);
-    const int length = static_cast<int>(std::sqrt(dx * dx + dy * dy));
+    // Points of a map file may lie far apart: the difference is taken wide, the length clamped.
+    const float dx = static_cast<float>(static_cast<std::int64_t>(to.x) - from.x);
+    const float dy = static_cast<float>(static_cast<std::int64_t>(to.y) - from.y);
+    const int length = math::toIntClamped(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
     Render::device->EnableTexturing(false);
     Render::device->PushMatrix();
     Render::device->Translate(math::Vector3(static_cast<float>(from.x), static_cast<float>(from.y), 0.0f));
@@ -301,10 +305,10 @@ void PersParent::DrawPath()
     for (std::size_t i = 0; i + 1 < pathPoints.size(); ++i) {
         const PathPoint& a = pathPoints[i];
         const PathPoint& b = pathPoints[i + 1];
-        DrawLine(IPoint(a.x, a.y + a.height), IPoint(b.x, b.y + b.height));
+        DrawLine(IPoint(a.x, math::saturatingAdd(a.y, a.height)), IPoint(b.x, math::saturatingAdd(b.y, b.height)));
     }
     Render::BindFont("arial");
     for (std::size_t i = 0; i < pathPoints.size(); ++i)
-        Render::PrintStringXY(pathPoints[i].x + 20, pathPoints[i].y, IntToString(static_cast<int>(i)));
+        Render::PrintStringXY(math::saturatingAdd(pathPoints[i].x, 20), pathPoints[i].y, IntToString(static_cast<int>(i)));
     Render::EndColor();
 }

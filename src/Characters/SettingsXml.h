@@ -11,6 +11,7 @@
 
 #include "Characters/PeopleParent.h"
 #include "Characters/StreamingCharacterAnimation.h"
+#include "Core/Util/Log.h"
 
 namespace CharacterSettings {
 
@@ -40,6 +41,23 @@ inline float settingFloat(const Element& element, const char* name, float fallba
     if (std::sscanf(settingText(element, name).c_str(), "%f", &value) != 1)
         value = 0.0f;
     return value;
+}
+
+// The least walk step length taken from a file. The walk animation advances by distance / step each
+// frame: a tiny step (1e-38) would run it through endless frames and hang the game. Shipped
+// settings use steps of about 5.
+constexpr float kLeastStepLength = 0.01f;
+
+// The "v" of a step entry; one that is no number, or below kLeastStepLength, is refused with a log
+// line and reads 0 (a direction that does not advance its walk).
+inline float stepLengthSetting(const Element& entry, const std::string& file)
+{
+    const float step = settingFloat(entry, "v");
+    if (step == 0.0f || step >= kLeastStepLength)
+        return step;
+    logError(file + ": the walk step " + settingText(entry, "v") +
+             " is refused (0, or at least 0.01); the walk does not advance in that direction");
+    return 0.0f;
 }
 
 // The children of that name (all elements for null), in document order.

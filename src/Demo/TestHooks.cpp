@@ -102,6 +102,8 @@ TestHooks::TestHooks()
         fixLocalTime(text);
     if (const char* text = std::getenv("QD_TEST_TIME_FACTOR"))
         setTimeFactor(text);
+    if (const char* text = std::getenv("QD_TEST_FIXED_STEP"))
+        readFixedStep(text);
     if (const char* list = std::getenv("QD_TEST_CLICK"))
         if (!readPoints(list, clicks))
             logError("QD_TEST_CLICK", std::string("expected x,y[;x,y...], got: ") + list);
@@ -135,11 +137,20 @@ TestHooks::TestHooks()
     if (const char* list = std::getenv("QD_SCREENSHOTS_AT"))
         readTimedScreenshots(list);
     if (const char* path = std::getenv("QD_TEST_CLICK_FEED"))
+    {
         clickFeedPath = path;
+        frameFile = std::fopen((clickFeedPath + ".frame").c_str(), "w");
+    }
     if (const char* path = std::getenv("QD_SCREENSHOT"))
         screenshotPath = path;
     if (const char* path = std::getenv("QD_SCREENSHOT2"))
         secondScreenshotPath = path;
+}
+
+TestHooks::~TestHooks()
+{
+    if (frameFile)
+        std::fclose(frameFile);
 }
 
 void TestHooks::setTimeFactor(const std::string& text)
@@ -153,6 +164,19 @@ void TestHooks::setTimeFactor(const std::string& text)
     }
     GUI::TimeFactor::setFactorForTests(factor);
     logMessage("Test time factor " + text);
+}
+
+void TestHooks::readFixedStep(const std::string& text)
+{
+    if (text == "0")
+        return;
+    if (text != "1")
+    {
+        logError("QD_TEST_FIXED_STEP", "expected 1 (or 0 for wall time), got: " + text);
+        return;
+    }
+    fixedStep = 1.0f / 60.0f;
+    logMessage("Test clock: every frame is 1/60 s of game time");
 }
 
 void TestHooks::fixLocalTime(const std::string& text)
@@ -447,6 +471,16 @@ void TestHooks::sendFedClick()
     fedClicks.pop_front();
 }
 
+// Fixed width, so that a reader never sees the tail of a longer number written before.
+void TestHooks::writeFrameNumber()
+{
+    if (!frameFile)
+        return;
+    std::rewind(frameFile);
+    std::fprintf(frameFile, "%010d\n", frame);
+    std::fflush(frameFile);
+}
+
 void TestHooks::OnFrameDrawn()
 {
     if (frame == 1 && !firstFrameLogged)
@@ -463,6 +497,7 @@ void TestHooks::OnFrameDrawn()
             saveScreenshot(path);
     for (; !fedScreenshots.empty(); fedScreenshots.pop_front())
         saveScreenshot(fedScreenshots.front());
+    writeFrameNumber();
     const int lastClickFrame = clickFrame * static_cast<int>(clicks.size());
     // Once each: a window repaint may draw the same frame again.
     if (!screenshotPath.empty() && !screenshotTaken && frame >= std::max(screenshotFrame, lastClickFrame + 7))

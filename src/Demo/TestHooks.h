@@ -32,16 +32,22 @@
 //                               and a line "nokeys" ends it; "keys until TEXT" starts it as
 //                               "keys" does and ends it by itself at the first frame after the log
 //                               gained a line holding TEXT (a test's "nokeys" comes frames late:
-//                               keys typed meanwhile reach whatever screen came next)
+//                               keys typed meanwhile reach whatever screen came next); the game
+//                               writes the number of the last frame drawn into "<path>.frame", so
+//                               that the test waits for the game's progress, not for wall time
 //   QD_TEST_LINKS=1             links and folders the game opens are logged ("Link opened (test):
 //                               <address>") and never opened
 //   QD_TEST_LOCAL_TIME=H:M:S    the local time of day stands still at this time (today's date)
 //   QD_TEST_TIME_FACTOR=x       the game runs x times as fast (0.1 to 100), for flows that wait
 //                               a minute or more of game time
+//   QD_TEST_FIXED_STEP=1        every frame is 1/60 s of game time (times the factor above),
+//                               however long it took: a run sees the same game on a fast machine
+//                               and on a loaded one. The limiter then never sleeps.
 // The first frame of the main loop is logged in every run with the process's age and the top layer.
 // Counting frames rather than time keeps the runs alike on slow (sanitizer) builds.
 #include "math/IPoint.h"
 
+#include <cstdio>
 #include <deque>
 #include <ios>
 #include <string>
@@ -54,6 +60,12 @@ class TestHooks
 {
 public:
     TestHooks();
+    ~TestHooks();
+    TestHooks(const TestHooks&) = delete;
+    TestHooks& operator=(const TestHooks&) = delete;
+
+    // The game seconds of each frame under QD_TEST_FIXED_STEP, else 0 (wall time).
+    float fixedFrameStep() const { return fixedStep; }
 
     // Once per frame, before drawing.
     void OnFrameUpdate();
@@ -80,10 +92,13 @@ private:
     void pushClick(const IPoint& at);
     void readClickFeed();
     void sendFedClick();
+    void writeFrameNumber();
     static void fixLocalTime(const std::string& text);
     static void setTimeFactor(const std::string& text);
+    void readFixedStep(const std::string& text);
 
     int frame = 0;
+    float fixedStep = 0.0f;
     std::vector<IPoint> clicks;
     std::vector<std::pair<int, std::string>> chunks;
     int keysFrame = 0;
@@ -112,6 +127,7 @@ private:
     std::streamoff clickFeedRead = 0; // bytes of the feed taken so far
     std::deque<IPoint> fedClicks;
     std::deque<std::string> fedScreenshots;
+    std::FILE* frameFile = nullptr; // "<feed>.frame", kept open: it is rewritten every frame
 };
 
 } // namespace Demo

@@ -359,7 +359,9 @@ void LocalEditorWidget::Draw()
         leftEnglishList.Draw();
         leftRussianList.Draw();
     }
-    Render::device->PushClipRect(IRect(0, 0, 800, 395), true, true, true, true);
+    // Only the lower and upper edges cut anything (the sides are the screen's own): the lists and
+    // the group marks inside push four planes each, and the device has six.
+    Render::device->PushClipRect(IRect(0, 0, 800, 395), false, true, false, true);
     {
         Translated scrolled(IPoint(0, scrollRight));
         rightEnglishList.Draw();

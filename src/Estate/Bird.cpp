@@ -15,6 +15,7 @@
 #include "Xml/Attributes.h"
 #include "math/MathUtils.h"
 #include "math/Random.h"
+#include "math/CheckedMath.h"
 
 namespace {
 
@@ -656,10 +657,9 @@ void Bird::MouseMove(const IPoint& pos)
         hoverPerched(pos);
         return;
     }
-    const int bx = static_cast<int>(x);
-    const int by = static_cast<int>(y);
-    const int dx = pos.x - (bx - 8);
-    const int dy = pos.y - (by - 8);
+    // The flight paths come from a file: the difference is taken wide.
+    const std::int64_t dx = static_cast<std::int64_t>(pos.x) - (math::toInt64Clamped(x) - 8);
+    const std::int64_t dy = static_cast<std::int64_t>(pos.y) - (math::toInt64Clamped(y) - 8);
     underMouse = dx >= 1 && dx <= 15 && dy >= 1 && dy <= 15;
 }
 
@@ -669,7 +669,7 @@ void Bird::hoverPerched(const IPoint& pos)
         return;
     const int w = stand->width;
     const int h = stand->height;
-    const int lx = static_cast<int>(static_cast<float>(w) / 2.0f + static_cast<float>(pos.x) - x - static_cast<float>(posCenter.x));
-    const int ly = static_cast<int>(static_cast<float>(pos.y) - y + static_cast<float>(posCenter.y));
+    const int lx = math::toIntClamped(static_cast<float>(w) / 2.0f + static_cast<float>(pos.x) - x - static_cast<float>(posCenter.x));
+    const int ly = math::toIntClamped(static_cast<float>(pos.y) - y + static_cast<float>(posCenter.y));
     underMouse = lx > 0 && lx < w && ly > 0 && ly < h && stand->hitTest(lx, ly);
 }

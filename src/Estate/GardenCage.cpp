@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <rapidxml.hpp>
 #include <tinyxml.h>
@@ -14,6 +15,7 @@
 #include "Render/RenderDeviceInterface.h"
 #include "Render/Texture.h"
 #include "Shell/ScriptInterface/Unavailable.h"
+#include "math/CheckedMath.h"
 #include "math/MathUtils.h"
 
 namespace {
@@ -119,7 +121,7 @@ void GardenCage::Swing(const IPoint& point)
     const int width = bodyWidth();
     if (width <= 0)
         return;
-    const float hanging = x + static_cast<float>(posCage.x + posCenter.x);
+    const float hanging = x + static_cast<float>(math::saturatingAdd(posCage.x, posCenter.x));
     swingVelocity += 10.0f * (hanging - static_cast<float>(point.x)) / static_cast<float>(width);
 }
 
@@ -130,7 +132,7 @@ void GardenCage::PushByBird(const FPoint& at, float)
 
 FPoint GardenCage::GetSwayPivot()
 {
-    const IPoint hanging = GetPivot() + posCenter;
+    const IPoint hanging = math::saturatingAdd(GetPivot(), posCenter);
     return FPoint(static_cast<float>(hanging.x), static_cast<float>(hanging.y));
 }
 
@@ -150,9 +152,11 @@ void GardenCage::MouseMove(const IPoint& pos)
 
 void GardenCage::strokeByPointer(const IPoint& pos)
 {
-    const IPoint hanging = GetPivot() + posCenter;
-    const int dx = hanging.x - pos.x;
-    if (dx * dx >= kStrokeHalfWidthSquared || !(hanging.y - kStrokeDepth < pos.y && pos.y < hanging.y))
+    // The cage's anchors come from its file: sums saturate and the square is taken wide.
+    const IPoint hanging = math::saturatingAdd(GetPivot(), posCenter);
+    const std::int64_t dx = static_cast<std::int64_t>(hanging.x) - pos.x;
+    if (math::saturatingMul(dx, dx) >= kStrokeHalfWidthSquared
+        || !(static_cast<std::int64_t>(hanging.y) - kStrokeDepth < pos.y && pos.y < hanging.y))
         return;
     if (std::fabs(swingVelocity) >= kStrokeVelocityLimit || std::fabs(swingAngle) >= kStrokeAngleLimit)
         return;
@@ -184,10 +188,10 @@ IRect GardenCage::GetRect()
 void GardenCage::drawBodyTurned(Render::Texture* picture)
 {
     Render::device->PushMatrix();
-    translateCage(posCage + posCenter);
+    translateCage(math::saturatingAdd(posCage, posCenter));
     Render::device->Rotate(kCageTurnAxis, swingAngle);
     if (picture)
-        drawPicture(picture, -posCenter);
+        drawPicture(picture, math::saturatingSub(IPoint(0, 0), posCenter));
     Render::device->PopMatrix();
 }
 
@@ -205,7 +209,7 @@ void GardenCage::Draw()
     Render::device->ScaleUniform(1.0f + swingAngle * 1.1f / 360.0f);
     Render::device->Rotate(kCageTurnAxis, swingAngle * 0.25f);
     if (shade)
-        drawPicture(shade, -posCenterShade);
+        drawPicture(shade, math::saturatingSub(IPoint(0, 0), posCenterShade));
     Render::device->PopMatrix();
     drawBodyTurned(texture);
     popPlace();

@@ -10,6 +10,7 @@
 #include "Render/Texture.h"
 #include "Xml/Attributes.h"
 #include "Xml/ReadOnlyDocument.h"
+#include "math/CheckedMath.h"
 
 void ReadWaterDecorationHeader(GardenObject& object, const rapidxml::xml_node<char>& node, bool readBuyPause)
 {
@@ -54,6 +55,9 @@ bool OpaqueAround(Render::Texture& picture, const IPoint& p, int distance)
 
 IPoint PictureLocal(const GardenObject& object, const IPoint& offset, const IPoint& scenePoint)
 {
-    return IPoint(scenePoint.x - truncatedCoordinate(static_cast<float>(offset.x) + object.x),
-                  scenePoint.y - truncatedCoordinate(static_cast<float>(offset.y) + object.y));
+    // The object's place comes from a file: the difference is taken wide and saturates.
+    return IPoint(math::saturateToInt(static_cast<std::int64_t>(scenePoint.x)
+                                      - truncatedCoordinate(static_cast<float>(offset.x) + object.x)),
+                  math::saturateToInt(static_cast<std::int64_t>(scenePoint.y)
+                                      - truncatedCoordinate(static_cast<float>(offset.y) + object.y)));
 }

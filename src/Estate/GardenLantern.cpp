@@ -15,6 +15,7 @@
 #include "Shell/ScriptInterface/Unavailable.h"
 #include "Shell/Widgets/WidgetXml.h"
 #include "math/MathUtils.h"
+#include "math/CheckedMath.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ GardenLantern::~GardenLantern() = default;
 
 IPoint GardenLantern::Hook() const
 {
-    return IPoint(truncatedCoordinate(x) + static_cast<int>(kLanternHookX),
-                  truncatedCoordinate(y) + static_cast<int>(kLanternHookY));
+    return IPoint(math::saturatingAdd(truncatedCoordinate(x), static_cast<int>(kLanternHookX)),
+                  math::saturatingAdd(truncatedCoordinate(y), static_cast<int>(kLanternHookY)));
 }
 
 // --- Motion ----------------------------------------------------------------------------------------

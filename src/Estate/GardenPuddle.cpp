@@ -13,6 +13,7 @@
 #include "Render/RenderDeviceInterface.h"
 #include "Render/Texture.h"
 #include "Xml/Attributes.h"
+#include "math/CheckedMath.h"
 #include "math/MathUtils.h"
 #include "math/Random.h"
 
@@ -145,7 +146,8 @@ void GardenPuddle::Draw()
 
 IRect GardenPuddle::GetRect()
 {
-    return IRect(static_cast<int>(x), static_cast<int>(y), width(), height());
+    // The place comes from the garden's file: beyond the int range it clamps.
+    return IRect(math::toIntClamped(x), math::toIntClamped(y), width(), height());
 }
 
 bool GardenPuddle::MouseDown(const IPoint& pos)

@@ -33,6 +33,11 @@ int progressDigitState(const std::string& variable, char c, const ScenePurchase&
 std::vector<int> ReadSceneProgress(const std::string& variable, const std::string& progress,
                                    const std::vector<ScenePurchase>& purchases, bool capToLastLook)
 {
+    // A new player's estate has no progress yet: every purchase keeps its state, and nothing is wrong.
+    if (progress.empty() && !purchases.empty()) {
+        logMessage(variable + " is empty (nothing bought yet): every purchase keeps its state");
+        return {};
+    }
     if (progress.size() != purchases.size())
         logError(variable + " has " + std::to_string(progress.size()) + " digits for " +
                  std::to_string(purchases.size()) + " purchases; " +

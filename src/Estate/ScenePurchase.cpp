@@ -1,10 +1,16 @@
 #include "Estate/ScenePurchase.h"
 
 #include <rapidxml.hpp>
+#include <string>
 
+#include "Core/Util/Log.h"
 #include "Xml/Attributes.h"
 
 namespace {
+
+// The hall and the garden each sell a few dozen purchases; every frame and every message walks
+// them (and their objects), so that a file of thousands stalled the scene.
+constexpr std::size_t kMostScenePurchases = 200;
 
 template <class List>
 auto* entryAt(List& list, int index)
@@ -43,6 +49,11 @@ std::vector<ScenePurchase> ReadScenePurchases(const rapidxml::xml_node<char>* pu
         return purchases;
     for (const rapidxml::xml_node<char>* element = purchasesElement->first_node("Purchase"); element;
          element = element->next_sibling("Purchase")) {
+        if (purchases.size() == kMostScenePurchases) {
+            logError("Scene purchases: more than " + std::to_string(kMostScenePurchases) +
+                     " \"Purchase\" elements; the rest are left out");
+            break;
+        }
         ScenePurchase purchase;
         purchase.name = Xml::getStringAttribute(element, "name");
         purchase.buyPause = Xml::getFloatAttribute(element, "buyPause");

@@ -13,6 +13,7 @@
 #include "Core/Util/Parse.h"
 #include "Estate/GardenPuddle.h"
 #include "Estate/GardenRainDrop.h"
+#include "Estate/RainStrength.h"
 #include "Estate/SceneSounds.h"
 #include "Render/ColorStack.h"
 #include "Render/Draw2D.h"
@@ -154,6 +155,8 @@ void Garden::StartRain(float duration, float progress, float strength)
         logError("Garden: a rain of " + std::to_string(duration) + " seconds is no rain; ignored");
         return;
     }
+    if (!acceptRainStrength("Garden", strength))
+        return;
     // A running rain only changes its strength and pace; its sound plays on.
     if (rainOn && progress >= 0.0f && progress < 1.0f) {
         rainTargetStrength = strength;

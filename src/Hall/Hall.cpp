@@ -290,11 +290,16 @@ void Hall::Update(float dt)
     birdFlock.Update(dt);
     if (GardenObject* butler = object("LittlePeople"))
         butler->Update(dt);
-    if (gameInfo.HistoryWasShow("FirstQuest"))
-        if (GardenObject* dog = object("Dog"))
-            dog->Update(dt);
+    if (DogOnScene())
+        object("Dog")->Update(dt);
     if (GardenObject* phone = object("Phone"))
         phone->Update(dt);
+}
+
+// The dog comes into the hall with the first quest.
+bool Hall::DogOnScene() const
+{
+    return gameInfo.HistoryWasShow("FirstQuest") && object("Dog") != nullptr;
 }
 
 void Hall::updateDeveloperKeys()

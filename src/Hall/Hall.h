@@ -102,7 +102,7 @@ public:
     void LoadNewPurchaseInfo(const std::string& name);
     void SaveNewPurchases();
     void SetNewPurchases(int variant) override;
-    void LoadHall();
+    void LoadHall() override;
     void SaveHall() override;
     void BeginShopping();
     void NotifyBuy(float value);
@@ -146,6 +146,7 @@ public:
     bool IsRain() override { return rainOn; }
     // The dog eats the bone while it lies on the floor; a fast finish of the dog pauses the eating.
     bool HasBone() const override { return bone != nullptr; }
+    bool DogOnScene() const override;
     void PauseBone() override;
     float GetRainProgress() override { return rainProgress; }
     float GetRainSpeed() override { return rainSpeed; }

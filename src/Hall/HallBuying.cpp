@@ -155,6 +155,8 @@ void Hall::sell()
     UpdatePurchaseFlightPaths(0, purchase.name);
     ResetUnboughtFlightPaths();
     clearDesign();
+    // The sale is on disk at once, as a purchase is.
+    gameInfo.Save();
 }
 
 // --- Buying ----------------------------------------------------------------------------------------
@@ -207,6 +209,9 @@ void Hall::buy(const std::string& data)
     ScareBirds(false, false, std::string());
     afterBuying(purchase, state, firstPurchase);
     clearDesign();
+    // The purchase and its payment are on disk at once: a crash or a kill before the next level's
+    // end would otherwise undo both.
+    gameInfo.Save();
 }
 
 void Hall::buyPieces(ScenePurchase& purchase, int state)

@@ -4,20 +4,34 @@
 
 #include <rapidxml.hpp>
 
+#include <set>
+#include <string>
+#include <utility>
+
 #include "Estate/GardenObject.h"
 #include "Estate/SceneObjectNames.h"
 #include "Shell/ScriptInterface/ScriptCharacters.h"
 #include "Characters/LittlePeople.h"
+#include "Core/Util/Log.h"
 #include "Xml/Attributes.h"
 #include "Xml/ReadOnlyDocument.h"
 
 namespace {
 
+// A name listed twice would be updated and drawn twice a frame (thousands of copies freeze the
+// celebration): the first stays, the copies are logged and left out.
 std::vector<std::string> namesOf(const rapidxml::xml_node<char>& root, const char* element)
 {
     std::vector<std::string> names;
-    for (const rapidxml::xml_node<char>* each = root.first_node(element); each; each = each->next_sibling(element))
-        names.push_back(Xml::getStringAttribute(each, "name"));
+    std::set<std::string> seen;
+    for (const rapidxml::xml_node<char>* each = root.first_node(element); each; each = each->next_sibling(element)) {
+        std::string name = Xml::getStringAttribute(each, "name");
+        if (!name.empty() && !seen.insert(name).second) {
+            logError("EndGameObjects.xml: \"" + name + "\" is listed again in " + element + "; the copy is left out");
+            continue;
+        }
+        names.push_back(std::move(name));
+    }
     return names;
 }
 

@@ -18,6 +18,14 @@ std::string WriteHallProgress(const std::vector<ScenePurchase>& purchases)
     return progress;
 }
 
+std::string WriteHallProgress(const std::vector<ScenePurchase>& purchases, const std::string& saved)
+{
+    std::string progress = WriteHallProgress(purchases);
+    if (saved.size() > progress.size())
+        progress += saved.substr(progress.size());
+    return progress;
+}
+
 void ReportUnsavableSpecimens(const std::vector<ScenePurchase>& purchases)
 {
     for (const ScenePurchase& purchase : purchases)

@@ -18,5 +18,10 @@ std::vector<int> ReadHallProgress(const std::string& progress, const std::vector
 // One digit per purchase; a state outside 0 ... 9 (never made by the hall) is written within it.
 std::string WriteHallProgress(const std::vector<ScenePurchase>& purchases);
 
+// The progress to save over `saved`: one digit per purchase, then the saved digits beyond the
+// purchase list. A hall that read fewer purchases than the player owns (a missing, unreadable or
+// shortened purchases file) thus never erases the rest of the estate.
+std::string WriteHallProgress(const std::vector<ScenePurchase>& purchases, const std::string& saved);
+
 // Logs each purchase whose specimens cannot all be kept in one digit (more than ten).
 void ReportUnsavableSpecimens(const std::vector<ScenePurchase>& purchases);

@@ -239,7 +239,7 @@ void Hall::SaveHall()
                  "the player's progress");
         return;
     }
-    gameInfo.SetGardenProgress(WriteHallProgress(purchases));
+    gameInfo.SetGardenProgress(WriteHallProgress(purchases, gameInfo.GetGardenProgress()));
     SaveNewPurchases();
 }
 

@@ -8,6 +8,7 @@
 
 #include "Core/Util/Log.h"
 #include "Estate/GardenObject.h"
+#include "Estate/RainStrength.h"
 #include "Estate/SceneSounds.h"
 #include "Render/ColorStack.h"
 #include "Render/Draw2D.h"
@@ -73,6 +74,8 @@ void Hall::StartRain(float duration, float progress, float strength)
         logError("Hall: a rain of " + std::to_string(duration) + " seconds is no rain; ignored");
         return;
     }
+    if (!acceptRainStrength("Hall", strength))
+        return;
     fadeRainSound(0.2f);
     rainSoundHandle = -1;
     rainTargetStrength = strength;

@@ -8,6 +8,7 @@
 #include "Xml/Attributes.h"
 #include "Xml/ReadOnlyDocument.h"
 #include "math/Random.h"
+#include "math/CheckedMath.h"
 
 #include <rapidxml.hpp>
 #include <tinyxml.h>
@@ -68,7 +69,9 @@ std::string ComplexityMap::FileName(const std::string& levelPath)
 float ComplexityMap::Complexity(int visibleCount, int opaqueCount, int width, int height, float xZoom, float yZoom)
 {
     const float share = opaqueCount < 0.01f ? 0.0f : static_cast<float>(visibleCount) / static_cast<float>(opaqueCount);
-    const int size = static_cast<int>(static_cast<float>(width) * xZoom) * static_cast<int>(static_cast<float>(height) * yZoom);
+    // Zooms come from the level file: the drawn sides clamp and their product saturates.
+    const int size = math::saturatingMul(math::toIntClamped(static_cast<float>(width) * xZoom),
+                                         math::toIntClamped(static_cast<float>(height) * yZoom));
     const float complexity = sizeFactor(size) * kContrastFactor * share;
     if (complexity > 1.0f)
         return 1.0f;
@@ -156,7 +159,7 @@ void ComplexityMap::countOpaque(Picture& picture) const
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             opaque += picture.texture->isTransparentAt(x, y) ? 0 : 1;
-    picture.opaqueCount = static_cast<int>(static_cast<float>(opaque) * picture.xZoom * picture.yZoom);
+    picture.opaqueCount = math::toIntClamped(static_cast<float>(opaque) * picture.xZoom * picture.yZoom);
 }
 
 bool ComplexityMap::texturePoint(const Picture& p, int x, int y, IPoint& point)

@@ -17,6 +17,7 @@
 #include "Shell/GameState/GameInfo.h"
 #include "math/MathUtils.h"
 #include "math/Random.h"
+#include "math/CheckedMath.h"
 
 #include <rapidxml.hpp>
 
@@ -337,7 +338,7 @@ void ISpyField::DrawFlying()
         if (photoFlash <= 0.0f)
             return;
     }
-    const int a = std::clamp(static_cast<int>(std::lround(photoSpline.getValue(photoFlash) * 255.0f)), 0, 255);
+    const int a = math::toIntInRange(std::round(photoSpline.getValue(photoFlash) * 255.0f), 0, 255, 0);
     {
         FieldTransform inField;
         Render::device->EnableTexturing(false);

@@ -12,6 +12,8 @@
 #include "Levels/ISpyLevelInfo.h"
 #include "Levels/LevelScreenLink.h"
 #include "Render/Texture.h"
+#include "SceneObjects/ISpyBoxAnim.h"
+#include "SceneObjects/ISpyButterfly.h"
 #include "SceneObjects/ISpyItem.h"
 #include "SceneObjects/SceneObjectFactory.h"
 #include "SceneObjects/TempXmlDocument.h"
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 namespace {
 
@@ -216,33 +219,118 @@ void ISpyField::applyMultinames(rapidxml::xml_node<char>* root)
     });
 }
 
-void ISpyField::linkParent(ISpyItem& item)
+namespace {
+
+// Longer parent chains are cut: every frame each object walks its chain up (its place and turn
+// follow its parent's), and real levels nest a few objects deep at most.
+constexpr int kLongestParentChain = 32;
+// Duplicate objectIds named one by one before the rest are only counted.
+constexpr int kDuplicatesNamed = 10;
+
+// The links above the item, counted up to one past the longest allowed chain (a loop counts as
+// too long).
+int linksAbove(const ISpyItem& item)
+{
+    int links = 0;
+    for (const ISpyItem* up = item.getParent(); up && links <= kLongestParentChain; up = up->getParent())
+        ++links;
+    return links;
+}
+
+// True when the chain from the parent up comes back to the item (walked no further than the
+// longest chain: a longer one is cut afterwards anyway).
+bool chainComesBack(const ISpyItem& item, const ISpyItem* parent)
+{
+    int links = 0;
+    for (const ISpyItem* up = parent; up && links <= kLongestParentChain; up = up->getParent(), ++links)
+        if (up == &item)
+            return true;
+    return false;
+}
+
+void attachParent(ISpyItem& item, ISpyItem* parent)
 {
     const std::string& parentId = item.getParentId();
-    item.setParent(nullptr);
-    if (parentId.empty())
-        return;
-    ISpyItem* parent = findItem(parentId);
     if (!parent)
     {
         report("parentID names no object: " + parentId + " (objectId=" + item.getObjectId() + ")");
         return;
     }
     // A parent chain that comes back to this object would never end when drawn.
-    std::set<const ISpyItem*> chain {&item};
-    for (const ISpyItem* up = parent; up; up = up->getParent())
-        if (!chain.insert(up).second)
-        {
-            report("parentID makes a loop: " + item.getObjectId() + " -> " + parentId);
-            return;
-        }
+    if (chainComesBack(item, parent))
+    {
+        report("parentID makes a loop: " + item.getObjectId() + " -> " + parentId);
+        return;
+    }
     item.setParent(parent);
+}
+
+using ItemList = std::vector<std::unique_ptr<ISpyItem>>;
+
+void logButterfliesWithoutBox(const ItemList& items, const std::unordered_map<std::string, ISpyItem*>& byId)
+{
+    // Only a box's "OpenBox" lets a shut-in butterfly out: without its box it is never seen.
+    for (const auto& item : items)
+        if (const auto* butterfly = dynamic_cast<const ISpyButterfly*>(item.get()))
+        {
+            const std::string& box = butterfly->getParentBox();
+            const auto found = box.empty() ? byId.end() : byId.find(box);
+            if (!box.empty() && (found == byId.end() || !dynamic_cast<const ISpyBoxAnim*>(found->second)))
+                logError("ISpyField", "the butterfly " + item->getObjectId() + " waits in the box " + box
+                                      + ", which is not a box of this level; it never shows");
+        }
+}
+
+} // namespace
+
+void ISpyField::linkParent(ISpyItem& item)
+{
+    item.setParent(nullptr);
+    if (!item.getParentId().empty())
+        attachParent(item, findItem(item.getParentId()));
+    if (linksAbove(item) > kLongestParentChain)
+    {
+        report("parentID makes a chain longer than " + std::to_string(kLongestParentChain)
+               + " links: " + item.getObjectId() + " keeps its own place");
+        item.setParent(nullptr);
+    }
 }
 
 void ISpyField::linkParents()
 {
+    // One index for the whole level: looking every parent up in the list made loading quadratic.
+    // The first object of an id is the one parents (and findItem) name.
+    std::unordered_map<std::string, ISpyItem*> byId;
+    int duplicates = 0;
     for (auto& item : items)
-        linkParent(*item);
+        if (!byId.emplace(item->getObjectId(), item.get()).second && ++duplicates <= kDuplicatesNamed)
+            logError("ISpyField", "objectId " + item->getObjectId() + " is used by more than one object; the first one"
+                                  " is the one parents, pairs and names refer to");
+    if (duplicates > kDuplicatesNamed)
+        logError("ISpyField", std::to_string(duplicates) + " objects repeat an objectId in all");
+    for (auto& item : items)
+    {
+        item->setParent(nullptr);
+        if (item->getParentId().empty())
+            continue;
+        const auto parent = byId.find(item->getParentId());
+        attachParent(*item, parent == byId.end() ? nullptr : parent->second);
+    }
+    // Links are made one by one, so a chain may grow past the limit after its lower links were
+    // checked: each object is measured again and a chain too long is cut at that object.
+    int cut = 0;
+    std::string firstCut;
+    for (auto& item : items)
+        if (linksAbove(*item) > kLongestParentChain)
+        {
+            item->setParent(nullptr);
+            if (cut++ == 0)
+                firstCut = item->getObjectId();
+        }
+    if (cut > 0)
+        report("parentID makes chains longer than " + std::to_string(kLongestParentChain) + " links: "
+               + std::to_string(cut) + " objects (the first " + firstCut + ") keep their own place");
+    logButterfliesWithoutBox(items, byId);
 }
 
 void ISpyField::forgetObject(const ISpyItem* item)

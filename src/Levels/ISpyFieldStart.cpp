@@ -21,6 +21,7 @@
 #include "Xml/Attributes.h"
 #include "Xml/ReadOnlyDocument.h"
 #include "math/Random.h"
+#include "math/CheckedMath.h"
 
 #include <rapidxml.hpp>
 
@@ -49,7 +50,8 @@ float parameter(const VariableSet& parameters, const char* name)
 
 int intParameter(const VariableSet& parameters, const char* name)
 {
-    return static_cast<int>(parameter(parameters, name));
+    // Level parameters come from a file: beyond the int range they clamp.
+    return math::toIntClamped(parameter(parameters, name));
 }
 
 // A random index below n (n > 0).

@@ -3,6 +3,7 @@
 #include "Core/Files/BinaryReader.h"
 #include "Core/Files/BinaryWriter.h"
 #include "Shell/GameState/GameInfo.h"
+#include "math/CheckedMath.h"
 
 namespace {
 
@@ -94,7 +95,8 @@ std::vector<std::uint8_t> ISpyLevelHistory::Write()
     const int levelNumber = gameInfo.getLocalInt("AbsoluteLevelNumber", 0);
     for (const Record& record : records)
     {
-        const int age = record.age + 1;
+        // The age comes from the saved file: one at the int limit stays there (and ages out).
+        const int age = math::saturatingAdd(record.age, 1);
         int limit = -1;
         if (record.token == kPurchase)
             limit = purchaseLimit;

@@ -6,6 +6,7 @@
 #include "Levels/LevelParameters.h"
 #include "Levels/LevelSounds.h"
 #include "Shell/GameState/GameInfo.h"
+#include "math/CheckedMath.h"
 
 #include <initializer_list>
 
@@ -157,7 +158,7 @@ void ISpyWidget::StoreLevelResult()
     if (!preinitDone)
         return;
     preinitDone = false;
-    int remaining = currentLevel().count - customersServed;
+    int remaining = math::saturatingSub(currentLevel().count, customersServed);
     if (IsLevelPassed())
     {
         if (remaining != 0)
@@ -169,14 +170,14 @@ void ISpyWidget::StoreLevelResult()
         if (isCollectorLevel == 0)
             field.getDesk().getLevelMoney().collectAll();
         else
-            gameInfo.setLocalInt("Cash", gameInfo.getLocalInt("Cash", 0) + levelParameterInt("Money_Collector"));
+            gameInfo.setLocalInt("Cash", math::saturatingAdd(gameInfo.getLocalInt("Cash", 0), levelParameterInt("Money_Collector")));
         if (bonusLevelName.empty())
             gameInfo.setLocalString("CollectorLevel", "");
     }
     const LevelTimer& clock = field.getDesk().getLevelTimer();
     gameInfo.setLocalInt("remainingCustomers", remaining);
-    gameInfo.setLocalInt("passTime", static_cast<int>(clock.getTime()));
-    gameInfo.setLocalInt("OldLevelTime", static_cast<int>(clock.getLimit()));
+    gameInfo.setLocalInt("passTime", math::toIntClamped(clock.getTime()));
+    gameInfo.setLocalInt("OldLevelTime", math::toIntClamped(clock.getLimit()));
 }
 
 void ISpyWidget::StartNewIter()

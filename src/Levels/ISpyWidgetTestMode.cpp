@@ -10,6 +10,7 @@
 #include "Shell/GameState/GameInfo.h"
 #include "Xml/Attributes.h"
 #include "Xml/ReadOnlyDocument.h"
+#include "math/CheckedMath.h"
 
 #include <rapidxml.hpp>
 
@@ -40,7 +41,15 @@ void ISpyWidget::LoadLevelList()
         info.file = text("path");
         info.group = text("group");
         info.count = Xml::hasAttribute(level, "count") ? Xml::getIntAttribute(level, "count") : defaultLevelCount;
-        info.customer = Xml::getIntAttribute(level, "customer", 0) - 1;
+        // A level serves no negative number of customers: such a count would only wrap the
+        // arithmetic of the customers left.
+        if (info.count < 0)
+        {
+            logError("Levels", "level \"" + id + "\" in " + kLevelListFile + " has a negative count ("
+                                   + std::to_string(info.count) + "); it serves " + std::to_string(std::max(defaultLevelCount, 0)));
+            info.count = std::max(defaultLevelCount, 0);
+        }
+        info.customer = math::saturatingSub(Xml::getIntAttribute(level, "customer", 0), 1);
         info.dialog = text("dialog");
         info.dialog2 = text("dialog2");
         info.soundFile = text("soundFile");

@@ -6,6 +6,7 @@
 #include "Render/Text/FontText.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shop/MoneyText.h"
+#include "math/CheckedMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +34,7 @@ void LevelMoney::clear()
 
 void LevelMoney::addSellMoney(int money)
 {
-    sellMoney += money;
+    sellMoney = math::saturatingAdd(sellMoney, money);
     pendingDisplay += static_cast<float>(money);
     // The counter catches up within one second.
     displaySpeed = pendingDisplay;
@@ -41,7 +42,7 @@ void LevelMoney::addSellMoney(int money)
 
 int LevelMoney::getDisplayedMoney() const
 {
-    return sellMoney - static_cast<int>(pendingDisplay);
+    return math::saturatingSub(sellMoney, math::toIntClamped(pendingDisplay));
 }
 
 void LevelMoney::addPile(int key, int amount, int coinCount, int x, int y)
@@ -104,7 +105,7 @@ int LevelMoney::calcTimeBonus(float fraction) const
     if (quantum <= 0 || !std::isfinite(fraction))
         return 0;
     const float quanta = std::ceil(static_cast<float>(most) * fraction / static_cast<float>(quantum));
-    return quantum * static_cast<int>(std::lround(quanta));
+    return math::saturatingMul(quantum, math::roundToIntClamped(quanta));
 }
 
 void LevelMoney::drawChip(const IPoint& position, float size)

@@ -3,6 +3,7 @@
 // top corner (it counts up to a new sum within a second) and the money piles that served customers
 // leave and found coins make. The level-end tally reads the counters and the time bonus.
 #include "Levels/MoneyPile.h"
+#include "math/CheckedMath.h"
 #include "math/IPoint.h"
 
 #include <memory>
@@ -26,12 +27,13 @@ public:
     // Every counter back to 0; every pile is gone.
     void clear();
     void addSellMoney(int money);
-    void addBonus(int money) { bonusMoney += money; }
-    void addFoundMoney(int money) { foundMoney += money; }
+    // Amounts come from the level's parameters: sums stick at the int limits.
+    void addBonus(int money) { bonusMoney = math::saturatingAdd(bonusMoney, money); }
+    void addFoundMoney(int money) { foundMoney = math::saturatingAdd(foundMoney, money); }
     int getSellMoney() const { return sellMoney; }
     int getBonus() const { return bonusMoney; }
     int getFoundMoney() const { return foundMoney; }
-    int getTotal() const { return sellMoney + bonusMoney + foundMoney; }
+    int getTotal() const { return math::saturatingAdd(math::saturatingAdd(sellMoney, bonusMoney), foundMoney); }
     // What the counter shows now.
     int getDisplayedMoney() const;
 

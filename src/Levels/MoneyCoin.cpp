@@ -12,6 +12,7 @@
 #include "Render/ColorStack.h"
 #include "Shop/LetterText.h"
 #include "math/MathUtils.h"
+#include "math/CheckedMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,7 +147,7 @@ void MoneyCoin::updateDrop(float dt)
     }
     alpha = 1.0f - coinTime;
     drawY = math::easeOutQuad(coinTime) * kDropHeight + static_cast<float>(start.y);
-    frame = static_cast<int>(std::floor(dropFrames.getValue(coinTime)));
+    frame = math::toIntClamped(std::floor(dropFrames.getValue(coinTime)));
 }
 
 void MoneyCoin::beginFlight()
@@ -176,7 +177,7 @@ void MoneyCoin::updateFlight(float dt)
         return;
     }
     const float t = std::min(coinTime, 1.0f);
-    frame = static_cast<int>(std::floor(flightFrames.getValue(t)));
+    frame = math::toIntClamped(std::floor(flightFrames.getValue(t)));
     drawX = pathX.getValue(t);
     drawY = pathY.getValue(t);
     alpha = std::min(10.0f * t, 1.0f);

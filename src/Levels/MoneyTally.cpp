@@ -4,6 +4,7 @@
 #include "Levels/LevelMoney.h"
 #include "Render/Text/TText.h"
 #include "Shell/GameState/GameInfo.h"
+#include "math/CheckedMath.h"
 #include "math/Random.h"
 
 namespace {
@@ -74,28 +75,31 @@ void MoneyTally::topUp(int sold)
     if (level != 0 && level != 1)
         return;
     const int timeBonus = relax ? 0 : money.calcTimeBonus(fraction);
-    const int expected = gameInfo.getLocalInt("Cash", 0) + timeBonus + moneyForHint() * hintsLeft();
+    // Cash and the hint figures come from the saved game: summed wide, so that no absurd value wraps.
+    const std::int64_t expected = static_cast<std::int64_t>(gameInfo.getLocalInt("Cash", 0)) + timeBonus
+                                  + math::saturatingMul(std::int64_t{moneyForHint()}, std::int64_t{hintsLeft()});
     const int target = level == 0 ? 450 : 700;
     if (expected + sold >= target)
         return;
-    const int missing = target - expected;
+    // Below the target by at most the target plus the int range: clamped, the gift stays an int.
+    const int missing = math::saturateToInt(target - expected);
     if (relax)
     {
         // In relax mode the gift is found money: the missing sum rounded up to fives, plus 5 to 20.
         const int r = level == 0 ? math::randomRange(1, 3) : math::randomRange(3, 5);
         const int roundUp = (5 - (missing % 5 + 5) % 5) % 5;
-        money.addFoundMoney(missing + roundUp + 5 * r - sold);
+        money.addFoundMoney(math::saturateToInt(std::int64_t{missing} + roundUp + 5 * r - sold));
     }
     else
     {
         const int r = level == 0 ? math::randomRange(5, 11) : math::randomRange(15, 21);
-        money.addBonus(missing + r - sold);
+        money.addBonus(math::saturateToInt(std::int64_t{missing} + r - sold));
     }
 }
 
 int MoneyTally::foundMoney(const StatNumberRow& row, TallyFigures& figures)
 {
-    money.addFoundMoney(hintsLeft() * moneyForHint());
+    money.addFoundMoney(math::saturatingMul(hintsLeft(), moneyForHint()));
     figures.foundTime = row.time(relax);
     return money.getFoundMoney();
 }
@@ -107,7 +111,7 @@ int MoneyTally::timeBonus(const StatNumberRow& row, TallyFigures& figures)
     if (withPanel && !relax)
         money.addBonus(bonus);
     figures.bonusTime = row.time(relax);
-    return bonus + before;
+    return math::saturatingAdd(bonus, before);
 }
 
 int MoneyTally::totalMoney(const StatNumberRow& row, TallyFigures& figures)
@@ -116,7 +120,8 @@ int MoneyTally::totalMoney(const StatNumberRow& row, TallyFigures& figures)
     gameInfo.setLocalInt("MoneyInLevel", total);
     if (!credited)
     {
-        gameInfo.setLocalInt("Cash", gameInfo.getLocalInt("Cash", 0) + total);
+        // Saturated like the shop's counter: a huge level total never wraps the player's cash.
+        gameInfo.setLocalInt("Cash", math::saturatingAdd(gameInfo.getLocalInt("Cash", 0), total));
         credited = true;
     }
     showEarnings(total);

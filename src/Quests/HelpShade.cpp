@@ -16,9 +16,18 @@ void HelpShade::Rebuild(const rapidxml::xml_node<char>* rects, int screenWidth, 
         return;
     width = screenWidth;
     height = screenHeight;
+    std::size_t skipped = 0;
     for (const auto* rect = rects->first_node("Rect"); rect; rect = rect->next_sibling("Rect"))
         if (HelpXml::text(rect, "type") == "Texture")
-            addCutOut(rect);
+        {
+            if (rectangles.size() < kMostCutOuts)
+                addCutOut(rect);
+            else
+                ++skipped;
+        }
+    if (skipped > 0)
+        logError("HelpWindow", "Help_GUI.xml: more than " + std::to_string(kMostCutOuts) + " cut-outs in the darkening; "
+                                   + std::to_string(skipped) + " are left out");
     const std::size_t cutOuts = rectangles.size();
     flood();
     for (std::size_t index = cutOuts; index < rectangles.size(); ++index)
@@ -27,8 +36,6 @@ void HelpShade::Rebuild(const rapidxml::xml_node<char>* rects, int screenWidth, 
 
 void HelpShade::addCutOut(const rapidxml::xml_node<char>* rect)
 {
-    if (rectangles.size() >= kMostRectangles)
-        return;
     Render::Texture* texture =
         Core::ResourceManagerImpl::instance().getTexture(HelpXml::text(rect, "textureId"), true);
     const IPoint at(HelpXml::integer(rect, "x", 0), HelpXml::integer(rect, "y", 0));

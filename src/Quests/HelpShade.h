@@ -18,8 +18,11 @@
 class HelpShade
 {
 public:
-    // Beyond this many rectangles (a file with very many cut-outs) the flood stops, logged.
-    static constexpr std::size_t kMostRectangles = 1024;
+    // A help step leaves a few areas clear: further cut-outs are left out, logged.
+    static constexpr std::size_t kMostCutOuts = 32;
+    // Beyond this many rectangles (cut-outs and dark pieces, all drawn every frame) the flood
+    // stops, logged.
+    static constexpr std::size_t kMostRectangles = 512;
 
     // Empties the shade; with a "Rects" element, makes a cut-out of each "Rect" of type "Texture" and
     // covers the rest of a screen of that size. Without one the screen is not darkened at all.

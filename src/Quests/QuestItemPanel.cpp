@@ -23,6 +23,7 @@
 #include "Shell/ScriptInterface/DataStoreCall.h"
 #include "math/MathUtils.h"
 #include "math/Random.h"
+#include "math/CheckedMath.h"
 
 namespace Quest {
 
@@ -261,12 +262,13 @@ void Manager::LayoutPanel()
                 continue;
             const float pivotX = collection->mosaic ? item->baseX : 0.0f;
             const float pivotY = collection->mosaic ? item->baseY : 0.0f;
-            item->slotX = static_cast<int>(static_cast<float>(collection->slotX) + item->panelMarginX + pivotX);
-            item->slotY = static_cast<int>(item->panelMarginY + kPanelY + pivotY);
+            // Margins and pivots come from the quest file: the slot clamps to the int range.
+            item->slotX = math::toIntClamped(static_cast<float>(collection->slotX) + item->panelMarginX + pivotX);
+            item->slotY = math::toIntClamped(item->panelMarginY + kPanelY + pivotY);
             continue;
         }
-        item->slotX = static_cast<int>(static_cast<float>(counter) + item->panelMarginX);
-        item->slotY = static_cast<int>(item->panelMarginY + kPanelY);
+        item->slotX = math::toIntClamped(static_cast<float>(counter) + item->panelMarginX);
+        item->slotY = math::toIntClamped(item->panelMarginY + kPanelY);
         counter += kSlotStep;
     }
 }
@@ -418,8 +420,8 @@ void Item::drawMosaic()
         for (const std::string& partName : partNames)
             if (Item* part = quest ? quest->find(partName) : nullptr;
                 part && part->scene == "Shop" && part->state == InPanel && part->texture)
-                part->texture->DrawAtPoint(IPoint(static_cast<int>(std::lround(part->panelMarginX)),
-                                                  static_cast<int>(std::lround(part->panelMarginY))));
+                part->texture->DrawAtPoint(IPoint(math::roundToIntClamped(part->panelMarginX),
+                                                  math::roundToIntClamped(part->panelMarginY)));
         device.PopMatrix();
         return;
     }

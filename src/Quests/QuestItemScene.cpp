@@ -16,6 +16,7 @@
 #include "Render/Texture.h"
 #include "Shell/GameState/MyDataStore.h"
 #include "Shell/ScriptInterface/DataStoreCall.h"
+#include "math/CheckedMath.h"
 
 namespace Quest {
 
@@ -182,7 +183,8 @@ void Item::SetVisible(bool show, bool now)
 IRect Item::Ward::GetRect()
 {
     const IRect size = texture ? texture->getBitmapRect() : IRect();
-    return IRect(static_cast<int>(x), static_cast<int>(y), size.width, size.height);
+    // A script may place the item anywhere: its place clamps to the int range.
+    return IRect(math::toIntClamped(x), math::toIntClamped(y), size.width, size.height);
 }
 
 void Item::Ward::Draw()

@@ -26,6 +26,9 @@ namespace {
 
 // Main thread only, as every scene.
 Manager* running = nullptr;
+// Set while a quest being made ends the running one, with the new quest's name.
+bool replacing = false;
+std::string startingQuest;
 
 GUI::Widget* widgetOf(const std::string& layerName, const std::string& widgetName)
 {
@@ -91,12 +94,16 @@ Manager::Manager(const TiXmlElement& quest)
     dialogs = std::make_unique<DialogContainer>();
     dialogs->Load(widgetOf("Shop", "Shop"), "DialogWindowQuest.xml");
     readNeeds(quest);
-    // Repeated: a quest started by the end callbacks of the one before is ended as well, so that
-    // this one is the only quest left.
-    while (running)
-        EndRunningQuest();
-    running = this;
     name = Xml::getStringAttribute(&quest, "name");
+    if (running) {
+        // The ended quest's scripts may not start another quest meanwhile (StartRefused): this one
+        // is then the only quest left.
+        replacing = true;
+        startingQuest = name;
+        EndRunningQuest();
+        replacing = false;
+    }
+    running = this;
     for (const TiXmlElement* e = quest.FirstChildElement("item"); e; e = e->NextSiblingElement("item")) {
         auto item = std::make_unique<Item>(*e);
         if (item->permanent) {
@@ -275,8 +282,19 @@ void Manager::CloseArea(int lock)
         openArea->CloseArea(lock);
 }
 
+bool StartRefused(const std::string& questName)
+{
+    if (!replacing)
+        return false;
+    logError("Quests", "StartQuest(\"" + questName + "\") came from the end of the quest that \"" + startingQuest +
+                           "\" replaces; refused: \"" + startingQuest + "\" starts");
+    return true;
+}
+
 void StartQuest(const std::string& questName)
 {
+    if (StartRefused(questName))
+        return;
     FreeEndedQuests();
     Xml::TiXmlDocument document = Xml::openDocument("GameQuests.xml");
     const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();

@@ -127,6 +127,9 @@ void FreeEndedQuests();
 // Reads "GameQuests.xml" and starts the named quest, then calls its "…Start". An unknown name starts
 // nothing (logged) and leaves the running quest alone.
 void StartQuest(const std::string& questName);
+// True, with a log line, while a starting quest ends the running one: a start from that quest's
+// "…Finish" or "AfterQuest" would end the starting quest's predecessor again and again.
+bool StartRefused(const std::string& questName);
 // Marks the running quest finished; the shop ends it after its next update.
 void FinishQuest();
 

@@ -31,6 +31,7 @@ class ScriptBridge : public QuestScriptLink
 {
 public:
     void CreateQuest(const TiXmlElement& quest) override { new Manager(quest); }
+    bool RefusesStart(const std::string& name) override { return StartRefused(name); }
     void FinishQuest() override { Quest::FinishQuest(); }
     void LockHint() override
     {

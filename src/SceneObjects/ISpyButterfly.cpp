@@ -10,6 +10,7 @@
 #include "SceneObjects/SceneObjectAttributes.h"
 #include "math/MathUtils.h"
 #include "math/Random.h"
+#include "math/CheckedMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,9 +99,10 @@ void ISpyButterfly::moveTo(float x, float y)
 {
     current.x = x;
     current.y = y;
-    const IPoint shift(static_cast<int>(x), static_cast<int>(y));
-    center = homeCenter + shift;
-    position = homePosition + shift;
+    // Waypoints come from the level file: the shift clamps and the sums saturate.
+    const IPoint shift(math::toIntClamped(x), math::toIntClamped(y));
+    center = math::saturatingAdd(homeCenter, shift);
+    position = math::saturatingAdd(homePosition, shift);
 }
 
 void ISpyButterfly::buildCurves(const Waypoint& to, float toBrightness, float fromScale, float fromBrightness)

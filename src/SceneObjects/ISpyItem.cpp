@@ -10,6 +10,7 @@
 #include "SceneObjects/ObjectAttributes.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Xml/Attributes.h"
+#include "math/CheckedMath.h"
 #include "math/MathUtils.h"
 #include "math/Random.h"
 
@@ -293,14 +294,23 @@ void ISpyItem::readPointsInTexture(rapidxml::xml_node<char>* node)
         return;
     pointsInTexture.clear();
     for (auto* point = node->first_node("PointInTex"); point; point = point->next_sibling("PointInTex"))
-        pointsInTexture.emplace_back(ParseInt(attributeText(point, "x").c_str()), ParseInt(attributeText(point, "y").c_str()));
+    {
+        const int x = ParseInt(attributeText(point, "x").c_str());
+        const int y = ParseInt(attributeText(point, "y").c_str());
+        // A point is an offset inside the object's picture: one beyond any picture is refused.
+        constexpr int kFar = Core::kLargestCoordinate;
+        if (!Core::checkRange("glitter point x of " + objectId, x, -kFar, kFar)
+            || !Core::checkRange("glitter point y of " + objectId, y, -kFar, kFar))
+            continue;
+        pointsInTexture.emplace_back(x, y);
+    }
 }
 
 std::vector<IPoint> ISpyItem::getGlitterPoints() const
 {
     std::vector<IPoint> points;
     for (const IPoint& p : pointsInTexture)
-        points.push_back(p + position);
+        points.push_back(math::saturatingAdd(position, p));
     return points;
 }
 
@@ -317,7 +327,7 @@ bool ISpyItem::sendGlitter(const std::string& effectName, const std::string& dat
     const int index = math::RandomInt(count);
     Message message("RunGlitter", data);
     message.getVariables().setString("objectId", objectId);
-    message.getVariables().setPoint("effPos", position + pointsInTexture[static_cast<std::size_t>(index)]);
+    message.getVariables().setPoint("effPos", math::saturatingAdd(position, pointsInTexture[static_cast<std::size_t>(index)]));
     message.getVariables().setString("effName", effectName);
     if (field)
         field->AcceptMessage(message);

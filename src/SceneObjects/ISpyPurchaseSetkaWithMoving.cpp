@@ -9,6 +9,7 @@
 #include "SceneObjects/MotionSupport.h"
 #include "SceneObjects/SceneObjectAttributes.h"
 #include "math/MathUtils.h"
+#include "math/CheckedMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -192,8 +193,9 @@ math::Vector3 ISpyPurchaseSetkaWithMoving::TransformChildPoint(FPoint p, bool)
     // The rectangle (0, 0, w, h), far edges included, holds q rounded (halves away from zero).
     if (!(w > 0.0f && h > 0.0f && q.x > -0.5f && q.y > -0.5f && q.x < w + 0.5f && q.y < h + 0.5f))
         return math::Vector3(0.0f, 0.0f, 0.0f);
-    const int column = std::clamp(static_cast<int>(std::floor(q.x / w * (columns + 1.0f))), 0, getColumns());
-    const int row = std::clamp(static_cast<int>(std::floor(q.y / h * (rows + 1.0f))), 0, getRows());
+    // The grid's size comes from the file: the cell index is clamped before it becomes an int.
+    const int column = math::toIntInRange(std::floor(q.x / w * (columns + 1.0f)), 0, getColumns(), 0);
+    const int row = math::toIntInRange(std::floor(q.y / h * (rows + 1.0f)), 0, getRows(), 0);
     const FPoint& v = vertices[index(row, column)];
     return math::Vector3(v.x - q.x, v.y - q.y, 0.0f);
 }

@@ -1,9 +1,18 @@
 #include "SceneObjects/ISpyRoll.h"
 
+#include "Core/Util/Log.h"
 #include "Render/RenderDeviceInterface.h"
 #include "SceneObjects/SceneObjectAttributes.h"
 
 #include <cmath>
+#include <string>
+
+namespace {
+
+// A cart or a barrow has a few wheels; each is drawn every frame.
+constexpr std::size_t kMostWheels = 64;
+
+} // namespace
 
 ISpyRoll::ISpyRoll(rapidxml::xml_node<char>* node, ISpyField* owner) : ISpyPurchase(node, owner)
 {
@@ -15,7 +24,15 @@ ISpyRoll::ISpyRoll(rapidxml::xml_node<char>* node, ISpyField* owner) : ISpyPurch
         return;
     for (const sceneattr::Node* koleso = attributes->first_node("koleso"); koleso;
          koleso = koleso->next_sibling("koleso"))
+    {
+        if (wheels.size() == kMostWheels)
+        {
+            logError("ISpyRoll", objectId + " has more than " + std::to_string(kMostWheels)
+                                     + " wheels (\"koleso\"); the rest are left out");
+            break;
+        }
         wheels.emplace_back(koleso, field);
+    }
 }
 
 ISpyRoll::~ISpyRoll() = default;

@@ -4,8 +4,10 @@
 #include "Core/Files/FileUtils.h"
 #include "Core/Util/Log.h"
 #include "Shell/GameState/GameInfo.h"
+#include "Shell/UserFolder.h"
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -47,6 +49,17 @@ void refuse(const std::string& dataPath, const std::string& why)
 std::string DevDataFolder()
 {
     std::string folder = slashed(gameInfo.GetGlobalStringOrEmpty("devDataFolder"));
+    // A shipped game names a folder in the player's own data folder: the installation (or the
+    // repository it was built from) is never written.
+    if (folder.rfind(kUserDataMark, 0) == 0) {
+        const std::string user = userDataFolderText();
+        if (user.empty())
+            return "";
+        std::string rest = folder.substr(std::char_traits<char>::length(kUserDataMark));
+        while (!rest.empty() && rest.front() == '/')
+            rest.erase(0, 1);
+        folder = user + (user.back() == '/' ? "" : "/") + rest;
+    }
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
     return folder;

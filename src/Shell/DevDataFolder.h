@@ -2,9 +2,13 @@
 // The developer data folder: the one place where the developer tools of a "DevMode" run (the level
 // and estate editors, the complexity maps) write data, and where such a run reads level and
 // complexity files first. Named by the setting "devDataFolder" (a path, relative to the data
-// folder or absolute). It is never the game's own data folder or a folder inside it, so a shipped
+// folder or absolute; a path that begins with "%UserData%" lies in the player's data folder, as
+// the shipped settings' "%UserData%/DevData" does). It is never the game's own data folder or a folder inside it, so a shipped
 // or packed data folder is never written; files are written to a temporary file and renamed.
 #include <string>
+
+// The start of a "devDataFolder" that stands for the player's data folder.
+inline constexpr const char* kUserDataMark = "%UserData%";
 
 // The folder with a trailing "/", or "" when the setting is empty.
 std::string DevDataFolder();

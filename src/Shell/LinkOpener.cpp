@@ -3,6 +3,8 @@
 #include "Core/Util/Log.h"
 #include "Platform/OpenLink.h"
 
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -18,6 +20,23 @@ bool endsWithNoCase(const std::string& text, const std::string& suffix)
         if (std::tolower(static_cast<unsigned char>(text[text.size() - suffix.size() + i])) != suffix[i])
             return false;
     return true;
+}
+
+// The kinds of file the extras hand to the desktop: pictures, sounds, films and documents. Anything
+// else (programs, scripts, desktop entries, shortcuts, web pages) could run code, whatever its mode.
+const char* const kOpenableExtensions[] = {
+    ".png", ".jpg", ".jpeg", ".gif", ".bmp", ".webp", ".tif", ".tiff",          // pictures
+    ".ogg", ".oga", ".opus", ".mp3", ".wav", ".flac", ".m4a",                   // sounds
+    ".ogv", ".webm", ".mp4", ".m4v", ".mkv", ".avi", ".mov", ".mpg", ".mpeg",  // films
+    ".txt", ".pdf", ".rtf", ".odt",                                             // documents
+};
+
+bool hasOpenableExtension(const std::string& fileName)
+{
+    for (const char* extension : kOpenableExtensions)
+        if (fileName.size() > std::strlen(extension) && endsWithNoCase(fileName, extension))
+            return true;
+    return false;
 }
 
 bool isInsideFolder(const fs::path& target, const fs::path& folder)
@@ -96,12 +115,12 @@ std::string LinkOpener::dataPathAddress(const std::string& path, const std::stri
     struct stat info {};
     if (::stat(target.c_str(), &info) != 0)
         return reason = "it does not exist", "";
-    if (S_ISREG(info.st_mode) && (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)))
-        return reason = "it is an executable", "";
     if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
         return reason = "it is neither a file nor a folder", "";
-    if (endsWithNoCase(target.filename().string(), ".desktop"))
-        return reason = "it is a desktop entry", "";
+    if (S_ISREG(info.st_mode) && (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)))
+        return reason = "it is an executable", "";
+    if (S_ISREG(info.st_mode) && !hasOpenableExtension(target.filename().string()))
+        return reason = "it is not a picture, sound, film or document", "";
     return fileAddress(target.string());
 }
 

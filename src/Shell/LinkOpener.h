@@ -1,8 +1,8 @@
 #pragma once
 // The shell's "open" for the bonus screens: web addresses and files or folders of the data folder.
 // Every request is checked here and refused with a log line unless it is a plain http(s) address,
-// or a path that stays inside the data folder and names neither an executable nor a ".desktop"
-// file; what passes reaches launch() as one address. The game opens through the platform; tests put
+// or a path that stays inside the data folder and names a folder or a file of a known picture,
+// sound, film or document type that is not executable; what passes reaches launch() as one address. The game opens through the platform; tests put
 // a recording opener in its place, so nothing is ever started by them.
 #include <string>
 

@@ -55,6 +55,7 @@ MyApplication::MyApplication(bool fullScreen) : Core::Application(nullptr, 0, fu
     screenWidth = 800;
     screenHeight = 600;
     setCursor(new MyCursor);
+    setFixedFrameStep(testHooks.fixedFrameStep());
     delete resourceFactory;
     resourceFactory = new TarnelResourceFactory;
     gameInfo.setString("local:ActivePlayer", gameInfo.getName());
@@ -91,6 +92,9 @@ void MyApplication::RegisterLuaApi()
                                 // Estate objects start jingles from the game's code; the demo's
                                 // transition screen has no such object and starts one by script.
                                 Lua::def("DemoStartJingle", [](const std::string& name) { StartJingle(name, 0.7f, 0.5f, true); })];
+    // Under the test clock a test moves game time on by whole long frames, as a slow frame would.
+    if (getFixedFrameStep() > 0.0f)
+        Lua::module(Lua::mainState)[Lua::def("TestLongFrame", [] { Core::application->countNextFrameAsLongest(); })];
     ScriptInterface::RegisterGameLuaApi(Lua::mainState, gameInfo, [this] { Core::Application::RegisterLuaApi(); });
 }
 
@@ -173,10 +177,7 @@ void MyApplication::pumpSplashFrame(bool& firstPass)
     }
     if (Core::controllerManager.hasPendingControllers())
         Core::controllerManager.flushPending();
-    float dt = getTimer().elapsed();
-    if (dt > kLongestSplashFrame)
-        dt = kLongestSplashFrame;
-    getTimer().restart();
+    const float dt = takeFrameTime(kLongestSplashFrame);
     Core::screen->Update(dt);
     drawSplashFrame();
     if (Core::controllerManager.hasPendingControllers())

@@ -10,6 +10,7 @@
 #include <rapidxml.hpp>
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 namespace {
@@ -18,6 +19,11 @@ using Node = rapidxml::xml_node<char>;
 
 constexpr float kSmallestFrameRate = 1.1920929e-7f;
 constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFFu;
+// Every frame blends all vertices and refills three corners a face: a letter's envelope has a few
+// hundred faces. Larger meshes are refused, so that a damaged file cannot stall the shop.
+constexpr std::size_t kMostFaces = 20000;
+// The positions of all key frames together (frames times vertices).
+constexpr std::size_t kMostPositions = 200000;
 
 // The index-th child of the list that has that name, or null.
 const Node* nthChild(const Node* list, const char* childName, int index)
@@ -98,6 +104,8 @@ bool KeyFrameMesh::readFaces(const Node* mesh)
     {
         if (!Xml::hasAttribute(face, "a") || !Xml::hasAttribute(face, "b") || !Xml::hasAttribute(face, "c"))
             return refuse("face " + std::to_string(faces.size()) + " lacks a corner");
+        if (faces.size() == kMostFaces)
+            return refuse("more than " + std::to_string(kMostFaces) + " faces");
         faces.push_back({Xml::getIntAttribute(face, "a"), Xml::getIntAttribute(face, "b"),
                          Xml::getIntAttribute(face, "c")});
     }
@@ -120,11 +128,16 @@ void KeyFrameMesh::readTexture(const Node* mesh)
 bool KeyFrameMesh::readFrames(const Node* mesh)
 {
     const Node* list = mesh->first_node("frames");
+    std::size_t positions = 0;
     for (const Node* key = list ? list->first_node("frame") : nullptr; key; key = key->next_sibling("frame"))
     {
         frames.emplace_back();
         for (const Node* vertex = key->first_node("vertex"); vertex; vertex = vertex->next_sibling("vertex"))
+        {
+            if (++positions > kMostPositions)
+                return refuse("more than " + std::to_string(kMostPositions) + " vertex positions in all frames");
             frames.back().push_back(positionOf(vertex));
+        }
         if (frames.back().size() != frames.front().size())
             return refuse("frame " + std::to_string(frames.size() - 1) + " has " + std::to_string(frames.back().size())
                           + " vertices, frame 0 has " + std::to_string(frames.front().size()));

@@ -9,6 +9,7 @@
 #include "Render/Text/FontText.h"
 #include "Render/Texture.h"
 #include "Xml/ReadOnlyDocument.h"
+#include "math/CheckedMath.h"
 #include "math/Color.h"
 #include "math/Random.h"
 #include "math/Vector3.h"
@@ -96,9 +97,11 @@ const LevelCompleteKeys& levelCompleteKeys(const std::string& file)
     return found->second;
 }
 
+// Keys come from the file: not-a-number is transparent, and a value beyond the int range clamps
+// before it becomes an int.
 int clampByte(float value)
 {
-    return std::clamp(static_cast<int>(value), 0, 255);
+    return math::toIntInRange(value, 0, 255, 0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "Shell/GameState/GameInfo.h"
 #include "Shop/MoneyText.h"
 #include "Xml/ReadOnlyDocument.h"
+#include "math/CheckedMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,10 +35,25 @@ IPoint cataloguePoint(CatalogueNode* purchase, const char* name)
     return element ? IPoint(catalogueInt(element, "x"), catalogueInt(element, "y")) : IPoint(0, 0);
 }
 
-// "priceMul" (default 5) truncated: the factor between the file's prices and the player's.
+// "priceMul" (default 5) truncated: the factor between the file's prices and the player's. A
+// negative one would turn prices into payments: it counts as 0.
 int priceMultiplier()
 {
-    return static_cast<int>(gameInfo.getGlobalFloat("priceMul", 5.0f));
+    return std::max(math::toIntClamped(gameInfo.getGlobalFloat("priceMul", 5.0f)), 0);
+}
+
+// A price from the file times the multiplier. A negative price would pay the player for buying:
+// it is refused (reads 0) with a log line. A huge one sticks at the int limit instead of wrapping.
+int readPrice(CatalogueNode* element, const char* name)
+{
+    int price = catalogueInt(element, name);
+    if (price < 0)
+    {
+        logError("PurchaseCatalogue", "the icon \"" + catalogueText(element, "tex") + "\" has a negative " + name
+                                          + " (" + std::to_string(price) + "); it reads 0");
+        price = 0;
+    }
+    return math::saturatingMul(price, priceMultiplier());
 }
 
 PurchaseIcon readPurchaseIcon(CatalogueNode* element)
@@ -56,8 +72,8 @@ PurchaseIcon readPurchaseIcon(CatalogueNode* element)
     icon.text = catalogueText(element, "text");
     rapidxml::xml_attribute<char>* triangle = element->first_attribute("posTriangle");
     icon.posTriangle = triangle ? ParseFloat(triangle->value()) : 0.0f;
-    icon.price = catalogueInt(element, "price") * priceMultiplier();
-    icon.designPrice = catalogueInt(element, "designPrice") * priceMultiplier();
+    icon.price = readPrice(element, "price");
+    icon.designPrice = readPrice(element, "designPrice");
     return icon;
 }
 
@@ -140,7 +156,7 @@ int PurchaseCatalogue::GetIconValue(int p, int i, int kind) const
     case 2:
     {
         const float share = static_cast<float>(variant.designPrice) / static_cast<float>(purchase(p).numObjects);
-        return static_cast<int>(std::floor(share)) + 1;
+        return math::saturatingAdd(math::toIntClamped(std::floor(share)), 1);
     }
     default:
         return 1000;
@@ -152,7 +168,7 @@ int PurchaseCatalogue::GetMinPrice(int p, bool design, int factor) const
     int lowest = kNoPrice;
     for (const PurchaseIcon& variant : purchase(p).icons)
         lowest = std::min(lowest, design ? variant.designPrice : variant.price);
-    return lowest * factor;
+    return math::saturatingMul(lowest, factor);
 }
 
 std::string PurchaseCatalogue::GetPriceRangeText(int p, bool design, int factor) const
@@ -168,5 +184,5 @@ std::string PurchaseCatalogue::GetPriceRangeText(int p, bool design, int factor)
         lowest = std::min(lowest, value(variant));
         highest = std::max(highest, value(variant));
     }
-    return formatMoney(lowest * factor) + " - " + formatMoney(highest * factor);
+    return formatMoney(math::saturatingMul(lowest, factor)) + " - " + formatMoney(math::saturatingMul(highest, factor));
 }

@@ -506,6 +506,8 @@ private:
     void enterPendingBuyMode();
     void addVariants(int purchase, const IPoint& origin, int priceKind, const IPoint& target);
     void finishVariant(const VariantButton& button);
+    // Books at once the purchases whose bought variant is still flying off (see the developer keys).
+    void settleBoughtVariants();
     // The design slot index the hall has active, -1 for none (or an answer that is no slot).
     int askDesignActivePurchase();
     int designRowMaxFirst() const;

@@ -183,6 +183,23 @@ void Shop::UpdateVariants(float dt)
         activeDesignSlot = -1;
 }
 
+// A bought purchase's estate slot turns "bought" only when its variant button has flown off, most
+// of a second after the purchase: a developer key in between would not see the purchase (the sale
+// would take an older one). Such buttons end their flight here and their purchase is booked.
+void Shop::settleBoughtVariants()
+{
+    for (auto it = variants.begin(); it != variants.end();) {
+        if (!it->IsLeaving() || it->GetChosen() == 0.0f) {
+            ++it;
+            continue;
+        }
+        const VariantButton bought = *it;
+        it = variants.erase(it);
+        activeDesignSlot = -1;
+        finishVariant(bought);
+    }
+}
+
 void Shop::finishVariant(const VariantButton& button)
 {
     const int p = button.GetPurchase();

@@ -59,8 +59,8 @@ void CurrentShopButler::Wait(float seconds)
         butler->Wait(seconds);
 }
 
-void CurrentShopButler::StartPhoneDialog(const std::string& name, float wait, bool placeAtRandom)
+bool CurrentShopButler::StartPhoneDialog(const std::string& name, float wait, bool placeAtRandom)
 {
-    if (LittlePeople* butler = ScriptCharacters::currentButler())
-        butler->StartPhoneDialog(name, wait, placeAtRandom);
+    LittlePeople* butler = ScriptCharacters::currentButler();
+    return butler && butler->StartPhoneDialog(name, wait, placeAtRandom);
 }

@@ -46,8 +46,9 @@ public:
     // Queues a wait of that many seconds.
     virtual void Wait(float seconds) = 0;
     // Starts the named phone dialogue after wait seconds, first placing him at one of his phone
-    // points when asked; an unknown dialogue is logged and no call is made.
-    virtual void StartPhoneDialog(const std::string& name, float wait, bool placeAtRandom) = 0;
+    // points when asked; an unknown dialogue is logged and no call is made. True when the call is
+    // made.
+    virtual bool StartPhoneDialog(const std::string& name, float wait, bool placeAtRandom) = 0;
 };
 
 // The dialogue container of the characters.
@@ -62,5 +63,5 @@ public:
     void AcceptMessage(const Message& message) override;
     IPoint GetPosition() override;
     void Wait(float seconds) override;
-    void StartPhoneDialog(const std::string& name, float wait, bool placeAtRandom) override;
+    bool StartPhoneDialog(const std::string& name, float wait, bool placeAtRandom) override;
 };

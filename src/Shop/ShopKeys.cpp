@@ -257,6 +257,7 @@ void Shop::debugBuy()
     gameInfo.setLocalInt("DebugBuyTrigger", 1);
     if (mode == VariantMode || mode == DesignMode)
         AcceptMessage(Message("BackButtonPress"));
+    settleBoughtVariants();
     const int slots = static_cast<int>(std::min(estateSlots.size(), designSlots.size()));
     int i = std::max(firstEstateSlot, 0);
     while (i < slots && !estateSlots[static_cast<std::size_t>(i)].IsAvailable())
@@ -288,6 +289,7 @@ void Shop::debugSell()
 {
     if (mode == VariantMode || mode == DesignMode)
         AcceptMessage(Message("BackButtonPress"));
+    settleBoughtVariants();
     const int slots = static_cast<int>(std::min(estateSlots.size(), designSlots.size()));
     int i = slots - 1;
     while (i >= 0 && estateSlots[static_cast<std::size_t>(i)].IsAvailable())

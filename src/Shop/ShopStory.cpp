@@ -110,16 +110,19 @@ void Shop::startNewspaper(float delay)
 // for by a script rings where he stands. Without a butler nobody answers: the call ends at once.
 void Shop::startPhoneCall(bool afterLevel)
 {
-    const bool answered = butler().Exists();
-    if (answered)
-        butler().StartPhoneDialog(storyName, 1.0f, afterLevel);
+    const bool butlerHere = butler().Exists();
+    // A call the dialogue file lacks would leave the pop-up waiting for an end that never comes.
+    const bool answered = butlerHere && butler().StartPhoneDialog(storyName, 1.0f, afterLevel);
     idleTime = 0.0f;
     mode = PopupMode;
     popupKind = kPhonePopup;
     if (afterLevel)
         HidePanelsNow();
     if (!answered) {
-        storyLog("Shop: no butler to take the call \"" + storyName + "\"; the call ends at once");
+        if (butlerHere)
+            logError("Shop", "\"PhoneDialog.xml\" has no call \"" + storyName + "\"; the call ends at once");
+        else
+            storyLog("Shop: no butler to take the call \"" + storyName + "\"; the call ends at once");
         AcceptMessage(Message("EndHistoryMode"));
         return;
     }

@@ -2,6 +2,8 @@
 // patterns, on seeded draws and a faked estate (purchases, rain, story entries, the chair's state).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -179,18 +181,23 @@ TEST_F(ButlerBehaviours, RandomWalksKeepTheirDistancePauseAndPlaces)
         EXPECT_FALSE(a.target.x >= 636 && a.target.x <= 706 && a.target.y >= 286 && a.target.y <= 316);
         EXPECT_EQ(ButlerPlan::row(a).find("start:SetBehaviour/RandomWalking") != std::string::npos, true);
     }
-    // With a phrase, a pause follows a walk exactly when the draw is 3.0 or more.
+    // With a phrase, a pause follows a walk exactly when the draw (0 to 10) is 3.0 or more: over
+    // 2000 seeded walks no pause is shorter than 3.0, the shortest lies just above it (a higher
+    // threshold would leave it out), and about seven walks in ten pause.
     b.actions.clear();
-    b.RunRandomWalking(40, "Walk");
+    b.RunRandomWalking(2000, "Walk");
     int pauses = 0;
+    float shortest = 10.0f;
     for (const CharacterAction& a : b.actions)
         if (!a.IsWalk()) {
             ++pauses;
             EXPECT_GE(a.time, 3.0f);
+            shortest = std::min(shortest, a.time);
             EXPECT_NE(ButlerPlan::row(a).find("start:TalkPhrase/Walk"), std::string::npos);
         }
-    EXPECT_GT(pauses, 10);
-    EXPECT_LT(pauses, 40);
+    EXPECT_LT(shortest, 3.02f);
+    EXPECT_GT(pauses, 1300);
+    EXPECT_LT(pauses, 1500);
 }
 
 TEST_F(ButlerBehaviours, InTheHallACellAtAStepIsRefusedButInTheGardenTaken)
@@ -523,4 +530,23 @@ TEST_F(ButlerBehaviours, ThePhoneCallsAndTheTutorialGestures)
         } else {
             previous = a.animation;
         }
+}
+
+TEST_F(ButlerBehaviours, AMapWithHugeHeightsOrPlacesDrawsNoWalkPlaceAndNeverOverflows)
+{
+    // Every cell stands beyond the int range once its height is added: none is a place to walk to.
+    for (const char* cell : {"y=\"2147483000\" h=\"2147483000\"", "y=\"-2147483648\" h=\"-5\""}) {
+        std::string text = "<root>";
+        for (int r = 0; r < 95; ++r) {
+            text += "<Line>";
+            for (int c = 0; c < 95; ++c)
+                text += "<Elem x=\"" + std::to_string(c * 9) + "\" " + cell + " t=\"1\"/>";
+            text += "</Line>";
+        }
+        PathMap::garden().Parse(text + "</root>", "test map");
+        PathMap::garden().loaded = true;
+        Butler b;
+        b.RunRandomWalking(1, "");
+        EXPECT_TRUE(b.actions.empty()) << cell;
+    }
 }

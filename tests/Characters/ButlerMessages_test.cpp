@@ -3,6 +3,7 @@
 // the fast finish out of his poses and the parameter-set actions that call scripts.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -626,6 +627,38 @@ TEST_F(ButlerMessages, AParameterSetActionCallsItsFunctionAndEndsAtOnce)
     butler.StartNextAction();
     EXPECT_TRUE(butler.actions.empty());
     EXPECT_EQ(log.count("LUA: Error in call NoSuchFunction"), 1u);
+}
+
+// The scripts' builder queues the set (a copy: changing it later changes nothing) behind what is
+// queued, leaves the talk steps' counter alone, and the set's function runs when its turn comes.
+TEST_F(ButlerMessages, AddParamActionQueuesACopyThatRunsInItsTurn)
+{
+    butler.AddWaitAction(2.0f, -1, false, false, 1.0f);
+    butler.talkHoldCount = 1;
+    VariableSet set;
+    set.setString("function", "ParamCall");
+    set.setInt("x", 9);
+    butler.AddParamAction(set);
+    set.setInt("x", 1);
+    ASSERT_EQ(butler.actions.size(), 2u);
+    EXPECT_EQ(butler.actions.back().kind, CharacterAction::ActionParameterSet);
+    EXPECT_EQ(butler.talkHoldCount, 1);
+    butler.actions.pop_front();
+    butler.StartNextAction();
+    EXPECT_EQ(calls(), "ParamCall ParamCall 9");
+    EXPECT_TRUE(butler.actions.empty());
+}
+
+// The phrase pause is set as given; a number that is not finite is refused with a log line.
+TEST_F(ButlerMessages, ThePhrasePauseTakesFiniteSecondsOnly)
+{
+    butler.SetNotShowPhraseTime(3.5f);
+    EXPECT_FLOAT_EQ(butler.quietTime, 3.5f);
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        butler.SetNotShowPhraseTime(bad);
+        EXPECT_FLOAT_EQ(butler.quietTime, 3.5f);
+    }
+    EXPECT_EQ(log.count("LP_SetNotShowPhraseTime"), 2u);
 }
 
 TEST_F(ButlerMessages, HeartsRiseFromHisChestOnTheSideHeFaces)

@@ -185,3 +185,13 @@ TEST_F(ButlerSettings, AMissingFileOrASoundWithoutCountKeepsWhatHeHas)
     butler.LoadSettings();
     EXPECT_EQ(butler.actionWeights.size(), 1u);
 }
+
+TEST_F(ButlerSettings, TinyStepLengthsAreRefusedWithALogLine)
+{
+    filetest::writeFile("Velmer_Settings.xml", R"(<V><WalkAnimV><WalkAnimVOne v="1e-38"/><WalkAnimVOne v="5"/>
+        <WalkAnimVOne v="-1e-30"/></WalkAnimV></V>)");
+    LittlePeople butler("LittlePeople", true);
+    EXPECT_EQ(butler.walkStepLengths, (std::vector<float>{0.0f, 5.0f, 0.0f}));
+    EXPECT_EQ(log.count("Velmer_Settings.xml: the walk step 1e-38 is refused"), 1u);
+    EXPECT_EQ(log.count("Velmer_Settings.xml: the walk step -1e-30 is refused"), 1u);
+}

@@ -45,9 +45,11 @@ public:
         if (controller && message.is("AllFinishDialog"))
             controller->ResetTalkers();
     }
+    bool DogOnScene() const override { return dogOnScene; }
     std::map<int, int> states;
     Lines received;
     PersController* controller = nullptr;
+    bool dogOnScene = true;
 };
 
 // The shop's developer list of tree names.
@@ -461,6 +463,20 @@ TEST_F(DialogTrees, BadPositionsEndTheTalkAndBothReturnToTheirLogic)
     controller.StartDialogTreeWithPerson("Missing", 0, "Velmer_Dog");
     EXPECT_EQ(states(), "0 0 0");
     EXPECT_EQ(log.count("No Such DialogTree: Missing"), 1u);
+}
+
+// A pair's tree before the dog is on the scene (he is not updated, so never reports ready): the talk
+// ends at once with a log line and nobody waits; the butler's own trees still start.
+TEST_F(DialogTrees, APairTreeWithoutTheDogOnTheSceneEndsAtOnce)
+{
+    hall.dogOnScene = false;
+    controller.StartDialogTreeWithPerson("Pair", 0, "Velmer_Dog");
+    EXPECT_EQ(states(), "0 0 0");
+    EXPECT_EQ(log.count("the tree \"Pair\" needs the dog, who is not on the scene yet; the talk ends"), 1u);
+    send("PersReadyToDialog", "Velmer");
+    EXPECT_EQ(states(), "0 0 0");
+    controller.StartDialogTree("Pair", 0);
+    EXPECT_EQ(states(), "1 1 0");
 }
 
 // The demo's trees: every phrase has its text, every option leads to a vertex that exists, and the

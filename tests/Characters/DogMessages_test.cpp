@@ -328,3 +328,19 @@ TEST_F(DogMessages, TheTailTheKennelAndTheClickReaction)
     EXPECT_NEAR(sounds.pans[0], 0.35f, 1e-5);
     EXPECT_EQ(targets.messages(), std::vector<std::string>{"shop:EnterDogName"});
 }
+
+TEST_F(DogMessages, TailPointsFarAwaySquareWithoutOverflow)
+{
+    // A point 50,000 away squares beyond an int; the far corners of the int range beyond 64 bits.
+    TestDog dog;
+    dog.tailPoints = {IPoint(-2147483647 - 1, 2147483647), IPoint(50400, 300), IPoint(2147483647, -2147483647 - 1)};
+    dog.GoToTail();
+    expectPlan(dog.actions, {"walk -2147483648 2147483647 f-1", "anim Dog_ToTail x1", "anim Dog_Tail x[2-6]",
+                             "anim Dog_FromTail x1"},
+               "far tail");
+    TestDog near;
+    near.tailPoints = {IPoint(2147483647, 0), IPoint(near.x + 100.0f, near.y)};
+    near.GoToTail();
+    EXPECT_EQ(plan(near.actions)[0], "walk " + std::to_string(static_cast<int>(near.x) + 100) + " "
+                                         + std::to_string(static_cast<int>(near.y)) + " f-1");
+}

@@ -408,3 +408,23 @@ TEST_F(DogLogic, QuestModeAsksTheQuestLogicTheHallsBoneCallsTheDogAndElseItWalks
     EXPECT_EQ(busy.actions.size(), 1u);
     EXPECT_EQ(luatest::globalString("dogCalls"), "");
 }
+
+TEST_F(DogObject, TinyOrNotANumberStepLengthsAreRefusedWithALogLine)
+{
+    // A step of 1e-38 made one walk frame ask its animation for endless time: the game hung.
+    filetest::writeFile(Dog::kSettingsFile, R"(<Animal><Dog>
+        <WalkAnimV><WalkAnimVOne v="1e-38"/><WalkAnimVOne v="nan"/><WalkAnimVOne v="-3"/><WalkAnimVOne v="0"/>
+                   <WalkAnimVOne v="0.01"/></WalkAnimV>
+        <RunAnimV><RunAnimVOne v="0.001"/><RunAnimVOne v="5"/></RunAnimV>
+    </Dog></Animal>)");
+    TestDog dog;
+    dog.LoadSettings();
+    EXPECT_EQ(dog.walkStepLengths, (std::vector<float>{0.0f, 0.0f, 0.0f, 0.0f, 0.01f}));
+    EXPECT_EQ(dog.runStepLengths, (std::vector<float>{0.0f, 5.0f}));
+    EXPECT_NE(log.count("Animal_Settings.xml: the walk step 1e-38 is refused"), 0u);
+    EXPECT_NE(log.count("Animal_Settings.xml: the walk step nan is refused"), 0u);
+    EXPECT_NE(log.count("Animal_Settings.xml: the walk step -3 is refused"), 0u);
+    EXPECT_NE(log.count("Animal_Settings.xml: the walk step 0.001 is refused"), 0u);
+    EXPECT_EQ(log.count("the walk step 0 is"), 0u);
+    dog.SetWalkAnimation(0, 5.0f);
+}

@@ -480,3 +480,21 @@ TEST_F(PathMapEditorTest, PathIsDrawnInRedWithItsPointNumbers)
                                                         {{198, 154}, glyphsOf("2")}};
     EXPECT_EQ(device.texts, numbers);
 }
+
+TEST_F(PathMapEditorTest, AMapWithHugePlacesAndHeightsDrawsWithoutOverflow)
+{
+    // Sums of places and heights, halfway points and line lengths all beyond the int range.
+    filetest::writeFile("Garden_PathMap.xml",
+                        "<root><Line><Elem x=\"-2147483648\" y=\"2147483647\" h=\"2147483647\" t=\"1\" numPerson=\"2\"/>"
+                        "<Elem x=\"2147483647\" y=\"-2147483648\" h=\"-2147483648\" t=\"1\" numPerson=\"2\"/></Line>"
+                        "<Line><Elem x=\"2147483647\" y=\"2147483647\"/><Elem x=\"-2147483648\" y=\"-2147483648\" t=\"1\"/>"
+                        "</Line></root>");
+    Walker butler(1, true);
+    butler.EditorSwitched(true);
+    butler.DrawPathMapEditor();
+    EXPECT_FALSE(device.quads.empty());
+    loadFont();
+    butler.pathPoints = {PathPoint{2147483647, 2147483647, 2147483647, 5, 1, 0},
+                         PathPoint{-2147483647 - 1, -2147483647 - 1, -2147483647 - 1, -1, 1, 0}};
+    butler.DrawPath();
+}

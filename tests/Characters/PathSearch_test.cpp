@@ -242,3 +242,29 @@ TEST_F(PathSearch, BadMapsAreLoggedAndStillUsable)
         EXPECT_TRUE(broken.Empty()) << text;
     }
 }
+
+TEST_F(PathSearch, AMapIsCutTo200RowsAndColumnsAndTheLargestAllowedIsSearched)
+{
+    // No limit once: a 300 x 300 map cost a sixth of a second a search.
+    filetest::LogCapture log(folder.path() / "log.htm");
+    const auto square = [](int side) {
+        std::string text = "<root>";
+        for (int r = 0; r < side; ++r) {
+            text += "<Line>";
+            for (int c = 0; c < side; ++c)
+                text += "<Elem x=\"" + std::to_string(c * 4) + "\" y=\"" + std::to_string(r * 3) + "\" t=\"1\"/>";
+            text += "</Line>";
+        }
+        return text + "</root>";
+    };
+    filetest::writeFile("Garden_PathMap.xml", square(300));
+    Walker butler(1, true);
+    const PathMap& map = PathMap::garden();
+    EXPECT_EQ(map.RowCount(), 200);
+    EXPECT_EQ(map.ColumnCount(), 200);
+    EXPECT_EQ(log.count("more than 200 rows or columns; the map is cut to 200 x 200 cells"), 1u);
+    // Corner to corner across the largest map there may be.
+    butler.FindPath(IPoint(0, 0), IPoint(796, 597));
+    ASSERT_FALSE(butler.pathPoints.empty());
+    EXPECT_EQ(pointOf(butler.pathPoints.back()), IPoint(796, 597));
+}

@@ -2,11 +2,15 @@
 // with the demo's speech data (the bubble's frame, the cloud's pieces and a dream picture, the
 // demo font and the test texts of 19 and 50 letters): frames read back show the bubble's fill
 // by the head, then the dream picture in the cloud, and every opening sounds "TalkPeople" panned
-// by where the figure stands.
+// by where the figure stands; the letters of a short and a long text lie on the bubble's fill on
+// either side of the head, above and below it.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "Characters/PeopleParent.h"
 #include "Characters/TextShowTime.h"
@@ -69,6 +73,10 @@ protected:
     void TearDown() override
     {
         setSceneSoundSource(nullptr);
+        // The pictures belong to this test's device: the next test loads them on its own.
+        for (const char* id : {"RamkaDialog", "InRamkaDialog", "RamkaDialog2", "CloudSmall", "CloudMiddle", "CloudBig",
+                               "ButterflyDream"})
+            Core::ResourceManagerImpl::instance().ReleaseResource(id);
         CurrentDeviceTest::TearDown();
     }
 
@@ -128,4 +136,89 @@ TEST_F(SpeechGL, TwoTextsInTheBubbleThenTheDreamCloud)
     for (const float pan : sounds.pans)
         EXPECT_NEAR(pan, (300.0f - 400.0f) / 400.0f * 0.7f, 1e-6f);
     EXPECT_EQ(sounds.pans.size(), 3u);
+}
+
+namespace {
+
+// One bubble of the demo's speech: the figure's place and the side it asks for.
+struct BubbleCase
+{
+    const char* textId;
+    float x;
+    bool above;
+    bool opensRight;
+};
+
+// A copy of the text in the same layout with invisible letters: the bubble drawn with it shows
+// everything but the letters, so the pixels that differ from it are the letters' own.
+std::unique_ptr<TText> invisibleCopy(TText& text)
+{
+    auto copy = std::make_unique<TText>(text);
+    const TextStyle visible = copy->getStyle();
+    TextStyle invisible = visible;
+    invisible.color.alpha = 0;
+    copy->ReplaceStyle(visible, invisible);
+    return copy;
+}
+
+float luminance(std::uint32_t pixel)
+{
+    return 0.299f * float((pixel >> 16) & 0xFF) + 0.587f * float((pixel >> 8) & 0xFF) + 0.114f * float(pixel & 0xFF);
+}
+
+} // namespace
+
+// The demo's texts are left-aligned while the bubble's text point is the middle of its box: every
+// letter of a short and a long phrase lies on the bubble's fill, opening right and left, above and
+// below the head, and the letters stand out from the cream fill.
+TEST_F(SpeechGL, TheTextLiesInsideItsBubbleInAReadableColour)
+{
+    const BubbleCase cases[] = {
+        {"SpeechTest19", 300.0f, true, true},  {"SpeechTest19", 300.0f, false, true},
+        {"SpeechTest19", 700.0f, true, false}, {"SpeechTest19", 700.0f, false, false},
+        {"SpeechTest50", 300.0f, true, true},  {"SpeechTest50", 300.0f, false, true},
+        {"SpeechTest50", 700.0f, true, false}, {"SpeechTest50", 700.0f, false, false},
+    };
+    for (const BubbleCase& c : cases) {
+        SCOPED_TRACE(std::string(c.textId) + " at x " + std::to_string(int(c.x)) + (c.above ? " above" : " below"));
+        TText* text = TextDirectory::findText(c.textId);
+        ASSERT_TRUE(text);
+        ThinkingFigure figure;
+        figure.x = c.x;
+        figure.bubbleAbove = c.above;
+        figure.ShowBubble(text, 10.0f);
+        figure.bubbleState = 0; // fully open
+        ASSERT_EQ(figure.bubbleOnRight, c.opensRight);
+        ASSERT_EQ(figure.bubbleAbove, c.above);
+
+        auto frame = [&](TText* shown) {
+            figure.bubbleText = shown;
+            gltest::beginFrame(*gl);
+            gl->Begin2D();
+            figure.DrawOverlay();
+            std::vector<std::uint32_t> pixels = gl->ReadPixels(0, 0, 800, 600);
+            gl->End2D();
+            return pixels;
+        };
+        const std::vector<std::uint32_t> withText = frame(text);
+        const std::unique_ptr<TText> hidden = invisibleCopy(*text);
+        const std::vector<std::uint32_t> bubbleOnly = frame(hidden.get());
+        ASSERT_EQ(withText.size(), bubbleOnly.size());
+
+        int letters = 0, outside = 0;
+        float letterLight = 0.0f, fillLight = 0.0f;
+        for (std::size_t i = 0; i < withText.size(); ++i) {
+            if ((withText[i] & 0xFFFFFF) == (bubbleOnly[i] & 0xFFFFFF))
+                continue;
+            ++letters;
+            // The scene is black under the overlay: a letter there is outside the bubble.
+            if (!near(bubbleOnly[i], 250, 250, 235, 12))
+                ++outside;
+            letterLight += luminance(withText[i]);
+            fillLight += luminance(bubbleOnly[i]);
+        }
+        ASSERT_GT(letters, 100) << "the letters are drawn";
+        EXPECT_EQ(outside, 0) << "of " << letters << " letter pixels";
+        EXPECT_GT((fillLight - letterLight) / float(letters), 60.0f) << "dark letters on the cream fill";
+    }
 }

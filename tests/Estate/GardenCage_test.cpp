@@ -270,3 +270,18 @@ TEST_F(GardenKostTest, PauseFreezesOnlyTheEatingAndADelayedBoneStaysHidden)
 }
 
 } // namespace
+
+TEST_F(GardenCageTest, AnchorsAtTheEdgeOfTheIntRangeSaturateInsteadOfWrapping)
+{
+    GardenCage& far = cage("<Object type=\"Cage\" x=\"100\" y=\"200\" texID=\"body\" texAuraID=\"aura\">"
+                           "<AddParameters><PosCenter x=\"2147483647\" y=\"-2147483648\"/><PosCage x=\"10\" y=\"-5\"/>"
+                           "</AddParameters></Object>");
+    EXPECT_EQ(far.GetSwayPivot().x, 2147483647.0f);
+    EXPECT_LT(far.GetSwayPivot().y, -2.1e9f);
+    far.MouseMove(IPoint(155, 250));
+    far.MouseMove(IPoint(135, 250));
+    EXPECT_EQ(far.swingVelocity, 0.0f);
+    far.Swing(IPoint(120, 200));
+    far.Update(0.02f);
+    far.Draw();
+}

@@ -2,6 +2,7 @@
 // a drop that waits for its splash, puddles that fill, ring, dry and glint, answer the dog and the
 // alpha query, and take clicks on their water only.
 #include "Estate/DecorationTestSupport.h"
+#include "Estate/GardenControls.h"
 #include "Estate/GardenPuddle.h"
 #include "Estate/GardenRainDrop.h"
 #include "Estate/GardenRainLink.h"
@@ -316,3 +317,30 @@ TEST_F(RainObjectsTest, PuddleTellsTheDogWhereToStand)
 }
 
 } // namespace
+
+TEST_F(RainObjectsTest, APuddleAtTheEdgeOfTheIntRangeClampsItsPlace)
+{
+    // x="2147483647" reads as the float 2^31, one past the largest int.
+    const std::pair<float, float> places[] = {
+        {2147483647.0f, 200.0f}, {-1e39f, 200.0f}, {100.0f, 1e30f}, {-2147483648.0f, -3e9f}};
+    for (const auto& [px, py] : places)
+    {
+        GardenPuddle& p = puddle(px, py);
+        p.fill = 1.0f;
+        const IRect rect = p.GetRect();
+        EXPECT_EQ(rect.width, 40) << px << "," << py;
+        EXPECT_FALSE(p.MouseDown(IPoint(130, 210))) << px << "," << py;
+        p.PlaceForDog(IPoint(0, 0));
+        p.PlaceForDog(IPoint(2147483647, -2147483647 - 1));
+    }
+    EXPECT_EQ(puddle(2147483647.0f, -1e39f).GetRect(), IRect(2147483647, -2147483647 - 1, 40, 30));
+}
+
+TEST_F(RainObjectsTest, APictureLocalPointOfAFarObjectSaturates)
+{
+    // Any garden object will do: the place is read from a file (y="-1e39" reads as minus infinity).
+    const IPoint scene(300, 2147483647);
+    EXPECT_EQ(PictureLocal(puddle(10.0f, -1e39f), IPoint(0, 5), scene), IPoint(290, 2147483647));
+    EXPECT_EQ(PictureLocal(puddle(1e30f, 0.0f), IPoint(0, 0), IPoint(-1000, 0)).x, -2147483647 - 1);
+    EXPECT_EQ(PictureLocal(puddle(10.0f, 20.0f), IPoint(1, 2), IPoint(30, 40)), IPoint(19, 18));
+}

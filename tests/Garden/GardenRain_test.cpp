@@ -4,12 +4,14 @@
 #include "Estate/DecorationTestSupport.h"
 #include "Estate/GardenPuddle.h"
 #include "Estate/GardenRainDrop.h"
+#include "Estate/RainStrength.h"
 #include "GardenTestSupport.h"
 #include "math/Random.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -278,3 +280,27 @@ TEST_F(GardenRainTest, FewOrNoRainPointsAndAPuddleWithoutPicture)
 }
 
 } // namespace
+
+TEST_F(GardenRainTest, AScriptsStrengthBeyondRangeIsClampedAndNotANumberIgnored)
+{
+    // StartRain(20, 0.5, 1e30) from a script: the drops and the loudness stay within their ranges.
+    garden->StartRain(20.0f, 0.5f, 1e30f);
+    EXPECT_TRUE(garden->IsRain());
+    EXPECT_FLOAT_EQ(garden->rainTargetStrength, kStrongestRain);
+    run(0.25f);
+    EXPECT_EQ(garden->ShownDropCount(), 50);
+    EXPECT_FLOAT_EQ(sounds.find(garden->rainSoundHandle)->volume, 1.0f);
+    EXPECT_NE(log.text().find("Garden: a rain of strength 1e+30 is out of range"), std::string::npos);
+    garden->StartRain(20.0f, 0.5f, -4.0f);
+    EXPECT_FLOAT_EQ(garden->rainTargetStrength, 0.0f);
+    garden->rainOn = false;
+    garden->StartRain(20.0f, 0.5f, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FALSE(garden->IsRain());
+    EXPECT_NE(log.text().find("Garden: a rain of strength nan is no rain"), std::string::npos);
+
+    writePurchases("");
+    makeHall();
+    hall->StartRain(20.0f, 0.5f, 1e30f);
+    EXPECT_FLOAT_EQ(hall->rainTargetStrength, kStrongestRain);
+    EXPECT_NE(log.text().find("Hall: a rain of strength 1e+30 is out of range"), std::string::npos);
+}

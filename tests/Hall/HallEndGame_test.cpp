@@ -121,6 +121,26 @@ TEST_F(HallEndGameTest, ListsComeInFileOrderAndAMissingOrBrokenFileLeavesThemEmp
     }
 }
 
+TEST_F(HallEndGameTest, AnObjectListedAgainIsKeptOnceAndTheCopiesAreLogged)
+{
+    writePurchases(object("Rocket", "Listener", 0, 0) + object("After1", "Listener", 0, 0));
+    std::string copies;
+    for (int i = 0; i < 2000; ++i)
+        copies += "<EndGameObjects name='Rocket'/>";
+    filetest::writeFile("EndGameObjects.xml", "<R><EndGameObjects name='Nowhere'/>" + copies +
+                                                  "<AfterEndGameObjects name='After1'/><AfterEndGameObjects name='After1'/>"
+                                                  "<AfterEndGameObjects name='Rocket'/></R>");
+    filetest::LogCapture log("end_game.log");
+    Hall& scene = makeHall();
+    EXPECT_EQ(scene.endGameObjects, (Lines {"Nowhere", "Rocket"}));
+    EXPECT_EQ(scene.afterEndGameObjects, (Lines {"After1", "Rocket"}));
+    EXPECT_EQ(log.count("\"Rocket\" is listed again in EndGameObjects; the copy is left out"), 1999u);
+    EXPECT_EQ(log.count("\"After1\" is listed again in AfterEndGameObjects"), 1u);
+    heard().clear();
+    scene.AcceptMessage(Message("StartCloseEyes"));
+    EXPECT_EQ(halltest::heardBy("Rocket"), (Lines {"Start0/"}));
+}
+
 TEST_F(HallEndGameTest, RefreshDrawsTheLooksTheButlerItsCarriedObjectsAndTheBirds)
 {
     std::string objects = object("LittlePeople", "CarryingButler", 100, 50, 0, " texID=\"pic\"");
@@ -199,11 +219,14 @@ TEST_F(HallEndGameTest, ResetForANewGameStopsSoundsClearsTheShopEndsTheSequenceA
     EXPECT_EQ(scene.endGameTimer, 0.0f);
     EXPECT_EQ(drawnNames(), (Lines {"LittlePeople", "TV_1"})) << "the purchases stay";
 
-    // A new player profile resets the hall the same way.
+    // A new player profile resets the hall the same way, then loads that player's hall, which
+    // refreshes what is drawn once more.
     const std::string player = gameInfo.getName();
     heard().clear();
     ASSERT_TRUE(gameInfo.AddNewPlayer("HallEndGameNewcomer"));
-    EXPECT_EQ(heard(), once);
+    Lines newcomer = once;
+    newcomer.insert(newcomer.end(), {"LittlePeople triggerSet/", "Rocket triggerSet/"});
+    EXPECT_EQ(heard(), newcomer);
     gameInfo.setActivePlayer(player);
     gameInfo.DeletePlayer("HallEndGameNewcomer");
 }

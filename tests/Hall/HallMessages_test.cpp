@@ -179,15 +179,14 @@ TEST_F(HallMessageTest, SellAndCancelEndTheDesignPhase)
     EXPECT_EQ(scene.savedPurchaseState, -1);
     EXPECT_EQ(told("LittlePeople"), (Lines {"BeginShopping/Kover", "EndBuy/"}));
 
-    // Sold: state 0 in the room, the saved game unchanged until the next save.
+    // Sold: state 0 in the room, and the game is saved at once (the hall's digits with it).
     send("SetActivePurchase", "12");
     send("Sell");
     EXPECT_EQ(scene.GetPurchaseState(12), 0);
     EXPECT_EQ(gameInfo.getLocalString("KresloState", ""), "Normal");
     EXPECT_EQ(find("Chair1")->x, 256.0f);
-    EXPECT_EQ(gameInfo.GetGardenProgress(), "00000020000020000000");
-    send("SaveHall");
     EXPECT_EQ(gameInfo.GetGardenProgress(), "00000020000000000000");
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "GameInfo.xml"));
 
     // Outside the design phase nothing is sold or bought.
     send("Sell");

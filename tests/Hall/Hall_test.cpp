@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 namespace {
 
 using halltest::events;
@@ -138,7 +141,8 @@ TEST_F(HallSceneTest, LooksBeyondOneDigitAreReportedAndSavedWithin)
     scene.purchases[0].state = 11;
     scene.purchases[1].state = 1;
     scene.SaveHall();
-    EXPECT_EQ(gameInfo.GetGardenProgress(), "91");
+    // The fixture's progress has twenty digits: those the two purchases do not reach are kept.
+    EXPECT_EQ(gameInfo.GetGardenProgress(), "91" + std::string(18, '0'));
 }
 
 TEST_F(HallSceneTest, NoPurchasesFileGivesAnEmptyHall)
@@ -151,8 +155,40 @@ TEST_F(HallSceneTest, NoPurchasesFileGivesAnEmptyHall)
     scene.Draw();
     scene.MouseMove(IPoint(3, 3));
     scene.MouseDown(IPoint(3, 3));
-    scene.SaveHall();
-    EXPECT_EQ(gameInfo.GetGardenProgress(), "");
+}
+
+// A purchases file that is missing, unreadable or shorter than the player's progress: the digits
+// the hall could not place are saved as they were, behind the digits of the purchases it has.
+TEST_F(HallSceneTest, DigitsTheHallCannotPlaceSurviveTheNextSave)
+{
+    const std::string saved = "21000000000000000003";
+    const struct
+    {
+        const char* file;
+        std::function<void()> write;
+        std::string afterBuying;
+    } cases[] = {
+        {"missing", [] { std::filesystem::remove("Hall_Purchases.xml"); }, saved},
+        {"empty", [] { filetest::writeFile("Hall_Purchases.xml", ""); }, saved},
+        {"not XML", [] { filetest::writeFile("Hall_Purchases.xml", "<Hall><Purchases>"); }, saved},
+        {"two purchases", [this] { writePurchases("", halltest::purchase("Mebel", {{}, {}, {}}) +
+                                                        halltest::purchase("Kamin", {{}, {}, {}})); },
+         "22000000000000000003"},
+    };
+    for (const auto& c : cases) {
+        c.write();
+        gameInfo.SetGardenProgress(saved);
+        Hall& scene = makeHall();
+        if (scene.purchases.size() == 2) {
+            EXPECT_EQ(scene.GetPurchaseState(0), 2) << c.file;
+            scene.purchases[1].state = 2;
+        }
+        scene.SaveHall();
+        EXPECT_EQ(gameInfo.GetGardenProgress(), c.afterBuying) << c.file;
+        // Saved twice (at a level's end and at exit), nothing more is lost.
+        makeHall().SaveHall();
+        EXPECT_EQ(gameInfo.GetGardenProgress(), c.afterBuying) << c.file;
+    }
 }
 
 TEST_F(HallSceneTest, WithoutSettingsTheProgressStillAppliesAndSurvivesTheNextSave)
@@ -186,16 +222,20 @@ TEST_F(HallSceneTest, SaveHallRoundTripsStatesAndPieces)
     EXPECT_EQ(again.GetPurchaseState(1), 2);
     EXPECT_EQ(again.newPurchases["Mebel"], (std::vector<Hall::Piece> {{1, 0}, {2, 1}, {1, 2}}));
 
-    // Another player's progress is not written over with this room.
+    // A new profile gets its own hall at once: what that player buys is saved into their progress,
+    // and a change back to a player shows that player's hall again.
     ASSERT_TRUE(gameInfo.AddNewPlayer("Other"));
-    gameInfo.setActivePlayer("Other");
-    gameInfo.SetGardenProgress("00000000000000000003");
+    EXPECT_EQ(again.GetPurchaseState(0), 0);
+    again.purchases[19].state = 2;
     again.SaveHall();
-    EXPECT_EQ(gameInfo.GetGardenProgress(), "00000000000000000003");
-    EXPECT_EQ(log.count("the active player changed since the hall was loaded"), 1u);
-    again.LoadHall();
+    EXPECT_EQ(gameInfo.GetGardenProgress(), "00000000000000000002");
+    EXPECT_EQ(log.count("the active player changed since the hall was loaded"), 0u);
+    ASSERT_TRUE(gameInfo.AddNewPlayer("Third"));
+    EXPECT_EQ(again.GetPurchaseState(19), 0);
+    gameInfo.setActivePlayer("Other");
     EXPECT_EQ(again.GetPurchaseState(19), 2);
     gameInfo.DeletePlayer("Other");
+    gameInfo.DeletePlayer("Third");
     gameInfo.setActivePlayer("");
 
     again.SetNewPurchases(0);

@@ -30,6 +30,9 @@ const std::string kThreeRooms = room("Buffet", 250, 360) + room("Kitchen", 550, 
 class HouseFadeTest : public ::testing::Test
 {
 protected:
+    // The plan file and the log are written into a temporary folder, never where the tests start.
+    filetest::TempWorkingFolder folder;
+
     void SetUp() override
     {
         HouseFade::state() = HouseFade::State();

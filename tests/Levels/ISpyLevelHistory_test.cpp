@@ -189,3 +189,15 @@ TEST_F(LevelHistory, FileNamesKeepOnlySafeCharacters)
 }
 
 } // namespace
+
+TEST_F(LevelHistory, AnAgeAtTheIntLimitAgesOutWithoutWrapping)
+{
+    // Without saturation the age wrapped to the most negative int and the record never aged out.
+    gameInfo.setGlobalInt("ISpyLimit_Purch", 2147483647);
+    writeBytes("h.dat", bytes({{"cup", 2147483647}, {"plate", 2147483646}, {"bowl", 4}}));
+    ISpyLevelHistory history;
+    history.Load("h.dat", 5);
+    ASSERT_TRUE(history.Save());
+    history.Load("h.dat", 5);
+    EXPECT_EQ(describe(history), "<purch>bowl:5 ");
+}

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 const char* const kStatistics = R"(<Statistics>
@@ -326,4 +328,38 @@ TEST_F(Tally, TheClockStopsBeforeTheTallyReadsTheTimeLeft)
     EXPECT_EQ(sheet.getFigures().values, std::vector<int>({money.calcTimeBonus(1.0f - elapsed / 100.0f)}));
     EXPECT_LT(sheet.getFigures().values[0], 1000) << "not the whole bonus of a running clock";
     gameInfo.getISpyParameters().setFloat("Level_Time_Limit", 0.0f);
+}
+
+TEST_F(Tally, HugeFiguresFromTheSaveOrTheLevelSaturateLikeTheShopsCounter)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case
+    {
+        const char* what;
+        int level;
+        int cash;
+        int hints;
+        int moneyForHint;
+        int sold;
+        int cashAfter; // 0: any value (the case only must not overflow)
+    };
+    const Case cases[] = {
+        {"a level total added to the largest cash", 5, kMax - 10, 3, 25, 100, kMax},
+        {"a level worth more than an int", 5, 7, 3, 25, kMax, kMax},
+        {"hints worth more than an int", 5, 7, 1000000, 1000000, 0, kMax},
+        {"the first level's top-up with the most negative cash", 0, kMin, 3, 25, 0, 0},
+        {"the first level's top-up with hints worth minus an int", 0, 0, 2000000, -2000000, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        money.clear();
+        player(c.level, c.cash, c.hints);
+        gameInfo.setLocalInt("MoneyForHint", c.moneyForHint);
+        money.addSellMoney(c.sold);
+        tally(0.0f, true);
+        if (c.cashAfter != 0)
+            EXPECT_EQ(gameInfo.getLocalInt("Cash", 0), c.cashAfter);
+    }
 }

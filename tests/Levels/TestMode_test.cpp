@@ -93,3 +93,21 @@ TEST_F(TestMode, WithoutTestModeThereIsNoTestList)
     screen->AcceptMessage(Message("KeyPress", "-120"));
     EXPECT_TRUE(screen->getField().getItems().empty());
 }
+
+TEST_F(TestMode, ANegativeCustomerCountIsRefusedWithALogLine)
+{
+    filetest::writeFile("Levels.xml", R"(<Levels><LevelMap>
+        <level id="a" path="lvl_a.xml" count="-2147483648" customer="-2147483648"/>
+        <level id="b" path="lvl_b.xml" count="-1"/>
+        <level id="c" path="lvl_c.xml" count="0"/>
+      </LevelMap></Levels>)");
+    screen = std::make_unique<ISpyWidget>("ISpyField", nullptr);
+    screen->AcceptMessage(Message("FirstStartLayer"));
+    auto& infos = screen->getLevelInfos();
+    EXPECT_EQ(infos["a"].count, 20);
+    EXPECT_EQ(infos["a"].customer, -2147483647 - 1);
+    EXPECT_EQ(infos["b"].count, 20);
+    EXPECT_EQ(infos["c"].count, 0);
+    EXPECT_EQ(log.count("level \"a\" in Levels.xml has a negative count (-2147483648)"), 1u);
+    EXPECT_EQ(log.count("level \"b\" in Levels.xml has a negative count (-1)"), 1u);
+}

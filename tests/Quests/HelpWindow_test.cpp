@@ -68,6 +68,7 @@ protected:
     richtext::FontState fonts;
     GameInfo state;
     std::unique_ptr<HelpWindow> window;
+    filetest::LogCapture log{folder.path() / "log.htm"};
 };
 
 int area(const IRect& r)
@@ -258,3 +259,28 @@ TEST_F(HelpWindowTest, WithoutItsLayerInTheFileAClickStillClosesTheWindow)
 }
 
 } // namespace
+
+TEST_F(HelpWindowTest, TheLargestAllowedDarkeningCoversTheScreenAndFurtherCutOutsAreLeftOut)
+{
+    // 32 cut-outs in a grid, then 3,001 more (which once made over a thousand pieces a frame).
+    std::string grid = "<Rects>";
+    for (int i = 0; i < 32; ++i)
+        grid += "<Rect type='Texture' textureId='help_up' x='" + std::to_string(10 + (i % 8) * 95) + "' y='"
+                + std::to_string(20 + (i / 8) * 140) + "'/>";
+    const std::vector<IRect> largest = darkAfter(grid + "</Rects>");
+    int covered = 0;
+    for (const IRect& r : largest)
+        covered += std::max(0, std::min(r.x + r.width, 800) - std::max(r.x, 0))
+                   * std::max(0, std::min(r.y + r.height, 600) - std::max(r.y, 0));
+    EXPECT_EQ(covered, 800 * 600);
+    EXPECT_LE(largest.size(), HelpShade::kMostRectangles);
+    EXPECT_EQ(log.count("cut-outs in the darkening"), 0u);
+
+    for (int i = 0; i < 3001; ++i)
+        grid += "<Rect type='Texture' textureId='help_down' x='" + std::to_string(i % 800) + "' y='"
+                + std::to_string(i % 600) + "'/>";
+    const std::vector<IRect> capped = darkAfter(grid + "</Rects>");
+    EXPECT_EQ(capped, largest);
+    EXPECT_EQ(log.count("Help_GUI.xml: more than 32 cut-outs in the darkening; 3001 are left out"), 1u);
+    run(0.1f);
+}

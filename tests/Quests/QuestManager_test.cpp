@@ -111,7 +111,37 @@ TEST_F(QuestManagerTest, QuestStartedFromFinishIsACleanNewQuest)
     const Calls order = calls();
     ASSERT_FALSE(order.empty());
     EXPECT_EQ(order.back(), "Quest3Start()");
-    EXPECT_NE(std::find(order.begin(), order.end(), "Quest2Finish()"), order.end());
+    // Replaced by a third quest, "Quest1Finish" may not start "Quest2" in between.
+    EXPECT_EQ(std::find(order.begin(), order.end(), "Quest2Start()"), order.end());
+    EXPECT_EQ(log.count("StartQuest(\"Quest2\") came from the end of the quest that \"Quest3\" replaces"), 1u);
+}
+
+// A quest replaced by another whose "…Finish" starts a quest (here its own again): that start is
+// refused with a log line and the replacing quest runs. Repeating the end for each such start never
+// ended.
+TEST_F(QuestManagerTest, AStartFromTheEndOfAReplacedQuestIsRefused)
+{
+    Lua::module(Lua::mainState)[Lua::def("questTestStart", [](const std::string& name) { Quest::StartQuest(name); })];
+    ASSERT_EQ(luatest::runChunk("function Quest2Finish() questRecord('Quest2Finish'); questTestStart('Quest2') end"), "");
+    start(kQuest1 + namedQuest("Quest2"), "Quest2");
+    calls();
+    Quest::StartQuest("Quest1");
+    ASSERT_NE(Quest::runningQuest(), nullptr);
+    EXPECT_EQ(Quest::runningQuest()->name, "Quest1");
+    EXPECT_EQ(calls(), (Calls {"Quest2Finish()", "Shop:InitShopAfterQuest", "Hall:EndQuestMode",
+                               "Shop:EndQuestMode/Quest2", "Quest1Start()"}));
+    EXPECT_EQ(log.count("StartQuest(\"Quest2\") came from the end of the quest that \"Quest1\" replaces"), 1u);
+
+    // Ended by the shop, a quest's "…Finish" still starts the next quest at once.
+    Quest::EndRunningQuest();
+    start(namedQuest("Quest2"), "Quest2");
+    calls();
+    Quest::FinishQuest();
+    Quest::EndRunningQuest();
+    ASSERT_NE(Quest::runningQuest(), nullptr);
+    EXPECT_EQ(Quest::runningQuest()->name, "Quest2");
+    ASSERT_EQ(luatest::runChunk("function Quest2Finish() end"), "");
+    Quest::EndRunningQuest();
 }
 
 // An item's callback that starts the next quest ends the old one at once (its end runs in order),

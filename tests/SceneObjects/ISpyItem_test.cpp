@@ -174,3 +174,14 @@ TEST_F(Item, AShadeFadesWithItsObjectAndHidesAtOnce)
     hidden->AcceptMessage(Message("HideShadow", "cup"));
     EXPECT_FLOAT_EQ(hidden->getFade(), 0.0f);
 }
+
+TEST_F(Item, GlitterPointsBeyondAnyPictureAreRefusedAndSumsSaturate)
+{
+    auto made = item("");
+    made->readPointsInTexture(node("<picture><PointInTex x='2147483647' y='5'/><PointInTex x='3' y='-2147483648'/>"
+                                   "<PointInTex x='3' y='4'/></picture>"));
+    EXPECT_EQ(made->getGlitterPoints(), std::vector<IPoint>({IPoint(103, 104)}));
+    EXPECT_EQ(log.count("glitter point x of a 2147483647 is out of range"), 1u);
+    EXPECT_EQ(log.count("glitter point y of a -2147483648 is out of range"), 1u);
+    EXPECT_TRUE(made->RunGlitter("Glitter"));
+}

@@ -203,3 +203,52 @@ TEST_F(LevelFile, ARebuiltObjectTakesItsEditsAndKeepsItsChildren)
     EXPECT_EQ(field->findItem("cup"), cup);
     EXPECT_EQ(log.count("The edited object could not be built again; it stays as it was: cup"), 1u);
 }
+
+TEST_F(LevelFile, DuplicateIdsAndButterfliesWithoutTheirBoxAreLogged)
+{
+    load(R"(<level><Resources><texture2D id="cup" path="levels/pics/cup.png"/></Resources><objects>
+      <picture textureId="cup" x="0" y="0" objectId="a"/>
+      <picture textureId="cup" x="5" y="0" objectId="a"/>
+      <picture textureId="cup" x="0" y="0" objectId="chest"><attributes type="BoxAnim"/></picture>
+      <picture textureId="cup" x="0" y="0" objectId="kid"><attributes parentID="a"/></picture>
+      <picture textureId="cup" x="0" y="0" objectId="inChest"><attributes type="Butterfly" parentBox="chest"/></picture>
+      <picture textureId="cup" x="0" y="0" objectId="lost"><attributes type="Butterfly" parentBox="nowhere"/></picture>
+      <picture textureId="cup" x="0" y="0" objectId="inCup"><attributes type="Butterfly" parentBox="kid"/></picture>
+      <picture textureId="cup" x="0" y="0" objectId="free"><attributes type="Butterfly"/></picture>
+    </objects></level>)");
+    EXPECT_EQ(log.count("objectId a is used by more than one object"), 1u);
+    EXPECT_EQ(field->findItem("kid")->getParent(), field->getItems()[0].get()) << "the first of an id is the parent";
+    EXPECT_EQ(log.count("the butterfly lost waits in the box nowhere, which is not a box of this level"), 1u);
+    EXPECT_EQ(log.count("the butterfly inCup waits in the box kid, which is not a box of this level"), 1u);
+    EXPECT_EQ(log.count("the butterfly inChest"), 0u);
+    EXPECT_EQ(log.count("the butterfly free"), 0u);
+}
+
+TEST_F(LevelFile, ALongParentChainIsCutAtItsLimitAndLoadsInLinearTime)
+{
+    // 20,000 objects each hanging on the one before: once, resolving the parents took minutes and
+    // every update walked the whole chain.
+    std::string objects;
+    constexpr int kChain = 20000;
+    for (int i = 0; i < kChain; ++i)
+        objects += "<picture textureId=\"cup\" x=\"0\" y=\"0\" objectId=\"o" + std::to_string(i) + "\">"
+                   + (i ? "<attributes parentID=\"o" + std::to_string(i - 1) + "\"/>" : std::string()) + "</picture>";
+    load(R"(<level><Resources><texture2D id="cup" path="levels/pics/cup.png"/></Resources><objects>)" + objects
+         + "</objects></level>");
+    auto& items = field->getItems();
+    ASSERT_EQ(items.size(), static_cast<std::size_t>(kChain));
+    std::size_t longest = 0;
+    for (const auto& item : items)
+    {
+        std::size_t links = 0;
+        for (const ISpyItem* up = item->getParent(); up && links < 100; up = up->getParent())
+            ++links;
+        longest = std::max(longest, links);
+    }
+    EXPECT_EQ(longest, 32u);
+    EXPECT_EQ(items[32]->getParent(), items[31].get());
+    EXPECT_EQ(items[33]->getParent(), nullptr);
+    EXPECT_EQ(log.count("parentID makes chains longer than 32 links"), 1u);
+    for (const auto& item : items)
+        item->Update(0.02f);
+}

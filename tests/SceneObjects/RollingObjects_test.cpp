@@ -343,3 +343,16 @@ TEST_F(RollingObjects, AFoundBalloonCannotBeHitInFlightIgnoresThePointerAndItsCo
     other->Update(0.01f);
     EXPECT_FLOAT_EQ(other->getCordFade(), 0.98f);
 }
+
+TEST_F(RollingObjects, ACartKeepsAtMostSixtyFourWheelsAndLogsTheRest)
+{
+    // 20,000 wheels once took half a minute and hundreds of megabytes to load.
+    std::string wheels;
+    for (int i = 0; i < 20000; ++i)
+        wheels += "<koleso x='" + std::to_string(i % 64) + "' y='-8' texture='wheel' radius='8'/>";
+    ISpyRoll* cart = add<ISpyRoll>("cart", "type='Roll' pos0_x='0' pos0_y='0' pos1_x='200' pos1_y='0'", wheels);
+    EXPECT_EQ(cart->getWheels().size(), 64u);
+    EXPECT_EQ(log.count("cart has more than 64 wheels (\"koleso\"); the rest are left out"), 1u);
+    cart->Update(0.01f);
+    cart->Draw();
+}

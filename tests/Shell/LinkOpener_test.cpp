@@ -1,5 +1,5 @@
-// The shell's opener refuses what is not a web address or a plain file or folder inside the data
-// folder, and hands what it accepts over as one address.
+// The shell's opener refuses what is not a web address, or a folder or a picture, sound, film or
+// document inside the data folder, and hands what it accepts over as one address.
 #include "Bonus/RecordingOpener.h"
 #include "Support/FileTestSupport.h"
 
@@ -51,6 +51,10 @@ TEST_F(LinkOpenerTest, DataPathsOpenAsFileAddressesOnlyInsideTheDataFolder)
     ::chmod("Extras/run.sh", 0755);
     filetest::writeFile("Extras/game.desktop", "[Desktop Entry]\n");
     fs::create_directory_symlink("/tmp", "Extras/outside");
+    // Not executable, yet a desktop would run or follow them: only known kinds of file are opened.
+    for (const char* name : {"evil.exe", "x.desktop.lnk", "page.html", "setup.bat", "noextension", "Wall.JPG",
+                             "theme.ogg", "trailer.ogv", "manual.pdf", ".png"})
+        filetest::writeFile(std::string("Extras/") + name, "bytes");
     const struct
     {
         std::string path;
@@ -64,9 +68,20 @@ TEST_F(LinkOpenerTest, DataPathsOpenAsFileAddressesOnlyInsideTheDataFolder)
         {"Extras/outside", ""}, // a symbolic link out of the folder
         {"Extras/run.sh", ""},
         {"Extras/game.desktop", ""},
+        {"Extras/evil.exe", ""},
+        {"Extras/x.desktop.lnk", ""},
+        {"Extras/page.html", ""},
+        {"Extras/setup.bat", ""},
+        {"Extras/noextension", ""},
+        {"Extras/.png", ""},
+        {"Extras/Wall.JPG", "file://" + data + "/Extras/Wall.JPG"},
+        {"Extras/theme.ogg", "file://" + data + "/Extras/theme.ogg"},
+        {"Extras/trailer.ogv", "file://" + data + "/Extras/trailer.ogv"},
+        {"Extras/manual.pdf", "file://" + data + "/Extras/manual.pdf"},
         {"Extras/missing", ""},
         {"", ""},
     };
+    filetest::LogCapture log("opener.log");
     for (const auto& c : cases) {
         opener.opened.clear();
         EXPECT_EQ(opener.openDataPath(c.path), !c.address.empty()) << c.path;
@@ -75,6 +90,7 @@ TEST_F(LinkOpenerTest, DataPathsOpenAsFileAddressesOnlyInsideTheDataFolder)
         else
             EXPECT_EQ(opener.opened, std::vector<std::string>{c.address}) << c.path;
     }
+    EXPECT_EQ(log.count("it is not a picture, sound, film or document"), 7u);
 }
 
 } // namespace

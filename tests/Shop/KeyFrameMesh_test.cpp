@@ -299,3 +299,32 @@ TEST_F(KeyFrameMeshTest, TheDemoEnvelopeHasItsTenMeshes)
         if (Render::Texture* picture = set.GetMesh(i).GetTexture())
             picture->Release();
 }
+
+TEST_F(KeyFrameMeshTest, TheLargestAllowedMeshLoadsAndALargerOneIsLeftOutWithALogLine)
+{
+    // An envelope of 200,000 faces once took two minutes; 20,000 faces over 200,000 positions
+    // (10 frames of 20,000 vertices) is the most a mesh may have.
+    const auto mesh = [](const std::string& name, int faceCount, int frameCount, int vertexCount) {
+        std::string text = "<mesh name='" + name + "'><faces>";
+        for (int f = 0; f < faceCount; ++f)
+            text += "<face a='" + std::to_string(f % vertexCount) + "' b='0' c='1'/>";
+        text += "</faces><frames>";
+        std::string frame = "<frame>";
+        for (int v = 0; v < vertexCount; ++v)
+            frame += "<vertex x='1' y='2' z='0'/>";
+        frame += "</frame>";
+        for (int k = 0; k < frameCount; ++k)
+            text += frame;
+        return text + "</frames></mesh>";
+    };
+    EXPECT_TRUE(load(model(mesh("largest", 20000, 10, 20000))));
+    ASSERT_EQ(set.GetMeshCount(), 1);
+    first().Play(true);
+    first().Update(0.1f);
+    set.Clear();
+    EXPECT_FALSE(load(model(mesh("faces", 20001, 2, 3) + mesh("positions", 1, 201, 1000) + triangleMesh("good", 2))));
+    ASSERT_EQ(set.GetMeshCount(), 1);
+    EXPECT_EQ(first().GetName(), "good");
+    EXPECT_EQ(log.count("more than 20000 faces"), 1u);
+    EXPECT_EQ(log.count("more than 200000 vertex positions"), 1u);
+}

@@ -209,3 +209,18 @@ TEST_F(LetterTextTest, TheListDropsFinishedTextsAtItsNextUpdate)
 }
 
 } // namespace
+
+TEST_F(LetterTextTest, AnAlphaKeyBeyondTheIntRangeOrNotANumberStaysAByte)
+{
+    const std::pair<const char*, int> cases[] = {{"1e30", 255}, {"-1e30", 0}, {"nan", 0}, {"0.5", 127}};
+    for (const auto& [key, alpha] : cases)
+    {
+        writeLevelComplete(std::string("<SizeX key='1'/><Alpha key='") + key
+                           + "'/><Kx key='1'/><Angle key='0'/><Dx keyMin='0' keyMax='0'/><Dy keyMin='0' keyMax='0'/>");
+        LetterText::ForgetLevelComplete();
+        LetterText letter = make(15);
+        ASSERT_EQ(letter.getKind(), 15) << key;
+        EXPECT_EQ(frameAt(letter, 0.0f).alpha, alpha) << key;
+        letter.Draw();
+    }
+}

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace {
 
@@ -162,3 +163,33 @@ TEST_F(CatalogueTest, AMissingOrMalformedCatalogueIsEmptyAndLogged)
 }
 
 } // namespace
+
+TEST_F(CatalogueTest, HugeAndNegativePricesNeitherWrapNorPay)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    write("SlotIcons.xml", purchase(icon(999999999, 999999999), "numObjects='1'") + purchase(icon(-40, -7))
+                               + purchase(icon(20, 3)));
+    catalogue.Load();
+    // Times 5 the prices stick at the int limit; so do the minimum and the range times a factor.
+    EXPECT_EQ(catalogue.GetIconValue(0, 0, 0), kMax);
+    EXPECT_EQ(catalogue.GetIconValue(0, 0, 1), kMax);
+    EXPECT_EQ(catalogue.GetIconValue(0, 0, 2), kMax);
+    EXPECT_EQ(catalogue.GetMinPrice(2, false, 999999999), kMax);
+    EXPECT_EQ(catalogue.GetMinPrice(2, false, -999999999), std::numeric_limits<int>::min());
+    EXPECT_EQ(catalogue.GetPriceRangeText(0, false, 2), catalogue.GetPriceRangeText(0, false, 1));
+    // A negative price is refused with a log line: buying never adds money.
+    EXPECT_EQ(catalogue.GetIconValue(1, 0, 0), 0);
+    EXPECT_EQ(catalogue.GetIconValue(1, 0, 1), 0);
+    EXPECT_EQ(log.count("has a negative price (-40)"), 1u);
+    EXPECT_EQ(log.count("has a negative designPrice (-7)"), 1u);
+    EXPECT_EQ(catalogue.GetIconValue(2, 0, 0), 100);
+    // A multiplier beyond the int range, not a number or negative, neither wraps nor pays.
+    const std::pair<float, int> multipliers[] = {
+        {1e30f, kMax}, {std::numeric_limits<float>::quiet_NaN(), 0}, {-5.0f, 0}};
+    for (const auto& [multiplier, price] : multipliers)
+    {
+        gameInfo.setGlobalFloat("priceMul", multiplier);
+        catalogue.Load();
+        EXPECT_EQ(catalogue.GetIconValue(2, 0, 0), price) << multiplier;
+    }
+}

@@ -104,13 +104,16 @@ public:
     }
     IPoint GetPosition() override { return position; }
     void Wait(float seconds) override { calls.push_back("Wait " + std::to_string(seconds)); }
-    void StartPhoneDialog(const std::string& name, float wait, bool placeAtRandom) override
+    bool StartPhoneDialog(const std::string& name, float wait, bool placeAtRandom) override
     {
         calls.push_back("StartPhoneDialog " + name + " " + std::to_string(wait) + (placeAtRandom ? " random" : ""));
+        return name != unknownCall;
     }
 
     std::vector<std::string> calls;
     bool exists = true;
+    // A call that "PhoneDialog.xml" lacks: StartPhoneDialog makes no call.
+    std::string unknownCall;
     IPoint position;
     // What the butler does with a message at once, as the real one reports a cut call's end.
     std::function<void(const Message&)> answer;

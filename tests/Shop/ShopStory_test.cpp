@@ -144,6 +144,19 @@ TEST_F(ShopStory, ACallWithoutAButlerEndsAtOnce)
     EXPECT_EQ(scripts.calls(), (std::vector<std::string> {"AfterHistoryToQuest(Call1)", "AfterHistory(Call1)"}));
 }
 
+// A call the dialogue file lacks ends as a call without a butler does, with a log line: the pop-up
+// waited for ever before.
+TEST_F(ShopStory, ACallTheDialogueFileLacksEndsAtOnce)
+{
+    fakes.butler.unknownCall = "NoSuchCall";
+    access->mode() = Shop::EstateMode;
+    shop->AcceptMessage(Message("ShowPhoneNow", "NoSuchCall"));
+    EXPECT_EQ(access->mode(), Shop::EstateMode);
+    EXPECT_EQ(access->popupKind(), 0);
+    EXPECT_EQ(scripts.calls(), (std::vector<std::string> {"AfterHistoryToQuest(NoSuchCall)", "AfterHistory(NoSuchCall)"}));
+    EXPECT_EQ(log.count("\"PhoneDialog.xml\" has no call \"NoSuchCall\""), 1u);
+}
+
 TEST_F(ShopStory, SkippingActsOnlyOnAPhoneCallOrAStoryMovie)
 {
     startAfterLevel("newspaper", "News1");

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "ToolUsage.h"
 
 namespace {
 
@@ -145,9 +146,11 @@ bool writeZip(const std::string& output, const std::vector<Member>& members)
     return zipClose(zip, nullptr) == ZIP_OK && ok;
 }
 
+const char* const kUsage = "usage: animmaker [--zip] [--fps-factor F] [--quality Q] OUTPUT FRAME.png...\n";
+
 int usage()
 {
-    std::fprintf(stderr, "usage: animmaker [--zip] [--fps-factor F] [--quality Q] OUTPUT FRAME.png...\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -155,6 +158,8 @@ int usage()
 
 int main(int argc, char** argv)
 {
+    if (answeredHelp(argc, argv, kUsage))
+        return 0;
     bool zip = false;
     std::string fpsFactor = "1";
     int quality = 90;

@@ -12,12 +12,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include "ToolUsage.h"
 
 int main(int argc, char** argv)
 {
+    static const char* usage = "usage: complexmaker DATA OUT LEVEL...\n";
+    if (answeredHelp(argc, argv, usage))
+        return 0;
     if (argc < 3)
     {
-        std::fprintf(stderr, "usage: complexmaker DATA OUT LEVEL...\n");
+        std::fputs(usage, stderr);
         return 2;
     }
     const std::filesystem::path out = std::filesystem::absolute(argv[2]);

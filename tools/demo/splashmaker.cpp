@@ -13,6 +13,7 @@
 
 // jpeglib needs size_t and FILE declared first.
 #include <jpeglib.h>
+#include "ToolUsage.h"
 
 namespace {
 
@@ -94,8 +95,11 @@ Rgb rightSide(int x, int) { return x < 12 ? kGold : kNavy; }
 
 int main(int argc, char** argv)
 {
+    static const char* usage = "usage: splashmaker FOLDER\n";
+    if (answeredHelp(argc, argv, usage))
+        return 0;
     if (argc != 2) {
-        std::fprintf(stderr, "usage: splashmaker FOLDER\n");
+        std::fputs(usage, stderr);
         return 2;
     }
     const std::string folder = std::string(argv[1]) + "/";

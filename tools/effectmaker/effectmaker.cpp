@@ -15,12 +15,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include "ToolUsage.h"
 
 int main(int argc, char** argv)
 {
+    static const char* usage = "usage: effectmaker INPUT.xml [OUTPUT.pbi]\n";
+    if (answeredHelp(argc, argv, usage))
+        return 0;
     if (argc < 2 || argc > 3)
     {
-        std::fprintf(stderr, "usage: effectmaker INPUT.xml [OUTPUT.pbi]\n");
+        std::fputs(usage, stderr);
         return 2;
     }
     // No message boxes from a command-line tool: problems go to standard error.

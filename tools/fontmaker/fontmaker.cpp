@@ -21,6 +21,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "ToolUsage.h"
 
 namespace {
 
@@ -124,10 +125,13 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
 
 int main(int argc, char** argv)
 {
+    static const char* usage =
+        "usage: fontmaker --out BASE [--font FILE.ttf] [--size PIXELS] [--width PIXELS] [--margin PIXELS]\n";
+    if (answeredHelp(argc, argv, usage))
+        return 0;
     Options options;
     if (!parseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: fontmaker --out BASE [--font FILE.ttf] [--size PIXELS] [--width PIXELS] "
-                             "[--margin PIXELS]\n");
+        std::fputs(usage, stderr);
         return 2;
     }
 

@@ -20,6 +20,7 @@
 #include <random>
 #include <string>
 #include <vector>
+#include "ToolUsage.h"
 
 namespace {
 
@@ -276,6 +277,8 @@ bool write(const std::filesystem::path& file, const std::vector<std::int16_t>& p
 
 int main(int argc, char** argv)
 {
+    if (answeredHelp(argc, argv, "usage: soundmaker [FOLDER]\nWrites the demo's sounds into FOLDER (data/sounds).\n"))
+        return 0;
     const std::filesystem::path folder = argc > 1 ? argv[1] : "data/sounds";
     std::filesystem::create_directories(folder);
     bool ok = true;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include "ToolUsage.h"
 
 namespace {
 
@@ -183,6 +184,11 @@ bool writeStoryFilms(const std::filesystem::path& folder)
 
 int main(int argc, char** argv)
 {
+    if (answeredHelp(argc, argv,
+                     "usage: videomaker [FILE.ogv]     the demo video (data/video/demo.ogv)\n"
+                     "       videomaker --story [FOLDER]  the story films (data/Movie)\n"
+                     "       videomaker --tv [FOLDER]     the television channels (data/Movie)\n"))
+        return 0;
     if (argc > 1 && std::string(argv[1]) == "--story")
         return writeStoryFilms(argc > 2 ? argv[2] : "data/Movie") ? 0 : 1;
     if (argc > 1 && std::string(argv[1]) == "--tv")

@@ -4,6 +4,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,9 @@ int sourceCount = 0;
 std::uint64_t bufferBytes = 0;
 std::list<unsigned> deferredDeletes;
 std::string deviceName;
+int loopbackRate = 0;   // asked for by UseLoopback; the next Open follows it
+bool loopbackOpen = false;
+LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
 // The device list is printed once: a missing device is asked for again by every call.
 bool devicesPrinted = false;
 
@@ -48,6 +52,25 @@ int bufferSize(unsigned buffer)
     ALint size = 0;
     alGetBufferi(buffer, AL_SIZE, &size);
     return size;
+}
+
+// OpenAL Soft's loopback device: it mixes only when asked, at the rate and format given here.
+// A failed open is tried again by every later call, but logged once.
+ALCdevice* openLoopbackDevice()
+{
+    static bool failureLogged = false;
+    auto fail = [](const char* why) {
+        if (!failureLogged)
+            logError("OpenAL", why);
+        failureLogged = true;
+        return static_cast<ALCdevice*>(nullptr);
+    };
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback"))
+        return fail("No loopback device: the library lacks ALC_SOFT_loopback");
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    ALCdevice* opened = open && renderSamples ? open(nullptr) : nullptr;
+    return opened ? opened : fail("Can't open the loopback device");
 }
 
 } // namespace
@@ -78,6 +101,32 @@ void AudioDeviceOpenAL::SetDeviceName(const std::string& name)
     deviceName = name;
 }
 
+void AudioDeviceOpenAL::UseLoopback(int sampleRate)
+{
+    Lock guard(deviceLock());
+    loopbackRate = sampleRate > 0 ? sampleRate : 0;
+}
+
+bool AudioDeviceOpenAL::IsLoopbackOpen()
+{
+    Lock guard(deviceLock());
+    return device && loopbackOpen;
+}
+
+bool AudioDeviceOpenAL::RenderLoopback(std::int16_t* out, int frames)
+{
+    if (frames <= 0)
+        return true;
+    Lock guard(deviceLock());
+    if (!device || !loopbackOpen)
+    {
+        std::fill(out, out + 2 * static_cast<std::size_t>(frames), std::int16_t(0));
+        return false;
+    }
+    renderSamples(device, out, frames);
+    return true;
+}
+
 void AudioDeviceOpenAL::Open()
 {
     Lock guard(deviceLock());
@@ -90,7 +139,8 @@ void AudioDeviceOpenAL::Open()
         std::printf("AL default device: %s\n", name ? name : "");
         devicesPrinted = true;
     }
-    device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
+    loopbackOpen = loopbackRate > 0;
+    device = loopbackOpen ? openLoopbackDevice() : alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
     if (!device)
         return;
     const ALCchar* extensions = alcGetString(device, ALC_EXTENSIONS);
@@ -101,7 +151,9 @@ void AudioDeviceOpenAL::Open()
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(current);
     }
-    context = alcCreateContext(device, nullptr);
+    const ALCint loopbackFormat[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
+                                     ALC_FREQUENCY, loopbackRate, 0};
+    context = alcCreateContext(device, loopbackOpen ? loopbackFormat : nullptr);
     if (!context || !alcMakeContextCurrent(context))
     {
         logError("OpenAL", "Can't create a context on the audio device");

@@ -7,6 +7,10 @@
 //
 // Locks: every OpenAL call runs under deviceLock(); callers from the sound manager already hold the
 // manager's lock, which is always taken first.
+//
+// For runs that must not depend on the machine's speed (tests), Open can make OpenAL Soft's
+// loopback device instead of a real one: then nothing plays by itself, and the mix advances only
+// by the frames a caller asks RenderLoopback for.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -67,6 +71,14 @@ public:
 
     // Which device Open asks for; empty (the default) means OpenAL's default device.
     static void SetDeviceName(const std::string& name);
+    // A rate above 0: the next Open makes a loopback device mixing 16-bit stereo at that rate
+    // in place of a real device; 0 goes back to the real one. A device already open stays as it
+    // is until Shutdown.
+    static void UseLoopback(int sampleRate);
+    static bool IsLoopbackOpen();
+    // Mixes the next frames of the loopback device into out (interleaved 16-bit stereo, two
+    // values a frame); false, and out silent, when no loopback device is open.
+    static bool RenderLoopback(std::int16_t* out, int frames);
     static int GetSourceCount();
     static std::size_t GetDeferredDeleteCount();
     unsigned GetSourceName() const { return source; }

@@ -133,6 +133,9 @@ public:
     // --- The periodic update (ManagerUpdate.cpp)
     // Starts the thread that runs Update every 100 ms; a second call does nothing.
     void StartUpdateThread();
+    // From now on the owner runs Update itself, in step with the sound it renders (a test clock):
+    // StartUpdateThread starts no thread. Called before StartUpdateThread.
+    void LeaveUpdatesToCaller();
     // One periodic update; work is done once a whole period has gathered.
     void Update(float seconds);
     // Stops and joins the thread, frees every sample's data and closes the audio device. Later
@@ -192,6 +195,7 @@ private:
     std::mutex stopMutex;
     std::condition_variable stopSignal;
     bool updateStopFlag = false;
+    bool updatesByCaller = false;
 };
 
 } // namespace Auvo

@@ -19,9 +19,15 @@ constexpr int kMaxQueueLevel = 2; // refill while fewer than 12 buffers are queu
 void Manager::StartUpdateThread()
 {
     std::lock_guard<std::mutex> stopGuard(stopMutex);
-    if (thread.joinable() || updateStopFlag)
+    if (thread.joinable() || updateStopFlag || updatesByCaller)
         return;
     thread = std::thread(&Manager::updateThread, this);
+}
+
+void Manager::LeaveUpdatesToCaller()
+{
+    std::lock_guard<std::mutex> stopGuard(stopMutex);
+    updatesByCaller = true;
 }
 
 void Manager::updateThread()

@@ -14,7 +14,7 @@ namespace {
 constexpr ParticleSystemBase::Traits kVer2Traits{true, true, false, true};
 
 // In record order.
-constexpr BlockDefault kBlocks[ParticleSystemBase::BlockCount] = {
+constexpr BlockDefault kVer2Blocks[ParticleSystemBase::BlockCount] = {
     {1.0f, 0.0f, 300.0f, 0.0f},      {1.0f, 0.0f, 300.0f, 0.0f},   {1.0f, 5.0f, 0.0f, 0.0f},     // x, y, size
     {ParticleSystemBase::kDegToRad, 0.0f, 0.0f, 0.0f},   {1.0f, 0.0f, 0.0f, 0.0f},     {ParticleSystemBase::kDegToRad, 0.0f, 0.0f, 0.0f}, // angle, v, spin
     {1.0f, 255.0f, 0.0f, 0.0f},      {1.0f, 255.0f, 0.0f, 0.0f},   {1.0f, 255.0f, 0.0f, 0.0f},   // red, green, blue
@@ -31,7 +31,7 @@ const ParticleSystemVer2::DrawStyle ParticleSystemVer2::kBatched{true, true, fal
 
 ParticleSystemVer2::ParticleSystemVer2() : ParticleLifeCycle(2, kVer2Traits)
 {
-    SetUpBlocks(blocks, kBlocks);
+    SetUpBlocks(blocks, kVer2Blocks);
 }
 
 AbstractParticleSystem* ParticleSystemVer2::Clone()

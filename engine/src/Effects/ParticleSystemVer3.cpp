@@ -20,7 +20,7 @@ constexpr float kDegToRad = ParticleSystemBase::kDegToRad;
 constexpr ParticleSystemBase::Traits kTraits{false, true, false, false};
 
 // In record order; unlike version 2, x and y spread by 100, and size, ySize and fps have removals.
-constexpr BlockDefault kBlocks[ParticleSystemBase::BlockCount] = {
+constexpr BlockDefault kVer3Blocks[ParticleSystemBase::BlockCount] = {
     {1.0f, 0.0f, 100.0f, 0.0f},      {1.0f, 0.0f, 100.0f, 0.0f},   {1.0f, 0.0f, 0.0f, 1.0f},     // x, y, size
     {kDegToRad, 0.0f, 0.0f, 0.0f},   {1.0f, 0.0f, 0.0f, 0.0f},     {kDegToRad, 0.0f, 0.0f, 0.0f}, // angle, v, spin
     {1.0f, 255.0f, 0.0f, 0.0f},      {1.0f, 255.0f, 0.0f, 0.0f},   {1.0f, 255.0f, 0.0f, 0.0f},   // red, green, blue
@@ -49,7 +49,7 @@ ParticleSystemVer3::Particle& ParticleSystemVer3::Particle::operator=(const Part
 ParticleSystemVer3::ParticleSystemVer3() : ParticleSystemBase(3, kTraits)
 {
     numOfParticles = 10;
-    SetUpBlocks(blocks, kBlocks);
+    SetUpBlocks(blocks, kVer3Blocks);
 }
 
 // A clone has the settings, blocks and (shared) textures, its own copies of the nested templates,

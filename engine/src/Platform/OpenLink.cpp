@@ -1,8 +1,11 @@
 #include "Platform/OpenLink.h"
 
 #include <spawn.h>
+#include <sys/wait.h>
 
 #include <cctype>
+#include <cerrno>
+#include <thread>
 
 #include "Core/Util/Log.h"
 
@@ -30,7 +33,17 @@ bool hasNoControlOrSpace(const std::string& address)
     return true;
 }
 
-// Not waited for: links are opened as the game exits, and the exit reaps the child.
+// xdg-open may take its time (it can wait for the browser), so its end is waited for on a thread of
+// its own: the frame never blocks, and a finished child does not stay behind as a zombie.
+void reapWhenItEnds(pid_t child)
+{
+    std::thread([child] {
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
 bool startXdgOpen(const std::string& address)
 {
     std::string program = "xdg-open";
@@ -41,6 +54,7 @@ bool startXdgOpen(const std::string& address)
         logError("Link", "xdg-open could not be started for " + address);
         return false;
     }
+    reapWhenItEnds(child);
     return true;
 }
 

@@ -9,7 +9,7 @@ namespace Platform {
 // control characters or spaces.
 bool isOpenableLink(const std::string& address);
 
-// Starts xdg-open for the address and does not wait for it. Any other address is refused and
+// Starts xdg-open for the address without waiting for it (its end is reaped in the background). Any other address is refused and
 // logged; false when refused or when xdg-open could not be started.
 bool openLink(const std::string& address);
 

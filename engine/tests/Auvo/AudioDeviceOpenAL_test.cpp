@@ -1,13 +1,12 @@
-// The OpenAL layer on the real OpenAL Soft (wave output): requests applied at update, played
-// buffers recycled, refused deletions retried, pan positions, and a shutdown that waits for sources.
+// The OpenAL layer on the real OpenAL Soft (its loopback device, so that sound plays exactly as
+// long as the test renders it): requests applied at update, played buffers recycled, refused
+// deletions retried, pan positions, a shutdown that waits for sources, and the rendered mix.
 #include "Auvo/AudioDeviceOpenAL.h"
-#include "Support/SoundTestSupport.h"
+#include "SoundTestFixture.h"
 
 #include <AL/al.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -20,7 +19,12 @@ protected:
     ~AudioDeviceTest() override { AudioDeviceOpenAL::Shutdown(); }
 
     std::size_t bytes() const { return pcm.size() * 2; }
-    static void wait(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+    // Plays on for this long: the mix is rendered (and dropped).
+    static void wait(int milliseconds)
+    {
+        soundtest::Wave ignored;
+        soundtest::render(ignored, milliseconds / 1000.0);
+    }
     static int sampleOffset(const AudioDeviceOpenAL& source)
     {
         ALint offset = 0;
@@ -28,6 +32,7 @@ protected:
         return offset;
     }
 
+    soundtest::LoopbackDevice loopback;
     std::vector<std::int16_t> pcm;
 };
 
@@ -127,6 +132,35 @@ TEST_F(AudioDeviceTest, ShutdownWaitsForTheLastSource)
     source.reset();
     AudioDeviceOpenAL::Shutdown();
     EXPECT_EQ(AudioDeviceOpenAL::GetSourceCount(), -1);
+}
+
+TEST_F(AudioDeviceTest, TheLoopbackMixMovesOnlyAsFarAsItIsRendered)
+{
+    const unsigned buffer = AudioDeviceOpenAL::CreateBuffer(1, 44100, 16, pcm.data(), bytes());
+    ASSERT_TRUE(AudioDeviceOpenAL::IsLoopbackOpen());
+    soundtest::Wave wave{2, 44100, {}};
+    soundtest::render(wave, 0.05);
+    {
+        std::unique_ptr<AudioDeviceOpenAL> source = AudioDeviceOpenAL::CreateStaticSource(buffer, false);
+        ASSERT_TRUE(source);
+        source->RequestPlay();
+        source->Update();
+        soundtest::render(wave, 0.1);
+        EXPECT_EQ(sampleOffset(*source), 4410) << "a tenth of a second rendered, a tenth played";
+        soundtest::render(wave, 0.15);
+    }
+    AudioDeviceOpenAL::DeleteBuffer(buffer);
+    // Silence, then the 0.2 s tone from where it was started, then silence.
+    ASSERT_EQ(wave.samples.size(), 2u * 13230);
+    EXPECT_NEAR(soundtest::firstSoundAfter(wave, 0.0, 0.01), 0.05, 0.006);
+    EXPECT_NEAR(soundtest::lastSound(wave, 0.002), 0.25, 0.006);
+    EXPECT_GT(soundtest::toneLevel(wave, 440.0, 0.07, 0.23), 0.15);
+
+    // Without a loopback device nothing is rendered, and the buffer is silence.
+    AudioDeviceOpenAL::Shutdown();
+    std::vector<std::int16_t> out(20, 7);
+    EXPECT_FALSE(AudioDeviceOpenAL::RenderLoopback(out.data(), 10));
+    EXPECT_EQ(out, std::vector<std::int16_t>(20, 0));
 }
 
 } // namespace

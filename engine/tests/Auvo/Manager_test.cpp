@@ -1,7 +1,8 @@
-// The sound manager played through the real OpenAL Soft into a WAV file, read back: what is heard,
-// when, and how loud. Timing is real (the recording runs at the speed of the clock), so the checks
-// allow for a few tens of milliseconds of scheduling.
+// The sound manager played through the real OpenAL Soft, its mix rendered by the test: what is
+// heard, when, and how loud. Time is the rendered sound's, the same on every machine; the checks
+// allow for what the measures themselves smear (their windows) and for an update's step.
 #include "Auvo/AudioDeviceOpenAL.h"
+#include "Auvo/LoopbackRecorder.h"
 #include "SoundTestFixture.h"
 
 #include <atomic>
@@ -42,7 +43,7 @@ TEST_F(ManagerTest, EveryModePlaysTheSampleAndIsSilentAfterStop)
         EXPECT_LT(soundtest::toneLevel(wave, 1000.0, onset + 0.05, onset + 0.35), 0.01);
         const double end = soundtest::firstQuietAfter(wave, onset, kQuiet);
         ASSERT_GT(end, 0.0);
-        EXPECT_NEAR(end - onset, stopCalled, 0.1) << "stopped when asked, half a second in";
+        EXPECT_NEAR(end - onset, stopCalled, 0.02) << "stopped when asked, half a second in";
         EXPECT_LT(soundtest::firstSoundAfter(wave, end, kQuiet), 0.0) << "silence after stop";
     }
 }
@@ -183,6 +184,7 @@ TEST_F(ManagerTest, AFadeToZeroEndsTheSoundAndRunsItsCallbackOnceOutsideTheLock)
     std::atomic<int> calls{0};
     std::atomic<bool> lockWasFree{false};
     std::atomic<bool> onUpdateThread{false};
+    std::atomic<bool> callbackDone{false};
     const std::thread::id testThread = std::this_thread::get_id();
     manager->SetSampleFinishCallback(
         handle,
@@ -191,16 +193,17 @@ TEST_F(ManagerTest, AFadeToZeroEndsTheSoundAndRunsItsCallbackOnceOutsideTheLock)
             onUpdateThread = std::this_thread::get_id() != testThread && value == &calls;
             // Another thread gets the manager at once: this callback doesn't hold its lock.
             auto other = std::async(std::launch::async, [&] { return manager->IsSamplePlaying(handle); });
-            lockWasFree = other.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+            lockWasFree = other.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
             other.wait();
+            callbackDone = true;
         },
         &calls);
     manager->StartUpdateThread();
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
     ASSERT_TRUE(manager->FadeSample(handle, 0.3f, 0.0f));
-    for (int i = 0; i < 40 && calls == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(soundtest::waitFor([&] { return callbackDone.load(); })) << "the fade never ended the sound";
+    // Later updates (here and on the thread) must not call it again.
+    for (int i = 0; i < 5; ++i)
+        manager->Update(0.1f);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(lockWasFree);
     EXPECT_TRUE(onUpdateThread);
@@ -285,6 +288,7 @@ TEST_F(ManagerTest, WithoutADeviceEveryCallFailsQuietlyAndTheProblemIsLoggedOnce
 {
     manager.reset();
     Auvo::AudioDeviceOpenAL::Shutdown();
+    Auvo::AudioDeviceOpenAL::UseLoopback(0); // a real device, by a name that none has
     Auvo::AudioDeviceOpenAL::SetDeviceName("no such device");
     {
         Manager lonely;
@@ -392,11 +396,66 @@ TEST_F(ManagerTest, ReleaseWithSoundsPlayingStopsAndJoinsTheThread)
         ASSERT_GT(handle, 0);
         manager->SetSampleFinishCallback(handle, [&finished](void*) { ++finished; }, nullptr);
     }
+    // Release comes while the thread works on the sounds: once it has queued the stream's next
+    // block.
+    const std::uint64_t queued = Auvo::AudioDeviceOpenAL::GetBufferBytes();
     manager->StartUpdateThread();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(soundtest::waitFor([&] { return Auvo::AudioDeviceOpenAL::GetBufferBytes() > queued; }));
     manager.reset(); // stops every sound, then joins the thread and closes the device
     EXPECT_EQ(finished, 2);
     EXPECT_EQ(Auvo::AudioDeviceOpenAL::GetSourceCount(), -1) << "the device was closed";
+}
+
+using Auvo::LoopbackRecorder;
+
+// A run's sound recorded by frame time: the manager and the loopback mix advance together by each
+// step, and the WAV file is whole at every moment, however slow the frames come.
+class LoopbackRecorderTest : public soundtest::SoundFixture
+{
+protected:
+    std::filesystem::path wavePath() const { return folder.path() / "game.wav"; }
+};
+
+TEST_F(LoopbackRecorderTest, EachStepAddsItsTimeOfSoundAndTheFileIsWholeMeanwhile)
+{
+    LoopbackRecorder recorder(*manager, wavePath().string());
+    ASSERT_TRUE(recorder.IsRecording());
+    addTone("tone", 440.0, 0.5, Manager::Cache);
+    ASSERT_GT(manager->PlaySample("tone", false), 0);
+    manager->StartUpdateThread(); // starts nothing: the steps are the only updates
+    for (int frame = 0; frame < 30; ++frame)
+        recorder.Advance(1.0 / 60.0);
+    // Half a second of frames, readable while the recording goes on.
+    const soundtest::Wave half = soundtest::readWave(wavePath());
+    EXPECT_EQ(half.channels, 2);
+    EXPECT_EQ(half.rate, 44100);
+    EXPECT_EQ(half.samples.size(), 2u * 22050);
+    for (int frame = 0; frame < 30; ++frame)
+        recorder.Advance(1.0 / 60.0);
+    const soundtest::Wave wave = soundtest::readWave(wavePath());
+    ASSERT_EQ(wave.samples.size(), 2u * 44100) << "sixty frames of 1/60 s: one second, to the sample";
+
+    // The play is applied by the first update that gathers 100 ms, at the start of the sixth or
+    // seventh frame (after 5/60 or 6/60 s of sound); from there the whole tone, then silence.
+    const double onset = soundtest::firstSoundAfter(wave, 0.0, 0.01);
+    EXPECT_GE(onset, 5.0 / 60.0 - 0.01);
+    EXPECT_LE(onset, 6.0 / 60.0);
+    EXPECT_NEAR(soundtest::lastSound(wave, 0.002) - onset, 0.5, 0.015);
+    EXPECT_GT(soundtest::toneLevel(wave, 440.0, onset + 0.05, onset + 0.45), 0.15);
+    EXPECT_LT(soundtest::level(wave, onset + 0.52, 1.0), 0.002);
+}
+
+TEST_F(LoopbackRecorderTest, AFileThatCannotBeWrittenLeavesTheRealDevice)
+{
+    manager.reset();
+    Auvo::AudioDeviceOpenAL::UseLoopback(0);
+    manager = std::make_unique<Manager>();
+    LoopbackRecorder recorder(*manager, (folder.path() / "no such folder" / "game.wav").string());
+    EXPECT_FALSE(recorder.IsRecording());
+    EXPECT_EQ(log.count("Can't write the sound file"), 1u);
+    recorder.Advance(0.5);
+    ASSERT_TRUE(Auvo::AudioDeviceOpenAL::IsDeviceOk());
+    EXPECT_FALSE(Auvo::AudioDeviceOpenAL::IsLoopbackOpen());
 }
 
 } // namespace

@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -63,7 +61,7 @@ TEST_F(VideoStreamTest, PlaysEveryFrameInTimeAndItsSoundReachesTheOutput)
             if (lumas.empty() || lumas.back() != luma)
                 lumas.push_back(luma);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        renderFor(0.01); // the film's sound plays for as long as its clock moved
     }
     EXPECT_TRUE(video.IsFinished());
     // Every frame, in order (the encoder's rounding allows a step or two of luma).

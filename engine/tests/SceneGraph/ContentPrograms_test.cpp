@@ -88,7 +88,7 @@ std::shared_ptr<Mesh> square(float size)
     return mesh;
 }
 
-std::shared_ptr<ModelNode> loadArm()
+std::shared_ptr<ModelNode> loadShadedArm()
 {
     return XmlContentProvider().loadText(modeltest::toXml(modeltest::skinnedArm()), "arm.xml");
 }
@@ -139,7 +139,7 @@ protected:
     std::vector<uint32_t> drawBentArm(Render::ShaderProgram* program, Render::ShaderProgram* declared = nullptr)
     {
         gl->SetGpuSkinningAllowed(true);
-        auto model = loadArm();
+        auto model = loadShadedArm();
         EXPECT_TRUE(model);
         if (!model)
             return {};
@@ -248,7 +248,7 @@ TEST_F(GLContentPrograms, ADeclaredSkinningProgramBlendsUnlessTheBoundOneReadsBo
 
 TEST_F(GLContentPrograms, OverlaysLeaveABoundProgramBound)
 {
-    auto model = loadArm();
+    auto model = loadShadedArm();
     ASSERT_TRUE(model);
     model->setBaseTransform(Matrix4::scaling(50, 50, 50) * Matrix4::translation(100, 150, 0));
     model->update(0.0f);

@@ -52,7 +52,8 @@ bool GameInfo::AddNewPlayer(const std::string& name)
     if (players.count(name))
         return false;
     players[name] = std::make_shared<PlayerInfo>();
-    setActivePlayer(name);
+    // The hall loads the new player once the defaults below are in place.
+    switchActivePlayer(name);
 
     PlayerInfo& player = *activeRecord;
     player.variables.setString("uniqueName", "UN-" + std::to_string(NextUniqueId()));
@@ -77,6 +78,8 @@ bool GameInfo::AddNewPlayer(const std::string& name)
     if (hallLink)
         hallLink->ResetForNewGame();
     CallLuaFunction("SetStartParameters");
+    if (hallLink)
+        hallLink->LoadHall();
     return true;
 }
 
@@ -110,7 +113,17 @@ void GameInfo::ActivateByName(const std::string& name)
     activeRecord = found != players.end() ? found->second : std::make_shared<PlayerInfo>();
 }
 
+// A hall loaded for one player refuses to save into another's progress, so a change of player
+// loads that player's hall: without it, nothing bought after the change would be saved.
 void GameInfo::setActivePlayer(const std::string& name)
+{
+    const PlayerInfo* before = activeRecord.get();
+    switchActivePlayer(name);
+    if (hallLink && activeRecord.get() != before)
+        hallLink->LoadHall();
+}
+
+void GameInfo::switchActivePlayer(const std::string& name)
 {
     activePlayerName = name;
     ActivateByName(name);

@@ -225,6 +225,8 @@ public:
 private:
     // Makes the named profile the active record; an unknown name gets a fresh anonymous record.
     void ActivateByName(const std::string& name);
+    // setActivePlayer without telling the hall.
+    void switchActivePlayer(const std::string& name);
     void applyCustomCursor() const;
     void publishActivePlayer();
     void buildSaveDocument(TiXmlDocument& document);

@@ -12,6 +12,9 @@ public:
     virtual void ResetForNewGame() = 0;
     // Before saving: the hall writes its purchase states into the active player's progress.
     virtual void SaveHall() = 0;
+    // After a change of the active player: the hall shows that player's purchases, and its next
+    // save writes them back to that player.
+    virtual void LoadHall() = 0;
 };
 
 // The per-player statistics tables written for play testing.

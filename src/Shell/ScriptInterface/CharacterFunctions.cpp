@@ -12,6 +12,7 @@
 #include "Shell/ScriptInterface/HallScriptLink.h"
 #include "Shell/ScriptInterface/ScriptCharacters.h"
 #include "Shell/ScriptInterface/Unavailable.h"
+#include "math/CheckedMath.h"
 
 namespace ScriptInterface {
 
@@ -64,7 +65,7 @@ Lua::Scope selectionAndQueries()
             def("LP_getPos", [] {
                 const LittlePeople* b = butler("LP_getPos");
                 const FPoint p = b ? b->GetPosition() : FPoint();
-                return IPoint(static_cast<int>(p.x), static_cast<int>(p.y));
+                return IPoint(math::toIntClamped(p.x), math::toIntClamped(p.y));
             }),
             def("LP_getX", [] {
                 const LittlePeople* b = butler("LP_getX");

@@ -12,6 +12,7 @@
 #include "Shell/ScriptInterface/QuestScriptLink.h"
 #include "Shell/ScriptInterface/ShopQuery.h"
 #include "Xml/TinyXml.h"
+#include "math/CheckedMath.h"
 
 namespace ScriptInterface {
 
@@ -27,10 +28,11 @@ std::string& layerName()
 }
 
 
-// Rounded to the nearest whole number, halves away from zero.
+// Rounded to the nearest whole number, halves away from zero; a value beyond the int range (a
+// script may place an item anywhere) clamps, not-a-number gives 0.
 int rounded(float value)
 {
-    return static_cast<int>(std::lround(value));
+    return math::roundToIntClamped(value);
 }
 
 const TiXmlElement* findQuest(const TiXmlDocument& document, S name)
@@ -48,6 +50,8 @@ const TiXmlElement* findQuest(const TiXmlDocument& document, S name)
 // running quest's, if any, is left alone).
 void StartQuest(S name)
 {
+    if (questScriptLink().RefusesStart(name))
+        return;
     const TiXmlDocument document = Xml::openDocument("GameQuests.xml");
     const TiXmlElement* quest = findQuest(document, name);
     if (!quest) {
@@ -66,31 +70,44 @@ Lua::Scope withSet(const char* name)
     return (def(name, Fn), def(name, [] { return Fn(VariableSet()); }));
 }
 
+// The functions of one VariableSet are named: GCC refuses a lambda as a template argument (it has no
+// linkage there).
+void questAddText(VariableSet v) { questScriptLink().AddText(v.getString("id"), v.getString("text")); }
+void questChangeText(VariableSet v) { questScriptLink().ChangeText(v.getString("id"), v.getString("text")); }
+void questRemoveText(VariableSet v) { questScriptLink().RemoveText(v.getString("id")); }
+bool questTextExist(VariableSet v) { return questScriptLink().TextExist(v.getString("id")); }
+
 Lua::Scope questTexts()
 {
-    return (withSet<+[](VariableSet v) { questScriptLink().AddText(v.getString("id"), v.getString("text")); }>("QuestAddText"),
-            withSet<+[](VariableSet v) { questScriptLink().ChangeText(v.getString("id"), v.getString("text")); }>("QuestChangeText"),
-            withSet<+[](VariableSet v) { questScriptLink().RemoveText(v.getString("id")); }>("QuestRemoveText"),
-            withSet<+[](VariableSet v) { return questScriptLink().TextExist(v.getString("id")); }>("QuestTextExist"));
+    return (withSet<&questAddText>("QuestAddText"), withSet<&questChangeText>("QuestChangeText"),
+            withSet<&questRemoveText>("QuestRemoveText"), withSet<&questTextExist>("QuestTextExist"));
 }
+
+int questItemGetY(VariableSet v) { return rounded(questScriptLink().ItemGetPosition(v.getString("name")).y); }
+int questItemGetX(VariableSet v) { return rounded(questScriptLink().ItemGetPosition(v.getString("name")).x); }
+void questItemSetWork(VariableSet v) { questScriptLink().ItemSetWork(v.getString("name"), v.getBool("work")); }
+void questItemSetPosition(VariableSet v)
+{
+    questScriptLink().ItemSetPosition(v.getString("name"), IPoint(v.getInt("x"), v.getInt("y")));
+}
+void questItemAddNeed(VariableSet v) { questScriptLink().ItemAddNeed(v.getString("name"), v.getString("need")); }
+void questItemSetVisible(VariableSet v)
+{
+    questScriptLink().ItemSetVisible(v.getString("name"), v.getBool("visible"), v.getBool("now"));
+}
+void questItemUserGet(VariableSet v) { questScriptLink().ItemUserGet(v.getString("name")); }
+void questDogAddNeed(VariableSet v) { questScriptLink().DogAddNeed(v.getString("need")); }
+void questVelmerAddNeed(VariableSet v) { questScriptLink().VelmerAddNeed(v.getString("need")); }
 
 Lua::Scope questItems()
 {
     return (def("QuestPermanentItemSetVisible", [](S name, bool visible) { questScriptLink().PermanentItemSetVisible(name, visible); }),
             def("QuestPermanentItemSetVisible", [](S name) { questScriptLink().PermanentItemSetVisible(name, false); }),
-            withSet<+[](VariableSet v) { return rounded(questScriptLink().ItemGetPosition(v.getString("name")).y); }>("QuestItemGetY"),
-            withSet<+[](VariableSet v) { return rounded(questScriptLink().ItemGetPosition(v.getString("name")).x); }>("QuestItemGetX"),
-            withSet<+[](VariableSet v) { questScriptLink().ItemSetWork(v.getString("name"), v.getBool("work")); }>("QuestItemSetWork"),
-            withSet<+[](VariableSet v) {
-                questScriptLink().ItemSetPosition(v.getString("name"), IPoint(v.getInt("x"), v.getInt("y")));
-            }>("QuestItemSetPosition"),
-            withSet<+[](VariableSet v) { questScriptLink().ItemAddNeed(v.getString("name"), v.getString("need")); }>("QuestItemAddNeed"),
-            withSet<+[](VariableSet v) {
-                questScriptLink().ItemSetVisible(v.getString("name"), v.getBool("visible"), v.getBool("now"));
-            }>("QuestItemSetVisible"),
-            withSet<+[](VariableSet v) { questScriptLink().ItemUserGet(v.getString("name")); }>("QuestItemUserGet"),
-            withSet<+[](VariableSet v) { questScriptLink().DogAddNeed(v.getString("need")); }>("QuestDogAddNeed"),
-            withSet<+[](VariableSet v) { questScriptLink().VelmerAddNeed(v.getString("need")); }>("QuestVelmerAddNeed"));
+            withSet<&questItemGetY>("QuestItemGetY"), withSet<&questItemGetX>("QuestItemGetX"),
+            withSet<&questItemSetWork>("QuestItemSetWork"), withSet<&questItemSetPosition>("QuestItemSetPosition"),
+            withSet<&questItemAddNeed>("QuestItemAddNeed"), withSet<&questItemSetVisible>("QuestItemSetVisible"),
+            withSet<&questItemUserGet>("QuestItemUserGet"), withSet<&questDogAddNeed>("QuestDogAddNeed"),
+            withSet<&questVelmerAddNeed>("QuestVelmerAddNeed"));
 }
 
 void closeArea(int lock)

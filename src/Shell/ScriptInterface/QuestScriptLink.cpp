@@ -14,6 +14,7 @@ void questsUnavailable(const char* operation)
 } // namespace
 
 void QuestScriptLink::CreateQuest(const TiXmlElement&) { questsUnavailable("CreateQuest"); }
+bool QuestScriptLink::RefusesStart(const std::string&) { return false; }
 void QuestScriptLink::FinishQuest() { questsUnavailable("FinishQuest"); }
 void QuestScriptLink::LockHint() { questsUnavailable("LockHint"); }
 void QuestScriptLink::CloseArea(int) { questsUnavailable("CloseArea"); }

@@ -14,6 +14,8 @@ public:
     virtual ~QuestScriptLink() = default;
     // Makes the "quest" element of "GameQuests.xml" the running quest.
     virtual void CreateQuest(const TiXmlElement& quest);
+    // True when a start of the named quest must not happen now (the reason is logged).
+    virtual bool RefusesStart(const std::string& name);
     virtual void FinishQuest();
     virtual void LockHint();
     // A lock other than 0 keeps the area closed for good.

@@ -330,6 +330,8 @@ protected:
         filetest::writeFile("scene_fx.xml", kSceneEffects);
         ASSERT_TRUE(EffectsLibrary::Load("scene_fx.xml", "Common"));
         Core::MessageManagerImpl::ClearAll();
+        // A purchase saves the game: into this test's folder, never the user's.
+        gameInfo.setSaveFolder(folder.path().string() + "/");
     }
 
     void TearDown() override
@@ -345,6 +347,7 @@ protected:
         setSceneTextureSource(nullptr);
         setSceneSoundSource(nullptr);
         setHallObjectFactory(nullptr);
+        gameInfo.setSaveFolder("");
         Render::device = savedDevice;
     }
 

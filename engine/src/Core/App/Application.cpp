@@ -362,6 +362,13 @@ void Application::runFrame(float& fpsAccumulator, int& frameCounter)
 
 float Application::measureFrameTime()
 {
+    if (fixedFrameStep > 0.0f)
+    {
+        sleepTime = 0.0f;
+        const bool longest = nextFrameLongest;
+        nextFrameLongest = false;
+        return longest ? maxFrameTime : fixedFrameStep;
+    }
     const float total = timer.elapsed() + carriedTime;
     const float work = total - sleepTime;
     if (maxFps > 0 && work < 1.0f / static_cast<float>(maxFps))
@@ -429,9 +436,16 @@ void Application::DrawPauseOverlay()
     device->EnableTexturing(true);
 }
 
+float Application::takeFrameTime(float longest)
+{
+    const float seconds = fixedFrameStep > 0.0f ? fixedFrameStep : timer.elapsed();
+    timer.restart();
+    return seconds > longest ? longest : seconds;
+}
+
 void Application::limitFrameRate()
 {
-    if (sleepTime <= 0.0f)
+    if (sleepTime <= 0.0f || fixedFrameStep > 0.0f)
     {
         sleepTime = 0.0f;
         return;

@@ -75,6 +75,15 @@ public:
 
     // The frame timer reads this clock (tests give their own; it also serves the limiter's sleep).
     void setClock(Clock& clock);
+    // Above 0: every frame counts as this many seconds of game time, whatever the wall clock says,
+    // and the limiter never sleeps (whole-program tests then see the same game at any machine speed).
+    void setFixedFrameStep(float seconds) { fixedFrameStep = seconds > 0.0f ? seconds : 0.0f; }
+    float getFixedFrameStep() const { return fixedFrameStep; }
+    // Under a fixed step: the next frame counts as the longest frame a slow machine may have.
+    void countNextFrameAsLongest() { nextFrameLongest = true; }
+    // The time of the frame that starts now (the fixed step, or the wall time since the last call,
+    // at most longest) for loops of their own such as the splashes'; restarts the timer.
+    float takeFrameTime(float longest);
     Timer& getTimer() { return timer; }
     // The thread that made the application: the one that runs the main loop and owns its timer.
     bool isMainThread() const { return std::this_thread::get_id() == mainThread; }
@@ -121,6 +130,8 @@ public:
 
 private:
     const std::thread::id mainThread = std::this_thread::get_id();
+    float fixedFrameStep = 0.0f;
+    bool nextFrameLongest = false;
     void logSystemInformation();
     void runFrame(float& fpsAccumulator, int& frameCounter);
     float measureFrameTime();

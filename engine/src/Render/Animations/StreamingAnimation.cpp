@@ -13,6 +13,7 @@
 
 #include <rapidxml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -259,12 +260,36 @@ void StreamingAnimation::setLastFrame(int n)
     lastFrame = (n < 0 || n > frameCount - 1) ? frameCount - 1 : n;
 }
 
+// A step of endless or huge time (a walk advanced by its distance over a tiny step length) would keep
+// the frame loop below going for ever: once a float is large enough, taking one frame's time off it
+// no longer changes it. Whole cycles of the range (a multiple of both the loop's and the ping-pong's
+// period) are dropped first, so the frame reached is the same; a non-looping play still ends.
+namespace {
+
+// Past this many frames in one step, whole cycles are dropped before stepping.
+constexpr float kMostFramesAStep = 4096.0f;
+
+float withoutWholeCycles(float elapsed, float frameDuration, int frameCount)
+{
+    const double frames = std::max(frameCount, 1);
+    const double cycle = static_cast<double>(frameDuration) * 2.0 * frames * std::max(frames - 1.0, 1.0);
+    if (!std::isfinite(cycle))
+        return 0.0f;
+    if (!std::isfinite(elapsed))
+        return static_cast<float>(cycle);
+    return static_cast<float>(cycle + std::fmod(static_cast<double>(elapsed), cycle));
+}
+
+} // namespace
+
 void StreamingAnimation::Update(float dt)
 {
     if (!playing)
         return;
     bounced = false;
     elapsed = elapsed == -1.0f ? 0.0f : elapsed + dt;
+    if (!(elapsed < frameDuration * kMostFramesAStep))
+        elapsed = withoutWholeCycles(elapsed, frameDuration, lastFrame - firstFrame + 1);
     while (frameDuration <= elapsed)
     {
         elapsed -= frameDuration;

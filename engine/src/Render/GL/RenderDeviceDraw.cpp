@@ -190,6 +190,7 @@ void RenderDeviceImpl::releaseDrawObjects()
 {
     batchQuadCount = 0;
     batch.clear();
+    lineVertices.clear();
     if (programs)
         programs->destroy();
     programs.reset();
@@ -236,6 +237,7 @@ void RenderDeviceImpl::submitQuads(const void* corners, int quads, int format)
 {
     if (!programs || !programs->isValid() || quads <= 0)
         return;
+    flushLines();
     if (batchQuadCount && batchFormat != format)
         FlushBatch();
     const std::size_t quadBytes = 4 * STRIDES[format];
@@ -279,7 +281,23 @@ void RenderDeviceImpl::flatten(int count, FlatVertex* target) const
         target[i] = FlatVertex{from[i].x, from[i].y, from[i].color, from[i].u, from[i].v};
 }
 
-void RenderDeviceImpl::FlushBatch() { flushBatch(false); }
+void RenderDeviceImpl::FlushBatch()
+{
+    flushLines();
+    flushBatch(false);
+}
+
+void RenderDeviceImpl::flushLines()
+{
+    if (lineVertices.empty())
+        return;
+    // Moved out first: the draw below must not find them waiting.
+    std::vector<Vertex2D> lines;
+    lines.swap(lineVertices);
+    drawUnbatched(GL_LINES, lines.data(), int(lines.size()), FORMAT_1UV);
+    lines.clear();
+    lineVertices.swap(lines);
+}
 
 void RenderDeviceImpl::flushBatch(bool worldInShader)
 {
@@ -297,6 +315,8 @@ void RenderDeviceImpl::flushBatch(bool worldInShader)
                           : stream->write(batch.data(), size_t(quads) * 4 * stride, stride);
     if (first < 0)
         return;
+    if (frameCapture)
+        captureDraw(batch.data(), quads * 4, batchFormat, true, !worldInShader);
     prepareDraw(!worldInShader);
     glBindVertexArray(formatArrays[format]);
     drawQuadCorners(quads, first);
@@ -366,10 +386,66 @@ void RenderDeviceImpl::drawUnbatched(unsigned primitive, const void* vertices, i
     const int first = stream->write(vertices, size_t(count) * stride, stride);
     if (first < 0)
         return;
+    if (frameCapture)
+        captureTriangles(static_cast<const Vertex2D*>(vertices), nullptr, format == FORMAT_1UV ? count : 0,
+                         primitive);
     prepareDraw(false);
     glBindVertexArray(formatArrays[format]);
     glDrawArrays(primitiveOf(int(primitive)), first, count);
     ++drawCalls;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame capture
+
+void RenderDeviceImpl::captureDraw(const unsigned char* corners, int count, int format, bool quads,
+                                   bool worldApplied)
+{
+    CapturedDraw made;
+    made.texture = draw.stages[0].textureKind == STAGE_TEXTURE_2D ? draw.stages[0].texture : 0;
+    made.blending = blendingOn;
+    made.blendMode = blendMode;
+    made.toClip = (worldApplied ? math::Matrix4::IDENTITY : transforms.world) * (transforms.view * transforms.projection);
+    made.viewportX = viewport.x;
+    made.viewportY = viewport.y;
+    made.viewportWidth = viewport.width;
+    made.viewportHeight = viewport.height;
+    made.scissored = scissorOn;
+    made.clipPlanes = clipPlaneCount;
+    made.toTarget = renderingToTarget;
+    made.contentProgram = currentShader != nullptr;
+    made.quads = quads;
+    made.first = int(frameCapture->corners.size());
+    made.count = count;
+    // Every format begins with a Vertex2D's fields.
+    const std::size_t stride = STRIDES[format];
+    for (int i = 0; i < count; ++i)
+    {
+        Vertex2D corner;
+        std::memcpy(&corner, corners + size_t(i) * stride, sizeof corner);
+        frameCapture->corners.push_back(corner);
+    }
+    frameCapture->draws.push_back(made);
+}
+
+void RenderDeviceImpl::captureTriangles(const Vertex2D* vertices, const uint16_t* indices, int count,
+                                        unsigned primitive)
+{
+    // Strips and fans become a list of triangles, windings aside.
+    std::vector<Vertex2D> list;
+    auto at = [&](int i) { return vertices[indices ? indices[i] : i]; };
+    if (primitive == GL_TRIANGLES)
+        for (int i = 0; i < count / 3 * 3; ++i)
+            list.push_back(at(i));
+    else if (primitive == GL_TRIANGLE_STRIP || primitive == GL_TRIANGLE_FAN)
+        for (int i = 2; i < count; ++i)
+            list.insert(list.end(), {at(primitive == GL_TRIANGLE_FAN ? 0 : i - 2), at(i - 1), at(i)});
+    if (list.empty())
+    {
+        ++frameCapture->uncaptured;
+        return;
+    }
+    captureDraw(reinterpret_cast<const unsigned char*>(list.data()), int(list.size()), FORMAT_1UV, false, false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -471,7 +547,16 @@ void RenderDeviceImpl::DrawTriangleColored(float x1, float y1, float x2, float y
 void RenderDeviceImpl::DrawLine(const math::Vector3& a, const math::Vector3& b)
 {
     const Vertex2D line[2] = {corner(a, currentColour, 0.0f, 0.0f), corner(b, currentColour, 1.0f, 1.0f)};
-    drawUnbatched(GL_LINES, line, 2, FORMAT_1UV);
+    // Consecutive lines under the same state are one draw: GL draws each segment of a list alone,
+    // in order, so the pixels are those of one draw per line. A content program draws each alone.
+    if (currentShader || !context)
+    {
+        drawUnbatched(GL_LINES, line, 2, FORMAT_1UV);
+        return;
+    }
+    if (batchQuadCount)
+        flushBatch(false);
+    lineVertices.insert(lineVertices.end(), std::begin(line), std::end(line));
 }
 
 void RenderDeviceImpl::drawDepthTested(unsigned primitive, const VertexArray& array)
@@ -610,6 +695,14 @@ void RenderDeviceImpl::DrawVertexBuffer(VertexBuffer* buffer, unsigned count)
     if (n < (buffer->quadLayout ? 4 : 3))
         return;
     FlushBatch();
+    if (frameCapture)
+    {
+        if (buffer->quadLayout)
+            captureDraw(reinterpret_cast<const unsigned char*>(buffer->vertices.data()), n / 4 * 4, FORMAT_1UV, true,
+                        false);
+        else
+            captureTriangles(buffer->vertices.data(), nullptr, n / 3 * 3, GL_TRIANGLES);
+    }
     prepareDraw(false);
     glBindVertexArray(retainedArray);
     glBindBuffer(GL_ARRAY_BUFFER, device->name);
@@ -637,6 +730,9 @@ void RenderDeviceImpl::DrawVertexBufferIndexed(VertexBufferIndexed* buffer)
     if (n <= 0 || vertexCount <= 0)
         return;
     FlushBatch();
+    if (frameCapture)
+        captureTriangles(buffer->vertices.data(), buffer->indices.data(),
+                         std::min(n, int(buffer->indices.size()) / 3 * 3), GL_TRIANGLES);
     prepareDraw(false);
     glBindVertexArray(retainedArray);
     glBindBuffer(GL_ARRAY_BUFFER, vertices->name);

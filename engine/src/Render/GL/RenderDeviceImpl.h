@@ -24,6 +24,7 @@
 // come out the same: clears stop at the viewport, viewports are given with y from the top, the
 // 2-D projection needs no half-pixel shift, and clip depth is −1..1.
 #include "Render/GL/DrawState.h"
+#include "Render/GL/FrameCapture.h"
 #include "Render/GL/MeshRenderer.h"
 #include "Render/GL/ProgramCache.h"
 #include "Render/ScreenLayout.h"
@@ -323,6 +324,8 @@ public:
     int GeneratedProgramCount() const { return programs ? programs->specialisedCount() : 0; }
     // Uniform values the programs have sent so far.
     int UniformUploadCount() const { return programs ? programs->uniformUploads() : 0; }
+    // Every draw from now on is also appended to capture (null: none); for benchmarks.
+    void SetFrameCapture(FrameCapture* capture) { frameCapture = capture; }
 
 private:
     ScreenLayout layout() const;
@@ -337,6 +340,8 @@ private:
     // Appends quads that fit in the batch.
     void appendQuads(const unsigned char* corners, int quads, int format);
     void flushBatch(bool worldInShader);
+    // Draws the lines collected so far in one call.
+    void flushLines();
     // Writes the batch's first count Vertex2D without their z.
     void flatten(int count, FlatVertex* target) const;
     void drawUnbatched(unsigned primitive, const void* vertices, int vertexCount, int format);
@@ -347,9 +352,12 @@ private:
     // Quads of four corners from the bound vertex array, through the static quad index buffer.
     void drawQuadCorners(int quads, int firstVertex);
     void transformToWorld(unsigned char* vertices, int count, std::size_t stride) const;
+    // Appends a draw's corners (of the given format) to the frame capture, if there is one.
+    void captureDraw(const unsigned char* corners, int count, int format, bool quads, bool worldApplied);
+    void captureTriangles(const Vertex2D* vertices, const uint16_t* indices, int count, unsigned primitive);
     bool worldIsAffine() const;
     // Before anything that changes how the waiting batch would be drawn.
-    void stateChanging() { if (batchQuadCount) FlushBatch(); }
+    void stateChanging() { if (batchQuadCount || !lineVertices.empty()) FlushBatch(); }
     // Before a change of the projection, view or texture transforms (world changes need no flush:
     // batched vertices carry it already).
     void transformChanging(bool worldOnly);
@@ -474,9 +482,13 @@ private:
     std::vector<unsigned char> batch;        // quads' corners waiting to be drawn in one call
     int batchQuadCount = 0;
     std::vector<Vertex2D> listCorners;       // a triangle list's quads on their way to the batch
+    // Consecutive lines, two ends each, waiting to be drawn in one call (as given: the world
+    // transform is the shader's, so a world change draws them first).
+    std::vector<Vertex2D> lineVertices;
     int batchFormat = 0;
     bool batchFlat = true;                   // every corner's z is 0
     int drawCalls = 0;
+    FrameCapture* frameCapture = nullptr;
 
     // Textures and what is bound.
     Texture* boundTexture = nullptr;

@@ -43,6 +43,8 @@ void RenderDeviceImpl::drawMesh(int primitive, SceneGraph::MeshVertexBuffer* ver
     if (!context || !OnMainThread() || !vertices)
         return;
     FlushBatch();
+    if (frameCapture)
+        ++frameCapture->uncaptured;
     if (currentShader)
     {
         drawMeshWithContentProgram(primitive, vertices, indices);

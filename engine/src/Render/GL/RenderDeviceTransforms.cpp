@@ -137,9 +137,12 @@ int RenderDeviceImpl::GetMatrixMode() { return transforms.mode(); }
 
 void RenderDeviceImpl::transformChanging(bool worldOnly)
 {
-    // Uniforms follow at the next draw; each program sends only what changed.
+    // Uniforms follow at the next draw; each program sends only what changed. Waiting lines are
+    // drawn with the world they were given under.
     if (!worldOnly)
         stateChanging();
+    else if (!lineVertices.empty())
+        flushLines();
 }
 
 namespace {

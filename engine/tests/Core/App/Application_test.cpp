@@ -227,6 +227,45 @@ TEST_F(ApplicationTest, FrameSlowerThanTheLimitDoesNotSleep)
     EXPECT_LE(clock.sleeps.size(), 1u);
 }
 
+TEST_F(ApplicationTest, FixedStepGivesEveryFrameTheSameTimeWhateverItsWallTimeAndNeverSleeps)
+{
+    struct Case
+    {
+        float work;   // wall seconds per frame
+        float factor; // game speed
+        float step;   // expected game seconds per frame
+    };
+    for (const Case& c : {Case{0.0001f, 1.0f, 1.0f / 60}, Case{0.5f, 1.0f, 1.0f / 60}, Case{0.5f, 5.0f, 5.0f / 60}})
+    {
+        SCOPED_TRACE("work " + std::to_string(c.work) + ", factor " + std::to_string(c.factor));
+        GUI::TimeFactor::setFactorForTests(c.factor);
+        clock.sleeps.clear();
+        app = std::make_unique<TestApplication>(clock);
+        app->maxFps = 100;
+        app->setFixedFrameStep(1.0f / 60);
+        app->onUpdate = [&](int) { clock.advance(c.work); };
+        startAndRun();
+        ASSERT_EQ(app->updates.size(), 5u);
+        for (float dt : app->updates)
+            EXPECT_FLOAT_EQ(dt, c.step);
+        EXPECT_TRUE(clock.sleeps.empty());
+    }
+}
+
+TEST_F(ApplicationTest, UnderAFixedStepALongFrameIsAskedForAndCountsOnce)
+{
+    app->setFixedFrameStep(1.0f / 60);
+    app->onUpdate = [&](int frame) {
+        if (frame == 2)
+            app->countNextFrameAsLongest();
+    };
+    startAndRun();
+    ASSERT_EQ(app->updates.size(), 5u);
+    EXPECT_FLOAT_EQ(app->updates[2], 0.1f);
+    for (size_t i : {0u, 1u, 3u, 4u})
+        EXPECT_FLOAT_EQ(app->updates[i], 1.0f / 60) << "frame " << i;
+}
+
 TEST_F(ApplicationTest, StopDuringInitReturnsBeforeAfterInit)
 {
     app->onInit = [&] {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -391,3 +392,39 @@ TEST_F(StreamingDrawTest, AnimationsSharingATextureEachDrawTheirOwnFrame)
 }
 
 } // namespace
+
+TEST_F(StreamingAnimationTest, HugeOrEndlessStepsEndAndReachTheSameFrameAsWholeCycles)
+{
+    // A walk advanced by its distance over a step length of 1e-38 asks for endless time; taking
+    // a frame's time off a huge float no longer changes it. Each update must still return.
+    const float huge[] = {std::numeric_limits<float>::infinity(), 1e30f, 3e9f,
+                          std::numeric_limits<float>::quiet_NaN()};
+    for (float step : huge)
+    {
+        auto looping = tenFrameAnimation("<playback fps=\"10\"/><frames last=\"3\"/>");
+        looping->Update(0.0f);
+        looping->Update(step);
+        EXPECT_TRUE(looping->playing) << step;
+        EXPECT_GE(looping->currentFrame, 0) << step;
+        EXPECT_LE(looping->currentFrame, 3) << step;
+        EXPECT_LT(looping->elapsed, looping->frameDuration) << step;
+        auto once = tenFrameAnimation("<playback fps=\"10\" loop=\"false\"/><frames last=\"3\"/>");
+        once->Update(0.0f);
+        once->Update(step);
+        EXPECT_FALSE(once->playing) << step;
+        EXPECT_EQ(once->currentFrame, 3) << step;
+    }
+    // 4 frames looping: 10,000.25 frames' time is a whole number of loops and one frame more.
+    for (const char* playback : {"<playback fps=\"10\"/>", "<playback fps=\"10\" pingpong=\"true\"/>"})
+    {
+        auto skipped = tenFrameAnimation(std::string(playback) + "<frames last=\"3\"/>");
+        auto stepped = tenFrameAnimation(std::string(playback) + "<frames last=\"3\"/>");
+        skipped->Update(0.0f);
+        stepped->Update(0.0f);
+        skipped->Update(1200.05f);
+        for (int i = 0; i < 12000; ++i)
+            stepped->Update(0.1f);
+        stepped->Update(0.05f);
+        EXPECT_EQ(skipped->currentFrame, stepped->currentFrame) << playback;
+    }
+}

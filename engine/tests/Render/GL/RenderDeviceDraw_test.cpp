@@ -495,6 +495,45 @@ TEST_F(GLDraw, TrianglesAndTriangleListsJoinTheQuadBatchAndDrawOnlyThemselves)
     EXPECT_EQ(gl->GetDrawCallCount(), 1);
 }
 
+// Lines under one state are one draw with the pixels of one draw per line: translucent lines that
+// cross and share their ends, a world move between them, a quad over some and a line over the quad.
+TEST_F(GLDraw, ConsecutiveLinesAreOneDrawWithThePixelsOfOneDrawPerLine)
+{
+    auto drawn = [&](bool eachAlone, int& calls) {
+        restartFrame();
+        gl->EnableTexturing(false);
+        auto line = [&](float x1, float y1, float x2, float y2) {
+            gl->DrawLine(Vector3(x1, y1, 0), Vector3(x2, y2, 0));
+            if (eachAlone)
+                gl->FlushBatch();
+        };
+        gl->SetColorARGB(0x80FF4020u);
+        for (int i = 0; i < 10; ++i)
+            line(10.5f + 7.0f * float(i), 10.5f, 60.5f - 3.0f * float(i), 80.5f);
+        gl->SetColorARGB(0x8020C0FFu);
+        gl->PushMatrix();
+        gl->Translate(Vector3(100, 5, 0));
+        for (int i = 0; i < 5; ++i)
+            line(0.5f, 10.5f + 9.0f * float(i), 70.5f, 50.5f - 4.0f * float(i));
+        gl->PopMatrix();
+        quad(20, 20, 30, 30, 0xFF808080u);
+        gl->SetColorARGB(0xC0FFFFFFu);
+        line(5.5f, 35.5f, 190.5f, 35.5f);
+        std::vector<uint32_t> pixels = gl->ReadPixels(0, 0, 200, 100);
+        calls = gl->GetDrawCallCount();
+        return pixels;
+    };
+    int aloneCalls = 0, joinedCalls = 0;
+    const std::vector<uint32_t> alone = drawn(true, aloneCalls);
+    const std::vector<uint32_t> joined = drawn(false, joinedCalls);
+    for (size_t i = 0; i < alone.size(); ++i)
+        ASSERT_EQ(joined[i], alone[i]) << "pixel " << i % 200 << ", " << i / 200;
+    EXPECT_EQ(aloneCalls, 17);
+    EXPECT_EQ(joinedCalls, 4) << "the first ten lines, the five moved, the quad, the last line";
+    EXPECT_NE(joined[size_t(35) * 200 + 30], 0xFF808080u) << "the last line is over the quad";
+    EXPECT_NE(joined[size_t(35) * 200 + 150], BLACK);
+}
+
 TEST_F(GLDraw, MoreQuadsThanOneBatchHoldsAreAllDrawn)
 {
     Render::Texture& red = solid(RED, "red");

@@ -3,6 +3,7 @@
 // turned about y (the design padlock, the letter) is not clipped by the 2-D projection's depth
 // range, mirrored drawing is not culled, and a scissor rectangle made from logical units lands on
 // the right device pixels in a 1:1 window and on a wide full screen with side bars.
+#include "Render/Images/PixelType.h"
 #include "Render/NineSlice.h"
 #include "Render/Scissor.h"
 #include "Render/Texture.h"

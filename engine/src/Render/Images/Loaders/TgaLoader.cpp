@@ -11,7 +11,7 @@ namespace Render {
 
 namespace {
 
-constexpr std::size_t kHeaderBytes = 18;
+constexpr std::size_t kTgaHeaderBytes = 18;
 const char* const kBoxCaption = "Ошибка TGA";
 
 struct TgaHeader
@@ -30,7 +30,7 @@ struct TgaHeader
 
 std::uint16_t little16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
-TgaHeader readHeader(const std::uint8_t* p)
+TgaHeader readTgaHeader(const std::uint8_t* p)
 {
     TgaHeader h;
     h.idLength = p[0];
@@ -142,9 +142,9 @@ bool DecodeTgaRle(std::uint8_t* destination, std::uint32_t width, std::uint32_t 
 TgaResult decodeTga(const std::uint8_t* data, std::size_t size, DecodeTarget target, DecodedImage& image)
 {
     image = DecodedImage{};
-    if (data == nullptr || size < kHeaderBytes)
+    if (data == nullptr || size < kTgaHeaderBytes)
         return refused("The file is shorter than its header.");
-    const TgaHeader h = readHeader(data);
+    const TgaHeader h = readTgaHeader(data);
     if (target.pixels == nullptr) {
         describeTga(image, h);
         return TgaResult{};
@@ -153,7 +153,7 @@ TgaResult decodeTga(const std::uint8_t* data, std::size_t size, DecodeTarget tar
     if (pixelCount * 4 > target.capacity)
         return refused(tooLargeMessage());
 
-    const std::uint8_t* in = data + kHeaderBytes;
+    const std::uint8_t* in = data + kTgaHeaderBytes;
     const std::uint8_t* const end = data + size;
     if (static_cast<std::size_t>(end - in) < h.idLength)
         return refused("The file is shorter than its picture.");
@@ -200,7 +200,7 @@ TgaResult decodeTga(const std::uint8_t* data, std::size_t size, DecodeTarget tar
 void LoadTga(ImageBuffer* record, const std::string& path, ImageInfo* info)
 {
     ImageFileData file;
-    if (!file.openDisk(path, info ? kHeaderBytes : SIZE_MAX))
+    if (!file.openDisk(path, info ? kTgaHeaderBytes : SIZE_MAX))
         return;
     DecodedImage image;
     if (info != nullptr) {

@@ -1,0 +1,96 @@
+#!/bin/sh
+# A later hidden-object level lost by waiting, on a fresh user folder without "DevMode", played by
+# mouse alone (only the game clock runs faster, QD_TEST_TIME_FACTOR):
+#  - before the start, the player "Waiter" is made with two levels behind him, the estate's first
+#    purchase bought and the idle player's hint tip seen (it shows on a first level; while a tip is
+#    on screen the clock stands still); nothing is sent to the game after the start;
+#  - the loading screen's click, the menu's "Play", the shop's main menu and the estate's "Play"
+#    open his third level (the first iteration list's level 2, "Buffet"), and its start button
+#    begins it; then the player serves nobody: the customers lose their hearts and go, the clock's
+#    warning sounds and the time runs out ("end level" from the clock);
+#  - presses on the desk close the statistics screen as a player would; the level counts as not
+#    passed: the shop returns, the level counters stay as they were, the same level number's
+#    variant is chosen again, and the estate's "Play" starts that variant once more.
+set -u
+GAME=$1
+ROOT=$2
+. "$ROOT/tests/game_test_lib.sh"
+need_python3
+
+cat >>"$DATA/start.lua" <<'LUA'
+gameInfo:AddNewPlayer("Waiter")
+gameInfo:setActivePlayer("Waiter")
+gameInfo:SetGardenProgress("10000000000000000000")
+gameInfo:setLocalInt("LevelNumber", 2)
+gameInfo:setLocalInt("AbsoluteLevelNumber", 2)
+gameInfo:setLocalString("LevelName", "Buffet")
+gameInfo:ShowHint("TrainISpyHint3")
+gameInfo:ShowHint("TrainISpyHint4")
+gameInfo:Save()
+LUA
+export QD_TEST_TIME_FACTOR=20
+export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
+: >"$QD_TEST_CLICK_FEED"
+
+start_game
+python3 - "$ROOT" "$LOG" "$QD_TEST_CLICK_FEED" "$PID" "$WORK" "$SAVED" >"$WORK/player.txt" 2>&1 <<'PY'
+import os, shutil, sys, time
+root, log_path, feed_path, pid, work, saved = sys.argv[1:7]
+sys.path.insert(0, os.path.join(root, "tests"))
+import shop_road
+
+game = shop_road.Game(root, log_path, feed_path, work, int(pid), 780)
+game.menu_to_level()
+# Nobody is served: the clock ends the level.
+game.wait_for("ISpy-level ends")
+print("the level ended")
+# The statistics screen closes on presses on the desk, left of the scene.
+while "ispy: level over" not in game.log:
+    game.check_running("the level's end")
+    if game.taken():
+        game.click("102,470")
+    time.sleep(0.3)
+    game.poll()
+game.wait_for("shop: back from the level")
+for _ in range(100):
+    if os.path.exists(saved) and "Waiter" in open(saved, encoding="utf-8", errors="replace").read():
+        break
+    time.sleep(0.1)
+shutil.copy(saved, os.path.join(work, "saved_after_loss.xml"))
+print("back in the shop")
+game.press_until(shop_road.ESTATE_PLAY, "shop: next level", 2, retry=6.0)
+game.wait_for("ispy: level started", 2)
+print("the level again")
+PY
+DROVE=$?
+stop_game
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+[ "$DROVE" -eq 0 ] || fail "the player stopped: $(tail -n 1 "$WORK/player.txt")"
+
+check_log_order \
+    "ISpy-level started: bufet2" \
+    "ispy: level begins" \
+    "ISpy-level ends: Buffet" \
+    "ispy: level over, next Buffet" \
+    "shop: back from the level" \
+    "Application shutdown!"
+# The estate's "Play" twice: into the level, and into it again after the loss.
+[ "$(grep -oF "shop: next level" "$LOG" | wc -l)" -eq 2 ] || fail "the estate's Play did not lead into the level twice"
+# The clock ended it: nobody was served, and the second start is the same level again.
+grep -qF "Find Item" "$LOG" && fail "a customer was served"
+[ "$(grep -oF "ISpy-level started: bufet2" "$LOG" | wc -l)" -eq 2 ] ||
+    fail "the lost level did not start again: $(grep -oF "ISpy-level started: [a-z0-9]*" "$LOG" | tr '\n' ' ')"
+# A lost level advances no counter.
+if [ -f "$WORK/saved_after_loss.xml" ]; then
+    for pair in "LevelNumber=2" "AbsoluteLevelNumber=2"; do
+        name=${pair%%=*}
+        value=${pair#*=}
+        grep -E "name=\"$name\"" "$WORK/saved_after_loss.xml" | grep -qE "value=\"$value\"" ||
+            fail "the saved game after the loss lacks $name = $value: $(grep -E "name=\"$name\"" "$WORK/saved_after_loss.xml")"
+    done
+else
+    fail "no saved game after the loss"
+fi
+grep -qF "ERROR" "$LOG" && fail "log.htm has error lines"
+
+[ "$FAILED" -eq 0 ] || fail_with_output
