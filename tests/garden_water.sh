@@ -40,10 +40,11 @@ most() {
 
 # The pond's water from (25, 27) to (125, 103); the drag runs through its middle at y = 65 (window
 # 535), from the lawn on its right over the water and back. The fountain's water from (545, 129) to
-# (635, 149) (its slot, tools/demo/make-hall-data); the crumb, thrown to the right from (400, 177), lands near (465..485, 105..155).
+# (635, 149) (its slot, tools/demo/make-hall-data); the crumb, thrown to the right from (400, 100), lands
+# near (465..485, 28..78), on the lawn below the slots' first row (a slot's box would hide it).
 POND_REGION=20,490,130,580
 FOUNTAIN_REGION=545,445,636,475
-FOOD_REGION=440,430,510,495
+FOOD_REGION=440,515,510,580
 DRAG="25:140,535"
 for x in $(seq 130 -3 50) $(seq 53 3 110); do DRAG="$DRAG;$x,535"; done
 
@@ -56,7 +57,7 @@ SelectGarden()
 function ThrowSwanFood()
     local m = Message("AddSwanFood", "")
     local v = m:getVariables()
-    v:setPoint("pos", IPoint(400, 177))
+    v:setPoint("pos", IPoint(400, 100))
     v:setInt("arrow", 7)
     v:setFloat("timeScale", 4)
     GUI:getLayer("Garden"):getWidget("Garden"):AcceptMessage(m)
