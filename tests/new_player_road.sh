@@ -37,6 +37,7 @@ game = shop_road.Game(root, log_path, feed_path, work, int(pid), 1500)
 shop = shop_road.load_tool(root, "make-shop-catalogue")
 hall = shop_road.load_tool(root, "make-hall-data")
 pictures = shop_road.load_tool(root, "make-demo-pictures")
+stat_pictures = shop_road.load_tool(root, "make-stat-pictures")
 keep = os.environ.get("QD_KEEP_SHOTS")
 
 
@@ -168,14 +169,25 @@ game.wait_for("Tutorial: step TrainISpyHello1")
 time.sleep(1.5)
 shot("level_tutorial")
 button = ET.parse(os.path.join(data, "Statistics.xml")).getroot().find("Button").find("position")
-stat_button = "%d,%d" % (400 + int(button.get("x")) + 10, 600 - (120 + int(button.get("y")) + 10))
+stat_point = (400 + int(button.get("x")) + 10, 600 - (120 + int(button.get("y")) + 10))
+# The button's fill left of its word (the button is 120 wide about its position).
+stat_fill = (400 + int(button.get("x")) - 45, 600 - (120 + int(button.get("y"))))
+stat_looks = [getattr(stat_pictures, name) for name in ("BUTTON", "BUTTON_ACTIVE", "BUTTON_PRESSED")]
+ends_before = game.log.count("ISpy-level ends")
 sheet_shots = []
 
 
 def close_statistics():
-    # The last screenshot before the level is over shows the sheet with its button.
-    sheet_shots.append(shot("statistics"))
-    game.click(stat_button)
+    # The sheet's button is clicked only once it shows: before, the same spot is in the scene, and
+    # clicks there are misses that block the mouse. The last screenshot shows the sheet.
+    if game.log.count("ISpy-level ends") <= ends_before:
+        return
+    path, picture = game.shot()
+    if any(game.near(picture, stat_fill, look, 30) for look in stat_looks):
+        if keep:
+            shutil.copy(path, os.path.join(keep, "statistics.png"))
+        sheet_shots.append(picture)
+        game.click("%d,%d" % stat_point)
 
 
 serve_level(game.log.rsplit("ISpy-level started: ", 1)[1].split("<", 1)[0].strip(), close_statistics)
