@@ -59,7 +59,7 @@ grep -qF 'drawn by "demo_arm_bands"' "$LOG" 2>/dev/null || fail "log.htm lacks t
 
 if [ -e "$QD_SCREENSHOT" ]; then
     # Colours of data/textures/background.png (tools/demo/make-demo-pictures) and of the button
-    # picture (235,150,60) tinted by the handler's green (100,255,100).
+    # picture (235,150,60) tinted by the handler's green (100,255,100), left of its caption.
     python3 "$ROOT/tests/check_pixels.py" "$QD_SCREENSHOT" \
         "3,3=230,190,80:frame" \
         "100,100=50,70,120:sky" \
@@ -67,7 +67,7 @@ if [ -e "$QD_SCREENSHOT" ]; then
         "100,450=50,130,70:ground" \
         "100,430=44,118,62:ground stripe" \
         "796,596=230,190,80:frame" \
-        "400,467=92,150,24:green button" \
+        "320,467=92,150,24:green button" \
         "302,440=50,130,70:button corner" \
         "668,530=37,83,48~10:ball shadow" \
         "520,345,650,390=225,235,45:caption words" \

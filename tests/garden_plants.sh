@@ -38,14 +38,14 @@ function SwingOut()
 end
 LUA
 
-# Window pixels, y from the top (the scene's y counts from the bottom of its 600 units): the left
-# bush spans x 282..325 and y 544..580, the lantern's post x 288..307 and y 200..300, the swing's
-# seat x 410..509 and y 250..300. A click goes to the objects only while none is under the mouse:
+# Window pixels, y from the top (the scene's y counts from the bottom of its 600 units; the places
+# follow the purchases' slots of tools/demo/make-hall-data): the left bush spans x 282..325 and
+# y 449..485, the lantern's post x 288..307 and y 175..275, the swing's seat x 410..509 and y 225..275. A click goes to the objects only while none is under the mouse:
 # the mouse rests on the lantern's post, below its glow, before it clicks there.
-BUSH=284,546,320,578
-LAMP=276,222,316,256
-export QD_TEST_CLICKS_AT="22:288,562;40:298,280;60:298,280"
-export QD_TEST_MOVES="35:298,280"
+BUSH=284,451,320,483
+LAMP=276,197,316,231
+export QD_TEST_CLICKS_AT="22:288,467;40:298,255;60:298,255"
+export QD_TEST_MOVES="35:298,255"
 export QD_TEST_LUA="70:SwingOut()"
 SHOTS="18:$WORK/before.png;20:$WORK/before2.png"
 for f in 23 24 25 27; do SHOTS="$SHOTS;$f:$WORK/shake$f.png"; done
@@ -57,7 +57,7 @@ wait_for_files 240 "$WORK/before.png" "$WORK/dark.png" "$WORK/swing71.png" || fa
 wait_for_log_line "garden: swing out" || fail "the script did not run"
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
-check_log_order "garden: open $PROGRESS" "Test click at 288,562" "Test click at 298,280"
+check_log_order "garden: open $PROGRESS" "Test click at 288,467" "Test click at 298,255"
 
 any_of() {
     # Succeeds when the check $1 (a command taking the picture last) succeeds on one of the pictures.
@@ -85,9 +85,9 @@ python3 "$ROOT/tests/region_changed.py" "$WORK/before.png" "$WORK/dark.png" "$LA
 SEAT=$(python3 -c 'import importlib.machinery, sys
 garden = importlib.machinery.SourceFileLoader("garden", sys.argv[1]).load_module()
 print(",".join(str(c) for c in garden.garden_colour(13, 1)))' "$ROOT/tools/demo/make-garden-data")
-python3 "$ROOT/tests/check_pixels.py" "$WORK/before.png" "415,290=$SEAT:seat" >/dev/null || fail "the swing's seat is not in its place before the script"
-swung() { python3 "$ROOT/tests/region_changed.py" "$WORK/before.png" "$1" 412,285,418,295 seat; }
-swung_right() { python3 "$ROOT/tests/region_changed.py" "$WORK/before.png" "$1" 503,285,509,295 seat; }
+python3 "$ROOT/tests/check_pixels.py" "$WORK/before.png" "415,265=$SEAT:seat" >/dev/null || fail "the swing's seat is not in its place before the script"
+swung() { python3 "$ROOT/tests/region_changed.py" "$WORK/before.png" "$1" 412,260,418,270 seat; }
+swung_right() { python3 "$ROOT/tests/region_changed.py" "$WORK/before.png" "$1" 503,260,509,270 seat; }
 any_of swung "$WORK"/swing7*.png || any_of swung_right "$WORK"/swing7*.png || fail "SetSwingAngle did not move the swing"
 [ "$FAILED" -eq 0 ] || fail_with_output
 exit 0

@@ -80,7 +80,15 @@ SLOW="20:StartSalute()"
 for frame in $(seq 21 32); do SLOW="$SLOW|$frame:$SLOW_FRAME"; done
 export QD_TEST_LUA="$SLOW"
 export QD_SCREENSHOTS_AT="15:$WORK/before.png;33:$WORK/salute.png"
-export QD_TEST_CLICK="460,540;460,540"
+# The kennel's middle (its slot, tools/demo/make-garden-data), in window pixels.
+KENNEL=$(python3 - "$ROOT/tools/demo/make-garden-data" <<'PY'
+import importlib.machinery, sys
+garden = importlib.machinery.SourceFileLoader("garden", sys.argv[1]).load_module()
+x, y = garden.slot(3)
+print("%d,%d" % (x + 50, 600 - (y + 60)))
+PY
+)
+export QD_TEST_CLICK="$KENNEL;$KENNEL"
 unset QD_SCREENSHOT
 start_game
 wait_for_files 240 "$WORK/before.png" "$WORK/salute.png" || fail "no screenshots of the fireworks"

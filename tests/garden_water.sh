@@ -39,11 +39,12 @@ most() {
 }
 
 # The pond's water from (25, 27) to (125, 103); the drag runs through its middle at y = 65 (window
-# 535), from the lawn on its right over the water and back. The fountain's water from (545, 34) to
-# (635, 54); the crumb, thrown to the right from (400, 177), lands near (465..485, 105..155).
+# 535), from the lawn on its right over the water and back. The fountain's water from (545, 129) to
+# (635, 149) (its slot, tools/demo/make-hall-data); the crumb, thrown to the right from (400, 100), lands
+# near (465..485, 28..78), on the lawn below the slots' first row (a slot's box would hide it).
 POND_REGION=20,490,130,580
-FOUNTAIN_REGION=545,540,636,570
-FOOD_REGION=440,430,510,495
+FOUNTAIN_REGION=545,445,636,475
+FOOD_REGION=440,515,510,580
 DRAG="25:140,535"
 for x in $(seq 130 -3 50) $(seq 53 3 110); do DRAG="$DRAG;$x,535"; done
 
@@ -56,7 +57,7 @@ SelectGarden()
 function ThrowSwanFood()
     local m = Message("AddSwanFood", "")
     local v = m:getVariables()
-    v:setPoint("pos", IPoint(400, 177))
+    v:setPoint("pos", IPoint(400, 100))
     v:setInt("arrow", 7)
     v:setFloat("timeScale", 4)
     GUI:getLayer("Garden"):getWidget("Garden"):AcceptMessage(m)
@@ -76,9 +77,9 @@ export QD_TEST_DRAG="$DRAG"
 # A move off the pond ends the trail; the pointer goes to the fountain's water, is clicked there at
 # frame 100, then goes to the pond's water and is clicked there at frame 118.
 MOVES="95:400,300"
-for _ in $(seq 96 115); do MOVES="$MOVES;590,556"; done
+for _ in $(seq 96 115); do MOVES="$MOVES;590,461"; done
 export QD_TEST_MOVES="$MOVES;75,535"
-export QD_TEST_CLICKS_AT="100:590,556;118:75,535"
+export QD_TEST_CLICKS_AT="100:590,461;118:75,535"
 # The crumb is thrown at frame 120; from then on frames last at least 0.12 s (0.1 s of game time
 # each), so that it has landed by frame 135 and sunk (within 7 s) by frame 200 however fast the
 # machine is.

@@ -12,8 +12,15 @@ ROOT=$2
 need_python3
 open_hall_with_progress 00000003000000000000
 
-# The perch of the cage birds, in window pixels (origin top-left): the bird stands on (330, 240).
-PERCH="322,342,340,360"
+# The perch of the cage birds, in window pixels (origin top-left): the bird stands 80 units above the
+# bottom of the cage's slot (tools/demo/make-hall-data), 50 right of its left edge.
+PERCH=$(python3 - "$ROOT/tools/demo/make-hall-data" <<'PY'
+import importlib.machinery, sys
+hall = importlib.machinery.SourceFileLoader("hall", sys.argv[1]).load_module()
+x, y = hall.slot(hall.KINDS.index("Cage"))
+print("%d,%d,%d,%d" % (x + 42, 600 - y - 100, x + 60, 600 - y - 80))
+PY
+)
 
 # birds.py first.png second.png PERCH: prints "perch1 perch2 changed stray", the bird's pixels in
 # the perch region of each picture, the pixels that differ between them and those of them that are
@@ -128,7 +135,9 @@ for frame in $(seq 24 6 120); do
     SHOTS="$SHOTS${SHOTS:+;}$frame:$WORK/after$frame.png"
     LAST_SHOT="$WORK/after$frame.png"
 done
-export QD_TEST_CLICK="331,352;331,352" QD_SCREENSHOT="$WORK/screen.png" QD_SCREENSHOTS_AT="$SHOTS"
+# The bird on the perch: the perch region's middle, 8 above its bottom.
+BIRD=$(echo "$PERCH" | awk -F, '{ printf "%d,%d", ($1 + $3) / 2, $4 - 8 }')
+export QD_TEST_CLICK="$BIRD;$BIRD" QD_SCREENSHOT="$WORK/screen.png" QD_SCREENSHOTS_AT="$SHOTS"
 start_game
 wait_for_files 240 "$QD_SCREENSHOT" "$LAST_SHOT"
 stop_game

@@ -31,7 +31,7 @@ record_sound_to_wave
 # the hall finds it under the mouse.
 PHONE=723,325
 CHAIR=291,279
-KENNEL=460,540
+KENNEL=460,445
 MOVES="50:426,300;427,300;426,300$(repeat_click 426,300 84)$(repeat_click $PHONE 22)$(repeat_click $CHAIR 22)$(repeat_click $KENNEL 6)"
 export QD_TEST_MOVES="$MOVES"
 export QD_TEST_CLICKS_AT="60:426,300;140:$PHONE;162:$CHAIR;184:$KENNEL"

@@ -2,7 +2,7 @@
 # The demo hall (tools/demo/make-hall-data) with the bird cage and the fountain bought (look 1 each):
 #  - a script puts the dog's bone down ("ToDog_GoEat"): it lies at (482, 310) in the screenshot;
 #    then the dog eats it ("StartEatKost") while the butler throws the stick ("GoToPalka") to
-#    (200, 270); after more than 4 s of game time the bone is gone and the stick lies at its target
+#    (200, 208), between two rows of the purchases' places; after more than 4 s of game time the bone is gone and the stick lies at its target
 #    (pixels read back);
 #  - two clicks on the fountain's water (the first one lets the hall find it under the mouse) put
 #    its splash "ClickOnWater" (2540 Hz) into the wave output;
@@ -19,7 +19,7 @@ open_hall_with_progress 00000001000000000010
 sed -i '/type="Dog"/d' "$DATA/Hall_Purchases.xml"
 
 HALL='GUI:getLayer("Hall"):getWidget("Hall")'
-THROW='local m = Message("GoToPalka"); m:getVariables():setPoint("startPosPalka", IPoint(600, 150)); m:getVariables():setPoint("posPalka", IPoint(200, 270)); m:getVariables():setInt("yBound", 0); '"$HALL"':AcceptMessage(m)'
+THROW='local m = Message("GoToPalka"); m:getVariables():setPoint("startPosPalka", IPoint(600, 150)); m:getVariables():setPoint("posPalka", IPoint(200, 208)); m:getVariables():setInt("yBound", 0); '"$HALL"':AcceptMessage(m)'
 # Frame 60 makes the hall's butler the current one (the bone and the stick are drawn while he is
 # shown) and puts the bone down; slow frames let its 0.04 s fade-in pass before the first screenshot
 # (frame 65). Frame 66 starts the eating and throws the stick; 45 slow frames (each counts 0.1 s)
@@ -33,8 +33,9 @@ while [ "$frame" -le 111 ]; do
 done
 export QD_TEST_LUA="$LUA"
 export QD_SCREENSHOTS_AT="65:$WORK/bone.png;115:$WORK/after.png"
-# The fountain's water: scene (410 + 15 + 35, 440 + 30 + 12), window (460, 118).
-export QD_TEST_CLICKS_AT="120:460,118;126:460,118"
+# The fountain's water: scene (410 + 15 + 35, 430 + 30 + 12) (its slot at (410, 430),
+# tools/demo/make-hall-data), window (460, 128).
+export QD_TEST_CLICKS_AT="120:460,128;126:460,128"
 start_game
 wait_for_files 300 "$WORK/bone.png" "$WORK/after.png" || fail "no screenshots of the bone and the stick"
 wait_for_log_line "hall: OnClickHall Fountain_first" || fail "the clicks on the fountain did not reach OnClickHall"
@@ -42,7 +43,7 @@ wait_for_log_line "hall: OnClickHall Fountain_first" || fail "the clicks on the 
 sleep 1.5
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
-check_log_order "Test script at frame 60" "Test script at frame 66" "Test click at 460,118"
+check_log_order "Test script at frame 60" "Test script at frame 66" "Test click at 460,128"
 
 # count.py PICTURE x0,y0,x1,y1 r,g,b: the pixels of the region (window pixels, origin top-left, x1
 # and y1 excluded) within 12 of the colour in every channel.
@@ -66,9 +67,9 @@ PY
 set -- $(colours)
 MEAT=$1
 STICK=$2
-# The bone's middle (scene 482 + 12, 310 + 6) and the stick's where it lies (scene 200, 270).
+# The bone's middle (scene 482 + 12, 310 + 6) and the stick's where it lies (scene 200, 208).
 BONE_BOX="488,281,500,287"
-STICK_BOX="185,328,215,332"
+STICK_BOX="185,390,215,394"
 count() {
     python3 "$WORK/count.py" "$1" "$2" "$3" "$ROOT/tests"
 }

@@ -19,8 +19,9 @@ cp "$DATA/start.lua" "$WORK/start.lua"
 open_hall_with_progress "00000100100100100000"
 record_sound_to_wave
 export QD_TEST_LOCAL_TIME=13:45:00
-# The TV's screen (its box at (20, 160) to (120, 240) in scene units) in window pixels.
-TV=70,400
+# The TV's screen (its box at (20, 220) to (120, 300) in scene units, tools/demo/make-hall-data) in
+# window pixels.
+TV=70,340
 export QD_TEST_MOVES="40:$TV" QD_TEST_CLICKS_AT="50:$TV"
 export QD_SCREENSHOT2="$WORK/hall.png" QD_SCREENSHOTS_AT="30:$WORK/hall.png"
 export QD_SCREENSHOT="$WORK/playing.png"

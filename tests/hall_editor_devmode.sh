@@ -41,8 +41,8 @@ PY
 # e at frame 3; a move onto the rug (frame 5), the press (6), two moves (7, 8), the release (9),
 # a right press and release (10, 11).
 export QD_TEST_KEYS="3:=e"
-export QD_TEST_MOVES="5:200,400;200,400;215,390;230,380"
-export QD_TEST_BUTTONS="6:L+200,400;;;L-230,380;R+230,380;R-230,380"
+export QD_TEST_MOVES="5:200,340;200,340;215,330;230,320"
+export QD_TEST_BUTTONS="6:L+200,340;;;L-230,320;R+230,320;R-230,320"
 export QD_SCREENSHOT="$WORK/edited.png"
 start_game
 wait_for_files 120 "$QD_SCREENSHOT" || fail "no screenshot of the hall"

@@ -53,7 +53,7 @@ Screen:pushLayer("Hall")
 LUA
 # The first click moves the mouse onto the rug; the hall finds it under the mouse when it draws,
 # so the second click names it.
-export QD_TEST_CLICK="200,400;200,400"
+export QD_TEST_CLICK="200,340;200,340"
 export QD_SCREENSHOT="$WORK/bought.png"
 start_game
 wait_for_files 120 "$QD_SCREENSHOT" || fail "no screenshot of the hall"

@@ -64,7 +64,8 @@ BUBBLE=60,70,100
 FLAME=245,160,55
 ICE=141,196,240
 region() { # seat, x0, y0 from the seat's top, x1, y1 from the seat's top
-    top=$((100 + 150 * $1))
+    # The seats of ISpySettings.xml stand at y 272, 168 and 64 (y up); a seat's top is 110 above.
+    top=$((218 + 104 * $1))
     echo "$2,$(($3 + top)),$4,$(($5 + top))"
 }
 flames=0

@@ -69,13 +69,15 @@ game.newspaper_after_level()
 game.tutorial_after_first_level()
 game.buy(0, 3, 0, shop.icon_picture(0, 0)[24][24][:3])
 print("bought")
-# Eye mode takes the panels away: the furniture's first piece shows its bought look where the
-# estate's left panel stood (its reveal takes two seconds). A press brings the panels back.
+# The furniture's first piece shows its bought look above the shop's panels (its reveal takes two
+# seconds); only then is "Eye" pressed, until the shop takes it: a press while the purchase still
+# plays is not taken. Eye mode takes the panels away and the piece stays; a press brings them back.
 x, y = hall.slot(0)
 piece = (x + 15, 600 - (y + 24))
 look = hall.look_colour(0, 1)
-shown = game.shoot_until(lambda p: game.near(p, piece, look, 6), "the bought furniture in eye mode",
-                         act=lambda: game.click(shop_road.EYE), every=8.0)
+game.shoot_until(lambda p: game.near(p, piece, look, 6), "the bought furniture in view")
+game.press_until(shop_road.EYE, "shop: Eye in state 1", retry=6.0)
+shown = game.shoot_until(lambda p: game.near(p, piece, look, 6), "the bought furniture in eye mode")
 shutil.copy(shown, os.path.join(work, "eye.png"))
 print("eye mode shows the furniture")
 game.wait_taken()

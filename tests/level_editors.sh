@@ -67,10 +67,10 @@ for group in root.iter("group"):
         print("buttons=" + "/".join("%s:%s" % (n.get("value"), n.get("value2")) for n in group.findall("numeral")))
 PY
 }
-EXPECTED="cup=24,40,big cup/mug/beaker
-plate=130,41,plate
+EXPECTED="cup=24,40,big red ring/red hoop/red circle
+plate=130,41,yellow disc
 sections=1
-buttons=Knopf:button/Knoepfe:buttons/kn:"
+buttons=graue Scheibe:grey disc/graue Scheiben:grey discs/kn:"
 [ -s "$SAVED" ] || fail "no level in the developer folder"
 FACTS=$(saved_facts "$SAVED")
 [ "$FACTS" = "$EXPECTED" ] || fail "the first run saved: $(echo "$FACTS" | tr "\n" "|")"

@@ -91,9 +91,9 @@ fi
 if python3 "$ROOT/tests/check_pixels.py" "$WORK/before.png" "700,520,760,600=$SUIT" >/dev/null 2>&1; then
     fail "the butler's suit before the win"
 fi
-# The figures roll: the money rows (right-aligned at x 460, y 290 and 250) change between two
+# The figures roll: the money rows (right-aligned at x 530, y 290 and 250) change between two
 # frames 0.6 s apart.
-python3 "$ROOT/tests/region_changed.py" "$WORK/rolling1.png" "$WORK/rolling2.png" 380,290,470,360 "rolling figures" \
+python3 "$ROOT/tests/region_changed.py" "$WORK/rolling1.png" "$WORK/rolling2.png" 450,290,540,360 "rolling figures" \
     || FAILED=1
 if [ -n "$BUTTON_AT" ]; then
     grep -qF "test: press from" "$LOG" || fail "the sheet's button did not post its press"

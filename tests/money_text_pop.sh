@@ -30,7 +30,7 @@ while [ "$frame" -le $((CLICK + 30)) ]; do
 done
 export QD_TEST_LUA="$chunks"
 # The first seat's money spot (window pixels).
-export QD_TEST_CLICKS_AT="$CLICK:102,470"
+export QD_TEST_CLICKS_AT="$CLICK:102,496"
 # Before the click, the text playing (it appears in the frame after the click, 0.3 into its
 # animation, and plays for 0.7 s) and after it.
 export QD_SCREENSHOTS_AT="$((CLICK - 1)):$WORK/before.png;$((CLICK + 3)):$WORK/pop.png;$((CLICK + 25)):$WORK/after.png"
@@ -48,7 +48,7 @@ grep -qF "ERROR" "$LOG" 2>/dev/null && fail "log.htm has error lines"
 # The text's place: "+" and the amount in white "BigMoney" letters, centred 110 units right of the
 # first seat and 46 above its money spot; the upper half of the letters (window pixels), above the
 # developer overlay's white lines.
-REGION=113,440,175,460
+REGION=113,466,175,486
 python3 "$ROOT/tests/region_changed.py" "$WORK/before.png" "$WORK/pop.png" "$REGION" "the money text" || FAILED=1
 python3 "$ROOT/tests/check_pixels.py" "$WORK/pop.png" "$REGION=255,255,255:white letters" >"$WORK/check.txt" ||
     { cat "$WORK/check.txt"; FAILED=1; }

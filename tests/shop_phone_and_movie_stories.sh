@@ -73,7 +73,8 @@ grep -qF "history: skipped CollectorMovie" "$LOG" && fail "the movie's own end c
 # first scene still shows its hill (tools/demo/make-demo-movie); then the button is pressed.
 story_after_level 4 '
 game.wait_for("demo: movie started")
-SKIP = (720, 550)
+# The fill of the button, left of its caption "Skip".
+SKIP = (680, 550)
 BUTTON = [(70, 120, 60), (110, 170, 90)]
 HILL = ((100, 520), (40, 90, 50))
 def skip_over_movie(picture):

@@ -6,7 +6,7 @@ Window pixels (origin top-left) of the shop's demo data (tools/demo/make-shop-ca
 coordinates there are y up, 600 high):
   the main menu's "Play" (MainMenuPanel in at (300, 160), the button at (100, 190) in it), the estate's
   "Play" (ShopPanelRight in at (640, 0), the button at (80, 75)), "Eye" (MoneyPanel at (0, 540), the
-  button at (165, 30)), "Design" and "Back" (ShopPanelLeft at (0, 0), the buttons at (80, 75) and
+  button at (215, 30)), "Design" and "Back" (ShopPanelLeft at (0, 0), the buttons at (80, 75) and
   (80, 30)), the estate row's first slot (ShopPanel at (160, 0)) and the variant buttons
   (a row centred on x 400 at y 140, 100 apart).
 """
@@ -21,7 +21,7 @@ FRAMES_PER_SECOND = 60
 MENU_PLAY = "400,228"
 SHOP_MENU_PLAY = "400,250"
 ESTATE_PLAY = "720,525"
-EYE = "165,30"
+EYE = "215,30"
 DESIGN = "80,525"
 BACK = "80,570"
 LEVEL_START = "350,310"
@@ -188,7 +188,8 @@ class Game:
         """The level, served by the typed "+" (the feed's keys, started by the caller): clicks on the
         money spots of the three seats, round and round, collect the piles the customers leave and
         close the statistics screen, until the level is over."""
-        seats = ["102,470", "102,320", "102,170"]
+        # The seats' money spots (ISpySettings.xml: seats at y 64, 168 and 272, y up; 40 above them).
+        seats = ["102,496", "102,392", "102,288"]
         turn = 0
         while "ispy: level over" not in self.log:
             self.check_running("the level's end")

@@ -18,10 +18,10 @@ export QD_TEST_CLICK_FEED="$WORK/feed.txt"
 
 # True when the screenshot shows the speech window: the bubble's fill (tools/demo/make-shell-pictures)
 # in the window's middle, right of the avatar, and Mirra's coat in her frame to its left.
-# The step stands at (150, 330) facing right: its window spans x 248 and up, y 321 and up (logical
-# units, y up), so window pixels x 300..400, y 200..270.
+# The step stands at (270, 330) facing right (Tutorial_HO.xml): its window spans x 368 and up, y 321
+# and up (logical units, y up), so window pixels x 420..520, y 200..270.
 window_shown() {
-    python3 "$ROOT/tests/check_pixels.py" "$1" "300,200,400,270=252,246,222~4:bubble" "150,200,260,320=150,40,70~12:coat"
+    python3 "$ROOT/tests/check_pixels.py" "$1" "420,200,520,270=252,246,222~4:bubble" "270,200,380,320=150,40,70~12:coat"
 }
 
 start_game

@@ -27,6 +27,15 @@ function MainMenuHandler(message)
         Screen:pushLayer("ConceptArt")
     elseif message:is("moreGames", "press") then
         Screen:pushLayer("MoreGames")
+    elseif message:is("players", "press") then
+        Screen:pushLayer("PlayersScreen")
+    elseif message:is("options", "press") then
+        Screen:pushLayer("OptionsScreen")
+    elseif message:is("credits", "press") then
+        Screen:pushLayer("Credits")
+    elseif message:is("exit", "press") then
+        MenuLog("exit")
+        CloseApplication()
     elseif message:is("play", "press") then
         EnsurePlayer()
         -- The estate: the hall under the shop, whose main menu leads on to the estate and its

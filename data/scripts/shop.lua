@@ -29,6 +29,10 @@ local shopButtonMessages = {
     SkipHistory = "SkipHistoryButtonPress",
 }
 
+-- The main menu's panels that open a screen over the shop: the players' profiles, the extras and
+-- the other games.
+local shopMenuLayers = { ChangeUser = "PlayersScreen", Extras = "Extras", More = "MoreGames" }
+
 -- The shop tutorial's skip button and its question's answers go to the shop as they came.
 local tutorialButtons = { TutSkipBtn = true, SkipTrainYes = true, SkipTrainNo = true }
 
@@ -72,8 +76,14 @@ function ShopHandler(message)
         ShopSend(command)
     elseif tutorialButtons[publisher] then
         ShopSend(publisher, "press")
-    elseif publisher == "Play" then
+    elseif publisher == "Play" or publisher == "Continue" then
         play()
+    elseif shopMenuLayers[publisher] then
+        ShopLog(publisher .. " opens " .. shopMenuLayers[publisher])
+        Screen:pushLayer(shopMenuLayers[publisher])
+    elseif publisher == "Exit" then
+        ShopLog("exit")
+        CloseApplication()
     elseif publisher == "Garden" or publisher == "Hall" then
         ShopSwitchScene()
     elseif publisher == "Hint" then

@@ -89,8 +89,10 @@ void Bone::readTextures(const Xml::RapidNode* changer, const std::string& what)
         if (!textures.addItem(itemName, made))
             logError("Skeleton", what + ": a second texture item \"" + itemName + "\"; the first one stays");
     }
+    // A bone without pictures is a pivot that carries its children (a neck under a head): a normal
+    // build, noted but no error.
     if (textures.empty())
-        logError("Skeleton", what + " has no texture; it draws nothing");
+        logMessage("Skeleton: " + what + " has no texture; it draws nothing");
     else if (!textures.findItem(firstTexture))
         logError("Skeleton", what + ": its first texture \"" + firstTexture
                                  + "\" is none of its items; it draws nothing until an animation picks one");

@@ -106,6 +106,19 @@ TEST_F(SkeletonInputTest, BonesWithoutPicturesDrawNothingAndAreLogged)
     EXPECT_EQ(device.quads.size(), 1u);
 }
 
+TEST_F(SkeletonInputTest, APivotBoneWithoutPicturesIsNoError)
+{
+    // A neck that only carries its head: the faces of the level's customers are built so.
+    auto skeleton = build("<Figure><Skeleton><Bone name='neck'><Childs>"
+                          "<Bone name='head'><attributes textureFirst='p'/>"
+                          "<TextureChanger><texture name='p' textureId='skel_plain'/></TextureChanger></Bone>"
+                          "</Childs></Bone></Skeleton>"
+                          "<DrawOrder><Bone nameBone='neck' draw='false'/><Bone nameBone='head'/></DrawOrder></Figure>");
+    ASSERT_NE(skeleton->findBone("head"), nullptr);
+    EXPECT_EQ(log.count("bone \"neck\" has no texture"), 1u);
+    EXPECT_EQ(log.count("Color = Red"), 0u) << "a pivot bone is a normal build, not an error";
+}
+
 TEST_F(SkeletonInputTest, NestingAndCountsAreCapped)
 {
     std::string deep;
