@@ -126,7 +126,7 @@ def serve_level(level_id, after_last_order):
                 game.click(wanted.pop(0))
             else:
                 total = re.search(r"Level %s: \d+ objects, (\d+) orders" % level_id, game.log)
-                if total and seen >= int(total.group(1)) and turn % 4 == 3:
+                if total and seen >= int(total.group(1)):
                     after_last_order()
                 else:
                     game.click(seats[turn % len(seats)])

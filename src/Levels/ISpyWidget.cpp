@@ -316,9 +316,10 @@ bool ISpyWidget::MouseDown(const IPoint& point)
             dialogs.MouseDown(point);
         return false;
     case LevelStatistics:
-        // The sheet's buttons, while they show, take their press before the butler sees a click.
-        if (statPanel && statPanel->mouseDown(point))
-            return true;
+        // A press anywhere on the sheet is the butler's, its button included: the button only shows
+        // itself pressed (its message has no listener), so a player who presses "OK" gets on too.
+        if (statPanel)
+            statPanel->mouseDown(point);
         if (statButler)
         {
             statButler->click();
