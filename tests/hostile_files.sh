@@ -72,7 +72,7 @@ case_letter_alpha_nan() {
     AFTER_FRAMES=120
 }
 case_puddle_x_max() {
-    plant Puddles.xml '0,/x="40"/s//x="2147483647"/'
+    plant Puddles.xml '0,/\(<Puddle [^>]*\) x="[^"]*"/s//\1 x="2147483647"/'
     open_garden
     EXPECT=""
 }
