@@ -8,7 +8,9 @@
 -- "_End" is a tree's last phrase. A click on either ends the talk and comes to PersOnClick.
 
 local treeTalk = { ready = {}, over = false, pair = false }
-local places = { Velmer = IPoint(417, 256), Dog = IPoint(420, 160) }
+-- The dog stands in front of the second row of purchases and beside the first (the kennel's box
+-- would hide it and take the click meant for it).
+local places = { Velmer = IPoint(417, 256), Dog = IPoint(350, 205) }
 
 local function freshTalk() treeTalk = { ready = {}, over = false, pair = false } end
 

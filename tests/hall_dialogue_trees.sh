@@ -45,10 +45,10 @@ end
 LUA
 # His rectangle is 100 x 100 from his feet: (426, 300) in the window is on him. The dog takes a
 # click only where the mouse last moved over it: from frame 53 on the mouse keeps moving on its
-# place in the pair talk, (420, 160) in the hall, 25 units above its feet.
+# place in the pair talk, (350, 205) in the hall, 25 units above its feet.
 MOVES="45:430,300;431,300;430,300;430,300;430,300;430,300;430,300;430,300"
 n=0
-while [ "$n" -lt 4000 ]; do MOVES="$MOVES;420,415;421,415"; n=$((n + 1)); done
+while [ "$n" -lt 4000 ]; do MOVES="$MOVES;350,370;351,370"; n=$((n + 1)); done
 export QD_TEST_MOVES="$MOVES"
 export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
 : >"$QD_TEST_CLICK_FEED"
@@ -75,7 +75,7 @@ done
 pair_started_twice || fail "the pair tree was not started a second time"
 for _ in $(seq 1 20); do
     grep -qF "PersOnClick Velmer_Dog" "$LOG" && break
-    echo "420,415" >>"$QD_TEST_CLICK_FEED"
+    echo "350,370" >>"$QD_TEST_CLICK_FEED"
     sleep 1
 done
 stop_game
