@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 int main(int argc, char** argv)
 {
@@ -13,8 +15,16 @@ int main(int argc, char** argv)
     setenv("ALSOFT_DRIVERS", "null", 0);
     if (const char* trace = std::getenv(kEngineObjectsTraceVariable))
         return runEngineObjectsProbe(trace, [](Core::EngineObjectBuilt built) { createProgramObjects(built); });
+    // Each run has a user folder of its own: ctest runs groups of these tests side by side, and two
+    // groups writing the same player's level history into one folder read each other's files.
+    std::string userData = (std::filesystem::temp_directory_path() / "qd-game-tests-XXXXXX").string();
+    if (mkdtemp(userData.data()))
+        setenv("XDG_DATA_HOME", userData.c_str(), 1);
     // The program's objects in its order: the render device and the screen exist only then.
     createProgramObjects();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    std::error_code ignored;
+    std::filesystem::remove_all(userData, ignored);
+    return result;
 }

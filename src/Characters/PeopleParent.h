@@ -401,6 +401,9 @@ public:
     Render::Texture* cloudMiddleTexture = nullptr;
     Render::Texture* cloudBigTexture = nullptr;
     bool windowLightOn = false;
+    // The garden hands a window light on to every character: while this one forwards it, the echo
+    // coming back is only noted (forwarding it again recursed until the stack ran out).
+    bool forwardingWindowLight = false;
     bool chairPose = false;
     bool drumsPose = false;
     std::deque<Action> actions;

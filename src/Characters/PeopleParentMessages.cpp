@@ -75,7 +75,11 @@ bool PeopleParent::acceptForwardedMessage(const Message& message)
         SendToShop(message);
     else if (message.is("LightOnWindow") || message.is("LightOffWindow")) {
         windowLightOn = message.is("LightOnWindow");
-        gardenScriptLink().AcceptMessage(message);
+        if (!forwardingWindowLight) {
+            forwardingWindowLight = true;
+            gardenScriptLink().AcceptMessage(message);
+            forwardingWindowLight = false;
+        }
     } else if (isOneOf(message, gardenRows))
         gardenScriptLink().AcceptMessage(message);
     else if (message.is("EndHistoryMode"))

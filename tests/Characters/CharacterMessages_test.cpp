@@ -54,6 +54,20 @@ Message withInt(const char* publisher, const char* name, int value)
     return message;
 }
 
+// The real garden hands a message it does not act on to every character, the sender included.
+class EchoingGardenLink : public GardenScriptLink
+{
+public:
+    void AcceptMessage(const Message& message) override
+    {
+        ++received;
+        if (received < 50 && echoTo)
+            echoTo->AcceptMessage(message);
+    }
+    GardenObject* echoTo = nullptr;
+    int received = 0;
+};
+
 } // namespace
 
 class CharacterMessages : public SpeechTest
@@ -65,6 +79,20 @@ protected:
     RecordingGardenLink garden;
     HandlerCharacter character;
 };
+
+TEST_F(CharacterMessages, AWindowLightTheGardenHandsBackIsNotForwardedAgain)
+{
+    EchoingGardenLink echoing;
+    echoing.echoTo = &character;
+    setGardenScriptLink(&echoing);
+    for (const char* name : {"LightOnWindow", "LightOffWindow"}) {
+        echoing.received = 0;
+        character.AcceptMessage(Message(name));
+        EXPECT_EQ(echoing.received, 1) << name;
+    }
+    EXPECT_FALSE(character.windowLightOn);
+    setGardenScriptLink(&garden);
+}
 
 TEST_F(CharacterMessages, GardenRowsArePassedOnAndTheWindowLightFollows)
 {
