@@ -1,8 +1,8 @@
 #pragma once
 // What the scene benchmarks share: the offscreen window with its GL device, the demo's pictures
-// (decoded from the data folder and uploaded to the current device the first time a scene object
-// asks for one), one timed frame and the percentile of frame times.
+// (Estate/DataFolderTextures.h, from the tests), one timed frame and the percentile of frame times.
 #include "FrameFloor.h"
+#include "Estate/DataFolderTextures.h"
 #include "Estate/SceneTextures.h"
 #include "Platform/NativeWindow.h"
 #include "Render/GL/RenderDeviceImpl.h"
@@ -53,29 +53,6 @@ public:
 
 private:
     Render::RenderDeviceInterface* saved;
-};
-
-// A picture is asked for by its path, or by an id that `files` maps to one.
-class BenchDataTextures : public SceneTextureSource
-{
-public:
-    explicit BenchDataTextures(std::map<std::string, std::string> files = {}) : files(std::move(files)) {}
-
-    Render::Texture* getTexture(const std::string& id) override
-    {
-        const auto named = files.find(id);
-        const std::string& path = named == files.end() ? id : named->second;
-        auto& slot = pictures[path];
-        if (!slot && std::filesystem::exists(path)) {
-            slot = std::make_unique<Render::Texture>(path, true);
-            slot->Upload(false);
-        }
-        return slot.get();
-    }
-
-private:
-    std::map<std::string, std::string> files;
-    std::map<std::string, std::unique_ptr<Render::Texture>> pictures;
 };
 
 // The value below which the share p of the values lies; 0 for none.

@@ -50,9 +50,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 
 // For the whole process: the device keeps pointers to the pictures it last bound.
-BenchDataTextures& decorationTextures()
+DataFolderTextures& decorationTextures()
 {
-    static BenchDataTextures* made = new BenchDataTextures(
+    static DataFolderTextures* made = new DataFolderTextures(
         {{"Listik", "estate/hall/Listik.png"}, {"lawn", "estate/hall/Ground.png"}});
     return *made;
 }

@@ -46,7 +46,7 @@ void BM_GardenFrame(benchmark::State& state)
     Render::device = onGL ? static_cast<Render::RenderDeviceInterface*>(screen->device.get()) : &recorder;
     std::filesystem::current_path(QD_BENCH_DATA_DIR);
     // The pictures are released on the device that made them, before the device in force goes back.
-    auto textures = std::make_unique<BenchDataTextures>();
+    auto textures = std::make_unique<DataFolderTextures>();
     setSceneTextureSource(textures.get());
     EffectsLibrary::Load("effects/garden.xml", "Common");
     gameInfo.setLocalString("GardenGardenProgress", std::string(14, '2'));

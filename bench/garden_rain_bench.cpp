@@ -74,7 +74,7 @@ void BM_GardenHeavyRainPeakFrame(benchmark::State& state)
     std::filesystem::current_path(QD_BENCH_DATA_DIR);
     // For the whole process: the device keeps pointers to the pictures it last bound.
     static BenchGLScreen* screen = new BenchGLScreen("garden rain bench");
-    static BenchDataTextures* textures = new BenchDataTextures(
+    static DataFolderTextures* textures = new DataFolderTextures(
         {{"Rain", "estate/garden/Rain.png"}, {"RainDrop", "estate/garden/RainDrop.png"}});
     if (!screen->ready) {
         state.SkipWithError("no OpenGL device");

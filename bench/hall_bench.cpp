@@ -69,7 +69,7 @@ struct DemoHall
         hall->Draw();
     }
 
-    BenchDataTextures textures;
+    DataFolderTextures textures;
     std::unique_ptr<Hall> hall;
 };
 

@@ -162,7 +162,7 @@ struct ShopOverHall
         hall->Draw();
     }
 
-    BenchDataTextures textures;
+    DataFolderTextures textures;
     std::unique_ptr<Hall> hall;
     std::unique_ptr<Shop> shop;
     std::unique_ptr<ShopTestAccess> access;

@@ -22,6 +22,7 @@
 #include "Shell/GameState/GameInfo.h"
 #include "Xml/ReadOnlyDocument.h"
 #include "SceneBenchSupport.h"
+#include "Levels/ShowcaseStart.h"
 #include "math/Random.h"
 
 #include <benchmark/benchmark.h>
@@ -86,13 +87,11 @@ ShowcaseScreen* screen()
     return made->ready ? made : nullptr;
 }
 
+// The balance beyond what the showcase needs to start (showcase::prepareField): one interesting
+// object among the orders, the hearts' times and the money base.
 void setBalance()
 {
     VariableSet& p = gameInfo.getISpyParameters();
-    p.setFloat("complexMin", 0.0f);
-    p.setFloat("complexMax", 1.0f);
-    p.setInt("customerAtLevel", 6);
-    p.setInt("groupCustomer", 1);
     p.setInt("interestingCount", 1);
     p.setFloat("Time_1_Heart", 400.0f);
     p.setFloat("Time_2_Heart", 300.0f);
@@ -106,23 +105,9 @@ struct Showcase
 {
     Showcase()
     {
-        Core::ResourceManagerImpl& resources = Core::ResourceManagerImpl::instance();
-        for (const char* list : {"resources/preload.xml", "resources/ispy.xml", "resources/skeleton.xml"})
-            resources.LoadResource(list);
-        Xml::ReadOnlyDocument settings;
-        if (settings.load("ISpySettings.xml"))
-            field.LoadSettings(settings.root());
+        showcase::prepareField(field);
         setBalance();
-        info.id = "showcase";
-        info.file = "levels/showcase.xml";
-        info.count = 3;
-        field.setLevelInfo(&info);
-        math::srand(20261215);
-        field.StartLevel(info);
-        levelState = LevelPlaying;
-        const std::vector<ISpyOrder>& orders = field.getOrders();
-        for (std::size_t i = 0; i < orders.size() && i < 3; ++i)
-            field.getDesk().AddCustomer(orders[i]);
+        showcase::startWithThreeCustomers(field, info);
         for (int frame = 0; frame < 600 && waiting() < field.getDesk().getCustomerCount(); ++frame)
             field.Update(kFrame);
         field.AcceptMessage(Message("TermoHint"));

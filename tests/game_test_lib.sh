@@ -297,3 +297,71 @@ cat >"$DATA/levels/one.xml" <<'XML'
 </level>
 XML
 }
+
+# A player $1 made before the start with levels behind him: purchase progress $2, level number $3 of
+# the iteration list, $4 levels played in all, next level name $5, and the level tutorial's last two
+# tips seen (while a tip is on screen the level's clock stands still). The test adds its own lines
+# and "gameInfo:Save()" after it. The tests that start at a later level share it.
+#   player_at_level NAME PROGRESS LEVEL ABSOLUTE_LEVEL LEVEL_NAME
+player_at_level() {
+    cat >>"$DATA/start.lua" <<LUA
+gameInfo:AddNewPlayer("$1")
+gameInfo:setActivePlayer("$1")
+gameInfo:SetGardenProgress("$2")
+gameInfo:setLocalInt("LevelNumber", $3)
+gameInfo:setLocalInt("AbsoluteLevelNumber", $4)
+gameInfo:setLocalString("LevelName", "$5")
+gameInfo:ShowHint("TrainISpyHint3")
+gameInfo:ShowHint("TrainISpyHint4")
+LUA
+}
+
+# The game starts in the shop (started with "InitShop", its panels set in) over the loaded hall, for
+# the new player $1 with purchase progress $2 and cash $3. The buying tests share it, so they all
+# buy from the same shop.
+#   open_shop_with_cash PLAYER PROGRESS CASH
+open_shop_with_cash() {
+    cat >>"$DATA/start.lua" <<LUA
+GUI:LoadLayers("layers/hall.xml")
+gameInfo:AddNewPlayer("$1")
+gameInfo:setActivePlayer("$1")
+gameInfo:SetGardenProgress("$2")
+gameInfo:setLocalInt("Cash", $3)
+GUI:getLayer("Hall"):getWidget("Hall"):AcceptMessage(Message("LoadHall"))
+Screen:pushLayer("Hall")
+Screen:pushLayer("Shop")
+ShopSend("InitShop")
+ShopSend("SetShopMode")
+LUA
+}
+
+# The probe (check_pixels.py's "x,y=r,g,b:label", origin top-left) of look $2 of the demo hall's
+# purchase $1, $3 right of its slot's left and low in its box (a bought look is revealed from the
+# bottom up), in the colour tools/demo/make-hall-data gave it.
+#   hall_look_probe PURCHASE LOOK DX LABEL
+hall_look_probe() {
+    python3 - "$ROOT/tools/demo/make-hall-data" "$@" <<'PY'
+import importlib.machinery, sys
+hall = importlib.machinery.SourceFileLoader("hall", sys.argv[1]).load_module()
+kind, variant, dx, label = int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
+x, y = hall.slot(kind)
+r, g, b = hall.look_colour(kind, variant)
+print(f"{x + dx},{600 - (y + 15)}={r},{g},{b}:{label}")
+PY
+}
+
+# Stops the game (which saves as it ends), keeps a copy of its saved game as $1 and fails on an exit
+# status other than 0.
+#   stop_game_keeping_save COPY
+stop_game_keeping_save() {
+    stop_game
+    cp "$SAVED" "$1" 2>/dev/null
+    [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+}
+
+# The value of the saved game's variable $1 in the copy $2 (by default $WORK/saved.xml); empty when
+# it is missing.
+#   saved_value NAME [FILE]
+saved_value() {
+    grep -E "name=\"$1\"" "${2:-$WORK/saved.xml}" 2>/dev/null | grep -oE 'value="[^"]*"' | sed -e 's/value="//' -e 's/"$//'
+}

@@ -21,27 +21,10 @@ RUG_BOUGHT="11110020000200000000"
 # The pixel (origin top-left) of the rug's look 2, low in its box (the bought look is revealed from
 # the bottom up), with the colour the tool gave it.
 rug_look() {
-    python3 - "$ROOT/tools/demo/make-hall-data" <<'PY'
-import importlib.machinery, sys
-hall = importlib.machinery.SourceFileLoader("hall", sys.argv[1]).load_module()
-x, y = hall.slot(6)
-r, g, b = hall.look_colour(6, 2)
-print(f"{x + 50},{600 - (y + 15)}={r},{g},{b}:rug_look_2")
-PY
+    hall_look_probe 6 2 50 rug_look_2
 }
 
-cat >>"$DATA/start.lua" <<'LUA'
-GUI:LoadLayers("layers/hall.xml")
-gameInfo:AddNewPlayer("Buyer")
-gameInfo:setActivePlayer("Buyer")
-gameInfo:SetGardenProgress("11110000000200000000")
-gameInfo:setLocalInt("Cash", 1000)
-GUI:getLayer("Hall"):getWidget("Hall"):AcceptMessage(Message("LoadHall"))
-Screen:pushLayer("Hall")
-Screen:pushLayer("Shop")
-ShopSend("InitShop")
-ShopSend("SetShopMode")
-LUA
+open_shop_with_cash Buyer 11110000000200000000 1000
 # The clicks answer what the screen shows (tests/shop_road.py): the slot until the variants are in,
 # then the second variant.
 export QD_TEST_CLICK_FEED="$WORK/clicks.txt"

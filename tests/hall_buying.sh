@@ -18,35 +18,16 @@ record_sound_to_wave
 # Pixels (origin top-left) of the rug's look 2 (low in its box: the bought look is revealed from
 # the bottom up) and of the clock's look 2, with the colours the tool gave them.
 looks() {
-    python3 - "$ROOT/tools/demo/make-hall-data" <<'PY'
-import importlib.machinery, sys
-hall = importlib.machinery.SourceFileLoader("hall", sys.argv[1]).load_module()
-def probe(kind, variant, dx, label):
-    x, y = hall.slot(kind)
-    r, g, b = hall.look_colour(kind, variant)
-    print(f"{x + dx},{600 - (y + 15)}={r},{g},{b}:{label}")
-# The clock's pendulum hangs in the middle of its box.
-probe(6, 2, 50, "rug_look_2")
-probe(11, 2, 15, "clock_look_2")
-PY
+    hall_look_probe 6 2 50 rug_look_2
+    # The clock's pendulum hangs in the middle of its box.
+    hall_look_probe 11 2 15 clock_look_2
 }
 check_looks() {
     # shellcheck disable=SC2046
     python3 "$ROOT/tests/check_pixels.py" "$1" $(looks) || fail "$2: the room does not show the rug and the clock bought"
 }
 
-cat >>"$DATA/start.lua" <<'LUA'
-GUI:LoadLayers("layers/hall.xml")
-gameInfo:AddNewPlayer("Buyer")
-gameInfo:setActivePlayer("Buyer")
-gameInfo:SetGardenProgress("11110000000200000000")
-gameInfo:setLocalInt("Cash", 1000)
-GUI:getLayer("Hall"):getWidget("Hall"):AcceptMessage(Message("LoadHall"))
-Screen:pushLayer("Hall")
-Screen:pushLayer("Shop")
-ShopSend("InitShop")
-ShopSend("SetShopMode")
-LUA
+open_shop_with_cash Buyer 11110000000200000000 1000
 # The clicks answer what the screen shows (tests/shop_road.py): the slot until the variants are in,
 # then the second variant; the screenshot once the rug shows its new look.
 export QD_TEST_CLICK_FEED="$WORK/clicks.txt"

@@ -45,11 +45,24 @@ plant() {
     cmp -s "$WORK/before-plant" "$DATA/$1" && fail "$CASE: nothing planted in $1 by $2"
 }
 
+# Runs data file $1 through awk (the further arguments: its options and program) and puts the result
+# in its place: the cases that splice a long list into a data file share it.
+#   rewrite_data_file FILE AWK_ARGUMENT...
+rewrite_data_file() {
+    data_file=$1
+    shift
+    awk "$@" "$DATA/$data_file" >"$WORK/rewritten.xml" && mv "$WORK/rewritten.xml" "$DATA/$data_file"
+}
+
+# Puts the text of $WORK/extra.xml in data file $1 before the line that matches the awk pattern $2.
+#   insert_extra FILE PATTERN
+insert_extra() {
+    rewrite_data_file "$1" -v extra="$WORK/extra.xml" "/$2/ { while ((getline line < extra) > 0) print line } { print }"
+}
+
 # Puts the text of $WORK/extra.xml at the end of the first level's "objects" element.
 add_level_objects() {
-    awk -v extra="$WORK/extra.xml" '/<\/objects>/ { while ((getline line < extra) > 0) print line } { print }' \
-        "$DATA/levels/bufet2.xml" >"$WORK/level.xml" 2>/dev/null
-    mv "$WORK/level.xml" "$DATA/levels/bufet2.xml"
+    insert_extra levels/bufet2.xml '<\/objects>' 2>/dev/null
 }
 
 # --- the cases: each plants, opens, and sets EXPECT (a log text; empty: the scene's 60 frames) -----
@@ -136,9 +149,7 @@ case_many_wheels() {
 }
 case_many_purchases() {
     awk 'BEGIN { for (i = 0; i < 3000; i++) printf "<Purchase name=\"Extra%d\" buyPause=\"0.5\"></Purchase>\n", i }' >"$WORK/extra.xml"
-    awk -v extra="$WORK/extra.xml" '/<\/Purchases>/ { while ((getline line < extra) > 0) print line } { print }' \
-        "$DATA/Hall_Purchases.xml" >"$WORK/purchases.xml"
-    mv "$WORK/purchases.xml" "$DATA/Hall_Purchases.xml"
+    insert_extra Hall_Purchases.xml '<\/Purchases>'
     open_hall
     EXPECT='Scene purchases: more than 200'
 }
@@ -151,17 +162,15 @@ case_path_map_300() {
 }
 case_letter_faces() {
     awk 'BEGIN { printf "<faces>"; for (i = 0; i < 200000; i++) printf "<face a=\"0\" b=\"1\" c=\"2\"/>"; print "</faces>" }' >"$WORK/faces.xml"
-    awk -v faces="$WORK/faces.xml" '!done && /<faces>/ { getline line < faces; sub(/<faces>.*<\/faces>/, line); done = 1 } { print }' \
-        "$DATA/Letter_Animation.xml" >"$WORK/letter.xml"
-    mv "$WORK/letter.xml" "$DATA/Letter_Animation.xml"
+    rewrite_data_file Letter_Animation.xml -v faces="$WORK/faces.xml" \
+        '!done && /<faces>/ { getline line < faces; sub(/<faces>.*<\/faces>/, line); done = 1 } { print }'
     open_shop_over_hall Hostile
     EXPECT='left out: more than 20000 faces'
 }
 case_help_cut_outs() {
     awk 'BEGIN { for (i = 0; i < 3001; i++) printf "<Rect type=\"Texture\" textureId=\"HelpCutOut\" x=\"%d\" y=\"200\"/>", i % 600 }' >"$WORK/rects.xml"
-    awk -v rects="$WORK/rects.xml" '/<Rect type="Texture" textureId="HelpCutOut" x="300" y="200"\/>/ { getline line < rects; print line; next } { print }' \
-        "$DATA/Help_GUI.xml" >"$WORK/help.xml"
-    mv "$WORK/help.xml" "$DATA/Help_GUI.xml"
+    rewrite_data_file Help_GUI.xml -v rects="$WORK/rects.xml" \
+        '/<Rect type="Texture" textureId="HelpCutOut" x="300" y="200"\/>/ { getline line < rects; print line; next } { print }'
     # The shop's panels in from the start, so that the menu panel's "Hint" button is there at once.
     sed -i -E 's/<(ShopPanel|ShopPanelLeft|ShopPanelRight|MoneyPanel|MenuPanel) time="([0-9.]+)" state="out">/<\1 time="\2" state="in">/' \
         "$DATA/Shop_Settings.xml"

@@ -27,55 +27,12 @@ export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
 : >"$QD_TEST_CLICK_FEED"
 
 start_game
-python3 - "$ROOT" "$LOG" "$QD_TEST_CLICK_FEED" "$DATA" "$PID" "$WORK" >"$WORK/player.txt" 2>&1 <<'PY'
-import os, re, sys, time
-import xml.etree.ElementTree as ET
-
-root, log_path, feed_path, data, pid, work = sys.argv[1:7]
-sys.path.insert(0, os.path.join(root, "tests"))
-import shop_road
-
-game = shop_road.Game(root, log_path, feed_path, work, int(pid), 780)
+drive_game 780 <<'PY'
 shop = shop_road.load_tool(root, "make-shop-catalogue")
 
-# The findable objects' opaque pixels ("x,y=r,g,b:objectId"; "... gap" lines are transparent ones).
-places = {}
-for line in open(os.path.join(data, "levels", "bufet2_probes.txt"), encoding="utf-8"):
-    point, _, label = line.strip().partition("=")
-    label = label.partition(":")[2]
-    if label and " " not in label:
-        places[label] = point
-# A seat's money spot: 100 units right of and 40 above the customer's point (y up, 600 high).
-seats = ["%d,%d" % (int(c.get("x")) + 100, 600 - (int(c.get("y")) + 40))
-         for c in ET.parse(os.path.join(data, "ISpySettings.xml")).getroot().iter("Customer")]
-
-game.menu_to_level()
-
-# Play: every order as it shows, otherwise the seats' money spots in turn (the desk left of the
-# scene, where a click is never a miss); presses there also close the statistics screen.
-ORDER = re.compile(r'Customer at -?\d+,-?\d+ waits for "[^"]*":([^<\r\n]*)')
-orders_seen = 0
-wanted = []
-turn = 0
-while "ispy: level over" not in game.log:
-    game.check_running("the level's end")
-    orders = ORDER.findall(game.log)
-    for ids in orders[orders_seen:]:
-        for object_id in ids.split():
-            if object_id not in places:
-                sys.exit("no place known for the ordered object " + object_id)
-            wanted.append(places[object_id])
-        print("order:", ids.strip())
-    orders_seen = len(orders)
-    if game.taken():
-        if wanted:
-            game.click(wanted.pop(0))
-        else:
-            game.click(seats[turn % len(seats)])
-            turn += 1
-    time.sleep(0.05)
-    game.poll()
-print("orders served:", orders_seen)
+# Play: every order as it shows, clicked where the level's probes put its objects, otherwise the
+# seats' money spots in turn; presses there also close the statistics screen.
+game.play_level_by_mouse(os.path.join(work, "gamedata"))
 
 # Back in the shop: the newspaper of the story, its tutorial, then the furniture's first variant.
 game.newspaper_after_level()
@@ -90,10 +47,7 @@ game.press_until(shop_road.LEVEL_START, "ispy: level begins", 2)
 print("next level begun")
 PY
 PLAYED=$?
-stop_game
-# The game saves as it ends.
-cp "$SAVED" "$WORK/saved.xml" 2>/dev/null
-[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+stop_game_keeping_save "$WORK/saved.xml"
 [ "$PLAYED" -eq 0 ] || fail "the mouse player stopped: $(tail -n 1 "$WORK/player.txt")"
 cat "$WORK/player.txt"
 
@@ -124,9 +78,6 @@ grep -E 'name="LevelNumber"' "$WORK/saved.xml" 2>/dev/null | grep -qE 'value="1"
     fail "the saved game lacks LevelNumber 1"
 # The cash the shop found after the level, less the furniture's first variant (20 in the catalogue,
 # times "priceMul" 5).
-saved_value() {
-    grep -E "name=\"$1\"" "$WORK/saved.xml" 2>/dev/null | grep -oE 'value="[^"]*"' | sed -e 's/value="//' -e 's/"$//'
-}
 CASH=$(saved_value Cash)
 EARNED=$(grep -oE "shop: back from the level, cash [0-9]+" "$LOG" | tail -n 1 | grep -oE "[0-9]+$")
 [ -n "$CASH" ] && [ -n "$EARNED" ] && [ "$CASH" -eq $((EARNED - 100)) ] ||

@@ -90,9 +90,7 @@ game.wait_for("ISpy-level started: kitchen6")
 print("next level started")
 PY
 DROVE=$?
-stop_game
-cp "$SAVED" "$WORK/saved_at_end.xml" 2>/dev/null
-[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+stop_game_keeping_save "$WORK/saved_at_end.xml"
 
 [ "$DROVE" -eq 0 ] || fail "the player stopped: $(tail -n 1 "$WORK/player.txt")"
 HISTORY_FILES=$(grep "^history files:" "$WORK/player.txt")
@@ -150,15 +148,12 @@ else
     fail "no saved game was written by the time the shop returned"
 fi
 # The purchase: the furniture's first variant costs 100 (20 in the catalogue, times "priceMul" 5).
-saved_value() {
-    grep -E "name=\"$1\"" "$WORK/saved_at_end.xml" 2>/dev/null | grep -oE 'value="[^"]*"' | sed -e 's/value="//' -e 's/"$//'
-}
-CASH=$(saved_value Cash)
+CASH=$(saved_value Cash "$WORK/saved_at_end.xml")
 [ -n "$CASH" ] && [ -n "$TOTAL" ] && [ "$CASH" -eq $((TOTAL - 100)) ] ||
     fail "the saved cash ${CASH:-missing} is not the level's ${TOTAL:-unknown} less the furniture's 100"
-case "$(saved_value GardenProgress)" in
+case "$(saved_value GardenProgress "$WORK/saved_at_end.xml")" in
 1*) ;;
-*) fail "the saved purchase progress does not hold the furniture's first variant: $(saved_value GardenProgress)" ;;
+*) fail "the saved purchase progress does not hold the furniture's first variant: $(saved_value GardenProgress "$WORK/saved_at_end.xml")" ;;
 esac
 case "$HISTORY_FILES" in
 *_bufet2.dat*) ;;

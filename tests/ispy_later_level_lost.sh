@@ -17,17 +17,8 @@ ROOT=$2
 . "$ROOT/tests/game_test_lib.sh"
 need_python3
 
-cat >>"$DATA/start.lua" <<'LUA'
-gameInfo:AddNewPlayer("Waiter")
-gameInfo:setActivePlayer("Waiter")
-gameInfo:SetGardenProgress("10000000000000000000")
-gameInfo:setLocalInt("LevelNumber", 2)
-gameInfo:setLocalInt("AbsoluteLevelNumber", 2)
-gameInfo:setLocalString("LevelName", "Buffet")
-gameInfo:ShowHint("TrainISpyHint3")
-gameInfo:ShowHint("TrainISpyHint4")
-gameInfo:Save()
-LUA
+player_at_level Waiter 10000000000000000000 2 2 Buffet
+printf 'gameInfo:Save()\n' >>"$DATA/start.lua"
 export QD_TEST_TIME_FACTOR=20
 export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
 : >"$QD_TEST_CLICK_FEED"

@@ -19,15 +19,8 @@ ROOT=$2
 . "$ROOT/tests/game_test_lib.sh"
 need_python3
 
+player_at_level Quester 11110000000000000000 0 4 Buffet
 cat >>"$DATA/start.lua" <<'LUA'
-gameInfo:AddNewPlayer("Quester")
-gameInfo:setActivePlayer("Quester")
-gameInfo:SetGardenProgress("11110000000000000000")
-gameInfo:setLocalInt("LevelNumber", 0)
-gameInfo:setLocalInt("AbsoluteLevelNumber", 4)
-gameInfo:setLocalString("LevelName", "Buffet")
-gameInfo:ShowHint("TrainISpyHint3")
-gameInfo:ShowHint("TrainISpyHint4")
 -- The tutorial's offer of the quest's hint button would cover the scene.
 gameInfo:ShowHint("TrainQuestHint")
 gameInfo:Save()
@@ -37,46 +30,11 @@ export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
 : >"$QD_TEST_CLICK_FEED"
 
 start_game
-python3 - "$ROOT" "$LOG" "$QD_TEST_CLICK_FEED" "$DATA" "$PID" "$WORK" >"$WORK/player.txt" 2>&1 <<'PY'
-import os, re, sys, time
-import xml.etree.ElementTree as ET
-
-root, log_path, feed_path, data, pid, work = sys.argv[1:7]
-sys.path.insert(0, os.path.join(root, "tests"))
-import shop_road
-
-game = shop_road.Game(root, log_path, feed_path, work, int(pid), 1500)
+drive_game 1500 <<'PY'
 quests = shop_road.load_tool(root, "make-quest-data")
 
 # 1. The fifth level, served by mouse (as tests/ispy_first_level_by_mouse.sh plays the first).
-places = {}
-for line in open(os.path.join(data, "levels", "bufet2_probes.txt"), encoding="utf-8"):
-    point, _, label = line.strip().partition("=")
-    label = label.partition(":")[2]
-    if label and " " not in label:
-        places[label] = point
-seats = ["%d,%d" % (int(c.get("x")) + 100, 600 - (int(c.get("y")) + 40))
-         for c in ET.parse(os.path.join(data, "ISpySettings.xml")).getroot().iter("Customer")]
-game.menu_to_level()
-ORDER = re.compile(r'Customer at -?\d+,-?\d+ waits for "[^"]*":([^<\r\n]*)')
-orders_seen = 0
-wanted = []
-turn = 0
-while "ispy: level over" not in game.log:
-    game.check_running("the level's end")
-    orders = ORDER.findall(game.log)
-    for ids in orders[orders_seen:]:
-        wanted.extend(places[object_id] for object_id in ids.split() if object_id in places)
-    orders_seen = len(orders)
-    if game.taken():
-        if wanted:
-            game.click(wanted.pop(0))
-        else:
-            game.click(seats[turn % len(seats)])
-            turn += 1
-    time.sleep(0.05)
-    game.poll()
-print("orders served:", orders_seen)
+game.play_level_by_mouse(os.path.join(work, "gamedata"), unknown_order="skip", show_orders=False)
 
 # 2. The story's movie, then the quest.
 game.wait_for("shop: back from the level")
@@ -141,9 +99,7 @@ game.wait_for("quest reward Quest1")
 print("rewarded")
 PY
 PLAYED=$?
-stop_game
-cp "$SAVED" "$WORK/saved.xml" 2>/dev/null
-[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+stop_game_keeping_save "$WORK/saved.xml"
 [ "$PLAYED" -eq 0 ] || fail "the mouse player stopped: $(tail -n 1 "$WORK/player.txt")"
 check_log_order "ispy: level over" "shop: back from the level" "StartMult Quest1Start" \
     "history: to quest Quest1Start" "Shop: QuestMode" "Quest1ItemUserGet Wrench" "Quest1 all done" "AfterQuest Quest1" "quest reward Quest1 500"
@@ -151,9 +107,6 @@ for text in "Developer find" "Test key" "Test script" "LUA: Error in call Quest"
     grep -qF "$text" "$LOG" 2>/dev/null && fail "log.htm has \"$text\""
 done
 # The reward in the saved game: the cash the log gave after the reward, and its history entry.
-saved_value() {
-    grep -E "name=\"$1\"" "$WORK/saved.xml" 2>/dev/null | grep -oE 'value="[^"]*"' | sed -e 's/value="//' -e 's/"$//'
-}
 REWARDED=$(grep -oE "quest reward Quest1 500, cash [0-9]+" "$LOG" | tail -n 1 | grep -oE "[0-9]+$")
 CASH=$(saved_value Cash)
 [ -n "$REWARDED" ] && [ "$CASH" = "$REWARDED" ] ||

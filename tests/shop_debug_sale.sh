@@ -12,19 +12,8 @@ ROOT=$2
 need_python3
 cp "$DATA/start.lua" "$WORK/start.lua"
 
-cat >>"$DATA/start.lua" <<'LUA'
-gameInfo:setBool("DevMode", true)
-GUI:LoadLayers("layers/hall.xml")
-gameInfo:AddNewPlayer("Seller")
-gameInfo:setActivePlayer("Seller")
-gameInfo:SetGardenProgress("11110000000000000000")
-gameInfo:setLocalInt("Cash", 1000)
-GUI:getLayer("Hall"):getWidget("Hall"):AcceptMessage(Message("LoadHall"))
-Screen:pushLayer("Hall")
-Screen:pushLayer("Shop")
-ShopSend("InitShop")
-ShopSend("SetShopMode")
-LUA
+printf 'gameInfo:setBool("DevMode", true)\n' >>"$DATA/start.lua"
+open_shop_with_cash Seller 11110000000000000000 1000
 # The clicks answer what the screen shows (tests/shop_road.py); only "keys" starts the typed "-".
 export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
 export QD_TEST_KEYS="1000000:=-"

@@ -184,6 +184,53 @@ class Game:
         self.wait_for("ispy: level started")
         self.press_until(LEVEL_START, "ispy: level begins")
 
+    def play_level_by_mouse(self, data, unknown_order="fail", show_orders=True):
+        """The level "bufet2" (the data folder data), served by mouse, as a player would, until it
+        is over: each ordered object is clicked where the level's probes put it (an opaque pixel of
+        every findable object, "x,y=r,g,b:objectId"; "... gap" lines are transparent ones), otherwise
+        the seats' money spots in turn (the desk left of the scene, where a click is never a miss),
+        which also close the statistics screen. An ordered object with no probe stops the run
+        (unknown_order "fail") or is left out ("skip"). Returns the number of orders shown. The tests
+        that play a level by mouse share this, so they serve it the same way."""
+        import re
+        import xml.etree.ElementTree as ET
+        places = {}
+        for line in open(os.path.join(data, "levels", "bufet2_probes.txt"), encoding="utf-8"):
+            point, _, label = line.strip().partition("=")
+            label = label.partition(":")[2]
+            if label and " " not in label:
+                places[label] = point
+        # A seat's money spot: 100 units right of and 40 above the customer's point (y up, 600 high).
+        seats = ["%d,%d" % (int(c.get("x")) + 100, 600 - (int(c.get("y")) + 40))
+                 for c in ET.parse(os.path.join(data, "ISpySettings.xml")).getroot().iter("Customer")]
+        self.menu_to_level()
+        order = re.compile(r'Customer at -?\d+,-?\d+ waits for "[^"]*":([^<\r\n]*)')
+        orders_seen = 0
+        wanted = []
+        turn = 0
+        while "ispy: level over" not in self.log:
+            self.check_running("the level's end")
+            orders = order.findall(self.log)
+            for ids in orders[orders_seen:]:
+                for object_id in ids.split():
+                    if object_id in places:
+                        wanted.append(places[object_id])
+                    elif unknown_order == "fail":
+                        sys.exit("no place known for the ordered object " + object_id)
+                if show_orders:
+                    print("order:", ids.strip())
+            orders_seen = len(orders)
+            if self.taken():
+                if wanted:
+                    self.click(wanted.pop(0))
+                else:
+                    self.click(seats[turn % len(seats)])
+                    turn += 1
+            time.sleep(0.05)
+            self.poll()
+        print("orders served:", orders_seen)
+        return orders_seen
+
     def play_level_by_keys(self):
         """The level, served by the typed "+" (the feed's keys, started by the caller): clicks on the
         money spots of the three seats, round and round, collect the piles the customers leave and

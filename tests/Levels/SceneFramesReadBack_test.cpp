@@ -11,6 +11,7 @@
 // entry runs them, they are disabled in the grouped runs).
 #include "Core/Resources/ResourceManagerImpl.h"
 #include "Effects/EffectsLibrary.h"
+#include "Estate/DataFolderTextures.h"
 #include "Estate/SceneTextures.h"
 #include "Garden/Garden.h"
 #include "Hall/Hall.h"
@@ -18,6 +19,7 @@
 #include "Levels/ISpyField.h"
 #include "Levels/ISpyLevelInfo.h"
 #include "Levels/LevelGlobals.h"
+#include "Levels/ShowcaseStart.h"
 #include "Render/GL/RenderDeviceImpl.h"
 #include "Render/Texture.h"
 #include "Shell/GameState/GameInfo.h"
@@ -69,23 +71,6 @@ ReadBackScreen& readBackScreen()
 // Pictures by their paths in the data folder, uploaded when first asked for. One set for the
 // process, as the device: the scenes share objects (the quests' items) that keep the pictures they
 // were given.
-class DataFolderTextures : public SceneTextureSource
-{
-public:
-    Render::Texture* getTexture(const std::string& id) override
-    {
-        auto& slot = pictures[id];
-        if (!slot && std::filesystem::exists(id)) {
-            slot = std::make_unique<Render::Texture>(id, true);
-            slot->Upload(false);
-        }
-        return slot.get();
-    }
-
-private:
-    std::map<std::string, std::unique_ptr<Render::Texture>> pictures;
-};
-
 DataFolderTextures& dataFolderTextures()
 {
     static auto* made = new DataFolderTextures();
@@ -158,6 +143,18 @@ protected:
         EXPECT_LE(joined.drawCalls, separate.drawCalls);
     }
 
+    // The scene run `frames` frames of 1/60 s, each drawn as the game draws it, then its next frame
+    // compared joined and not: the hall and the garden are read back the same way.
+    template <typename Scene>
+    void expectSameSceneJoinedAfter(Scene& scene, int frames)
+    {
+        for (int frame = 0; frame < frames; ++frame) {
+            scene.Update(kReadBackStep);
+            scene.Draw();
+        }
+        expectSamePixelsJoined([&] { scene.Draw(); });
+    }
+
     static bool withinRounding(std::uint32_t a, std::uint32_t b)
     {
         for (int shift = 0; shift < 32; shift += 8) {
@@ -181,11 +178,7 @@ TEST_F(SceneFramesReadBack, DISABLED_TheHallLooksTheSameWithItsDrawsJoined)
     gameInfo.SetShowHistory("FirstQuest");
     {
         Hall hall("Hall");
-        for (int frame = 0; frame < 30; ++frame) {
-            hall.Update(kReadBackStep);
-            hall.Draw();
-        }
-        expectSamePixelsJoined([&] { hall.Draw(); });
+        expectSameSceneJoinedAfter(hall, 30);
     }
     setSceneTextureSource(nullptr);
 }
@@ -200,41 +193,18 @@ TEST_F(SceneFramesReadBack, DISABLED_TheGardenWithFireworksLooksTheSameWithItsDr
         Garden garden("Garden");
         garden.AcceptMessage(Message("FirstTimeLoad"));
         garden.AcceptMessage(Message("StartSalute"));
-        for (int frame = 0; frame < 90; ++frame) {
-            garden.Update(kReadBackStep);
-            garden.Draw();
-        }
-        expectSamePixelsJoined([&] { garden.Draw(); });
+        expectSameSceneJoinedAfter(garden, 90);
     }
     setSceneTextureSource(nullptr);
 }
 
 TEST_F(SceneFramesReadBack, DISABLED_TheShowcaseLevelLooksTheSameWithItsDrawsJoined)
 {
-    Core::ResourceManagerImpl& resources = Core::ResourceManagerImpl::instance();
-    for (const char* list : {"resources/preload.xml", "resources/ispy.xml", "resources/skeleton.xml"})
-        resources.LoadResource(list);
     ISpyField field;
-    Xml::ReadOnlyDocument settings;
-    if (settings.load("ISpySettings.xml"))
-        field.LoadSettings(settings.root());
-    VariableSet& balance = gameInfo.getISpyParameters();
-    balance.setFloat("complexMin", 0.0f);
-    balance.setFloat("complexMax", 1.0f);
-    balance.setInt("customerAtLevel", 6);
-    balance.setInt("groupCustomer", 1);
+    showcase::prepareField(field);
     ISpyLevelInfo info;
-    info.id = "showcase";
-    info.file = "levels/showcase.xml";
-    info.count = 3;
-    field.setLevelInfo(&info);
-    math::srand(20261215);
-    field.StartLevel(info);
-    levelState = LevelPlaying;
     // Three customers at the desk, with their speech bubbles and cords.
-    const std::vector<ISpyOrder>& orders = field.getOrders();
-    for (std::size_t i = 0; i < orders.size() && i < 3; ++i)
-        field.getDesk().AddCustomer(orders[i]);
+    showcase::startWithThreeCustomers(field, info);
     for (int frame = 0; frame < 300; ++frame)
         field.Update(kReadBackStep);
     expectSamePixelsJoined([&] {
