@@ -54,6 +54,9 @@ gameInfo:setActivePlayer("Water")
 gameInfo:setLocalString("GardenGardenProgress", "20011000000000")
 OpenGarden()
 SelectGarden()
+-- The butler's day would walk him anywhere in the garden, over the water clicked below too: here
+-- he only waits where he stands.
+function Velmer_Garden_Logic() WaitAndSay("Velmer", 5, "") end
 function ThrowSwanFood()
     local m = Message("AddSwanFood", "")
     local v = m:getVariables()
