@@ -15,6 +15,10 @@ export LIBGL_ALWAYS_SOFTWARE=1
 # game on a fast machine and on a loaded two-core one. A test that measures wall time itself (how
 # fast the game stops, how long it takes to start) sets it to 0.
 export QD_TEST_FIXED_STEP="${QD_TEST_FIXED_STEP:-1}"
+# A test reads the screen only through its screenshots: only every eighth frame, and each frame
+# that saves a screenshot, is rasterised (the others run all their drawing code, and the device
+# drops what they would draw). Rasterising in software was most of a sanitized run's cost.
+export QD_TEST_DRAW_EVERY="${QD_TEST_DRAW_EVERY:-8}"
 # Leave ASan's fast unwinding on: with slow unwinding on malloc, llvmpipe's shader compiler
 # deadlocks inside libgcc's unwinder (registering the JIT's frames allocates under the lock the
 # unwinder takes).

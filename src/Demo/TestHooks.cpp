@@ -104,6 +104,8 @@ TestHooks::TestHooks()
         setTimeFactor(text);
     if (const char* text = std::getenv("QD_TEST_FIXED_STEP"))
         readFixedStep(text);
+    if (const char* text = std::getenv("QD_TEST_DRAW_EVERY"))
+        readDrawEvery(text);
     if (const char* list = std::getenv("QD_TEST_CLICK"))
         if (!readPoints(list, clicks))
             logError("QD_TEST_CLICK", std::string("expected x,y[;x,y...], got: ") + list);
@@ -177,6 +179,20 @@ void TestHooks::readFixedStep(const std::string& text)
     }
     fixedStep = 1.0f / 60.0f;
     logMessage("Test clock: every frame is 1/60 s of game time");
+}
+
+void TestHooks::readDrawEvery(const std::string& text)
+{
+    int every = 0;
+    char extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c", &every, &extra) != 1 || every < 1 || every > 600)
+    {
+        logError("QD_TEST_DRAW_EVERY", "expected a number of frames from 1 to 600, got: " + text);
+        return;
+    }
+    drawEvery = every;
+    if (drawEvery > 1)
+        logMessage("Test drawing: every " + text + "th frame and each screenshot's frame reach the screen");
 }
 
 void TestHooks::fixLocalTime(const std::string& text)
@@ -481,6 +497,29 @@ void TestHooks::writeFrameNumber()
     std::fflush(frameFile);
 }
 
+bool TestHooks::screenshotDue() const
+{
+    const int lastClickFrame = clickFrame * static_cast<int>(clicks.size());
+    return !screenshotPath.empty() && !screenshotTaken && frame >= std::max(screenshotFrame, lastClickFrame + 7);
+}
+
+bool TestHooks::secondScreenshotDue() const
+{
+    return !secondScreenshotPath.empty() && !secondScreenshotTaken && frame >= secondScreenshotFrame;
+}
+
+bool TestHooks::drawsThisFrame() const
+{
+    // Frame 0 is the start-up (splashes and the loading screen), which no screenshot sees.
+    if (drawEvery <= 1 || frame == 1 || (frame > 0 && frame % drawEvery == 0) || !fedScreenshots.empty() || screenshotDue()
+        || secondScreenshotDue())
+        return true;
+    for (const auto& shot : timedScreenshots)
+        if (shot.first == frame)
+            return true;
+    return false;
+}
+
 void TestHooks::OnFrameDrawn()
 {
     if (frame == 1 && !firstFrameLogged)
@@ -498,14 +537,13 @@ void TestHooks::OnFrameDrawn()
     for (; !fedScreenshots.empty(); fedScreenshots.pop_front())
         saveScreenshot(fedScreenshots.front());
     writeFrameNumber();
-    const int lastClickFrame = clickFrame * static_cast<int>(clicks.size());
     // Once each: a window repaint may draw the same frame again.
-    if (!screenshotPath.empty() && !screenshotTaken && frame >= std::max(screenshotFrame, lastClickFrame + 7))
+    if (screenshotDue())
     {
         screenshotTaken = true;
         saveScreenshot(screenshotPath);
     }
-    if (!secondScreenshotPath.empty() && !secondScreenshotTaken && frame >= secondScreenshotFrame)
+    if (secondScreenshotDue())
     {
         secondScreenshotTaken = true;
         saveScreenshot(secondScreenshotPath);

@@ -43,6 +43,12 @@
 //   QD_TEST_FIXED_STEP=1        every frame is 1/60 s of game time (times the factor above),
 //                               however long it took: a run sees the same game on a fast machine
 //                               and on a loaded one. The limiter then never sleeps.
+//   QD_TEST_DRAW_EVERY=N        only every Nth frame of the main loop (1 to 600), its first one and
+//                               each frame that saves a screenshot reach the screen; the others,
+//                               and the splashes' and loading screen's frames before the loop, run
+//                               all their drawing code but the device drops what they would
+//                               rasterise (a test reads the screen only through screenshots, and
+//                               rasterising in software is most of a test run's cost)
 // The first frame of the main loop is logged in every run with the process's age and the top layer.
 // Counting frames rather than time keeps the runs alike on slow (sanitizer) builds.
 #include "math/IPoint.h"
@@ -69,6 +75,8 @@ public:
 
     // Once per frame, before drawing.
     void OnFrameUpdate();
+    // Whether this frame's drawing reaches the screen (see QD_TEST_DRAW_EVERY); after OnFrameUpdate.
+    bool drawsThisFrame() const;
     // Once per frame, after the screen has been drawn.
     void OnFrameDrawn();
 
@@ -96,9 +104,13 @@ private:
     static void fixLocalTime(const std::string& text);
     static void setTimeFactor(const std::string& text);
     void readFixedStep(const std::string& text);
+    void readDrawEvery(const std::string& text);
+    bool screenshotDue() const;
+    bool secondScreenshotDue() const;
 
     int frame = 0;
     float fixedStep = 0.0f;
+    int drawEvery = 1;
     std::vector<IPoint> clicks;
     std::vector<std::pair<int, std::string>> chunks;
     int keysFrame = 0;

@@ -119,6 +119,7 @@ bool MyApplication::HasSplashWidget()
 
 void MyApplication::RunSplashes()
 {
+    applyTestDrawing();
     Core::GUIManager::LoadLayers("Splashes.xml");
     if (HasSplashWidget()) {
         Core::screen->pushLayer("Splashes");
@@ -272,6 +273,13 @@ void MyApplication::Update(float dt)
     gameInfo.AddTime(dt);
     AnswerSecondStarts();
     testHooks.OnFrameUpdate();
+    applyTestDrawing();
+}
+
+void MyApplication::applyTestDrawing()
+{
+    if (Render::device)
+        Render::device->SetScreenDrawsDropped(!testHooks.drawsThisFrame());
 }
 
 void MyApplication::PostDraw()

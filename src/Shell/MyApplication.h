@@ -58,6 +58,8 @@ public:
     };
 
     void Update(float dt) override;
+    // Under QD_TEST_DRAW_EVERY, whether the coming frame's draws reach the screen.
+    void applyTestDrawing();
     void RegisterLuaApi() override;
     void RegisterWidgetTypes() override { RegisterTypes(); }
     void OnWindowModeChange(bool toFullScreen) override { OnWindowModeChanged(toFullScreen); }

@@ -350,6 +350,10 @@ public:
     virtual void ClearDepth() {}
     virtual void EndFrame() = 0;
     virtual void Present() {}
+    // For test runs that read only some frames: while set, the frame's clears and draws that reach
+    // the screen and its buffer swap are dropped (draws into targets still happen). The game runs
+    // the whole frame, its drawing code included; the rasteriser does no work that nobody reads.
+    virtual void SetScreenDrawsDropped(bool dropped) { (void)dropped; }
     // The only way to change the back-buffer size or switch between windowed and full screen.
     virtual void ResetDevice(bool windowed, int width, int height) = 0;
     virtual void SetDefaultStates() = 0;

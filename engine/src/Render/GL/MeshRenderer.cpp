@@ -620,7 +620,7 @@ void MeshRenderer::drawPrimitives(int primitive, SceneGraph::MeshVertexBuffer* v
 }
 
 void MeshRenderer::draw(int primitive, SceneGraph::MeshVertexBuffer* vertices, SceneGraph::MeshIndexBuffer* indices,
-                        const MeshDrawState& state)
+                        const MeshDrawState& state, bool dropDraw)
 {
     if (!vertices || !ensurePrograms())
         return;
@@ -633,7 +633,8 @@ void MeshRenderer::draw(int primitive, SceneGraph::MeshVertexBuffer* vertices, S
     glUseProgram(program.name);
     usedProgram = program.name;
     setUniforms(program, state, format);
-    drawPrimitives(primitive, vertices, indices);
+    if (!dropDraw)
+        drawPrimitives(primitive, vertices, indices);
 }
 
 } // namespace Render

@@ -95,8 +95,9 @@ public:
 
     // Main thread, context current. Programs are made at the first draw (nothing is drawn when the
     // driver refused them, logged once). Without indices the vertices are drawn in their order.
+    // With dropDraw everything is bound and set but the draw call itself is left out.
     void draw(int primitive, SceneGraph::MeshVertexBuffer* vertices, SceneGraph::MeshIndexBuffer* indices,
-              const MeshDrawState& state);
+              const MeshDrawState& state, bool dropDraw = false);
     // Binds the mesh's vertex array and buffers (indices may be null) with the inputs of the
     // device's programs or of a content program; false when the mesh cannot be drawn.
     // drawPrimitives then draws it with whatever program is in use.

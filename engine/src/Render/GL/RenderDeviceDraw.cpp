@@ -325,6 +325,8 @@ void RenderDeviceImpl::flushBatch(bool worldInShader)
 void RenderDeviceImpl::drawQuadCorners(int quads, int firstVertex)
 {
     // 16-bit indices reach BATCH_QUADS quads: a longer run is drawn in parts.
+    if (dropsDraw())
+        return;
     for (int done = 0; done < quads; done += BATCH_QUADS)
     {
         const int taken = std::min(BATCH_QUADS, quads - done);
@@ -397,6 +399,8 @@ void RenderDeviceImpl::drawUnbatched(unsigned primitive, const void* vertices, i
                          primitive);
     prepareDraw(false);
     glBindVertexArray(formatArrays[format]);
+    if (dropsDraw())
+        return;
     glDrawArrays(primitiveOf(int(primitive)), first, count);
     ++drawCalls;
 }
@@ -719,6 +723,8 @@ void RenderDeviceImpl::DrawVertexBuffer(VertexBuffer* buffer, unsigned count)
         drawQuadCorners(n / 4, 0);
         return;
     }
+    if (dropsDraw())
+        return;
     glDrawArrays(GL_TRIANGLES, 0, n / 3 * 3);
     ++drawCalls;
 }
@@ -744,6 +750,8 @@ void RenderDeviceImpl::DrawVertexBufferIndexed(VertexBufferIndexed* buffer)
     glBindBuffer(GL_ARRAY_BUFFER, vertices->name);
     describeFormat(FORMAT_1UV, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->name);
+    if (dropsDraw())
+        return;
     glDrawRangeElements(GL_TRIANGLES, 0, GLuint(vertexCount - 1), n, GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls;
 }

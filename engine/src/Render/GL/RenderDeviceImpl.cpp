@@ -293,7 +293,7 @@ void RenderDeviceImpl::EnableDepth(bool on)
 
 void RenderDeviceImpl::settleDepthClear()
 {
-    if (!depthClearPending || renderingToTarget || !context)
+    if (!depthClearPending || renderingToTarget || !context || dropsDraw())
         return;
     depthClearPending = false;
     const IRect& v = pendingDepthViewport;
@@ -327,7 +327,7 @@ void RenderDeviceImpl::EndFrame()
 void RenderDeviceImpl::Present()
 {
     FlushBatch();
-    if (!context)
+    if (!context || screenDrawsDropped)
         return;
     context->swapBuffers();
     limitFramesInFlight();
@@ -380,7 +380,7 @@ void RenderDeviceImpl::ResetDevice(bool windowedMode, int width, int height)
 void RenderDeviceImpl::Clear(unsigned flags, uint32_t argb, float depth, int stencil)
 {
     FlushBatch();
-    if (!context || viewport.width <= 0 || viewport.height <= 0)
+    if (!context || viewport.width <= 0 || viewport.height <= 0 || dropsDraw())
         return;
     // The frame's own depth clear comes first where this one may cover part of it.
     if (flags & (CLEAR_DEPTH | CLEAR_STENCIL))

@@ -207,6 +207,7 @@ public:
     void ClearDepth() override;
     void EndFrame() override;
     void Present() override;
+    void SetScreenDrawsDropped(bool dropped) override { screenDrawsDropped = dropped; }
     void ResetDevice(bool windowed, int width, int height) override;
     void SetDefaultStates() override;
 
@@ -533,6 +534,9 @@ private:
     // Render targets: every one made (for re-creation), the one drawn into, the bound one.
     std::vector<Target*> targets;
     Target* currentTarget = nullptr;
+    bool screenDrawsDropped = false;
+    // A draw or clear now would reach only a screen that nobody reads this frame.
+    bool dropsDraw() const { return screenDrawsDropped && !renderingToTarget; }
     Target* boundTarget = nullptr;
     Target* pickingTarget = nullptr;
     bool picking = false;

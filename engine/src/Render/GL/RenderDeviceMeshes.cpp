@@ -63,7 +63,7 @@ void RenderDeviceImpl::drawMesh(int primitive, SceneGraph::MeshVertexBuffer* ver
     state.alphaReference = alphaTestReference;
     state.vertexBlending = draw.vertexBlending;
     state.palette = &worldMatrices;
-    meshRenderer->draw(primitive, vertices, indices, state);
+    meshRenderer->draw(primitive, vertices, indices, state, dropsDraw());
     // The device's own programs and vertex arrays are bound again by its next draw.
     usedProgram = meshRenderer->lastProgram();
     ++drawCalls;
@@ -76,6 +76,8 @@ void RenderDeviceImpl::drawMeshWithContentProgram(int primitive, SceneGraph::Mes
         return;
     // The mesh has no vertex colour: the current colour stands in for it.
     glVertexAttrib4fv(1, unpackColour(currentColour).data());
+    if (dropsDraw())
+        return;
     meshRenderer->drawPrimitives(primitive, vertices, indices);
     ++drawCalls;
 }
