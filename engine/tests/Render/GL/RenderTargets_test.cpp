@@ -221,3 +221,45 @@ TEST(TargetGeometry, PaddedTargetMapsTextureCoordinatesOntoItsUsedPart)
     EXPECT_FLOAT_EQ(uv.y, 0.78125f);
     EXPECT_TRUE(target.needRedraw());
 }
+
+// A test run that reads only some frames drops the others' screen drawing: the screen keeps the
+// last frame drawn (no clear, no draw, no swap), while what the game draws into a target, which a
+// later frame may show, is still drawn.
+TEST_F(GLTargets, DroppedScreenDrawsLeaveTheScreenAndStillFillTargets)
+{
+    fill(10, 10, 20, 20, RED);
+    gl->EndFrame();
+    gl->Present();
+
+    Target* target = gl->CreateTarget(16, 16, true, false, false);
+    ASSERT_NE(target, nullptr);
+    gl->SetScreenDrawsDropped(true);
+    gl->BeginFrame();   // its clear is dropped too
+    gl->SetFullViewport();
+    fill(10, 10, 20, 20, GREEN);
+    fill(50, 50, 10, 10, GREEN);
+    gl->BeginRenderToTarget(target, Color(0, 0, 255, 255));
+    fill(0, 0, 8, 8, GREEN);
+    gl->EndRenderToTarget();
+    gl->EndFrame();
+    gl->Present();
+    EXPECT_EQ(screen(15, 15), RED);
+    EXPECT_EQ(screen(55, 55), BLACK);
+    const std::vector<uint32_t> pixels = gl->ReadTargetPixels(target, 0, 0, 16, 16);
+    ASSERT_EQ(pixels.size(), 256u);
+    EXPECT_EQ(pixels[0], GREEN);
+    EXPECT_EQ(pixels[15 * 16 + 15], BLUE);
+
+    // The next frame that is read is drawn whole, the target shown in it.
+    gl->SetScreenDrawsDropped(false);
+    gl->BeginFrame();
+    gl->SetFullViewport();
+    gl->BindTarget(target, 0, 0);
+    target->filter = 0;
+    gl->DrawQuad(Vector3(100, 100, 0), Vector3(116, 100, 0), Vector3(100, 116, 0), Vector3(116, 116, 0), WHITE,
+                 WHITE, WHITE, WHITE, 0.0f, 1.0f, 0.0f, 1.0f);
+    EXPECT_EQ(screen(15, 15), BLACK);
+    EXPECT_EQ(screen(101, 101), GREEN);
+    EXPECT_EQ(screen(114, 114), BLUE);
+    gl->DestroyTarget(target);
+}
