@@ -1,5 +1,8 @@
 #include "Demo/TestHooks.h"
 
+#include "Auvo/LoopbackRecorder.h"
+#include "Auvo/Manager.h"
+#include "Core/App/Application.h"
 #include "Core/Screens/ScreenImpl.h"
 #include "Core/Util/Log.h"
 #include "Demo/Screenshot.h"
@@ -145,6 +148,30 @@ TestHooks::TestHooks()
         screenshotPath = path;
     if (const char* path = std::getenv("QD_SCREENSHOT2"))
         secondScreenshotPath = path;
+    if (const char* path = std::getenv("QD_TEST_SOUND_WAVE"))
+        startSoundRecording(path);
+}
+
+// Made with the application, before anything opens the audio device or starts the sound thread.
+void TestHooks::startSoundRecording(const std::string& path)
+{
+    soundRecorder = std::make_unique<Auvo::LoopbackRecorder>(Auvo::Manager::Instance(), path);
+    if (!soundRecorder->IsRecording())
+        soundRecorder.reset();
+    lastSoundStep = std::chrono::steady_clock::now();
+}
+
+// The sound manager and the recorded sound move on by this frame's time.
+void TestHooks::advanceSound()
+{
+    if (!soundRecorder)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    double seconds = Core::application ? Core::application->getFixedFrameStep() : 0.0;
+    if (seconds <= 0.0)
+        seconds = std::chrono::duration<double>(now - lastSoundStep).count();
+    lastSoundStep = now;
+    soundRecorder->Advance(seconds);
 }
 
 TestHooks::~TestHooks()
@@ -407,6 +434,7 @@ void TestHooks::readTimedScreenshots(const std::string& list)
 void TestHooks::OnFrameUpdate()
 {
     ++frame;
+    advanceSound();
     sendKeys();
     sendMoves();
     sendButtons();

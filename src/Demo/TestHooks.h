@@ -43,16 +43,30 @@
 //   QD_TEST_FIXED_STEP=1        every frame is 1/60 s of game time (times the factor above),
 //                               however long it took: a run sees the same game on a fast machine
 //                               and on a loaded one. The limiter then never sleeps.
+//   QD_TEST_SOUND_WAVE=path     the game's sound as a WAV file (44100 Hz, 16-bit stereo) that
+//                               follows the frames, not the wall clock: OpenAL Soft's loopback
+//                               device takes the place of the sound card, and every frame (splash
+//                               frames too) updates the sound manager by the frame's time (the
+//                               step of QD_TEST_FIXED_STEP, else the wall time since the last
+//                               frame) and appends that much sound. The manager's own update thread
+//                               does not run. The file is whole after every frame, so a test reads
+//                               it while the game runs or after it was stopped.
 // The first frame of the main loop is logged in every run with the process's age and the top layer.
 // Counting frames rather than time keeps the runs alike on slow (sanitizer) builds.
 #include "math/IPoint.h"
 
 #include <cstdio>
+#include <chrono>
 #include <deque>
 #include <ios>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace Auvo {
+class LoopbackRecorder;
+}
 
 namespace Demo {
 
@@ -71,6 +85,8 @@ public:
     void OnFrameUpdate();
     // Once per frame, after the screen has been drawn.
     void OnFrameDrawn();
+    // Once per frame of a loop of its own (the splashes'), which has no other hooks.
+    void OnSplashFrame() { advanceSound(); }
 
     static constexpr int clickFrame = 3;      // the first click; each further one 3 frames later
     static constexpr int screenshotFrame = 10;
@@ -96,6 +112,8 @@ private:
     static void fixLocalTime(const std::string& text);
     static void setTimeFactor(const std::string& text);
     void readFixedStep(const std::string& text);
+    void startSoundRecording(const std::string& path);
+    void advanceSound();
 
     int frame = 0;
     float fixedStep = 0.0f;
@@ -128,6 +146,8 @@ private:
     std::deque<IPoint> fedClicks;
     std::deque<std::string> fedScreenshots;
     std::FILE* frameFile = nullptr; // "<feed>.frame", kept open: it is rewritten every frame
+    std::unique_ptr<Auvo::LoopbackRecorder> soundRecorder; // QD_TEST_SOUND_WAVE
+    std::chrono::steady_clock::time_point lastSoundStep;    // the wall time of the last one
 };
 
 } // namespace Demo

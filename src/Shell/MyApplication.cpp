@@ -179,6 +179,7 @@ void MyApplication::pumpSplashFrame(bool& firstPass)
         Core::controllerManager.flushPending();
     const float dt = takeFrameTime(kLongestSplashFrame);
     Core::screen->Update(dt);
+    testHooks.OnSplashFrame();
     drawSplashFrame();
     if (Core::controllerManager.hasPendingControllers())
         Core::controllerManager.flushPending();
