@@ -2,7 +2,6 @@
 
 #include "Auvo/LoopbackRecorder.h"
 #include "Auvo/Manager.h"
-#include "Core/App/Application.h"
 #include "Core/Screens/ScreenImpl.h"
 #include "Core/Util/Log.h"
 #include "Demo/Screenshot.h"
@@ -152,26 +151,20 @@ TestHooks::TestHooks()
         startSoundRecording(path);
 }
 
-// Made with the application, before anything opens the audio device or starts the sound thread.
+// Made with the application, before anything opens the audio device or starts the sound thread:
+// the recorder decides which device the manager opens. A file it cannot write leaves the sound card
+// (the recorder logs why).
 void TestHooks::startSoundRecording(const std::string& path)
 {
     soundRecorder = std::make_unique<Auvo::LoopbackRecorder>(Auvo::Manager::Instance(), path);
     if (!soundRecorder->IsRecording())
         soundRecorder.reset();
-    lastSoundStep = std::chrono::steady_clock::now();
 }
 
-// The sound manager and the recorded sound move on by this frame's time.
-void TestHooks::advanceSound()
+void TestHooks::advanceSound(float frameSeconds)
 {
-    if (!soundRecorder)
-        return;
-    const auto now = std::chrono::steady_clock::now();
-    double seconds = Core::application ? Core::application->getFixedFrameStep() : 0.0;
-    if (seconds <= 0.0)
-        seconds = std::chrono::duration<double>(now - lastSoundStep).count();
-    lastSoundStep = now;
-    soundRecorder->Advance(seconds);
+    if (soundRecorder)
+        soundRecorder->Advance(frameSeconds);
 }
 
 TestHooks::~TestHooks()
@@ -431,10 +424,10 @@ void TestHooks::readTimedScreenshots(const std::string& list)
     });
 }
 
-void TestHooks::OnFrameUpdate()
+void TestHooks::OnFrameUpdate(float frameSeconds)
 {
     ++frame;
-    advanceSound();
+    advanceSound(frameSeconds);
     sendKeys();
     sendMoves();
     sendButtons();

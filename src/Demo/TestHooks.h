@@ -47,16 +47,16 @@
 //                               follows the frames, not the wall clock: OpenAL Soft's loopback
 //                               device takes the place of the sound card, and every frame (splash
 //                               frames too) updates the sound manager by the frame's time (the
-//                               step of QD_TEST_FIXED_STEP, else the wall time since the last
-//                               frame) and appends that much sound. The manager's own update thread
-//                               does not run. The file is whole after every frame, so a test reads
-//                               it while the game runs or after it was stopped.
+//                               step of QD_TEST_FIXED_STEP, else the wall time the application
+//                               measured) and appends that much sound, so a sound played N frames
+//                               after another is heard N/60 s after it. The manager's own update
+//                               thread does not run. The file is whole after every frame, so a
+//                               test reads it while the game runs or after it was stopped.
 // The first frame of the main loop is logged in every run with the process's age and the top layer.
 // Counting frames rather than time keeps the runs alike on slow (sanitizer) builds.
 #include "math/IPoint.h"
 
 #include <cstdio>
-#include <chrono>
 #include <deque>
 #include <ios>
 #include <memory>
@@ -81,12 +81,13 @@ public:
     // The game seconds of each frame under QD_TEST_FIXED_STEP, else 0 (wall time).
     float fixedFrameStep() const { return fixedStep; }
 
-    // Once per frame, before drawing.
-    void OnFrameUpdate();
+    // Once per frame, before drawing; frameSeconds is the frame's time before the time factor
+    // (what a sound card plays meanwhile).
+    void OnFrameUpdate(float frameSeconds);
     // Once per frame, after the screen has been drawn.
     void OnFrameDrawn();
     // Once per frame of a loop of its own (the splashes'), which has no other hooks.
-    void OnSplashFrame() { advanceSound(); }
+    void OnSplashFrame(float frameSeconds) { advanceSound(frameSeconds); }
 
     static constexpr int clickFrame = 3;      // the first click; each further one 3 frames later
     static constexpr int screenshotFrame = 10;
@@ -113,7 +114,7 @@ private:
     static void setTimeFactor(const std::string& text);
     void readFixedStep(const std::string& text);
     void startSoundRecording(const std::string& path);
-    void advanceSound();
+    void advanceSound(float frameSeconds);
 
     int frame = 0;
     float fixedStep = 0.0f;
@@ -147,7 +148,6 @@ private:
     std::deque<std::string> fedScreenshots;
     std::FILE* frameFile = nullptr; // "<feed>.frame", kept open: it is rewritten every frame
     std::unique_ptr<Auvo::LoopbackRecorder> soundRecorder; // QD_TEST_SOUND_WAVE
-    std::chrono::steady_clock::time_point lastSoundStep;    // the wall time of the last one
 };
 
 } // namespace Demo
