@@ -103,8 +103,7 @@ if [ -e "$WORK/salute.png" ]; then
 fi
 python3 "$ROOT/tests/wave_tone.py" "$WAVE" 698.5,830.6,932.3 0.2 || fail "the wave output lacks the launch tones"
 [ "$FAILED" -eq 0 ] || fail_with_output
-unset QD_TEST_LUA QD_SCREENSHOTS_AT QD_TEST_CLICK ALSOFT_CONF
-export ALSOFT_DRIVERS=null
+unset QD_TEST_LUA QD_SCREENSHOTS_AT QD_TEST_CLICK QD_TEST_SOUND_WAVE
 
 # 3: the screensaver shows the garden of the saved game (the player "Salute" is the active one).
 rm -f "$LOG"

@@ -72,8 +72,7 @@ gameInfo:SetGardenProgress("00000000000000000000")
 GUI:getLayer("Hall"):getWidget("Hall"):AcceptMessage(Message("LoadHall"))
 Screen:pushLayer("Hall")
 LUA
-unset QD_TEST_KEYS ALSOFT_CONF QD_TEST_CLICK QD_SCREENSHOT QD_SCREENSHOT2
-export ALSOFT_DRIVERS=null
+unset QD_TEST_KEYS QD_TEST_SOUND_WAVE QD_TEST_CLICK QD_SCREENSHOT QD_SCREENSHOT2
 HALL='GUI:getLayer("Hall"):getWidget("Hall")'
 export QD_TEST_LUA="60:$HALL:AcceptMessage(Message(\"SetActivePurchase\", \"9\")); $HALL:AcceptMessage(Message(\"Buy\", \"0\"))"
 SHOTS="30:$WORK/before.png"
