@@ -77,6 +77,20 @@ record_sound_to_wave() {
     export QD_TEST_SOUND_WAVE="$WAVE"
 }
 
+# Waits until the recording ($WAVE) has grown by SECONDS of the game's sound (176400 bytes a
+# second), that is by SECONDS of game time however slow the machine, so that a sound the game
+# started has played into it. Up to 180 s, or until the game ends.
+#   wait_for_recorded_seconds SECONDS
+wait_for_recorded_seconds() {
+    target=$(($(stat -c %s "$WAVE" 2>/dev/null || echo 0) + $(awk "BEGIN { printf \"%d\", $1 * 176400 }")))
+    for _ in $(seq 1 720); do
+        [ "$(stat -c %s "$WAVE" 2>/dev/null || echo 0)" -ge "$target" ] && return 0
+        kill -0 "$PID" 2>/dev/null || return 1
+        sleep 0.25
+    done
+    return 1
+}
+
 # Starts the game in the copy of its data folder, in the background; PID names it.
 start_game() {
     cd "$DATA" || exit 1

@@ -94,7 +94,7 @@ start_game
 wait_for_files 240 "$WORK/before.png" "$WORK/salute.png" || fail "no screenshots of the fireworks"
 wait_for_log_line "garden: salute" || fail "StartSalute did not run"
 wait_for_log_line "garden: OnClickGarden Kennel1" || fail "the click on the kennel did not reach OnClickGarden"
-sleep 3
+wait_for_recorded_seconds 3 || fail "the game did not play on for 3 s"
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 if [ -e "$WORK/salute.png" ]; then

@@ -28,7 +28,7 @@ export QD_SCREENSHOT="$WORK/playing.png"
 start_game
 wait_for_files 240 "$WORK/hall.png" "$QD_SCREENSHOT" || fail "no screenshots of the hall"
 # The films last 2 to 5 s; the hum loops from the start.
-sleep 8
+wait_for_recorded_seconds 8 || fail "the game did not play on for 8 s"
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 python3 "$ROOT/tests/wave_tone.py" "$WAVE" 3150,3350,3550,3750 0.2 || fail "the wave output lacks the TV's film"
@@ -65,7 +65,7 @@ export QD_TEST_CLICK="350,310" QD_SCREENSHOT="$WORK/level.png"
 start_game
 wait_for_files 120 "$QD_SCREENSHOT" || fail "no screenshot of the level"
 wait_for_log_line "ispy: level begins" || fail "the level did not begin"
-sleep 4
+wait_for_recorded_seconds 4 || fail "the level did not play on for 4 s"
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 python3 "$ROOT/tests/wave_tone.py" "$WAVE" 415 0.2 || fail "the level's wave output lacks its ambient loop"

@@ -36,8 +36,9 @@ export QD_SCREENSHOT="$WORK/rain.png"
 start_game
 wait_for_log_line "Test key =z" || fail "the key z was not sent"
 wait_for_files 240 "$QD_SCREENSHOT" || fail "no screenshot of the rain"
-# Thunder comes once the rain is strong (2.5 s) and its first flash window has passed (2 to 7 s).
-sleep 15
+# Thunder comes once the rain is strong (2.5 s) and its first flash window has passed (2 to 7 s):
+# the key came some 6 s of game time before the screenshot, 10 s more is ample.
+wait_for_recorded_seconds 10 || fail "the game did not play on for 10 s"
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 if [ -e "$QD_SCREENSHOT" ]; then
