@@ -72,19 +72,27 @@ take_two_screenshots() {
     [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 }
 
-# Sends the game's sound to a WAV file ($WAVE) through OpenAL Soft's wave output instead of the null one.
+# Records the game's sound into a WAV file ($WAVE, 44100 Hz 16-bit stereo): OpenAL Soft's loopback
+# device in place of a sound card, mixed by the game's frames (QD_TEST_SOUND_WAVE), so that under
+# the test clock every frame adds 1/60 s of sound however slow the machine. The file is whole after
+# every frame: a test may read it while the game runs.
 record_sound_to_wave() {
     WAVE="$WORK/output.wav"
-    cat > "$WORK/alsoft.conf" <<CONF
-[general]
-drivers = wave
-channels = stereo
-sample-type = int16
-frequency = 44100
-[wave]
-file = $WAVE
-CONF
-    export ALSOFT_CONF="$WORK/alsoft.conf" ALSOFT_DRIVERS=wave
+    export QD_TEST_SOUND_WAVE="$WAVE"
+}
+
+# Waits until the recording ($WAVE) has grown by SECONDS of the game's sound (176400 bytes a
+# second), that is by SECONDS of game time however slow the machine, so that a sound the game
+# started has played into it. Up to 180 s, or until the game ends.
+#   wait_for_recorded_seconds SECONDS
+wait_for_recorded_seconds() {
+    target=$(($(stat -c %s "$WAVE" 2>/dev/null || echo 0) + $(awk "BEGIN { printf \"%d\", $1 * 176400 }")))
+    for _ in $(seq 1 720); do
+        [ "$(stat -c %s "$WAVE" 2>/dev/null || echo 0)" -ge "$target" ] && return 0
+        kill -0 "$PID" 2>/dev/null || return 1
+        sleep 0.25
+    done
+    return 1
 }
 
 # Starts the game in the copy of its data folder, in the background; PID names it.

@@ -32,7 +32,7 @@ for frame in 45 50 55 60 100 105 110 125 165; do SHOTS="$SHOTS;$frame:$WORK/rain
 export QD_SCREENSHOTS_AT="$SHOTS"
 start_game
 wait_for_files 400 "$WORK/before.png" "$WORK/rain165.png" || fail "no screenshots of the rain"
-sleep 1
+wait_for_recorded_seconds 1 || fail "the game did not play on for a second"
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 check_log_order "Test key =z" "Garden: rain of 200 s from 0," "Garden: the rain ends" "Garden: rain of 20 s from 0.3, strength 1"

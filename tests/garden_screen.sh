@@ -94,7 +94,7 @@ start_game
 wait_for_files 240 "$WORK/before.png" "$WORK/salute.png" || fail "no screenshots of the fireworks"
 wait_for_log_line "garden: salute" || fail "StartSalute did not run"
 wait_for_log_line "garden: OnClickGarden Kennel1" || fail "the click on the kennel did not reach OnClickGarden"
-sleep 3
+wait_for_recorded_seconds 3 || fail "the game did not play on for 3 s"
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 if [ -e "$WORK/salute.png" ]; then
@@ -103,8 +103,7 @@ if [ -e "$WORK/salute.png" ]; then
 fi
 python3 "$ROOT/tests/wave_tone.py" "$WAVE" 698.5,830.6,932.3 0.2 || fail "the wave output lacks the launch tones"
 [ "$FAILED" -eq 0 ] || fail_with_output
-unset QD_TEST_LUA QD_SCREENSHOTS_AT QD_TEST_CLICK ALSOFT_CONF
-export ALSOFT_DRIVERS=null
+unset QD_TEST_LUA QD_SCREENSHOTS_AT QD_TEST_CLICK QD_TEST_SOUND_WAVE
 
 # 3: the screensaver shows the garden of the saved game (the player "Salute" is the active one).
 rm -f "$LOG"

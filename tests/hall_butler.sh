@@ -38,7 +38,7 @@ wait_for_files 300 "$WORK/devmode.png" || fail "no screenshot after the develope
 # The walk takes some 4.5 s of game time, however many frames that is.
 wait_for_log_line "test: Velmer_Logic called" || fail "the butler never asked \"Velmer_Logic\" for a behaviour"
 # Let the last footstep play out.
-sleep 1
+wait_for_recorded_seconds 1 || fail "the game did not play on for a second"
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 

@@ -39,8 +39,8 @@ export QD_TEST_CLICKS_AT="120:460,128;126:460,128"
 start_game
 wait_for_files 300 "$WORK/bone.png" "$WORK/after.png" || fail "no screenshots of the bone and the stick"
 wait_for_log_line "hall: OnClickHall Fountain_first" || fail "the clicks on the fountain did not reach OnClickHall"
-# The splash lasts 0.5 s: let the wave output take it.
-sleep 1.5
+# The splash lasts 0.5 s: let the recording take it.
+wait_for_recorded_seconds 1.5 || fail "the game did not play on for 1.5 s"
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 check_log_order "Test script at frame 60" "Test script at frame 66" "Test click at 460,128"

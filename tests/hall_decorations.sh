@@ -5,7 +5,8 @@
 #    the channels 1 to 4, whose films sound 3150, 3350, 3550 or 3750 Hz: tools/videomaker --tv);
 #  - the clock's hands show 13:45: the minute hand points to the left of the dial's middle, the hour
 #    hand up and to the right (pixels read back in the hand's colour, the dial's where no hand is);
-#  - the hall's ambient hum ("HallWay.txt", 415 Hz) is in the wave output;
+#  - the hall's ambient hum ("HallWay.txt", 415 Hz) runs through the wave output beside the
+#    clock's tick and the aquarium's bubbles;
 #  - a hidden-object level plays its "soundFile" list: the copy's list of "bufet2" is made a loop of
 #    the hum, which is then in that run's wave output.
 set -u
@@ -28,11 +29,13 @@ export QD_SCREENSHOT="$WORK/playing.png"
 start_game
 wait_for_files 240 "$WORK/hall.png" "$QD_SCREENSHOT" || fail "no screenshots of the hall"
 # The films last 2 to 5 s; the hum loops from the start.
-sleep 8
+wait_for_recorded_seconds 8 || fail "the game did not play on for 8 s"
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 python3 "$ROOT/tests/wave_tone.py" "$WAVE" 3150,3350,3550,3750 0.2 || fail "the wave output lacks the TV's film"
-python3 "$ROOT/tests/wave_tone.py" "$WAVE" 415 0.2 || fail "the wave output lacks the hall's hum"
+# The clock's tick (1865 Hz) replays as soon as it ends and the aquarium bubbles on: no window is the
+# hum's alone, so the hum is found by standing out of its neighbouring frequencies, window after window.
+python3 "$ROOT/tests/wave_hum.py" "$WAVE" 415 0.01 || fail "the wave output lacks the hall's hum"
 grep -q "Error" "$LOG" && grep "Error" "$LOG" | head -5
 if [ -e "$WORK/hall.png" ]; then
     # shellcheck disable=SC2046
@@ -65,7 +68,7 @@ export QD_TEST_CLICK="350,310" QD_SCREENSHOT="$WORK/level.png"
 start_game
 wait_for_files 120 "$QD_SCREENSHOT" || fail "no screenshot of the level"
 wait_for_log_line "ispy: level begins" || fail "the level did not begin"
-sleep 4
+wait_for_recorded_seconds 4 || fail "the level did not play on for 4 s"
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 python3 "$ROOT/tests/wave_tone.py" "$WAVE" 415 0.2 || fail "the level's wave output lacks its ambient loop"

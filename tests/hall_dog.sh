@@ -50,7 +50,7 @@ export QD_TEST_CLICKS_AT="165:200,180"
 start_game
 wait_for_files 400 "$WORK/end.png" || fail "the game did not reach its last screenshot"
 # Let the click's voice play a second before stopping.
-sleep 1
+wait_for_recorded_seconds 1 || fail "the game did not play on for a second"
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 

@@ -35,7 +35,7 @@ start_game
 wait_for_files 240 "$WORK/before.png" "$WORK/closed.png" "$WORK/party.png" "$WORK/after.png" "$WORK/new.png" ||
     fail "no screenshots of the end of the game"
 wait_for_log_line "settings: new player Player 1" || fail "the profile screen made no new player"
-sleep 1
+wait_for_recorded_seconds 1 || fail "the game did not play on for a second"
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 

@@ -36,8 +36,9 @@ export QD_SCREENSHOT="$WORK/rain.png"
 start_game
 wait_for_log_line "Test key =z" || fail "the key z was not sent"
 wait_for_files 240 "$QD_SCREENSHOT" || fail "no screenshot of the rain"
-# Thunder comes once the rain is strong (2.5 s) and its first flash window has passed (2 to 7 s).
-sleep 15
+# Thunder comes once the rain is strong (2.5 s) and its first flash window has passed (2 to 7 s):
+# the key came some 6 s of game time before the screenshot, 10 s more is ample.
+wait_for_recorded_seconds 10 || fail "the game did not play on for 10 s"
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 if [ -e "$QD_SCREENSHOT" ]; then
@@ -72,8 +73,7 @@ gameInfo:SetGardenProgress("00000000000000000000")
 GUI:getLayer("Hall"):getWidget("Hall"):AcceptMessage(Message("LoadHall"))
 Screen:pushLayer("Hall")
 LUA
-unset QD_TEST_KEYS ALSOFT_CONF QD_TEST_CLICK QD_SCREENSHOT QD_SCREENSHOT2
-export ALSOFT_DRIVERS=null
+unset QD_TEST_KEYS QD_TEST_SOUND_WAVE QD_TEST_CLICK QD_SCREENSHOT QD_SCREENSHOT2
 HALL='GUI:getLayer("Hall"):getWidget("Hall")'
 export QD_TEST_LUA="60:$HALL:AcceptMessage(Message(\"SetActivePurchase\", \"9\")); $HALL:AcceptMessage(Message(\"Buy\", \"0\"))"
 SHOTS="30:$WORK/before.png"

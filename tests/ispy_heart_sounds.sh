@@ -2,7 +2,9 @@
 # A customer who is never served breaks his three hearts, and each heart bursts with its sound: in
 # the real game (test mode, "DevMode"), on a level of one object (the cup of "bufet2") with the
 # heart times cut to 2, 4 and 6 s, the one customer sits down and waits. Nothing is clicked, so
-# he loses every heart: the recorded sound holds "heart_explosion" (311.1 Hz) exactly three times.
+# he loses every heart: the recorded sound holds "heart_explosion" (311.1 Hz) exactly three times,
+# 2 s of game time apart (the recording follows the frames, not the wall clock: its 0.1-s windows
+# and a frame's slack allow 0.2 s).
 set -u
 GAME=$1
 ROOT=$2
@@ -38,7 +40,11 @@ grep -qF "LUA: " "$LOG" 2>/dev/null && fail "a script failed"
 BURSTS=$(python3 "$ROOT/tests/wave_bursts.py" "$WAVE" 311.1 0.3)
 echo "$BURSTS"
 case "$BURSTS" in
-"3 bursts "*) ;;
+"3 bursts "*)
+    echo "${BURSTS#*beginning at }" | tr -d ' s' | awk -F, '{
+        for (i = 2; i <= NF; ++i) { gap = $i - $(i - 1); if (gap < 1.8 || gap > 2.2) exit 1 } }' ||
+        fail "the hearts did not burst 2 s of game time apart: $BURSTS"
+    ;;
 *) fail "the lost customer's hearts did not burst three times: $BURSTS" ;;
 esac
 

@@ -25,8 +25,8 @@ export QD_SCREENSHOT="$WORK/screen.png"
 start_game
 wait_for_files 120 "$QD_SCREENSHOT" || fail "no screenshot was written"
 wait_for_log_line "Cursor: normal" || fail "the block did not end"
-# "UnBlockMouse" starts as the block ends: give it time to reach the wave output before the stop.
-sleep 1
+# "UnBlockMouse" starts as the block ends: give it time to reach the recording before the stop.
+wait_for_recorded_seconds 1 || fail "the game did not play on for a second"
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 

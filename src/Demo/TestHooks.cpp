@@ -1,5 +1,7 @@
 #include "Demo/TestHooks.h"
 
+#include "Auvo/LoopbackRecorder.h"
+#include "Auvo/Manager.h"
 #include "Core/Screens/ScreenImpl.h"
 #include "Core/Util/Log.h"
 #include "Demo/Screenshot.h"
@@ -147,6 +149,24 @@ TestHooks::TestHooks()
         screenshotPath = path;
     if (const char* path = std::getenv("QD_SCREENSHOT2"))
         secondScreenshotPath = path;
+    if (const char* path = std::getenv("QD_TEST_SOUND_WAVE"))
+        startSoundRecording(path);
+}
+
+// Made with the application, before anything opens the audio device or starts the sound thread:
+// the recorder decides which device the manager opens. A file it cannot write leaves the sound card
+// (the recorder logs why).
+void TestHooks::startSoundRecording(const std::string& path)
+{
+    soundRecorder = std::make_unique<Auvo::LoopbackRecorder>(Auvo::Manager::Instance(), path);
+    if (!soundRecorder->IsRecording())
+        soundRecorder.reset();
+}
+
+void TestHooks::advanceSound(float frameSeconds)
+{
+    if (soundRecorder)
+        soundRecorder->Advance(frameSeconds);
 }
 
 TestHooks::~TestHooks()
@@ -420,9 +440,10 @@ void TestHooks::readTimedScreenshots(const std::string& list)
     });
 }
 
-void TestHooks::OnFrameUpdate()
+void TestHooks::OnFrameUpdate(float frameSeconds)
 {
     ++frame;
+    advanceSound(frameSeconds);
     sendKeys();
     sendMoves();
     sendButtons();

@@ -49,6 +49,15 @@
 //                               all their drawing code but the device drops what they would
 //                               rasterise (a test reads the screen only through screenshots, and
 //                               rasterising in software is most of a test run's cost)
+//   QD_TEST_SOUND_WAVE=path     the game's sound as a WAV file (44100 Hz, 16-bit stereo) that
+//                               follows the frames, not the wall clock: OpenAL Soft's loopback
+//                               device takes the place of the sound card, and every frame (splash
+//                               frames too) updates the sound manager by the frame's time (the
+//                               step of QD_TEST_FIXED_STEP, else the wall time the application
+//                               measured) and appends that much sound, so a sound played N frames
+//                               after another is heard N/60 s after it. The manager's own update
+//                               thread does not run. The file is whole after every frame, so a
+//                               test reads it while the game runs or after it was stopped.
 // The first frame of the main loop is logged in every run with the process's age and the top layer.
 // Counting frames rather than time keeps the runs alike on slow (sanitizer) builds.
 #include "math/IPoint.h"
@@ -56,9 +65,14 @@
 #include <cstdio>
 #include <deque>
 #include <ios>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace Auvo {
+class LoopbackRecorder;
+}
 
 namespace Demo {
 
@@ -73,12 +87,15 @@ public:
     // The game seconds of each frame under QD_TEST_FIXED_STEP, else 0 (wall time).
     float fixedFrameStep() const { return fixedStep; }
 
-    // Once per frame, before drawing.
-    void OnFrameUpdate();
+    // Once per frame, before drawing; frameSeconds is the frame's time before the time factor
+    // (what a sound card plays meanwhile).
+    void OnFrameUpdate(float frameSeconds);
     // Whether this frame's drawing reaches the screen (see QD_TEST_DRAW_EVERY); after OnFrameUpdate.
     bool drawsThisFrame() const;
     // Once per frame, after the screen has been drawn.
     void OnFrameDrawn();
+    // Once per frame of a loop of its own (the splashes'), which has no other hooks.
+    void OnSplashFrame(float frameSeconds) { advanceSound(frameSeconds); }
 
     static constexpr int clickFrame = 3;      // the first click; each further one 3 frames later
     static constexpr int screenshotFrame = 10;
@@ -107,6 +124,8 @@ private:
     void readDrawEvery(const std::string& text);
     bool screenshotDue() const;
     bool secondScreenshotDue() const;
+    void startSoundRecording(const std::string& path);
+    void advanceSound(float frameSeconds);
 
     int frame = 0;
     float fixedStep = 0.0f;
@@ -140,6 +159,7 @@ private:
     std::deque<IPoint> fedClicks;
     std::deque<std::string> fedScreenshots;
     std::FILE* frameFile = nullptr; // "<feed>.frame", kept open: it is rewritten every frame
+    std::unique_ptr<Auvo::LoopbackRecorder> soundRecorder; // QD_TEST_SOUND_WAVE
 };
 
 } // namespace Demo

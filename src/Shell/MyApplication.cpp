@@ -180,6 +180,7 @@ void MyApplication::pumpSplashFrame(bool& firstPass)
         Core::controllerManager.flushPending();
     const float dt = takeFrameTime(kLongestSplashFrame);
     Core::screen->Update(dt);
+    testHooks.OnSplashFrame(dt);
     drawSplashFrame();
     if (Core::controllerManager.hasPendingControllers())
         Core::controllerManager.flushPending();
@@ -272,7 +273,7 @@ void MyApplication::Update(float dt)
 {
     gameInfo.AddTime(dt);
     AnswerSecondStarts();
-    testHooks.OnFrameUpdate();
+    testHooks.OnFrameUpdate(getFrameTime());
     applyTestDrawing();
 }
 

@@ -15,6 +15,7 @@
 #include "Auvo/AudioDeviceOpenAL.h"
 #include "Auvo/OggDecoder.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -134,9 +135,12 @@ public:
     // Starts the thread that runs Update every 100 ms; a second call does nothing.
     void StartUpdateThread();
     // From now on the owner runs Update itself, in step with the sound it renders (a test clock):
-    // StartUpdateThread starts no thread. Called before StartUpdateThread.
+    // StartUpdateThread starts no thread, and every Update does its work however short its step, so
+    // that a sound starts with the step after its play, not up to a period later. Called before
+    // StartUpdateThread.
     void LeaveUpdatesToCaller();
-    // One periodic update; work is done once a whole period has gathered.
+    // One periodic update; work is done once a whole period has gathered (each call when the
+    // caller drives the updates).
     void Update(float seconds);
     // Stops and joins the thread, frees every sample's data and closes the audio device. Later
     // operations find no device.
@@ -195,7 +199,7 @@ private:
     std::mutex stopMutex;
     std::condition_variable stopSignal;
     bool updateStopFlag = false;
-    bool updatesByCaller = false;
+    std::atomic<bool> updatesByCaller{false}; // read by Update, which takes no stopMutex
 };
 
 } // namespace Auvo

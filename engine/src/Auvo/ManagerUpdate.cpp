@@ -48,7 +48,9 @@ void Manager::Update(float seconds)
 {
     Guard guard(*this);
     accumulator += seconds;
-    if (accumulator < kUpdatePeriod)
+    // The thread's period stands for the time a real device plays between two updates; a caller
+    // that renders the sound itself steps in time with it, and each of its steps is a period.
+    if (accumulator < kUpdatePeriod && !updatesByCaller)
         return;
     if (released || !AudioDeviceOpenAL::IsDeviceOk())
         return;

@@ -435,14 +435,36 @@ TEST_F(LoopbackRecorderTest, EachStepAddsItsTimeOfSoundAndTheFileIsWholeMeanwhil
     const soundtest::Wave wave = soundtest::readWave(wavePath());
     ASSERT_EQ(wave.samples.size(), 2u * 44100) << "sixty frames of 1/60 s: one second, to the sample";
 
-    // The play is applied by the first update that gathers 100 ms, at the start of the sixth or
-    // seventh frame (after 5/60 or 6/60 s of sound); from there the whole tone, then silence.
+    // The first step's update applies the play: the whole tone from the start, then silence.
     const double onset = soundtest::firstSoundAfter(wave, 0.0, 0.01);
-    EXPECT_GE(onset, 5.0 / 60.0 - 0.01);
-    EXPECT_LE(onset, 6.0 / 60.0);
+    EXPECT_LE(onset, 1.0 / 60.0);
     EXPECT_NEAR(soundtest::lastSound(wave, 0.002) - onset, 0.5, 0.015);
     EXPECT_GT(soundtest::toneLevel(wave, 440.0, onset + 0.05, onset + 0.45), 0.15);
     EXPECT_LT(soundtest::level(wave, onset + 0.52, 1.0), 0.002);
+}
+
+// Two sounds played 45 frames apart start 45/60 s apart in the recording, to a frame: each step
+// is an update of its own, not a share of the thread's 100 ms period (which would move each start
+// to the next sixth or seventh frame).
+TEST_F(LoopbackRecorderTest, SoundsPlayedFramesApartAreRecordedAsFarApart)
+{
+    LoopbackRecorder recorder(*manager, wavePath().string());
+    ASSERT_TRUE(recorder.IsRecording());
+    addTone("tone", 440.0, 0.2, Manager::Cache);
+    const auto advanceFrames = [&recorder](int frames) {
+        for (int frame = 0; frame < frames; ++frame)
+            recorder.Advance(1.0 / 60.0);
+    };
+    advanceFrames(10);
+    ASSERT_GT(manager->PlaySample("tone", false), 0);
+    advanceFrames(45);
+    ASSERT_GT(manager->PlaySample("tone", false), 0);
+    advanceFrames(30);
+    const Wave wave = soundtest::readWave(wavePath());
+    const double first = soundtest::firstSoundAfter(wave, 0.0, 0.01);
+    const double second = soundtest::firstSoundAfter(wave, first + 0.3, 0.01);
+    EXPECT_NEAR(first, 10.0 / 60.0, 1.0 / 60.0);
+    EXPECT_NEAR(second - first, 45.0 / 60.0, 1.0 / 60.0);
 }
 
 TEST_F(LoopbackRecorderTest, AFileThatCannotBeWrittenLeavesTheRealDevice)

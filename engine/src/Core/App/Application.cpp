@@ -330,7 +330,7 @@ void Application::runFrame(float& fpsAccumulator, int& frameCounter)
     screen->ProcessMessages();
     flushPendingControllers();
 
-    const float frameTime = measureFrameTime();
+    frameTime = measureFrameTime();
     fpsAccumulator += frameTime;
     if (fpsAccumulator >= 1.0f)
     {
@@ -440,7 +440,8 @@ float Application::takeFrameTime(float longest)
 {
     const float seconds = fixedFrameStep > 0.0f ? fixedFrameStep : timer.elapsed();
     timer.restart();
-    return seconds > longest ? longest : seconds;
+    frameTime = seconds > longest ? longest : seconds;
+    return frameTime;
 }
 
 void Application::limitFrameRate()

@@ -84,6 +84,9 @@ public:
     // The time of the frame that starts now (the fixed step, or the wall time since the last call,
     // at most longest) for loops of their own such as the splashes'; restarts the timer.
     float takeFrameTime(float longest);
+    // The time of the frame being run, before the time factor: what a real sound device plays
+    // meanwhile (the fixed step, or the wall time measured and capped).
+    float getFrameTime() const { return frameTime; }
     Timer& getTimer() { return timer; }
     // The thread that made the application: the one that runs the main loop and owns its timer.
     bool isMainThread() const { return std::this_thread::get_id() == mainThread; }
@@ -132,6 +135,7 @@ private:
     const std::thread::id mainThread = std::this_thread::get_id();
     float fixedFrameStep = 0.0f;
     bool nextFrameLongest = false;
+    float frameTime = 0.0f;
     void logSystemInformation();
     void runFrame(float& fpsAccumulator, int& frameCounter);
     float measureFrameTime();
