@@ -266,9 +266,10 @@ class Game:
         self.press_until("400,300", "history: after " + name)
         return shown
 
-    def tutorial_after_first_level(self):
+    def tutorial_after_first_level(self, on_step=None):
         """The shop's tutorial after a first level: a click goes on from each step, the aura step's
-        light is clicked; it ends with the step file's hide function."""
+        light is clicked; it ends with the step file's hide function. on_step(name), when given,
+        runs once each step is in, before its click."""
         aura = "380,392"  # the light "TutorialAura" (160 x 96) at (300, 160), y up
         # Steps shown before this tutorial's first; its first may already be in the log.
         first = self.log.find("Tutorial: step TrainAfterFirstLevel")
@@ -280,6 +281,8 @@ class Game:
             if shown > answered and self.taken():
                 last_step = self.log.rsplit("Tutorial: step ", 1)[1].split(" ", 1)[0]
                 self.wait_frames(90)  # a step takes clicks only once it is in
+                if on_step:
+                    on_step(last_step)
                 self.click(aura if last_step == "TrainAfterFirstLevel3" else "400,300")
                 answered = shown
                 retry_at = self.frame() + 5 * FRAMES_PER_SECOND
@@ -291,11 +294,13 @@ class Game:
 
     def buy(self, slot, count, variant, icon):
         """A click on estate slot `slot` (a purchase of `count` variants) until the variant buttons are
-        in, then on variant `variant` (whose icon has the colour `icon` in its middle)."""
+        in, then on variant `variant` (whose icon has the colour `icon` in its middle). Returns the
+        screenshot that showed the variant buttons."""
         point = variant_place(count, variant)
-        self.shoot_until(lambda p: self.near(p, point, icon, 40), "the variant buttons",
-                         act=lambda: self.click(estate_slot(slot)), every=15.0)
+        shown = self.shoot_until(lambda p: self.near(p, point, icon, 40), "the variant buttons",
+                                 act=lambda: self.click(estate_slot(slot)), every=15.0)
         self.wait_taken()
         self.click("%d,%d" % point)
         self.wait_taken()
+        return shown
 
