@@ -4,7 +4,10 @@
 # three customers.
 #  - once they sit, each seat shows its face (the skin beside the panel) and its order bubble;
 #  - "TermoHint" sent to the level screen switches their thermometers on; with the mouse on the cup
-#    the cup's customer shows flames, the two others, whose objects are far, ice.
+#    the cup's customer shows flames, the two others, whose objects are far, ice;
+#  - the customer counter ("Customers: 0 of 3") keeps a clear band below its letters before the top
+#    card, and the cards' prices, four digits here (the level's base pay raised in the copy), stay
+#    on the desk strip left of the scene, clear of the hearts.
 set -u
 GAME=$1
 ROOT=$2
@@ -12,6 +15,9 @@ ROOT=$2
 need_python3
 
 open_ispy_test_mode
+# Prices of four digits: 8000 to 9300 with the demo's hearts and the price's spread of 15 %.
+sed -i 's|p:setInt("Money_Base", 100)|p:setInt("Money_Base", 8000)|' "$DATA/scripts/ispy.lua"
+grep -qF 'p:setInt("Money_Base", 8000)' "$DATA/scripts/ispy.lua" || fail "the script copy has no base pay to raise"
 cat >"$DATA/Levels.xml" <<'XML'
 <?xml version="1.0" encoding="utf-8"?>
 <Levels><LevelMap><level id="three" path="levels/three.xml" count="3"/></LevelMap></Levels>
@@ -64,8 +70,8 @@ BUBBLE=60,70,100
 FLAME=245,160,55
 ICE=141,196,240
 region() { # seat, x0, y0 from the seat's top, x1, y1 from the seat's top
-    # The seats of ISpySettings.xml stand at y 272, 168 and 64 (y up); a seat's top is 110 above.
-    top=$((218 + 104 * $1))
+    # The seats of ISpySettings.xml stand at y 266, 162 and 58 (y up); a seat's top is 110 above.
+    top=$((224 + 104 * $1))
     echo "$2,$(($3 + top)),$4,$(($5 + top))"
 }
 flames=0
@@ -84,6 +90,65 @@ if [ -e "$TERMO" ] && [ -e "$QD_SCREENSHOT2" ]; then
         python3 "$ROOT/tests/check_pixels.py" "$TERMO" "$GAUGE=$FLAME:flames at seat $seat" && flames=$((flames + 1))
         python3 "$ROOT/tests/check_pixels.py" "$TERMO" "$GAUGE=$ICE:ice at seat $seat" && ices=$((ices + 1))
     done
+fi
+# The desk strip (x 0..156) of the seated screenshot read back: the counter's letters are the first
+# white rows from y 195 down; the three rows below them hold nothing of a card (its rim or bubble).
+# Each card's price (white, in the heart row) lies inside its bubble (the cards end at x 151, the
+# scene starts at 157), right of its last heart with a column between them.
+if [ -e "$QD_SCREENSHOT2" ]; then
+    python3 - "$ROOT/tests" "$QD_SCREENSHOT2" <<'PY' || FAILED=1
+import sys
+sys.path.insert(0, sys.argv[1])
+import check_pixels
+width, height, channels, rows = check_pixels.read_png(sys.argv[2])
+def pixel(x, y):
+    return tuple(rows[y][x * channels:x * channels + 3])
+def near(p, colour, tolerance):
+    return all(abs(a - b) <= tolerance for a, b in zip(p, colour))
+WHITE, RIM, BUBBLE, HEART = (255, 255, 255), (200, 190, 150), (60, 70, 100), (220, 30, 50)
+def white(x, y):
+    return near(pixel(x, y), WHITE, 40)
+def card(x, y):
+    return near(pixel(x, y), RIM, 12) or near(pixel(x, y), BUBBLE, 12)
+errors = []
+lettered = [y for y in range(195, 300) if any(white(x, y) for x in range(5, 150))]
+if not lettered:
+    sys.exit("no customer counter in the desk strip")
+bottom = lettered[0]
+while bottom + 1 in lettered:
+    bottom += 1
+ink = sum(white(x, y) for y in range(lettered[0], bottom + 1) for x in range(5, 150))
+print("customer counter: rows %d..%d, %d white pixels" % (lettered[0], bottom, ink))
+if ink < 100:
+    errors.append("the customer counter shows only %d white pixels" % ink)
+touching = [(x, y) for y in range(bottom + 1, bottom + 4) for x in range(0, 157) if card(x, y)]
+if touching:
+    errors.append("a card touches the customer counter at %d,%d" % touching[0])
+# Each card: its hearts' row (heart pixels), then the white pixels of that row band.
+hearts = [y for y in range(bottom + 1, 540) if any(near(pixel(x, y), HEART, 25) for x in range(40, 157))]
+bands = []
+for y in hearts:
+    if bands and y <= bands[-1][1] + 1:
+        bands[-1][1] = y
+    else:
+        bands.append([y, y])
+for top, low in bands:
+    reds = [x for y in range(top, low + 1) for x in range(40, 157) if near(pixel(x, y), HEART, 25)]
+    whites = [x for y in range(top, low + 3) for x in range(max(reds) + 1, 157) if white(x, y)]
+    print("card at rows %d..%d: hearts to x %d, price x %s" %
+          (top, low, max(reds), "%d..%d" % (min(whites), max(whites)) if whites else "none"))
+    if not whites:
+        errors.append("no price right of the hearts at rows %d..%d" % (top, low))
+    elif max(whites) > 151:
+        errors.append("the price at rows %d..%d reaches x %d, past its card" % (top, low, max(whites)))
+    elif min(whites) < max(reds) + 2:
+        errors.append("the price touches the hearts at rows %d..%d" % (top, low))
+if len(bands) != 3:
+    errors.append("%d cards with hearts, not 3" % len(bands))
+for error in errors:
+    print(error)
+sys.exit(1 if errors else 0)
+PY
 fi
 # The cup's customer (its seat drawn by lot) burns, the two others freeze.
 [ "$flames" -eq 1 ] && [ "$ices" -eq 2 ] || fail "flames at $flames seats and ice at $ices, not 1 and 2"

@@ -82,9 +82,9 @@ if [ -e "$QD_SCREENSHOT" ] && [ -e "$QD_SCREENSHOT2" ]; then
     # The thermometer's gauge at the two seats whose customers waited when it arrived: the mouse on
     # the desk, far from every wanted object, shows its ice (none before).
     ICE=141,196,240
-    python3 "$ROOT/tests/check_pixels.py" "$QD_SCREENSHOT" "45,218,160,298=$ICE:gauge at seat 1" \
-        "45,426,160,506=$ICE:gauge at seat 3" || FAILED=1
-    python3 "$ROOT/tests/check_pixels.py" "$QD_SCREENSHOT2" "45,218,160,298=$ICE:gauge at seat 1" >/dev/null &&
+    python3 "$ROOT/tests/check_pixels.py" "$QD_SCREENSHOT" "45,224,160,304=$ICE:gauge at seat 1" \
+        "45,432,160,512=$ICE:gauge at seat 3" || FAILED=1
+    python3 "$ROOT/tests/check_pixels.py" "$QD_SCREENSHOT2" "45,224,160,304=$ICE:gauge at seat 1" >/dev/null &&
         fail "the gauge showed before the thermometer was taken"
 fi
 # The coin's money reaches the level's counter at once, and its sounds play with the coin's tone:

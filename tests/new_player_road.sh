@@ -156,8 +156,19 @@ shot("shop_main_menu")
 print("main menu's Play read back")
 game.press_until(shop_road.SHOP_MENU_PLAY, "shop: to the estate")
 game.wait_for("Tutorial: step ")
-time.sleep(2.0)
-shot("tutorial_welcome")
+# The welcome's skip panel slides down from the top; once its lower rim rests (y 61..63) the estate
+# panel's "Look" button (x 165..265, y 12..48) is whole beside it: its fill shows at its right end
+# and nothing of the panel's rim lies on it.
+skip_rim = (200, 170, 230)
+welcome_path = game.shoot_until(lambda p: game.near(p, (400, 62), skip_rim, 12), "the tutorial's skip panel at rest")
+welcome = game.pixels.read_png(welcome_path)
+if keep:
+    shutil.copy(welcome_path, os.path.join(keep, "tutorial_welcome.png"))
+if not game.near(welcome, (258, 30), fill, 12):
+    sys.exit("the Look button's right end is covered while the tutorial runs")
+covered = [(x, y) for y in range(8, 52) for x in range(160, 270) if game.near(welcome, (x, y), skip_rim, 12)]
+if covered:
+    sys.exit("the tutorial's skip panel lies on the Look button at %d,%d" % covered[0])
 game.press_until(shop_road.ESTATE_PLAY, "shop: next level")
 
 # --- The first level ----------------------------------------------------------------------------------
@@ -193,8 +204,10 @@ def close_statistics():
 serve_level(game.log.rsplit("ISpy-level started: ", 1)[1].split("<", 1)[0].strip(), close_statistics)
 
 # --- The shop after the level: newspaper, tutorial, a purchase from the estate row ---------------------
-game.newspaper_after_level()
-game.tutorial_after_first_level()
+newspaper = game.newspaper_after_level()
+if keep:
+    shutil.copy(newspaper, os.path.join(keep, "newspaper.png"))
+game.tutorial_after_first_level((lambda step: shot("tutorial_" + step)) if keep else None)
 print("tutorial done")
 x, y = hall.slot(0)
 piece = (x + 15, 600 - (y + 24))
@@ -202,7 +215,9 @@ bought = hall.look_colour(0, 1)
 before = shot("estate_before_purchase")
 if game.near(before, piece, bought, 12):
     sys.exit("the furniture's bought look shows before the purchase")
-game.buy(0, 3, 0, shop.icon_picture(0, 0)[24][24][:3])
+variants = game.buy(0, 3, 0, shop.icon_picture(0, 0)[24][24][:3])
+if keep:
+    shutil.copy(variants, os.path.join(keep, "estate_variants.png"))
 # The piece appears where the hall puts it, above the bottom panels, in the estate as it is.
 game.shoot_until(lambda p: game.near(p, piece, bought, 12), "the bought furniture piece in view")
 shot("estate_after_purchase")
@@ -213,6 +228,9 @@ game.press_until(shop_road.ESTATE_PLAY, "shop: next level", 2, retry=6.0)
 game.wait_for("ispy: level started", 2)
 game.press_until(shop_road.LEVEL_START, "ispy: level begins", 2)
 print("second level begun")
+if keep:
+    game.wait_frames(120)
+    shot("second_level")
 PY
 PLAYED=$?
 stop_game

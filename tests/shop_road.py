@@ -49,6 +49,7 @@ def load_tool(root, name):
 class Game:
     def __init__(self, root, log_path, feed_path, work, pid, seconds):
         self.log_path, self.feed_path, self.work, self.pid = log_path, feed_path, work, pid
+        self.root = root
         self.deadline = time.time() + seconds
         self.log = ""
         self.log_read = 0
@@ -184,6 +185,14 @@ class Game:
         self.wait_for("ispy: level started")
         self.press_until(LEVEL_START, "ispy: level begins")
 
+    def money_spots(self, data=None):
+        """The seats' money spots, from ISpySettings.xml (of the data folder data, else the
+        repository's): 100 units right of and 40 above each customer's point (y up, 600 high)."""
+        import xml.etree.ElementTree as ET
+        settings = os.path.join(data or os.path.join(self.root, "data"), "ISpySettings.xml")
+        return ["%d,%d" % (int(c.get("x")) + 100, 600 - (int(c.get("y")) + 40))
+                for c in ET.parse(settings).getroot().iter("Customer")]
+
     def play_level_by_mouse(self, data, unknown_order="fail", show_orders=True):
         """The level "bufet2" (the data folder data), served by mouse, as a player would, until it
         is over: each ordered object is clicked where the level's probes put it (an opaque pixel of
@@ -193,16 +202,13 @@ class Game:
         (unknown_order "fail") or is left out ("skip"). Returns the number of orders shown. The tests
         that play a level by mouse share this, so they serve it the same way."""
         import re
-        import xml.etree.ElementTree as ET
         places = {}
         for line in open(os.path.join(data, "levels", "bufet2_probes.txt"), encoding="utf-8"):
             point, _, label = line.strip().partition("=")
             label = label.partition(":")[2]
             if label and " " not in label:
                 places[label] = point
-        # A seat's money spot: 100 units right of and 40 above the customer's point (y up, 600 high).
-        seats = ["%d,%d" % (int(c.get("x")) + 100, 600 - (int(c.get("y")) + 40))
-                 for c in ET.parse(os.path.join(data, "ISpySettings.xml")).getroot().iter("Customer")]
+        seats = self.money_spots(data)
         self.menu_to_level()
         order = re.compile(r'Customer at -?\d+,-?\d+ waits for "[^"]*":([^<\r\n]*)')
         orders_seen = 0
@@ -235,8 +241,8 @@ class Game:
         """The level, served by the typed "+" (the feed's keys, started by the caller): clicks on the
         money spots of the three seats, round and round, collect the piles the customers leave and
         close the statistics screen, until the level is over."""
-        # The seats' money spots (ISpySettings.xml: seats at y 64, 168 and 272, y up; 40 above them).
-        seats = ["102,496", "102,392", "102,288"]
+        # The seats' money spots, as play_level_by_mouse finds them.
+        seats = self.money_spots()
         turn = 0
         while "ispy: level over" not in self.log:
             self.check_running("the level's end")
@@ -260,9 +266,10 @@ class Game:
         self.press_until("400,300", "history: after " + name)
         return shown
 
-    def tutorial_after_first_level(self):
+    def tutorial_after_first_level(self, on_step=None):
         """The shop's tutorial after a first level: a click goes on from each step, the aura step's
-        light is clicked; it ends with the step file's hide function."""
+        light is clicked; it ends with the step file's hide function. on_step(name), when given,
+        runs once each step is in, before its click."""
         aura = "380,392"  # the light "TutorialAura" (160 x 96) at (300, 160), y up
         # Steps shown before this tutorial's first; its first may already be in the log.
         first = self.log.find("Tutorial: step TrainAfterFirstLevel")
@@ -274,6 +281,8 @@ class Game:
             if shown > answered and self.taken():
                 last_step = self.log.rsplit("Tutorial: step ", 1)[1].split(" ", 1)[0]
                 self.wait_frames(90)  # a step takes clicks only once it is in
+                if on_step:
+                    on_step(last_step)
                 self.click(aura if last_step == "TrainAfterFirstLevel3" else "400,300")
                 answered = shown
                 retry_at = self.frame() + 5 * FRAMES_PER_SECOND
@@ -285,11 +294,13 @@ class Game:
 
     def buy(self, slot, count, variant, icon):
         """A click on estate slot `slot` (a purchase of `count` variants) until the variant buttons are
-        in, then on variant `variant` (whose icon has the colour `icon` in its middle)."""
+        in, then on variant `variant` (whose icon has the colour `icon` in its middle). Returns the
+        screenshot that showed the variant buttons."""
         point = variant_place(count, variant)
-        self.shoot_until(lambda p: self.near(p, point, icon, 40), "the variant buttons",
-                         act=lambda: self.click(estate_slot(slot)), every=15.0)
+        shown = self.shoot_until(lambda p: self.near(p, point, icon, 40), "the variant buttons",
+                                 act=lambda: self.click(estate_slot(slot)), every=15.0)
         self.wait_taken()
         self.click("%d,%d" % point)
         self.wait_taken()
+        return shown
 
