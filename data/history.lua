@@ -11,6 +11,9 @@ local storiesAfterLevel = {
     -- The first quest: a story movie leads into it (the shop starts no skip panel for a quest start,
     -- and stays in its mode when the movie ends; AfterHistoryToQuest then begins the quest).
     [5] = {kind = "mult", name = "Quest1Start"},
+    -- The second quest, in the hall: flowers for the collector's visit, two levels later (the usual
+    -- player buys his last purchases after this level: the quest and its reward come first).
+    [7] = {kind = "mult", name = "Quest2Start"},
 }
 
 -- A quest's start story is shown once: after a later level lost, the same level number asks again.
@@ -70,7 +73,8 @@ function SkipHistory(story)
     closeStoryMovie(story)
 end
 
--- A quest's start story has ended: its quest begins ("Quest1Start" begins "Quest1" by BeginQuest1).
+-- A quest's start story has ended: its quest begins ("Quest1Start" begins "Quest1" by BeginQuest1,
+-- "Quest2Start" "Quest2" by BeginQuest2).
 function AfterHistoryToQuest(story)
     WriteLog("history: to quest " .. tostring(story))
     local quest = isQuestStart(tostring(story)) and string.sub(story, 1, 6) or nil

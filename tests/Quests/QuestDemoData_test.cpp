@@ -1,5 +1,6 @@
 // The demo quests read cleanly: every picture and sample they name is in data/, every effect the
-// quests add is in the quests' effect file, and both quests start without a complaint in the log.
+// quests add is in the quests' effect file, every text line and tool tip is in the quests' texts,
+// and both quests start without a complaint in the log, the second with its road to the butler.
 #include "Quests/Support/QuestFixture.h"
 
 #include <filesystem>
@@ -22,15 +23,20 @@ TEST_F(QuestTest, DemoQuestsStartCleanWithTheirPicturesSamplesAndEffects)
     const std::string resources = demoText("resources/quests.xml");
     for (const std::string& sample : matches(resources, "path=\"(sounds/[^\"]+)\""))
         EXPECT_TRUE(std::filesystem::exists(demoPath(sample))) << sample;
-    // The hint button's pictures and sounds, and every text line the first quest's script shows.
+    // The hint button's pictures and sounds, every text line the quests' scripts show and every tool tip.
     const std::set<std::string> ids = matches(resources, "id=\"([^\"]+)\"");
     for (const char* id : {"QuestRightPanel", "QuestHintBackground", "QuestHintFront", "HintFill", "ShowHint"})
         EXPECT_EQ(ids.count(id), 1u) << id;
     for (const std::string& picture : matches(resources, "path=\"([^\"/]+\\.png)\""))
         EXPECT_TRUE(std::filesystem::exists(demoPath("estate/quests/" + picture))) << picture;
     const std::string texts = demoText("texts/quests.xml");
-    const std::set<std::string> lines = matches(demoText("GameQuest1.lua"), "text = \"([^\"]+)\"");
-    EXPECT_GE(lines.size(), 3u);
+    std::set<std::string> lines = matches(demoText("GameQuest1.lua"), "text = \"([^\"]+)\"");
+    const std::set<std::string> second = matches(demoText("GameQuest2.lua"), "text = \"([^\"]+)\"");
+    EXPECT_EQ(second.size(), 3u);
+    const std::set<std::string> tooltips = matches(quests, "tooltip=\"([^\"]+)\"");
+    EXPECT_GE(tooltips.size(), 6u);
+    lines.insert(second.begin(), second.end());
+    lines.insert(tooltips.begin(), tooltips.end());
     for (const std::string& line : lines)
         EXPECT_NE(texts.find(">" + line + "<"), std::string::npos) << line;
 
@@ -55,7 +61,22 @@ TEST_F(QuestTest, DemoQuestsStartCleanWithTheirPicturesSamplesAndEffects)
     run(quest, 1.2f);
     Quest::StartQuest("Quest2");
     ASSERT_NE(Quest::runningQuest(), nullptr);
-    EXPECT_EQ(Quest::runningQuest()->name, "Quest2");
+    Quest::Manager& flowers = *Quest::runningQuest();
+    EXPECT_EQ(flowers.name, "Quest2");
+    // The second quest's road: the scissors on the rose bush, its hidden rose, the ribbon tied onto
+    // the rose into the bouquet, the bouquet to the butler; all in the hall.
+    ASSERT_NE(flowers.find("RoseBush"), nullptr);
+    EXPECT_EQ(flowers.find("RoseBush")->needs, std::vector<std::string>{"Scissors"});
+    ASSERT_NE(flowers.find("Scissors"), nullptr);
+    EXPECT_EQ(flowers.find("Scissors")->kind, Quest::Item::Means);
+    ASSERT_NE(flowers.find("Rose"), nullptr);
+    EXPECT_FALSE(flowers.find("Rose")->visible);
+    ASSERT_NE(flowers.find("Ribbon"), nullptr);
+    EXPECT_EQ(flowers.find("Ribbon")->mergeWith, "Rose");
+    EXPECT_NE(flowers.find(flowers.find("Ribbon")->mergeResult), nullptr);
+    EXPECT_EQ(flowers.velmerNeeds, std::vector<std::string>{flowers.find("Ribbon")->mergeResult});
+    for (const auto& entry : flowers.items)
+        EXPECT_EQ(entry.second->scene, "Hall") << entry.first;
     EXPECT_EQ(log.count("Quests"), 0u) << log.text();
 }
 
