@@ -1,10 +1,10 @@
 #!/bin/sh
 # The second quest reached by playing, on a fresh user folder without "DevMode", by mouse alone (only
 # the game clock runs faster, QD_TEST_TIME_FACTOR):
-#  - before the start, the player "Florist" is made with six levels, the first quest and the first
+#  - before the start, the player "Florist" is made with five levels, the first quest and the first
 #    eight purchases behind him; nothing is sent to the game after the start;
-#  - his seventh level ("bufet2") is served by mouse as tests/quest_from_the_story.sh serves the fifth;
-#  - back in the shop, the story after the seventh level plays its movie "Quest2Start" and, at its
+#  - his sixth level ("bufet2") is served by mouse as tests/quest_from_the_story.sh serves the fifth;
+#  - back in the shop, the story after the sixth level plays its movie "Quest2Start" and, at its
 #    end, the scripts begin the quest "Quest2" in the hall (data/history.lua, AfterHistoryToQuest);
 #  - the quest is played to its finish by clicks: the scissors, taken and used on the rose bush; the
 #    rose it gives, taken; the ribbon, taken and tied onto the rose into a bouquet; the bouquet,
@@ -17,7 +17,7 @@ ROOT=$2
 . "$ROOT/tests/game_test_lib.sh"
 need_python3
 
-player_at_level Florist 11111111000000000000 0 6 Buffet
+player_at_level Florist 11111111000000000000 0 5 Buffet
 cat >>"$DATA/start.lua" <<'LUA'
 -- The first quest and its story are behind him.
 for _, story in ipairs({"Quest1Start", "FirstQuest", "Quest1Rewarded"}) do gameInfo:SetShowHistory(story) end
@@ -33,7 +33,7 @@ start_game
 drive_game 1500 <<'PY'
 quests = shop_road.load_tool(root, "make-quest-data")
 
-# 1. The seventh level, served by mouse.
+# 1. The sixth level, served by mouse.
 game.play_level_by_mouse(os.path.join(work, "gamedata"), unknown_order="skip", show_orders=False)
 
 # 2. The story's movie, then the quest.

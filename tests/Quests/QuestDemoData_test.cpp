@@ -1,6 +1,8 @@
 // The demo quests read cleanly: every picture and sample they name is in data/, every effect the
 // quests add is in the quests' effect file, every text line and tool tip is in the quests' texts,
-// and both quests start without a complaint in the log, the second with its road to the butler.
+// and the quests start without a complaint in the log, the second with its road to the butler, the
+// third with its bird house for the garden's old tree, the fourth with its drawer for the fire and
+// the dog.
 #include "Quests/Support/QuestFixture.h"
 
 #include <filesystem>
@@ -31,8 +33,14 @@ TEST_F(QuestTest, DemoQuestsStartCleanWithTheirPicturesSamplesAndEffects)
         EXPECT_TRUE(std::filesystem::exists(demoPath("estate/quests/" + picture))) << picture;
     const std::string texts = demoText("texts/quests.xml");
     std::set<std::string> lines = matches(demoText("GameQuest1.lua"), "text = \"([^\"]+)\"");
-    const std::set<std::string> second = matches(demoText("GameQuest2.lua"), "text = \"([^\"]+)\"");
+    std::set<std::string> second = matches(demoText("GameQuest2.lua"), "text = \"([^\"]+)\"");
     EXPECT_EQ(second.size(), 3u);
+    const std::set<std::string> third = matches(demoText("GameQuest3.lua"), "text = \"([^\"]+)\"");
+    EXPECT_EQ(third.size(), 2u);
+    second.insert(third.begin(), third.end());
+    const std::set<std::string> fourth = matches(demoText("GameQuest4.lua"), "text = \"([^\"]+)\"");
+    EXPECT_EQ(fourth.size(), 3u);
+    second.insert(fourth.begin(), fourth.end());
     const std::set<std::string> tooltips = matches(quests, "tooltip=\"([^\"]+)\"");
     EXPECT_GE(tooltips.size(), 6u);
     lines.insert(second.begin(), second.end());
@@ -77,6 +85,32 @@ TEST_F(QuestTest, DemoQuestsStartCleanWithTheirPicturesSamplesAndEffects)
     EXPECT_EQ(flowers.velmerNeeds, std::vector<std::string>{flowers.find("Ribbon")->mergeResult});
     for (const auto& entry : flowers.items)
         EXPECT_EQ(entry.second->scene, "Hall") << entry.first;
+    Quest::StartQuest("Quest3");
+    ASSERT_NE(Quest::runningQuest(), nullptr);
+    Quest::Manager& birdHouse = *Quest::runningQuest();
+    EXPECT_EQ(birdHouse.name, "Quest3");
+    // Three planks in the garden make the bird house, which the old tree takes.
+    ASSERT_NE(birdHouse.find("BirdHouse"), nullptr);
+    EXPECT_EQ(birdHouse.find("BirdHouse")->kind, Quest::Item::Collection);
+    EXPECT_EQ(birdHouse.find("BirdHouse")->partNames.size(), 3u);
+    for (const std::string& part : birdHouse.find("BirdHouse")->partNames) {
+        ASSERT_NE(birdHouse.find(part), nullptr) << part;
+        EXPECT_EQ(birdHouse.find(part)->scene, "Garden") << part;
+    }
+    ASSERT_NE(birdHouse.find("OldTree"), nullptr);
+    EXPECT_EQ(birdHouse.find("OldTree")->needs, std::vector<std::string>{"BirdHouse"});
+    EXPECT_EQ(birdHouse.find("OldTree")->scene, "Garden");
+    Quest::StartQuest("Quest4");
+    ASSERT_NE(Quest::runningQuest(), nullptr);
+    Quest::Manager& fire = *Quest::runningQuest();
+    EXPECT_EQ(fire.name, "Quest4");
+    // The drawer holds the matches for the logs and the bone for the dog.
+    ASSERT_NE(fire.find("Drawer"), nullptr);
+    EXPECT_EQ(fire.find("Drawer")->kind, Quest::Item::Area);
+    EXPECT_EQ(fire.find("Drawer")->insideNames, (std::vector<std::string>{"Matches", "DogBone"}));
+    ASSERT_NE(fire.find("Logs"), nullptr);
+    EXPECT_EQ(fire.find("Logs")->needs, std::vector<std::string>{"Matches"});
+    EXPECT_EQ(fire.dogNeeds, std::vector<std::string>{"DogBone"});
     EXPECT_EQ(log.count("Quests"), 0u) << log.text();
 }
 
