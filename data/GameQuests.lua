@@ -1,6 +1,6 @@
 -- The quests' common script: what follows a quest once the shop is back in the estate.
 -- What a finished quest earns: coins for the estate.
-local questRewards = { Quest1 = 500, Quest2 = 250 }
+local questRewards = { Quest1 = 500, Quest2 = 250, Quest3 = 300, Quest4 = 350 }
 
 function AfterQuest(name)
     WriteLog("AfterQuest " .. name)

@@ -11,6 +11,13 @@ local storiesAfterLevel = {
     -- The first quest: a story movie leads into it (the shop starts no skip panel for a quest start,
     -- and stays in its mode when the movie ends; AfterHistoryToQuest then begins the quest).
     [5] = {kind = "mult", name = "Quest1Start"},
+    -- The second quest, in the hall: flowers for the collector's visit; the third, in the garden: a
+    -- bird house for the old tree. The usual player buys his last purchases after the seventh level
+    -- (tools/demo/count-levels-to-end): every quest and its reward come before the end game.
+    [6] = {kind = "mult", name = "Quest2Start"},
+    [7] = {kind = "mult", name = "Quest3Start"},
+    -- The fourth quest, in the hall: the evening fire (the slow player meets it before his end game).
+    [8] = {kind = "mult", name = "Quest4Start"},
 }
 
 -- A quest's start story is shown once: after a later level lost, the same level number asks again.
@@ -70,7 +77,8 @@ function SkipHistory(story)
     closeStoryMovie(story)
 end
 
--- A quest's start story has ended: its quest begins ("Quest1Start" begins "Quest1" by BeginQuest1).
+-- A quest's start story has ended: its quest begins ("Quest1Start" begins "Quest1" by BeginQuest1,
+-- "Quest2Start" "Quest2" by BeginQuest2, and so on).
 function AfterHistoryToQuest(story)
     WriteLog("history: to quest " .. tostring(story))
     local quest = isQuestStart(tostring(story)) and string.sub(story, 1, 6) or nil

@@ -377,3 +377,18 @@ stop_game_keeping_save() {
 saved_value() {
     grep -E "name=\"$1\"" "${2:-$WORK/saved.xml}" 2>/dev/null | grep -oE 'value="[^"]*"' | sed -e 's/value="//' -e 's/"$//'
 }
+
+# A quest played by mouse left no trace of a developer's help nor a failed quest callback in the log,
+# and the saved game $WORK/saved.xml holds its reward $2 for the quest $1: the cash the log gave
+# after the reward ("quest reward QUEST AMOUNT, cash N") and the history entry "QUESTRewarded".
+#   check_quest_reward_saved QUEST AMOUNT
+check_quest_reward_saved() {
+    for text in "Developer find" "Test key" "Test script" "LUA: Error in call Quest" "LUA: Error in call AfterQuest"; do
+        grep -qF "$text" "$LOG" 2>/dev/null && fail "log.htm has \"$text\""
+    done
+    rewarded=$(grep -oE "quest reward $1 $2, cash [0-9]+" "$LOG" | tail -n 1 | grep -oE "[0-9]+$")
+    cash=$(saved_value Cash)
+    [ -n "$rewarded" ] && [ "$cash" = "$rewarded" ] ||
+        fail "the saved cash ${cash:-missing} is not the cash after the reward of $1 (${rewarded:-not logged})"
+    grep -qF "$1Rewarded" "$WORK/saved.xml" 2>/dev/null || fail "the saved game lacks the history entry $1Rewarded"
+}

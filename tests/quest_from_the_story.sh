@@ -43,58 +43,22 @@ game.wait_for("Shop: QuestMode")
 game.wait_for("Velmer waits in the quest")
 print("the quest began")
 
-
-def at(x, y):
-    """The window pixel of the game's point (x, y)."""
-    return "%d,%d" % (x, 600 - y)
-
-
-def click(x, y):
-    game.wait_taken()
-    game.click(at(x, y))
-    game.wait_taken()
-
-
-def take(name, x, y):
-    click(x, y)
-    game.wait_for("Quest1ItemUserGet " + name)
-    game.wait_frames(30)
-
-
-def use(name, x, y, answer):
-    """The item from its panel slot (found by its colour), then a click on its target."""
-    colour = quests.PICTURES[name][2]
-    slot = None
-    while slot is None:
-        _, picture = game.shot()
-        slots = [sx for sx in (210, 290, 370, 450) if game.near(picture, (sx, 555), colour, 12)]
-        slot = slots[0] if slots else None
-        if slot is None:
-            game.wait_frames(30)
-    click(slot, 45)
-    game.wait_frames(20)
-    click(x, y)
-    game.wait_for(answer)
-    game.wait_frames(30)
-    print("used", name)
-
-
-take("Wrench", 150, 180)
-use("Wrench", 330, 310, "Quest1ItemActivate Door,Wrench")
-take("Patch", 600, 110)
-use("Patch", 650, 220, "Quest1ItemActivate Pipe,Patch")
+game.quest_take("Quest1", "Wrench", 150, 180)
+game.quest_use(quests, "Wrench", 330, 310, "Quest1ItemActivate Door,Wrench")
+game.quest_take("Quest1", "Patch", 600, 110)
+game.quest_use(quests, "Patch", 650, 220, "Quest1ItemActivate Pipe,Patch")
 game.wait_frames(60)
-click(680, 300)
+game.quest_click(680, 300)
 game.wait_for("Quest1ItemEnd Tap")
 print("the tap is off")
-take("Vase", 560, 170)
-use("Vase", 417, 304, "Quest1VelmerUseItem Vase")
-click(230, 420)
+game.quest_take("Quest1", "Vase", 560, 170)
+game.quest_use(quests, "Vase", 417, 304, "Quest1VelmerUseItem Vase")
+game.quest_click(230, 420)
 game.wait_for("Quest1ItemMouseDown Chest")
 game.wait_frames(60)
-take("Ring", 370, 290)
-take("Coin", 430, 300)
-use("Coin", 520, 232, "Quest1DogUseItem Coin")
+game.quest_take("Quest1", "Ring", 370, 290)
+game.quest_take("Quest1", "Coin", 430, 300)
+game.quest_use(quests, "Coin", 520, 232, "Quest1DogUseItem Coin")
 game.wait_for("quest reward Quest1")
 print("rewarded")
 PY
@@ -103,13 +67,5 @@ stop_game_keeping_save "$WORK/saved.xml"
 [ "$PLAYED" -eq 0 ] || fail "the mouse player stopped: $(tail -n 1 "$WORK/player.txt")"
 check_log_order "ispy: level over" "shop: back from the level" "StartMult Quest1Start" \
     "history: to quest Quest1Start" "Shop: QuestMode" "Quest1ItemUserGet Wrench" "Quest1 all done" "AfterQuest Quest1" "quest reward Quest1 500"
-for text in "Developer find" "Test key" "Test script" "LUA: Error in call Quest" "LUA: Error in call AfterQuest"; do
-    grep -qF "$text" "$LOG" 2>/dev/null && fail "log.htm has \"$text\""
-done
-# The reward in the saved game: the cash the log gave after the reward, and its history entry.
-REWARDED=$(grep -oE "quest reward Quest1 500, cash [0-9]+" "$LOG" | tail -n 1 | grep -oE "[0-9]+$")
-CASH=$(saved_value Cash)
-[ -n "$REWARDED" ] && [ "$CASH" = "$REWARDED" ] ||
-    fail "the saved cash ${CASH:-missing} is not the cash after the reward (${REWARDED:-not logged})"
-grep -qF "Quest1Rewarded" "$WORK/saved.xml" 2>/dev/null || fail "the saved game lacks the reward's history entry"
+check_quest_reward_saved Quest1 500
 [ "$FAILED" -eq 0 ] || { cat "$WORK/player.txt"; fail_with_output; }

@@ -304,3 +304,51 @@ class Game:
         self.wait_taken()
         return shown
 
+
+    # --- A quest played by mouse ---------------------------------------------------------------------
+    # The quest's points are the game's (y up, 600 high); its panel slots sit at x 210, 290, 370, 450
+    # with their items' middles 45 above the screen's bottom. The quest's pictures have the colours
+    # tools/demo/make-quest-data gave them.
+
+    QUEST_SLOTS = (210, 290, 370, 450)
+
+    def quest_click(self, x, y):
+        """A click on the game's point (x, y), once the clicks before it were taken."""
+        self.wait_taken()
+        self.click("%d,%d" % (x, 600 - y))
+        self.wait_taken()
+
+    def quest_take(self, quest, name, x, y):
+        """The item `name` taken from the scene into the panel."""
+        self.quest_click(x, y)
+        self.wait_for(quest + "ItemUserGet " + name)
+        self.wait_frames(30)
+
+    def quest_slot(self, quests, name):
+        """The panel slot (game x) that shows the item `name`, found by its colour."""
+        colour = quests.PICTURES[name][2]
+        while True:
+            _, picture = self.shot()
+            slots = [sx for sx in self.QUEST_SLOTS if self.near(picture, (sx, 555), colour, 12)]
+            if slots:
+                return slots[0]
+            self.wait_frames(30)
+
+    def quest_use(self, quests, name, x, y, answer):
+        """The item `name` from its panel slot into the hand, then a click on its target (x, y)
+        until the quest logs `answer`."""
+        self.quest_click(self.quest_slot(quests, name), 45)
+        self.wait_frames(20)
+        self.quest_click(x, y)
+        self.wait_for(answer)
+        self.wait_frames(30)
+        print("used", name)
+
+    def quest_merge(self, quests, held, other, answer):
+        """The item `held` from the panel into the hand, then onto the panel item `other`."""
+        self.quest_click(self.quest_slot(quests, held), 45)
+        self.wait_frames(20)
+        self.quest_click(self.quest_slot(quests, other), 45)
+        self.wait_for(answer)
+        self.wait_frames(30)
+        print("merged", held, "with", other)

@@ -1,5 +1,8 @@
 // The demo quests read cleanly: every picture and sample they name is in data/, every effect the
-// quests add is in the quests' effect file, and both quests start without a complaint in the log.
+// quests add is in the quests' effect file, every text line and tool tip is in the quests' texts,
+// and the quests start without a complaint in the log, the second with its road to the butler, the
+// third with its bird house for the garden's old tree, the fourth with its drawer for the fire and
+// the dog.
 #include "Quests/Support/QuestFixture.h"
 
 #include <filesystem>
@@ -22,15 +25,26 @@ TEST_F(QuestTest, DemoQuestsStartCleanWithTheirPicturesSamplesAndEffects)
     const std::string resources = demoText("resources/quests.xml");
     for (const std::string& sample : matches(resources, "path=\"(sounds/[^\"]+)\""))
         EXPECT_TRUE(std::filesystem::exists(demoPath(sample))) << sample;
-    // The hint button's pictures and sounds, and every text line the first quest's script shows.
+    // The hint button's pictures and sounds, every text line the quests' scripts show and every tool tip.
     const std::set<std::string> ids = matches(resources, "id=\"([^\"]+)\"");
     for (const char* id : {"QuestRightPanel", "QuestHintBackground", "QuestHintFront", "HintFill", "ShowHint"})
         EXPECT_EQ(ids.count(id), 1u) << id;
     for (const std::string& picture : matches(resources, "path=\"([^\"/]+\\.png)\""))
         EXPECT_TRUE(std::filesystem::exists(demoPath("estate/quests/" + picture))) << picture;
     const std::string texts = demoText("texts/quests.xml");
-    const std::set<std::string> lines = matches(demoText("GameQuest1.lua"), "text = \"([^\"]+)\"");
-    EXPECT_GE(lines.size(), 3u);
+    std::set<std::string> lines = matches(demoText("GameQuest1.lua"), "text = \"([^\"]+)\"");
+    std::set<std::string> second = matches(demoText("GameQuest2.lua"), "text = \"([^\"]+)\"");
+    EXPECT_EQ(second.size(), 3u);
+    const std::set<std::string> third = matches(demoText("GameQuest3.lua"), "text = \"([^\"]+)\"");
+    EXPECT_EQ(third.size(), 2u);
+    second.insert(third.begin(), third.end());
+    const std::set<std::string> fourth = matches(demoText("GameQuest4.lua"), "text = \"([^\"]+)\"");
+    EXPECT_EQ(fourth.size(), 3u);
+    second.insert(fourth.begin(), fourth.end());
+    const std::set<std::string> tooltips = matches(quests, "tooltip=\"([^\"]+)\"");
+    EXPECT_GE(tooltips.size(), 6u);
+    lines.insert(second.begin(), second.end());
+    lines.insert(tooltips.begin(), tooltips.end());
     for (const std::string& line : lines)
         EXPECT_NE(texts.find(">" + line + "<"), std::string::npos) << line;
 
@@ -55,7 +69,48 @@ TEST_F(QuestTest, DemoQuestsStartCleanWithTheirPicturesSamplesAndEffects)
     run(quest, 1.2f);
     Quest::StartQuest("Quest2");
     ASSERT_NE(Quest::runningQuest(), nullptr);
-    EXPECT_EQ(Quest::runningQuest()->name, "Quest2");
+    Quest::Manager& flowers = *Quest::runningQuest();
+    EXPECT_EQ(flowers.name, "Quest2");
+    // The second quest's road: the scissors on the rose bush, its hidden rose, the ribbon tied onto
+    // the rose into the bouquet, the bouquet to the butler; all in the hall.
+    ASSERT_NE(flowers.find("RoseBush"), nullptr);
+    EXPECT_EQ(flowers.find("RoseBush")->needs, std::vector<std::string>{"Scissors"});
+    ASSERT_NE(flowers.find("Scissors"), nullptr);
+    EXPECT_EQ(flowers.find("Scissors")->kind, Quest::Item::Means);
+    ASSERT_NE(flowers.find("Rose"), nullptr);
+    EXPECT_FALSE(flowers.find("Rose")->visible);
+    ASSERT_NE(flowers.find("Ribbon"), nullptr);
+    EXPECT_EQ(flowers.find("Ribbon")->mergeWith, "Rose");
+    EXPECT_NE(flowers.find(flowers.find("Ribbon")->mergeResult), nullptr);
+    EXPECT_EQ(flowers.velmerNeeds, std::vector<std::string>{flowers.find("Ribbon")->mergeResult});
+    for (const auto& entry : flowers.items)
+        EXPECT_EQ(entry.second->scene, "Hall") << entry.first;
+    Quest::StartQuest("Quest3");
+    ASSERT_NE(Quest::runningQuest(), nullptr);
+    Quest::Manager& birdHouse = *Quest::runningQuest();
+    EXPECT_EQ(birdHouse.name, "Quest3");
+    // Three planks in the garden make the bird house, which the old tree takes.
+    ASSERT_NE(birdHouse.find("BirdHouse"), nullptr);
+    EXPECT_EQ(birdHouse.find("BirdHouse")->kind, Quest::Item::Collection);
+    EXPECT_EQ(birdHouse.find("BirdHouse")->partNames.size(), 3u);
+    for (const std::string& part : birdHouse.find("BirdHouse")->partNames) {
+        ASSERT_NE(birdHouse.find(part), nullptr) << part;
+        EXPECT_EQ(birdHouse.find(part)->scene, "Garden") << part;
+    }
+    ASSERT_NE(birdHouse.find("OldTree"), nullptr);
+    EXPECT_EQ(birdHouse.find("OldTree")->needs, std::vector<std::string>{"BirdHouse"});
+    EXPECT_EQ(birdHouse.find("OldTree")->scene, "Garden");
+    Quest::StartQuest("Quest4");
+    ASSERT_NE(Quest::runningQuest(), nullptr);
+    Quest::Manager& fire = *Quest::runningQuest();
+    EXPECT_EQ(fire.name, "Quest4");
+    // The drawer holds the matches for the logs and the bone for the dog.
+    ASSERT_NE(fire.find("Drawer"), nullptr);
+    EXPECT_EQ(fire.find("Drawer")->kind, Quest::Item::Area);
+    EXPECT_EQ(fire.find("Drawer")->insideNames, (std::vector<std::string>{"Matches", "DogBone"}));
+    ASSERT_NE(fire.find("Logs"), nullptr);
+    EXPECT_EQ(fire.find("Logs")->needs, std::vector<std::string>{"Matches"});
+    EXPECT_EQ(fire.dogNeeds, std::vector<std::string>{"DogBone"});
     EXPECT_EQ(log.count("Quests"), 0u) << log.text();
 }
 
