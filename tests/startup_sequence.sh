@@ -42,9 +42,13 @@ cp "$DATA/Settings.xml" "$WORK/Settings.original.xml"
 sed 's/numOfSplashes="[0-9]*"/numOfSplashes="2"/' "$WORK/Settings.original.xml" >"$DATA/Settings.xml"
 start_game
 wait_for_log_line "Splash 1 of 2" || fail "the first copy did not show its splashes"
+# The first copy holds still while the second one knocks, so that the knock comes during the
+# splashes however fast the splash frames pass (they are frames of the test clock, not seconds).
+kill -STOP "$PID"
 SECOND_STATUS=
 (cd "$DATA" && timeout 60 "$GAME" >"$WORK/second.txt" 2>&1)
 SECOND_STATUS=$?
+kill -CONT "$PID"
 [ "$SECOND_STATUS" -eq 0 ] || fail "the second start ended with status $SECOND_STATUS"
 wait_for_log_line "A second start asked for the window" || fail "the first copy did not hear the second start"
 wait_for_log_line "Splashes ended" || fail "the splashes did not end"
