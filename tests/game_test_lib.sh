@@ -3,7 +3,17 @@
 # writes into the repository), and stopping it with SIGTERM. Expects GAME and ROOT to be set.
 
 WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+# Every game the test started (start_game, and PID for one a test started itself): one still
+# running when the test ends, after a failure before its stop, is killed. Under the test clock a
+# game never sleeps, so a game left behind would take a core from every test after it.
+STARTED_GAMES=""
+end_test() {
+    for game in $STARTED_GAMES ${PID:-}; do
+        kill -KILL "$game" 2>/dev/null
+    done
+    rm -rf "$WORK"
+}
+trap end_test EXIT
 
 export XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache"
 export XDG_RUNTIME_DIR="$WORK/runtime"
@@ -100,6 +110,7 @@ start_game() {
     cd "$DATA" || exit 1
     "$GAME" >"$WORK/output.txt" 2>&1 &
     PID=$!
+    STARTED_GAMES="$STARTED_GAMES $PID"
 }
 
 # Milliseconds since the epoch.
