@@ -104,6 +104,27 @@ case_level_count_min() {
     open_level
     EXPECT='has a negative count'
 }
+# The player's history of the first level: "cup" at the int limit of ages, "plate" at a negative
+# age (the game writes neither). The level is left while the cup's record is held: its ageing at
+# the level's end is the sum that must not wrap.
+case_history_age_max() {
+    history="$XDG_DATA_HOME/Quorvel Entertainment/Quillmere Dunmarrow/levels/UN-1_bufet2.dat"
+    mkdir -p "$(dirname "$history")"
+    # int32 little-endian version 5; records: length-prefixed token and value, int32 age; "<end>".
+    printf '\005\000\000\000\007\000\000\000<purch>\003\000\000\000cup\377\377\377\177' >"$history"
+    printf '\007\000\000\000<purch>\005\000\000\000plate\000\000\000\200\005\000\000\000<end>' >>"$history"
+    open_level
+    # Won at frame 8, left at frame 10 the way the level's own end leaves it (the history is saved).
+    export QD_TEST_LUA="$WIN_LEVEL|10:GUI:getLayer(\"ISpyField\"):getWidget(\"ISpyField\"):AcceptMessage(Message(\"end level\"))"
+    AFTER_START=history_ages_logged
+    EXPECT='ISpy-level ends'
+    AFTER_FRAMES=120
+}
+history_ages_logged() {
+    wait_for_log_line 'the purchase "cup" has the age 2147483647' || fail "$CASE: the age at the int limit was not logged"
+    wait_for_log_line 'the purchase "plate" has a negative age (-2147483648); the record is left out' ||
+        fail "$CASE: the negative age was not logged"
+}
 case_glitter_point_huge() {
     plant levels/complex/bufet2_complex.xml '0,/<PointInTex x="31" y="4" \/>/s//<PointInTex x="2147483647" y="-2147483648" \/>/'
     open_level
@@ -192,7 +213,7 @@ case_none() {
 }
 
 ALL_CASES="none price_huge price_negative letter_alpha_nan puddle_x_max garden_control_y rain_strength level_count_min
-glitter_point_huge dog_tail_far path_map_huge_y dog_step_tiny butler_step_tiny parent_chain many_wheels many_purchases
+history_age_max glitter_point_huge dog_tail_far path_map_huge_y dog_step_tiny butler_step_tiny parent_chain many_wheels many_purchases
 path_map_300 letter_faces help_cut_outs"
 
 # Runs one case on a fresh copy of the data and a fresh user folder.

@@ -2,6 +2,7 @@
 
 #include "Core/Files/BinaryReader.h"
 #include "Core/Files/BinaryWriter.h"
+#include "Core/Util/Log.h"
 #include "Shell/GameState/GameInfo.h"
 #include "math/CheckedMath.h"
 
@@ -10,6 +11,8 @@ namespace {
 constexpr int kDefaultLimit = 3;
 constexpr int kRecentGroupAge = 5;
 constexpr int kNeverPlayedGroupLevel = -100;
+// Ages count levels played since the record was added; no player plays this many.
+constexpr int kOldestAge = 1000000;
 
 bool isSafeNameChar(char c)
 {
@@ -81,9 +84,30 @@ void ISpyLevelHistory::Read(BinaryReader& reader, int fileVersion)
         record.age = reader.readInt32();
         if (!reader.isOk())
             return;
-        records.push_back(std::move(record));
+        if (acceptAge(record))
+            records.push_back(std::move(record));
         token = reader.readString();
     }
+}
+
+// The game writes ages from 0 upwards only. A negative one would read as "never ordered" and keep
+// the record for ever: it is left out. One past any level count is kept (it ages out at the next
+// save, where its ageing saturates) but said to be damaged.
+bool ISpyLevelHistory::acceptAge(const Record& record) const
+{
+    // The tokens' angle brackets are kept out of the HTML log.
+    const char* kind = record.token == kPurchase ? "the purchase" : (record.token == kGroup ? "the group" : "the record");
+    const std::string where = "Level history " + fileName + ": " + kind + " \"" + record.value + "\"";
+    if (record.age < 0)
+    {
+        logError("ISpyLevelHistory", where + " has a negative age (" + std::to_string(record.age)
+                                         + "); the record is left out");
+        return false;
+    }
+    if (record.age > kOldestAge)
+        logError("ISpyLevelHistory", where + " has the age " + std::to_string(record.age) + ", more than "
+                                         + std::to_string(kOldestAge) + " levels; it ages out when the level is left");
+    return true;
 }
 
 std::vector<std::uint8_t> ISpyLevelHistory::Write()

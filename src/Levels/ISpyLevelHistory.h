@@ -36,7 +36,8 @@ public:
     static std::string EscapeName(const std::string& name);
 
     // Replaces the records with the file's. A missing or unreadable file, or another version,
-    // gives no records. A damaged file stops at the damage and keeps the records read before it.
+    // gives no records. A damaged file stops at the damage and keeps the records read before it;
+    // a record with a negative age is left out (logged).
     void Load(const std::string& fileName, int version);
     // The same from bytes in memory (the file reader's body; fuzzed).
     void Read(BinaryReader& reader, int version);
@@ -64,6 +65,8 @@ public:
 
 private:
     void append(const char* token, const std::string& value);
+    // False (logged) for a record whose age the game never writes; logs an absurdly old one.
+    bool acceptAge(const Record& record) const;
     int firstAge(const char* token, const std::string& value) const;
 
     std::vector<Record> records;

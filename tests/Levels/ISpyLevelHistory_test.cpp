@@ -166,6 +166,22 @@ TEST_F(LevelHistory, DamagedFilesKeepTheWholeRecordsReadBeforeTheDamage)
     }
 }
 
+TEST_F(LevelHistory, NegativeAgesAreLeftOutAndAgesPastAnyLevelCountAreLogged)
+{
+    // A negative age read as "never ordered" and kept the record in the file for ever, silently.
+    writeBytes("h.dat", bytes({{"cup", -5}, {"plate", 2147483647}, {"g:spoons", -2147483647 - 1}, {"bowl", 1}}));
+    ISpyLevelHistory history;
+    history.Load("h.dat", 5);
+    EXPECT_EQ(describe(history), "<purch>plate:2147483647 <purch>bowl:1 ");
+    EXPECT_EQ(log.count("Level history h.dat: the purchase \"cup\" has a negative age (-5); the record is left out"), 1u)
+        << log.text();
+    EXPECT_EQ(log.count("the group \"spoons\" has a negative age (-2147483648)"), 1u);
+    EXPECT_EQ(log.count("\"plate\" has the age 2147483647, more than 1000000 levels; it ages out when the level is left"), 1u);
+    ASSERT_TRUE(history.Save());
+    history.Load("h.dat", 5);
+    EXPECT_EQ(describe(history), "<purch>bowl:2 ");
+}
+
 TEST_F(LevelHistory, NothingIsWrittenWithoutRecordsOrWithoutAFileName)
 {
     filetest::writeFile("h.dat", "old");

@@ -11,6 +11,11 @@ namespace Render {
 CombinedTexture::~CombinedTexture()
 {
     alphaImage = ImageBuffer();
+    // Both device textures go here; the base destructor then only drops the device's records.
+    // One released already has neither, and is not released twice.
+    if (device != nullptr && (colourTexture != nullptr || alphaTexture != nullptr))
+        CombinedTexture::Release();
+    deviceTexture = nullptr;
 }
 
 void CombinedTexture::Upload(bool)

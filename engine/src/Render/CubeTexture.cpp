@@ -14,6 +14,13 @@ CubeTexture* CubeTexture::Create(const rapidxml::xml_node<char>* element)
     return createFromDescription<CubeTexture>(element);
 }
 
+CubeTexture::~CubeTexture()
+{
+    // Without a device (before it is made, after it is gone) there is nothing of it to free.
+    if (device != nullptr)
+        device->ReleaseCubeTexture(this);
+}
+
 void CubeTexture::Upload()
 {
     device->UploadCubeTexture(this);

@@ -11,6 +11,8 @@ public:
     // sampling, anything else bilinear.
     static CubeTexture* Create(const TiXmlElement* element);
     static CubeTexture* Create(const rapidxml::xml_node<char>* element);
+    // Frees the device texture (unless released already); the device no longer holds it as bound.
+    ~CubeTexture() override;
 
     void Upload() override;
     void Bind(int stage, int mode) override;

@@ -201,6 +201,12 @@ void PartialTexture::BindAsGlyphMask()
     device->BindTextureAsMask(this);
 }
 
+PartialTexture::~PartialTexture()
+{
+    // The device texture borrowed at a bind is the atlas's, and the atlas may still draw with it.
+    PartialTexture::Release();
+}
+
 void PartialTexture::Release()
 {
     deviceTexture = nullptr;

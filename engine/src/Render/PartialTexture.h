@@ -18,6 +18,8 @@ public:
     // the measures as they are.
     PartialTexture(Texture* atlas, int atlasX, int atlasY, int regionWidth, int regionHeight, int innerX, int innerY,
                    int frameWidth, int frameHeight, int atlasWidth = 0, int atlasHeight = 0);
+    // Leaves the atlas's device texture alone: only the device's records of the frame go.
+    ~PartialTexture() override;
 
     bool hasUVScale() override { return true; }
     void scaleUV(FPoint& uv) override;

@@ -193,6 +193,9 @@ public:
     virtual void ReleaseVolumeTexture(VolumeTexture* texture) = 0;
     // Frees the device texture (forgetting it when bound); uploaded = false.
     virtual void ReleaseTexture(Texture* texture) = 0;
+    // The texture is being destroyed: its device texture goes, and no record of the device (the
+    // bound texture) points at it any more. Released already, it only drops the records.
+    virtual void ForgetTexture(Texture* texture) { ReleaseTexture(texture); }
     virtual void ReleaseVertexBuffer(VertexBuffer* buffer) = 0;
     virtual void ReleaseIndexBuffer(VertexBufferIndexed* buffer) = 0;
     virtual void UpdateTextureRegion(Texture* texture, int level, int x, int y, int width, int height) {}

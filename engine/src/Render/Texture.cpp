@@ -29,8 +29,14 @@ Texture::Texture(const std::string& picturePath, bool hitMask, int limit)
 
 Texture::~Texture()
 {
+    // Without a device (before it is made, after it is gone) there is nothing of it to free.
+    if (device == nullptr)
+        return;
     if (dynamic)
-        setDynamic(false);
+        device->UnregisterTexture(this);
+    // A texture deleted while bound would leave the device comparing and writing through a freed
+    // pointer at the next bind, and its device texture would stay on the device for good.
+    device->ForgetTexture(this);
 }
 
 // --- Texture-coordinate mapping ------------------------------------------------------------------

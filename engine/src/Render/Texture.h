@@ -36,8 +36,8 @@ public:
     Texture();
     // Loads the picture at once when path is not empty; id = path. The caller uploads right after.
     Texture(const std::string& path, bool hitMaskEnabled = false, int alphaLimit = 1);
-    // Unregisters a dynamic texture from the device; does not release the device texture (owners
-    // call Release first).
+    // Frees the device texture (unless released already) and leaves the device no record of this
+    // texture: neither as a dynamic one nor as the bound one.
     virtual ~Texture();
 
     Texture(const Texture&) = delete;

@@ -14,6 +14,13 @@ VolumeTexture* VolumeTexture::Create(const rapidxml::xml_node<char>* element)
     return createFromDescription<VolumeTexture>(element);
 }
 
+VolumeTexture::~VolumeTexture()
+{
+    // Without a device (before it is made, after it is gone) there is nothing of it to free.
+    if (device != nullptr)
+        device->ReleaseVolumeTexture(this);
+}
+
 void VolumeTexture::Upload()
 {
     device->UploadVolumeTexture(this);

@@ -11,6 +11,8 @@ public:
     // sampling, anything else bilinear.
     static VolumeTexture* Create(const TiXmlElement* element);
     static VolumeTexture* Create(const rapidxml::xml_node<char>* element);
+    // Frees the device texture (unless released already); the device no longer holds it as bound.
+    ~VolumeTexture() override;
 
     void Upload() override;
     void Bind(int stage, int mode) override;

@@ -451,6 +451,11 @@ void RecordingDevice::Upload(Texture* texture)
 void RecordingDevice::ReleaseTexture(Texture* texture)
 {
     record("ReleaseTexture", {textureName(texture)});
+    RecordingDevice::ForgetTexture(texture);
+}
+
+void RecordingDevice::ForgetTexture(Texture* texture)
+{
     if (!texture)
         return;
     delete texture->deviceTexture;

@@ -76,6 +76,8 @@ public:
     void ReleaseCubeTexture(CubeTexture* texture) override;
     void ReleaseVolumeTexture(VolumeTexture* texture) override;
     void ReleaseTexture(Texture* texture) override;
+    // As ReleaseTexture, but not recorded: a texture's end is no call its owner made.
+    void ForgetTexture(Texture* texture) override;
     void ReleaseVertexBuffer(VertexBuffer* buffer) override;
     void ReleaseIndexBuffer(VertexBufferIndexed* buffer) override;
     void RefreshTexture(Texture* texture) override;

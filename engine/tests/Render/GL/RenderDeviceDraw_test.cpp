@@ -7,15 +7,18 @@
 #include "Platform/NativeWindow.h"
 #include "Render/GL/DrawState.h"
 #include "Render/GL/DxtBlocks.h"
+#include "Render/GL/GLObjects.h"
 #include "Render/GL/RenderDeviceImpl.h"
 #include "Render/Images/ImageBuffer.h"
 #include "Render/Images/ImageScratch.h"
 #include "Render/Images/PixelType.h"
+#include "Render/PartialTexture.h"
 #include "Render/QuadBatch.h"
 #include "Render/Texture.h"
 #include "Render/VertexBufferIndexed.h"
 #include "math/Vertex2D.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -388,6 +391,53 @@ TEST_F(GLDraw, BindOfATextureThatCannotLoadIsLoggedAndDrawsNothing)
     EXPECT_NE(log.find("Upload has not called for texture #missing"), std::string::npos);
     EXPECT_NE(log.find("RenderDeviceImpl::Upload, 3 : GL_INVALID_VALUE"), std::string::npos);
     missing.Release();
+}
+
+// The GL name behind a texture's device texture.
+GLuint glNameOf(const Render::Texture& texture)
+{
+    return static_cast<const Render::GLTexture*>(texture.deviceTexture)->name;
+}
+
+TEST_F(GLDraw, ATextureDeletedWhileBoundTakesItsGLTextureAndLeavesTheDeviceNoRecordOfIt)
+{
+    auto* doomed = new Render::Texture;
+    doomed->id = "doomed";
+    setPicture(*doomed, 1, 1, {RED});
+    gl->Upload(doomed);
+    ASSERT_NE(doomed->deviceTexture, nullptr);
+    const GLuint name = glNameOf(*doomed);
+    doomed->Bind(0, 0);
+    quad(0, 0, 10, 10);
+    ASSERT_EQ(pixel(5, 5), RED);
+
+    delete doomed;
+    EXPECT_EQ(glIsTexture(name), GL_FALSE);
+    EXPECT_EQ(gl->GetBoundTexture(), nullptr);
+    // The next bind unbinds what the device thinks is bound, and draws with the new texture.
+    Render::Texture& green = solid(GREEN, "green");
+    green.Bind(0, 0);
+    quad(20, 0, 10, 10);
+    EXPECT_EQ(pixel(25, 5), GREEN);
+    EXPECT_EQ(pixel(5, 5), RED);
+}
+
+TEST_F(GLDraw, AnAtlasFrameDeletedWhileBoundLeavesTheAtlasItsGLTexture)
+{
+    // Red, green side by side; the frame is the green pixel.
+    Render::Texture& atlas = texture(2, 1, {RED, GREEN}, "atlas");
+    const GLuint name = glNameOf(atlas);
+    auto* frame = new Render::PartialTexture(&atlas, 1, 0, 1, 1, 0, 0, 1, 1);
+    frame->Draw(0, 0);
+    ASSERT_EQ(gl->GetBoundTexture(), frame);
+
+    delete frame;
+    EXPECT_EQ(gl->GetBoundTexture(), nullptr);
+    EXPECT_EQ(glIsTexture(name), GL_TRUE);
+    atlas.Bind(0, 0);
+    quad(10, 0, 20, 10);
+    EXPECT_EQ(pixel(15, 5), RED);
+    EXPECT_EQ(pixel(25, 5), GREEN);
 }
 
 TEST_F(GLDraw, CombinerPresetsAndUntexturedDrawing)
