@@ -23,7 +23,7 @@ game.menu_to_level()
 game.feed("keys until ISpy-level ends")
 game.play_level_by_keys()
 game.wait_for("GetNewspaper FirstNews")
-returned = time.time()
+returned = game.frame()
 game.wait_taken()
 
 
@@ -38,22 +38,28 @@ def brightness(picture):
     return total / (90 * 50 * 3)
 
 
+# Times are game time, counted in frames: under the test clock a fast machine runs the game
+# faster than the wall clock, and a loaded one slower.
+def seconds_since_return(frame):
+    return (frame - returned) / shop_road.FRAMES_PER_SECOND
+
+
 path, before = game.shot()
-taken = time.time() - returned
+taken = seconds_since_return(game.frame())
 if taken > 4.0:
-    sys.exit("the machine took %.1f s for a screenshot: the page's delay cannot be told" % taken)
+    sys.exit("%.1f s of game time passed for a screenshot: the page's delay cannot be told" % taken)
 if game.newspaper_page_shown(before):
     sys.exit("the page is there at once")
 shutil.copy(path, os.path.join(work, "returned.png"))
 shown = game.shoot_until(game.newspaper_page_shown, "the newspaper's page")
-after = time.time() - returned
+after = seconds_since_return(game.shot_frame)
 shutil.copy(shown, os.path.join(work, "page.png"))
 print("the page rests %.1f s after the shop's return" % after)
-# Game time runs no faster than the clock: the page cannot rest before its 5 s delay.
+# The page cannot rest before its 5 s delay (the picture that shows it is of a frame at least this late).
 if after < 4.9:
     sys.exit("the page came %.1f s after the shop's return" % after)
 # The dim comes in over 2 s from the same moment: the page waits for its click meanwhile.
-time.sleep(2.5)
+game.wait_frames(int(2.5 * shop_road.FRAMES_PER_SECOND))
 path, dimmed = game.shot()
 shutil.copy(path, os.path.join(work, "dimmed.png"))
 if not game.newspaper_page_shown(dimmed):

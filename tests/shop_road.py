@@ -128,9 +128,11 @@ class Game:
             self.poll()
 
     def shot(self):
-        """The screen now, as rows of pixels."""
+        """The screen now, as rows of pixels. shot_frame: the last frame drawn before it was asked
+        for (the picture is of that frame or a later one)."""
         self.shots += 1
         path = os.path.join(self.work, "road%d.png" % self.shots)
+        self.shot_frame = self.frame()
         self.feed("shot:" + path)
         while not os.path.exists(path):
             self.check_running("the screenshot " + path)
