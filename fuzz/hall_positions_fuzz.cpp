@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const HallPosition::Variant& variant : position.variants)
             for (const HallPosition::Group& group : variant.groups)
                 for (const HallPosition::Point& point : group.points)
-                    sum += point.position.x + point.arrow + static_cast<long long>(name.size());
+                    sum += static_cast<long long>(point.position.x) + point.arrow + static_cast<long long>(name.size());
     volatile long long sink = sum;
     (void)sink;
     return 0;
