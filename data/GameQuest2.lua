@@ -1,36 +1,21 @@
 -- The second quest, in the hall: flowers for the collector's visit. The scissors cut a rose from
 -- the rose bush, the ribbon ties the rose into a bouquet, and the butler takes the bouquet. Each
 -- callback writes what happened to the log; the text lines say what to do next.
-local function args(values)
-    local v = VariableSet()
-    for key, value in pairs(values) do
-        if type(value) == "boolean" then
-            v:setBool(key, value)
-        elseif type(value) == "number" then
-            v:setInt(key, value)
-        else
-            v:setString(key, value)
-        end
-    end
-    return v
-end
+local args = QuestArgs
 
-local function names(store)
-    return store:getString("name1", "") .. "," .. store:getString("name2", "")
-end
+-- The quest ends when the butler has the bouquet.
+local quest2Goals = QuestGoals("Quest2")
 
 -- The story starts the quest with the shop and the hall in quest mode. The garden stays out of it:
 -- the end of this quest tells only the hall and the shop that the quest is over.
 function BeginQuest2()
-    for _, name in ipairs({"Shop", "Hall"}) do
-        GUI:getLayer(name):getWidget(name):AcceptMessage(Message("QuestMode"))
-    end
-    StartQuest("Quest2")
+    QuestBegin("Quest2", {"Shop", "Hall"})
 end
 
 function Quest2Start()
     WriteLog("Quest2Start")
     gameInfo:setLocalString("QuestName", "Quest2")
+    quest2Goals.set{"Bouquet"}
     QuestSetLayer("Hall")
     -- The old key on the wall would be taken for a quest item.
     QuestPermanentItemSetVisible("OldKey", false)
@@ -45,10 +30,8 @@ function Quest2Finish()
     QuestPermanentItemSetVisible("OldKey", true)
 end
 
-function Quest2ItemMouseDown(name) WriteLog("Quest2ItemMouseDown " .. name) end
-
 function Quest2ItemUserGet(name)
-    WriteLog("Quest2ItemUserGet " .. name)
+    QuestLogCallback("Quest2", "ItemUserGet", name)
     if name == "Rose" then
         QuestChangeText(args{id = "rose", text = "Quest2TextBouquet"})
     elseif name == "Bouquet" then
@@ -58,33 +41,27 @@ end
 
 function Quest2ItemActivate(store)
     local name = store:getString("name1", "")
-    WriteLog("Quest2ItemActivate " .. names(store))
+    QuestLogCallback("Quest2", "ItemActivate", store)
     if name == "RoseBush" then
         -- The cut rose shows beside the bush, to be taken.
         QuestItemSetVisible(args{name = "Rose", visible = true})
     end
 end
 
-function Quest2ItemMerge(store) WriteLog("Quest2ItemMerge " .. names(store)) end
-
-function Quest2ClickOnVelmer() WriteLog("Quest2ClickOnVelmer") end
-function Quest2VelmerWrongItemActivate(name) WriteLog("Quest2VelmerWrongItemActivate " .. name) end
-function Quest2VelmerWrongNumberItem(name) WriteLog("Quest2VelmerWrongNumberItem " .. name) end
 function Quest2VelmerUseItem(name)
-    WriteLog("Quest2VelmerUseItem " .. name)
+    QuestLogCallback("Quest2", "VelmerUseItem", name)
     if name == "Bouquet" then
         QuestRemoveText(args{id = "rose"})
-        WriteLog("Quest2 all done")
-        QuestLockHint()
-        FinishQuest()
+        quest2Goals.done("Bouquet")
     end
 end
-function Quest2ClickOnDog() WriteLog("Quest2ClickOnDog") end
-function Quest2DogWrongItemActivate(name) WriteLog("Quest2DogWrongItemActivate " .. name) end
-function Quest2DogWrongNumberItem(name) WriteLog("Quest2DogWrongNumberItem " .. name) end
-function Quest2DogUseItem(name) WriteLog("Quest2DogUseItem " .. name) end
-function Quest2ItemWrongActivate(store) WriteLog("Quest2ItemWrongActivate " .. names(store)) end
-function Quest2ItemWrongNumberActivate(store) WriteLog("Quest2ItemWrongNumberActivate " .. names(store)) end
-function Quest2AtOnceItemActivate(store) WriteLog("Quest2AtOnceItemActivate " .. names(store)) end
-function Quest2ItemEnd(store) WriteLog("Quest2ItemEnd " .. store:getString("name", "")) end
+
+-- The callbacks this quest only logs.
+QuestLogOnlyCallbacks("Quest2", {
+    "ItemMouseDown", "ItemMerge", "ItemWrongActivate", "ItemWrongNumberActivate",
+    "AtOnceItemActivate", "ItemEnd",
+    "ClickOnVelmer", "VelmerWrongItemActivate", "VelmerWrongNumberItem",
+    "ClickOnDog", "DogWrongItemActivate", "DogWrongNumberItem", "DogUseItem",
+})
+
 WriteLog("GameQuest2.lua ran")

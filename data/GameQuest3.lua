@@ -1,24 +1,10 @@
 -- The third quest, in the garden: a bird house for the old tree. Three planks found about the
 -- garden make the bird house, which is hung on the old tree. Each callback writes what happened to
 -- the log; the text lines say what to do next.
-local function args(values)
-    local v = VariableSet()
-    for key, value in pairs(values) do
-        if type(value) == "boolean" then
-            v:setBool(key, value)
-        elseif type(value) == "number" then
-            v:setInt(key, value)
-        else
-            v:setString(key, value)
-        end
-    end
-    return v
-end
+local args = QuestArgs
 
-local function names(store)
-    return store:getString("name1", "") .. "," .. store:getString("name2", "")
-end
-
+-- The quest ends when the bird house hangs on the old tree; the planks found so far.
+local quest3Goals = QuestGoals("Quest3")
 local quest3Planks = 0
 
 -- The story starts the quest: the garden comes under the shop (the shop's own switch between the
@@ -28,15 +14,13 @@ function BeginQuest3()
     if not Screen:isLayerOnScreen("Garden") then
         ShopSwitchScene()
     end
-    for _, name in ipairs({"Shop", "Hall", "Garden"}) do
-        GUI:getLayer(name):getWidget(name):AcceptMessage(Message("QuestMode"))
-    end
-    StartQuest("Quest3")
+    QuestBegin("Quest3", {"Shop", "Hall", "Garden"})
 end
 
 function Quest3Start()
     WriteLog("Quest3Start")
     gameInfo:setLocalString("QuestName", "Quest3")
+    quest3Goals.set{"BirdHouse"}
     quest3Planks = 0
     QuestSetLayer("Garden")
     QuestAddText(args{id = "birdhouse", text = "Quest3TextPlanks"})
@@ -49,10 +33,8 @@ function Quest3Finish()
     QuestSetLayer("Hall")
 end
 
-function Quest3ItemMouseDown(name) WriteLog("Quest3ItemMouseDown " .. name) end
-
 function Quest3ItemUserGet(name)
-    WriteLog("Quest3ItemUserGet " .. name)
+    QuestLogCallback("Quest3", "ItemUserGet", name)
     if string.match(name, "^Plank%d$") then
         quest3Planks = quest3Planks + 1
         if quest3Planks == 3 then
@@ -63,27 +45,20 @@ end
 
 function Quest3ItemActivate(store)
     local name = store:getString("name1", "")
-    WriteLog("Quest3ItemActivate " .. names(store))
+    QuestLogCallback("Quest3", "ItemActivate", store)
     if name == "OldTree" then
         QuestRemoveText(args{id = "birdhouse"})
         QuestItemSetVisible(args{name = "HungBirdHouse", visible = true})
-        WriteLog("Quest3 all done")
-        QuestLockHint()
-        FinishQuest()
+        quest3Goals.done("BirdHouse")
     end
 end
 
-function Quest3ItemMerge(store) WriteLog("Quest3ItemMerge " .. names(store)) end
-function Quest3ClickOnVelmer() WriteLog("Quest3ClickOnVelmer") end
-function Quest3VelmerWrongItemActivate(name) WriteLog("Quest3VelmerWrongItemActivate " .. name) end
-function Quest3VelmerWrongNumberItem(name) WriteLog("Quest3VelmerWrongNumberItem " .. name) end
-function Quest3VelmerUseItem(name) WriteLog("Quest3VelmerUseItem " .. name) end
-function Quest3ClickOnDog() WriteLog("Quest3ClickOnDog") end
-function Quest3DogWrongItemActivate(name) WriteLog("Quest3DogWrongItemActivate " .. name) end
-function Quest3DogWrongNumberItem(name) WriteLog("Quest3DogWrongNumberItem " .. name) end
-function Quest3DogUseItem(name) WriteLog("Quest3DogUseItem " .. name) end
-function Quest3ItemWrongActivate(store) WriteLog("Quest3ItemWrongActivate " .. names(store)) end
-function Quest3ItemWrongNumberActivate(store) WriteLog("Quest3ItemWrongNumberActivate " .. names(store)) end
-function Quest3AtOnceItemActivate(store) WriteLog("Quest3AtOnceItemActivate " .. names(store)) end
-function Quest3ItemEnd(store) WriteLog("Quest3ItemEnd " .. store:getString("name", "")) end
+-- The callbacks this quest only logs.
+QuestLogOnlyCallbacks("Quest3", {
+    "ItemMouseDown", "ItemMerge", "ItemWrongActivate", "ItemWrongNumberActivate",
+    "AtOnceItemActivate", "ItemEnd",
+    "ClickOnVelmer", "VelmerWrongItemActivate", "VelmerWrongNumberItem", "VelmerUseItem",
+    "ClickOnDog", "DogWrongItemActivate", "DogWrongNumberItem", "DogUseItem",
+})
+
 WriteLog("GameQuest3.lua ran")

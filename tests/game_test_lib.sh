@@ -403,3 +403,71 @@ check_quest_reward_saved() {
         fail "the saved cash ${cash:-missing} is not the cash after the reward of $1 (${rewarded:-not logged})"
     grep -qF "$1Rewarded" "$WORK/saved.xml" 2>/dev/null || fail "the saved game lacks the history entry $1Rewarded"
 }
+
+# The story's quest $3 (1..4) reached by playing: the player $1 (purchase progress $2) made before
+# the start at the level before it, with $3 + 3 levels played and the stories of the quests before
+# it behind him; the tutorial's offer of the quest's hint button (it would cover the scene) seen.
+# The game clock runs twice as fast, and the mouse is fed from $QD_TEST_CLICK_FEED. Nothing is sent
+# to the game after its start but clicks (play_story_quest).
+#   player_before_story_quest NAME PROGRESS QUEST_NUMBER
+player_before_story_quest() {
+    player_at_level "$1" "$2" 0 $(($3 + 3)) Buffet
+    stories=""
+    number=1
+    for ordinal in First Second Third; do
+        [ "$number" -lt "$3" ] || break
+        stories="$stories \"Quest${number}Start\", \"${ordinal}Quest\", \"Quest${number}Rewarded\","
+        number=$((number + 1))
+    done
+    cat >>"$DATA/start.lua" <<LUA
+for _, story in ipairs({$stories}) do gameInfo:SetShowHistory(story) end
+gameInfo:ShowHint("TrainQuestHint")
+gameInfo:Save()
+LUA
+    export QD_TEST_TIME_FACTOR=2
+    export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
+    : >"$QD_TEST_CLICK_FEED"
+}
+
+# Plays the story's quest $1 ("Quest2") by mouse, for the player of player_before_story_quest: the
+# level before it served by mouse (as tests/ispy_first_level_by_mouse.sh plays the first), then the
+# story's movie "$1Start" and the quest's start; then the quest's own steps, the Python player read
+# from standard input (it has `quests`, tools/demo/make-quest-data), until the quest's reward. The
+# game stops keeping its saved game; the log must hold, in this order, the level's end, the movie,
+# the quest's start, the LINEs given, the quest's end and its reward $2, and the saved game that
+# reward. The test reports its failures ($FAILED) after its own checks.
+#   play_story_quest QUEST REWARD LINE...
+play_story_quest() {
+    quest=$1
+    reward=$2
+    shift 2
+    start_game
+    {
+        cat <<PY
+quests = shop_road.load_tool(root, "make-quest-data")
+
+# 1. The level before the quest, served by mouse.
+game.play_level_by_mouse(os.path.join(work, "gamedata"), unknown_order="skip", show_orders=False)
+
+# 2. The story's movie, then the quest.
+game.wait_for("shop: back from the level")
+game.wait_for("StartMult ${quest}Start")
+game.wait_for("history: to quest ${quest}Start")
+game.wait_for("Shop: QuestMode")
+print("the quest began")
+
+# 3. The quest's own steps.
+PY
+        cat
+        cat <<PY
+game.wait_for("quest reward $quest")
+print("rewarded")
+PY
+    } | drive_game 1500
+    PLAYED=$?
+    stop_game_keeping_save "$WORK/saved.xml"
+    [ "$PLAYED" -eq 0 ] || fail "the mouse player stopped: $(tail -n 1 "$WORK/player.txt")"
+    check_log_order "ispy: level over" "shop: back from the level" "StartMult ${quest}Start" \
+        "history: to quest ${quest}Start" "Shop: QuestMode" "$@" "AfterQuest $quest" "quest reward $quest $reward"
+    check_quest_reward_saved "$quest" "$reward"
+}

@@ -16,37 +16,10 @@ ROOT=$2
 . "$ROOT/tests/game_test_lib.sh"
 need_python3
 
-player_at_level Firelighter 11111111000000000000 0 7 Buffet
-cat >>"$DATA/start.lua" <<'LUA'
--- The first three quests and their stories are behind him.
-for _, story in ipairs({"Quest1Start", "FirstQuest", "Quest1Rewarded", "Quest2Start", "SecondQuest", "Quest2Rewarded",
-                        "Quest3Start", "ThirdQuest", "Quest3Rewarded"}) do
-    gameInfo:SetShowHistory(story)
-end
--- The tutorial's offer of the quest's hint button would cover the scene.
-gameInfo:ShowHint("TrainQuestHint")
-gameInfo:Save()
-LUA
-export QD_TEST_TIME_FACTOR=2
-export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
-: >"$QD_TEST_CLICK_FEED"
-
-start_game
-drive_game 1500 <<'PY'
-quests = shop_road.load_tool(root, "make-quest-data")
-
-# 1. The eighth level, served by mouse.
-game.play_level_by_mouse(os.path.join(work, "gamedata"), unknown_order="skip", show_orders=False)
-
-# 2. The story's movie, then the quest.
-game.wait_for("shop: back from the level")
-game.wait_for("StartMult Quest4Start")
-game.wait_for("history: to quest Quest4Start")
-game.wait_for("Shop: QuestMode")
+player_before_story_quest Firelighter 11111111000000000000 4
+play_story_quest Quest4 350 "Quest4ItemUserGet Matches" "Quest4ItemActivate Logs,Matches" "Quest4 all done" <<'PY'
 game.wait_frames(60)
-print("the quest began")
-
-# 3. The drawer's matches on the logs, its bone to the dog.
+# The drawer's matches on the logs, its bone to the dog.
 game.quest_click(230, 420)
 game.wait_for("Quest4ItemMouseDown Drawer")
 game.wait_frames(60)
@@ -54,14 +27,5 @@ game.quest_take("Quest4", "Matches", 370, 290)
 game.quest_take("Quest4", "DogBone", 430, 300)
 game.quest_use(quests, "Matches", 660, 240, "Quest4ItemActivate Logs,Matches")
 game.quest_use(quests, "DogBone", 520, 232, "Quest4DogUseItem DogBone")
-game.wait_for("quest reward Quest4")
-print("rewarded")
 PY
-PLAYED=$?
-stop_game_keeping_save "$WORK/saved.xml"
-[ "$PLAYED" -eq 0 ] || fail "the mouse player stopped: $(tail -n 1 "$WORK/player.txt")"
-check_log_order "ispy: level over" "shop: back from the level" "StartMult Quest4Start" \
-    "history: to quest Quest4Start" "Shop: QuestMode" "Quest4ItemUserGet Matches" "Quest4ItemActivate Logs,Matches" \
-    "Quest4 all done" "AfterQuest Quest4" "quest reward Quest4 350"
-check_quest_reward_saved Quest4 350
 [ "$FAILED" -eq 0 ] || { cat "$WORK/player.txt"; fail_with_output; }

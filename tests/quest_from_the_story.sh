@@ -13,36 +13,17 @@
 #    chest opened, its ring and coin taken and the coin given to the dog;
 #  - the quest ends ("AfterQuest Quest1") with its reward, 500 coins, and the saved game holds the
 #    reward's cash and its history entry "Quest1Rewarded".
+# The steps every story quest shares are tests/game_test_lib.sh's player_before_story_quest and
+# play_story_quest.
 set -u
 GAME=$1
 ROOT=$2
 . "$ROOT/tests/game_test_lib.sh"
 need_python3
 
-player_at_level Quester 11110000000000000000 0 4 Buffet
-cat >>"$DATA/start.lua" <<'LUA'
--- The tutorial's offer of the quest's hint button would cover the scene.
-gameInfo:ShowHint("TrainQuestHint")
-gameInfo:Save()
-LUA
-export QD_TEST_TIME_FACTOR=2
-export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
-: >"$QD_TEST_CLICK_FEED"
-
-start_game
-drive_game 1500 <<'PY'
-quests = shop_road.load_tool(root, "make-quest-data")
-
-# 1. The fifth level, served by mouse (as tests/ispy_first_level_by_mouse.sh plays the first).
-game.play_level_by_mouse(os.path.join(work, "gamedata"), unknown_order="skip", show_orders=False)
-
-# 2. The story's movie, then the quest.
-game.wait_for("shop: back from the level")
-game.wait_for("StartMult Quest1Start")
-game.wait_for("Shop: QuestMode")
+player_before_story_quest Quester 11110000000000000000 1
+play_story_quest Quest1 500 "Quest1ItemUserGet Wrench" "Quest1 all done" <<'PY'
 game.wait_for("Velmer waits in the quest")
-print("the quest began")
-
 game.quest_take("Quest1", "Wrench", 150, 180)
 game.quest_use(quests, "Wrench", 330, 310, "Quest1ItemActivate Door,Wrench")
 game.quest_take("Quest1", "Patch", 600, 110)
@@ -59,13 +40,5 @@ game.wait_frames(60)
 game.quest_take("Quest1", "Ring", 370, 290)
 game.quest_take("Quest1", "Coin", 430, 300)
 game.quest_use(quests, "Coin", 520, 232, "Quest1DogUseItem Coin")
-game.wait_for("quest reward Quest1")
-print("rewarded")
 PY
-PLAYED=$?
-stop_game_keeping_save "$WORK/saved.xml"
-[ "$PLAYED" -eq 0 ] || fail "the mouse player stopped: $(tail -n 1 "$WORK/player.txt")"
-check_log_order "ispy: level over" "shop: back from the level" "StartMult Quest1Start" \
-    "history: to quest Quest1Start" "Shop: QuestMode" "Quest1ItemUserGet Wrench" "Quest1 all done" "AfterQuest Quest1" "quest reward Quest1 500"
-check_quest_reward_saved Quest1 500
 [ "$FAILED" -eq 0 ] || { cat "$WORK/player.txt"; fail_with_output; }
