@@ -40,10 +40,13 @@ rm -rf "$USER_FOLDER"
 # One copy shows two splashes (about 8 s); a second start during the first one ends at once.
 cp "$DATA/Settings.xml" "$WORK/Settings.original.xml"
 sed 's/numOfSplashes="[0-9]*"/numOfSplashes="2"/' "$WORK/Settings.original.xml" >"$DATA/Settings.xml"
+# The splashes run on the wall clock here: on the test clock their frames, cheap when not drawn,
+# passed in less time than the test takes to see the first one, and the knock came after them.
+export QD_TEST_FIXED_STEP=0
 start_game
 wait_for_log_line "Splash 1 of 2" || fail "the first copy did not show its splashes"
-# The first copy holds still while the second one knocks, so that the knock comes during the
-# splashes however fast the splash frames pass (they are frames of the test clock, not seconds).
+# The first copy holds still while the second one knocks (a stopped splash loses no time: a
+# frame's time is capped), so that the knock is taken at its next splash frame.
 kill -STOP "$PID"
 SECOND_STATUS=
 (cd "$DATA" && timeout 60 "$GAME" >"$WORK/second.txt" 2>&1)
