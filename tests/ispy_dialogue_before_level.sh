@@ -114,6 +114,29 @@ def click_until(text, seconds=20):
             return True
     return False
 
+def frame():
+    """The last frame the game drew (the feed's frame file)."""
+    try:
+        with open(feed_path + ".frame") as f:
+            return int(f.read().strip() or 0)
+    except (OSError, ValueError):
+        return 0
+
+def miss_until(text, frames=20, seconds=120):
+    """Clicks in the scene every `frames` frames of game time until the log shows the text: wild
+    clicking is counted in game time, which a fast machine runs faster than the wall clock."""
+    end = time.time() + seconds
+    while time.time() < end and alive():
+        feed("400,300")
+        next_click = frame() + frames
+        while frame() < next_click and time.time() < end and alive():
+            if text in log_text():
+                return True
+            time.sleep(0.05)
+        if text in log_text():
+            return True
+    return False
+
 # A window covers some 12000 pixels of its box.
 BIG = 5000
 SMALL = 1000
@@ -141,7 +164,7 @@ closed = until("closed", before, lambda p: changed(p, before, LEFT_BUBBLE) < SMA
                and changed(p, before, RIGHT_BUBBLE) < SMALL and abs(darker(p, before, SCENE)) < 2)
 print("closed:", closed)
 # The level plays: clicks in the scene that hit nothing are misses now.
-if not click_until("Mouse blocked", 20):
+if not miss_until("Mouse blocked"):
     sys.exit("the level did not take clicks after the dialogue")
 print("done")
 PY
