@@ -32,8 +32,11 @@ export QD_TEST_LUA="$chunks"
 # The first seat's money spot (window pixels).
 export QD_TEST_CLICKS_AT="$CLICK:102,496"
 # Before the click, the text playing (it appears in the frame after the click, 0.3 into its
-# animation, and plays for 0.7 s) and after it.
-export QD_SCREENSHOTS_AT="$((CLICK - 1)):$WORK/before.png;$((CLICK + 3)):$WORK/pop.png;$((CLICK + 25)):$WORK/after.png"
+# animation, and plays for 0.7 s: gone by the fifth frame) and after it. The seat's next customer
+# shows 0.7 s to 3.5 s after the money is taken (a random wait) and slides in from the left over
+# a second, its card's white letters reaching the text's place only after that: eight frames after
+# the click the text has gone and no card can have come.
+export QD_SCREENSHOTS_AT="$((CLICK - 1)):$WORK/before.png;$((CLICK + 3)):$WORK/pop.png;$((CLICK + 8)):$WORK/after.png"
 
 start_game
 wait_for_files 400 "$WORK/after.png" || fail "the run did not reach the frame after the text"
@@ -52,7 +55,7 @@ REGION=113,466,175,486
 python3 "$ROOT/tests/region_changed.py" "$WORK/before.png" "$WORK/pop.png" "$REGION" "the money text" || FAILED=1
 python3 "$ROOT/tests/check_pixels.py" "$WORK/pop.png" "$REGION=255,255,255:white letters" >"$WORK/check.txt" ||
     { cat "$WORK/check.txt"; FAILED=1; }
-# Before the click and once the text has played (the next customer may be walking in) no letters.
+# Before the click and once the text has played no letters.
 for picture in before after; do
     if python3 "$ROOT/tests/check_pixels.py" "$WORK/$picture.png" "$REGION=255,255,255" >/dev/null 2>&1; then
         fail "white letters in the text's place $picture the text"
