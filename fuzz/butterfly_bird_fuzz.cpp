@@ -11,6 +11,7 @@
 #include "Estate/BirdFlock.h"
 #include "Estate/Butterfly.h"
 #include "Xml/ReadOnlyDocument.h"
+#include "math/CheckedMath.h"
 #include "math/Random.h"
 
 namespace {
@@ -45,7 +46,8 @@ void flyBirds(const rapidxml::xml_node<char>& birdsElement)
         flock.Update(frame % 7 == 0 ? 0.1f : 0.4f);
         if (frame % 40 == 0 && flock.GetBirdCount() > 0) {
             const Bird& first = *flock.GetBird(0);
-            const IPoint at(static_cast<int>(first.x), static_cast<int>(first.y) + 5);
+            // A bird on a path read as infinite is at NaN: the click point is clamped as a mouse's is.
+            const IPoint at(math::toIntClamped(first.x), math::saturatingAdd(math::toIntClamped(first.y), 5));
             flock.MouseMove(at);
             flock.MouseDown(at);
             flock.NotifyPerchSet(sets.empty() ? std::string() : sets.front().GetName(), frame % 80 == 0);
