@@ -7,8 +7,9 @@
 #     screenshots while it fills and fades for the start text;
 #  2. no splashes, resources loaded on the loader thread, one game script failing: the preload has
 #     run before the game scripts, the failure is reported and the loading still finishes;
-#  3. no splashes: a click on the loading screen leads to the menu, whose screenshot is checked, and
-#     a click on a hand button of the menu reaches the menu's handler.
+#  3. no splashes: a click on the loading screen leads to the menu, whose screenshot is checked: every
+#     button carries its caption in the middle of its face, and nothing unlabelled lies below them (a
+#     click where a row of bare hand buttons once was reaches no handler).
 # Each run's log tells how long the start took ("First frame drawn ... s after the process started").
 set -u
 GAME=$1
@@ -84,9 +85,9 @@ grep -qF "Splash 1 of" "$LOG" && fail "run 2: a splash showed"
 [ "$FAILED" -eq 0 ] || fail_with_output
 cp "$ROOT/data/GameQuest2.lua" "$DATA/GameQuest2.lua"
 
-# --- 3: a click after loading leads to the menu; a hand button there -------------------------------
+# --- 3: a click after loading leads to the menu, every button captioned ---------------------------
 settings 0 false
-# The loading screen anywhere, then the first hand button (its centre at 232,112 from the bottom).
+# The loading screen anywhere, then the empty space below the buttons (232,112 from the bottom).
 export QD_TEST_CLICK="400,300;232,487"
 export QD_SCREENSHOT="$WORK/menu.png"
 start_game
@@ -99,20 +100,27 @@ check_log_order \
     "loading: handler got StartCross" \
     "menu: handler got Layer Init" \
     "Test click at 232,487" \
-    "menu: handler got hand1 down" \
-    "menu: handler got hand1 press" \
-    "menu: handler got hand1 up" \
     "Screenshot saved: $QD_SCREENSHOT" \
     "Application shutdown!"
 grep -qF "ERROR" "$LOG" && fail "run 3: log.htm has error lines"
+grep -qF "menu: handler got hand" "$LOG" && fail "run 3: the menu has a hand button below its buttons"
 if [ -e "$QD_SCREENSHOT" ]; then
-    # The menu layer's colours (data/layers/menu.xml), the demo button picture's fill and the
-    # second hand button (tools/demo/make-shell-pictures).
+    # The menu layer's colours (data/layers/menu.xml), the demo button picture's fill
+    # (tools/demo/make-demo-pictures), and the background where the bare blue discs were.
     python3 "$ROOT/tests/check_pixels.py" "$QD_SCREENSHOT" \
         "50,50=60,40,90:menu background" \
         "50,166=230,190,80:menu band" \
         "320,300=235,150,60:button to the demo screens" \
-        "432,487=60,90,200:hand button" \
+        "232,487=60,40,90:nothing unlabelled below the buttons (left)" \
+        "432,487=60,40,90:nothing unlabelled below the buttons (middle)" \
+        "632,487=60,40,90:nothing unlabelled below the buttons (right)" \
+        || FAILED=1
+    # A caption of each row and column in the middle of its button's face (rows 196..259, 286..349
+    # and 366..429; the face inside the light rim).
+    python3 "$ROOT/tests/ink_centred.py" "$QD_SCREENSHOT" \
+        "46,202,234,254=255,255,255@228:Options" \
+        "306,292,494,344=255,255,255@318:Demo screens" \
+        "566,372,754,424=255,255,255@398:Concept art" \
         || FAILED=1
 else
     fail "run 3: no screenshot of the menu"
