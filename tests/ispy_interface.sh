@@ -37,11 +37,11 @@ check_log_order \
 grep -qF "ERROR" "$LOG" 2>/dev/null && fail "log.htm has error lines"
 
 # Colours of tools/demo/make-interface-pictures: panel 95,65,35; button 200,160,90 (active x1.2);
-# rim 120,80,40.
+# rim 120,80,40. The hint button is read right of its badge, where only its fill shows.
 if [ -e "$QD_SCREENSHOT" ] && [ -e "$QD_SCREENSHOT2" ]; then
     python3 "$ROOT/tests/check_pixels.py" "$QD_SCREENSHOT" "700,583=95,65,35:panel" \
-        "658,583=200,160,90:menu button" "758,583=200,160,90:hint button" "798,300=120,80,40:frame rim" || FAILED=1
-    python3 "$ROOT/tests/check_pixels.py" "$QD_SCREENSHOT2" "758,583=240,192,108:hint button under the mouse" \
+        "658,583=200,160,90:menu button" "791,583=200,160,90:hint button" "798,300=120,80,40:frame rim" || FAILED=1
+    python3 "$ROOT/tests/check_pixels.py" "$QD_SCREENSHOT2" "791,583=240,192,108:hint button under the mouse" \
         "658,583=200,160,90:menu button" || FAILED=1
 fi
 

@@ -4,15 +4,19 @@
 #  - the loading screen's click, the first menu's "Play" (which makes "Player 1"), the shop's main
 #    menu, whose "Play" button is read back on screen with its caption, and the welcome tutorial,
 #    which ends on the estate's "Play";
-#  - the first level's start button; each customer's card names what it wants ("Customer at X,Y
+#  - the first level's start button; the hint count's figure is read back on the hint button's dark
+#    badge, beside the magnifying glass, with none of the button's light fill round it; each
+#    customer's card names what it wants ("Customer at X,Y
 #    waits for "name""): the test looks the name up in the level file (the objects' names in both
 #    languages, the multinames, the groups) and clicks an opaque pixel of each such object's picture
 #    where the level file puts it; between orders it clicks the desk's money spots;
-#  - the statistics sheet's button, the newspaper and the tutorial after the first level;
+#  - the statistics sheet's button, the newspaper (its masthead carries the paper's name in light
+#    letters) and the tutorial after the first level;
 #  - the estate row's first purchase (the furniture), bought by its variant button: its first piece
 #    is read back on screen in the estate, where the hall puts it (not under a panel), and its jingle
 #    is in the sound output;
-#  - the estate's "Play" and the second level's start button.
+#  - the estate's "Play" and the second level's start button; the guest's window of the dialogue
+#    before it shows Mirra in person: no telephone handset lies across her portrait.
 # The log holds no error line and no "LUA: Error" at the end.
 set -u
 GAME=$1
@@ -62,6 +66,12 @@ def caption_ink(picture, box, fill):
             elif all(abs(a - b) <= 12 for a, b in zip(pixel, fill)):
                 filled += 1
     return ink, filled
+
+
+def count_near(picture, box, colour, tolerance):
+    """How many pixels in box (window pixels x0, y0, x1, y1) have colour, within tolerance."""
+    x0, y0, x1, y1 = box
+    return sum(1 for y in range(y0, y1) for x in range(x0, x1) if game.near(picture, (x, y), colour, tolerance))
 
 
 class Level:
@@ -178,7 +188,17 @@ shot("level_start")
 game.press_until(shop_road.LEVEL_START, "ispy: level begins")
 game.wait_for("Tutorial: step TrainISpyHello1")
 time.sleep(1.5)
-shot("level_tutorial")
+game.wait_frames(60)  # the interface panel has slid in
+hints = shot("level_tutorial")
+# The level prints the hint count at window x 769, 9 up from the bottom, in light figures: they read
+# on the hint button's dark badge (tools/demo/make-interface-pictures), the glass left of it whole.
+figure_box = (769, 574, 779, 587)
+light = sum(1 for y in range(574, 587) for x in range(769, 779)
+            if sum(hints[3][y][x * hints[2]:x * hints[2] + 3]) >= 600)
+fill_round_figure = count_near(hints, figure_box, (200, 160, 90), 24)
+if light < 8 or fill_round_figure or not game.near(hints, (752, 580), (60, 40, 20), 16):
+    sys.exit("the hint count does not read on its badge beside the glass (%d light pixels, %d of the "
+             "button's fill round them)" % (light, fill_round_figure))
 button = ET.parse(os.path.join(data, "Statistics.xml")).getroot().find("Button").find("position")
 stat_point = (400 + int(button.get("x")) + 10, 600 - (120 + int(button.get("y")) + 10))
 # The button's fill left of its word (the button is 120 wide about its position).
@@ -207,6 +227,10 @@ serve_level(game.log.rsplit("ISpy-level started: ", 1)[1].split("<", 1)[0].strip
 newspaper = game.newspaper_after_level()
 if keep:
     shutil.copy(newspaper, os.path.join(keep, "newspaper.png"))
+# The paper's name in the page's colour on its dark masthead (window y 192..219 of the resting page).
+name_letters = count_near(game.pixels.read_png(newspaper), (270, 196, 530, 216), (236, 228, 205), 40)
+if name_letters < 300:
+    sys.exit("the newspaper's masthead carries no name (%d light pixels)" % name_letters)
 game.tutorial_after_first_level((lambda step: shot("tutorial_" + step)) if keep else None)
 print("tutorial done")
 x, y = hall.slot(0)
@@ -228,9 +252,16 @@ game.press_until(shop_road.ESTATE_PLAY, "shop: next level", 2, retry=6.0)
 game.wait_for("ispy: level started", 2)
 game.press_until(shop_road.LEVEL_START, "ispy: level begins", 2)
 print("second level begun")
-if keep:
-    game.wait_frames(120)
-    shot("second_level")
+# The dialogue before the kitchen opens with the guest's window (bubble, then her portrait right of
+# it): once it is whole, nothing dark like the telephone's handset (30, 30, 35) lies in the portrait.
+game.shoot_until(lambda p: game.near(p, (470, 320), (252, 246, 222), 8), "the guest's window")
+game.wait_frames(60)
+guest = shot("second_level")
+if not game.near(guest, (660, 390), (150, 40, 70), 12):
+    sys.exit("the guest's portrait is not shown whole")
+handset = count_near(guest, (628, 320, 654, 365), (30, 30, 35), 16)
+if handset:
+    sys.exit("a dark bar (%d pixels) lies across the guest's portrait" % handset)
 PY
 PLAYED=$?
 stop_game

@@ -26,9 +26,9 @@ DESIGN = "80,525"
 BACK = "80,570"
 LEVEL_START = "350,310"
 # The newspaper's page (320 x 240, resting in the screen's middle): its paper below the texts and
-# its masthead band (tools/demo pictures "#Newspaper").
+# its masthead band left of the paper's name (tools/demo pictures "#Newspaper").
 NEWSPAPER_PAPER = ((330, 390), (236, 228, 205))
-NEWSPAPER_MASTHEAD = ((300, 206), (40, 36, 30))
+NEWSPAPER_MASTHEAD = ((250, 206), (40, 36, 30))
 
 
 def estate_slot(i):
