@@ -13,13 +13,16 @@
 option(QD_UNITY "Compile the engine, the game and the test executables in batches of sources" ON)
 set(QD_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a batched target")
 
-# qd_unity(<target> [EXCLUDE <regex>...]): the target's C++ sources are compiled in batches, except
-# those whose path matches one of the regular expressions.
+# qd_unity(<target> [EXCLUDE <regex>...] [HOT <regex>...]): the target's C++ sources are compiled in
+# batches, except those whose path matches an EXCLUDE expression. In the unoptimised sanitizer build
+# a batch holding a source that matches a HOT expression is compiled with -O1: the matrices and the
+# render device run for every object of every frame (a fifth of a crowded level's processor time at
+# -O0), while -O1 everywhere would make every cold build of the rest three quarters slower.
 function(qd_unity target)
     if(NOT QD_UNITY)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "EXCLUDE;HOT" ${ARGN})
     get_target_property(sources ${target} SOURCES)
     get_target_property(source_dir ${target} SOURCE_DIR)
     set(batched "")
@@ -45,26 +48,44 @@ function(qd_unity target)
     set(content "")
     set(count 0)
     set(index 0)
+    set(hot FALSE)
+    set(hot_batches "")
     foreach(path IN LISTS batched)
         file(RELATIVE_PATH relative "${batch_dir}" "${path}")
         string(APPEND content "#include \"${relative}\"\n")
+        foreach(pattern IN LISTS ARG_HOT)
+            if(path MATCHES "${pattern}")
+                set(hot TRUE)
+            endif()
+        endforeach()
         math(EXPR count "${count} + 1")
         if(count EQUAL QD_UNITY_BATCH_SIZE)
-            qd_unity_write_batch("${batch_dir}/batch_${index}.cpp" "${content}")
-            list(APPEND batch_files "${batch_dir}/batch_${index}.cpp")
-            set(content "")
-            set(count 0)
-            math(EXPR index "${index} + 1")
+            qd_unity_end_batch()
         endif()
     endforeach()
     if(count GREATER 0)
-        qd_unity_write_batch("${batch_dir}/batch_${index}.cpp" "${content}")
-        list(APPEND batch_files "${batch_dir}/batch_${index}.cpp")
+        qd_unity_end_batch()
+    endif()
+    if(QD_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug" AND hot_batches)
+        set_source_files_properties(${hot_batches} PROPERTIES COMPILE_OPTIONS "-O1")
     endif()
     # The sources stay in the target (editors and globbing see them) but only their batch compiles.
     set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
     target_sources(${target} PRIVATE ${batch_files})
 endfunction()
+
+# Writes the batch gathered in qd_unity's variables and starts the next one (a macro: it sets them).
+macro(qd_unity_end_batch)
+    qd_unity_write_batch("${batch_dir}/batch_${index}.cpp" "${content}")
+    list(APPEND batch_files "${batch_dir}/batch_${index}.cpp")
+    if(hot)
+        list(APPEND hot_batches "${batch_dir}/batch_${index}.cpp")
+    endif()
+    set(content "")
+    set(count 0)
+    set(hot FALSE)
+    math(EXPR index "${index} + 1")
+endmacro()
 
 # Rewritten only when its list changes: a reconfigure must not recompile every batch.
 function(qd_unity_write_batch file content)
