@@ -3,7 +3,8 @@
 # shop, its panels set in by "SetShopMode" after "InitShop"):
 #  - a player with the first four purchases and the clock (purchase 11, look 2) bought and 1000 in
 #    cash sees the estate row of the second stage (purchases 4 to 7); a click on the rug's slot
-#    (purchase 6) brings its six variants in and a click on the second buys it: the rug shows its look 2 and the clock its own (pixels
+#    (purchase 6) brings its six variants in, the second lettered with its number, and a click on it
+#    buys it: the rug shows its look 2 and the clock its own (pixels
 #    read back), the wave output holds the rug's "BuyKover" tone (622.3 Hz), and the saved game holds
 #    the new digit and the cash less the price (35 + 17 in the catalogue, times "priceMul" 5);
 #  - started again, the hall shows the same room from the saved game.
@@ -37,7 +38,15 @@ drive_game 480 <<'PY'
 shop = shop_road.load_tool(root, "make-shop-catalogue")
 hall = shop_road.load_tool(root, "make-hall-data")
 game.wait_for("First frame drawn")
-game.buy(2, 6, 1, shop.icon_picture(6, 1)[24][24][:3])
+variants = game.buy(2, 6, 1, shop.icon_picture(6, 1)[24][24][:3])
+# The second style's button says which style it is: its number, shadowed in the icon's rim colour,
+# in the icon's upper left (the icon is centred on the button).
+bx, by = shop_road.variant_place(6, 1)
+left, top = bx - shop.ICON // 2, by - shop.ICON // 2
+rim = "%d,%d,%d" % shop.icon_picture(6, 1)[1][shop.ICON // 2][:3]
+if subprocess.call([sys.executable, os.path.join(root, "tests", "check_pixels.py"), variants,
+                    "%d,%d,%d,%d=%s~24:style_number" % (left + 8, top + 8, left + 26, top + 27, rim)]) != 0:
+    sys.exit("the second style's button does not show its number")
 x, y = hall.slot(6)
 shown = game.shoot_until(lambda p: game.near(p, (x + 50, 600 - (y + 15)), hall.look_colour(6, 2), 6), "the rug's look 2")
 shutil.copy(shown, os.path.join(work, "bought.png"))
