@@ -3,7 +3,8 @@
 # shop, its panels set in by "SetShopMode" after "InitShop"):
 #  - a player with the first four purchases and the clock (purchase 11, look 2) bought and 1000 in
 #    cash sees the estate row of the second stage (purchases 4 to 7); a click on the rug's slot
-#    (purchase 6) brings its six variants in and a click on the second buys it: the rug shows its look 2 and the clock its own (pixels
+#    (purchase 6) brings its six variants in, the second lettered with its number, and a click on it
+#    buys it: the rug shows its look 2 and the clock its own (pixels
 #    read back), the wave output holds the rug's "BuyKover" tone (622.3 Hz), and the saved game holds
 #    the new digit and the cash less the price (35 + 17 in the catalogue, times "priceMul" 5);
 #  - started again, the hall shows the same room from the saved game.
@@ -37,7 +38,26 @@ drive_game 480 <<'PY'
 shop = shop_road.load_tool(root, "make-shop-catalogue")
 hall = shop_road.load_tool(root, "make-hall-data")
 game.wait_for("First frame drawn")
-game.buy(2, 6, 1, shop.icon_picture(6, 1)[24][24][:3])
+# The buttons are in once the second one's middle shows its icon; a second later it rests, and it
+# says which style it is: its number, shadowed in the icon's rim colour, in the icon's upper left.
+bx, by = shop_road.variant_place(6, 1)
+game.shoot_until(lambda p: game.near(p, (bx, by), shop.icon_picture(6, 1)[24][24][:3], 40), "the variant buttons",
+                 act=lambda: game.click(shop_road.estate_slot(2)), every=15.0)
+game.wait_frames(60)
+path, picture = game.shot()
+shutil.copy(path, os.path.join(work, "variants.png"))
+# Inside the icon's rim (the picture is 48 square, centred on the button), only the number's shadow
+# has the rim's colour: the dots that stood for the style before were light.
+rim = shop.icon_picture(6, 1)[1][shop.ICON // 2][:3]
+left, top = bx - shop.ICON // 2, by - shop.ICON // 2
+shadow = sum(1 for y in range(top + 6, top + shop.ICON - 6) for x in range(left + 6, left + shop.ICON - 6)
+             if game.near(picture, (x, y), rim, 24))
+print("the second style's number: %d shadow pixels" % shadow)
+if shadow < 8:
+    sys.exit("the second style's button does not show its number")
+game.wait_taken()
+game.click("%d,%d" % (bx, by))
+game.wait_taken()
 x, y = hall.slot(6)
 shown = game.shoot_until(lambda p: game.near(p, (x + 50, 600 - (y + 15)), hall.look_colour(6, 2), 6), "the rug's look 2")
 shutil.copy(shown, os.path.join(work, "bought.png"))

@@ -17,8 +17,8 @@
 #    slot (the furniture) brings its variants in, a click on the first buys it; eye mode shows the
 #    hall without the panels, the furniture in its bought look (read back); the saved cash fell by
 #    the price and the purchase progress holds the variant's digit;
-#  - back from eye mode, "Design" opens the design row, whose "Back" returns to the estate, and the
-#    estate's "Play" starts "kitchen6".
+#  - back from eye mode, "Design" opens the design row, whose scroll arrows lie clear of its slots,
+#    and its "Back" returns to the estate; the estate's "Play" starts "kitchen6".
 set -u
 GAME=$1
 ROOT=$2
@@ -84,6 +84,14 @@ game.wait_taken()
 game.click("400,300")
 # The design row and back: the left panel's "Back" shows only in design mode (the shop's state 2).
 game.press_until(shop_road.DESIGN, "shop: Design in state 1", retry=6.0)
+# The design row, once in (its panel slides for 0.4 s): the left scroll arrow, grey while the row
+# stands at its start, lies clear of the first slot shown (its cell at x 174..258, y 505..585).
+game.wait_frames(60)
+design_path, design = game.shot()
+shutil.copy(design_path, os.path.join(work, "design.png"))
+covered = [(x, y) for y in range(505, 586) for x in range(174, 259) if game.near(design, (x, y), (120, 120, 120), 8)]
+if covered:
+    sys.exit("the design row's left arrow lies on its first slot at %d,%d" % covered[0])
 game.press_until(shop_road.BACK, "shop: Back in state 2", retry=6.0)
 game.press_until(shop_road.ESTATE_PLAY, "shop: next level", 2, retry=6.0)
 game.wait_for("ISpy-level started: kitchen6")

@@ -3,6 +3,9 @@
 # bring them): a series of screenshots, one of which shows the screen's frame, the money panel and
 # the estate row with the four slots of purchases 0 to 3 and their prices; a script's "GetPrice" 1
 # is purchase 0's cheapest price (the furniture's 20 times "priceMul" 5).
+# Then the mouse rests on the second slot (the fireplace): its tip's price line is in the dark ink
+# of a price the player cannot pay (the counter shows no cash without the shop's start) on the tip's
+# cream, which reaches past both ends of the line.
 set -u
 GAME=$1
 ROOT=$2
@@ -24,10 +27,13 @@ SHOTS=""
 for frame in 20 40 60 90 120; do
     SHOTS="$SHOTS${SHOTS:+;}$frame:$WORK/shot$frame.png"
 done
-export QD_SCREENSHOTS_AT="$SHOTS"
+MOVES="331,557"
+for _ in $(seq 151 290); do MOVES="$MOVES;331,557"; done
+export QD_TEST_MOVES="150:$MOVES"
+export QD_SCREENSHOTS_AT="$SHOTS;280:$WORK/slot_tip.png"
 export QD_TEST_LUA='10:WriteLog("test: price " .. GetPrice(1) .. ", past the end " .. GetPrice(99))'
 start_game
-wait_for_files 240 "$WORK/shot120.png" || fail "no screenshots of the shop"
+wait_for_files 400 "$WORK/shot120.png" "$WORK/slot_tip.png" || fail "no screenshots of the shop"
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 # The frame's sides, the money panel's coin, the four cells of the estate row (y 557: 43 above the
@@ -56,4 +62,20 @@ for frame in 20 40 60 90 120; do
 done
 [ -n "$SHOWN" ] || { cat "$WORK/check120.txt"; fail "no screenshot shows the frame, the money and the four slots"; }
 grep -qF "test: price 100, past the end 0" "$LOG" || fail "the script's GetPrice 1 is not purchase 0's cheapest price"
+# The fireplace's price line ("$200 - $300", centred on the slot at x 331, y 468) in the catalogue
+# tool's ink and font.
+tip_probes() {
+    python3 - "$ROOT/tools/demo/make-shop-catalogue" <<'PY'
+import importlib.machinery, sys
+shop = importlib.machinery.SourceFileLoader("shop", sys.argv[1]).load_module()
+ink = "%d,%d,%d" % tuple(int(shop.NO_MONEY_INK[i:i + 2], 16) for i in (1, 3, 5))
+half = shop.pictures.Font(shop.PRICE_FONT).width(shop.price_range_text(40, 2)) // 2 + 6
+print(f"270,458,392,480={ink}:slot_price_ink {331 - half},468=250,240,205~6:tip_left_of_price "
+      f"{331 + half},468=250,240,205~6:tip_right_of_price")
+PY
+}
+# shellcheck disable=SC2046
+python3 "$ROOT/tests/check_pixels.py" "$WORK/slot_tip.png" $(tip_probes) >"$WORK/slot_tip.txt" ||
+    { cat "$WORK/slot_tip.txt"; fail "the slot's tip does not show its price line in dark ink, inside it"; }
+[ -n "${QD_KEEP_SHOTS:-}" ] && cp "$WORK"/*.png "$QD_KEEP_SHOTS"/
 [ "$FAILED" -eq 0 ] || fail_with_output

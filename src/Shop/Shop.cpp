@@ -203,6 +203,7 @@ void Shop::LoadSettings()
     if (scrollLeftButton)
         scrollLeftButton->Disable();
     readSaleAnimation(root);
+    readPriceInk(root);
 }
 
 void Shop::readDogButtons(const TiXmlElement* root)
@@ -288,6 +289,16 @@ void Shop::readSaleAnimation(const TiXmlElement* root)
         logError("Shop", "\"SlotInfo\" lacks a path of the sale animation: the sale sticker shows without its flight");
     sale.TakeSticker();
     sale.offset = IPoint(-5, -41);
+}
+
+void Shop::readPriceInk(const TiXmlElement* root)
+{
+    const TiXmlElement* slotInfo = root ? root->FirstChildElement("SlotInfo") : nullptr;
+    PriceLineInk& ink = ShopSlot::priceInk();
+    const char* affordable = slotInfo ? slotInfo->Attribute("priceColor") : nullptr;
+    const char* unaffordable = slotInfo ? slotInfo->Attribute("noMoneyColor") : nullptr;
+    ink.affordable = affordable ? Color(std::string(affordable)) : Color();
+    ink.unaffordable = unaffordable ? Color(std::string(unaffordable)) : Color();
 }
 
 // --- Panels and modes -------------------------------------------------------------------------------

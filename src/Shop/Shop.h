@@ -158,6 +158,7 @@ private:
     void readMenuLogo(const TiXmlElement* root);
     void buildSlots();
     void readSaleAnimation(const TiXmlElement* root);
+    void readPriceInk(const TiXmlElement* root);
     void setDesignButtons(bool designShown);
     // Starts a move of a panel that exists and counts it in panelsMoving when it starts.
     void movePanel(ShopPanelSet* panel, const std::string& direction, const Message& endMessage);

@@ -338,7 +338,7 @@ std::string Shop::variantPriceText() const
 void Shop::drawVariantPriceLine()
 {
     const std::string text = variantPriceText();
-    Render::BindFont(cash.GetShown() >= hoveredVariantPrice ? "BigMoney" : "NoMoney");
+    ShopSlot::BeginPriceInk(cash.GetShown() >= hoveredVariantPrice);
     Render::PrintString(IPoint(0, 75), text, 1.0f, 2);
     if (priceFlash > 0.0f && priceFlash < 1.0f) {
         Render::device->SetBlendMode(Render::BLEND_ADD);
@@ -347,4 +347,5 @@ void Shop::drawVariantPriceLine()
         Render::EndAlpha();
         Render::device->SetBlendMode(Render::BLEND_ALPHA);
     }
+    ShopSlot::EndPriceInk();
 }

@@ -84,6 +84,23 @@ SaleStickerFlight& ShopSlot::saleFlight()
     return flight;
 }
 
+PriceLineInk& ShopSlot::priceInk()
+{
+    static PriceLineInk ink;
+    return ink;
+}
+
+void ShopSlot::BeginPriceInk(bool affordable)
+{
+    Render::BindFont(affordable ? kSlotBigMoneyFont : kSlotNoMoneyFont);
+    Render::BeginColor(affordable ? priceInk().affordable : priceInk().unaffordable);
+}
+
+void ShopSlot::EndPriceInk()
+{
+    Render::EndColor();
+}
+
 int ShopSlot::saleState()
 {
     return gameInfo.getLocalInt("NeedShowSale", 0);
@@ -435,16 +452,18 @@ void ShopSlot::Draw(bool normal)
 
 void ShopSlot::drawPriceLine()
 {
-    Render::BindFont(IsAffordable() ? kSlotBigMoneyFont : kSlotNoMoneyFont);
+    BeginPriceInk(IsAffordable());
     Render::PrintString(IPoint(0, kSlotPriceY), PriceLineText(), 1.0f, kSlotCentreAlign, false, true);
+    EndPriceInk();
     if (!ShowsOldPrice())
         return;
     // The old price above it, struck through.
-    Render::BindFont(kSlotNoMoneyFont);
+    BeginPriceInk(false);
     const int fontHeight = Render::getCurrentFontHeight();
     const int oldY = kSlotPriceY + static_cast<int>(1.5f * fontHeight);
     Render::BeginAlpha(0.7f);
     Render::PrintString(IPoint(0, oldY), salePriceText, 1.0f, kSlotCentreAlign, false, true);
+    EndPriceInk();
     const int barWidth = Render::getStringWidth(Render::formatNumbers(salePriceText, false)) + 10;
     const int barY = oldY + fontHeight / 2 - 1;
     Render::device->EnableTexturing(false);
@@ -475,8 +494,9 @@ void ShopSlot::DrawPriceWithFlash(float flash, const std::string& noMoneyText, c
             scale = 0.5f + 0.5f * slotClamp01(6.0f - e) + shake;
         else if (e <= 2.0f)
             scale = 0.5f + 0.5f * slotClamp01(e - 1.0f) + shake;
-        Render::BindFont(kSlotNoMoneyFont);
+        BeginPriceInk(false);
         Render::PrintString(IPoint(0, kSlotPriceY), noMoneyText, scale, kSlotCentreAlign);
+        EndPriceInk();
     } else {
         Render::BeginAlpha(1.0f - e);
         priceLine();

@@ -10,6 +10,7 @@
 // announced (it costs five times its cheapest variant), 2 sale shown (the plain price under the
 // struck-through old one), above 2 the plain price alone.
 #include "Shop/Lock.h"
+#include "math/Color.h"
 #include "math/FPoint.h"
 #include "math/IPoint.h"
 #include "math/SplinePath.h"
@@ -44,6 +45,16 @@ struct SaleStickerFlight
     void TakeSticker();
 };
 
+// The ink of the price lines drawn on the cream tool tips (the slots' and the variants'): the
+// shared money fonts are white for the dark level desk and pause overlay, so the shop tints them.
+// The shop fills it from "SlotInfo" ("priceColor", "noMoneyColor"); without them the fonts draw
+// in their own colour.
+struct PriceLineInk
+{
+    Color affordable;
+    Color unaffordable;
+};
+
 class ShopSlot
 {
 public:
@@ -51,6 +62,10 @@ public:
     static constexpr int kSaleFactor = 5;
 
     static SaleStickerFlight& saleFlight();
+    static PriceLineInk& priceInk();
+    // Binds "BigMoney" (affordable) or "NoMoney" and pushes the matching ink; EndPriceInk pops it.
+    static void BeginPriceInk(bool affordable);
+    static void EndPriceInk();
     // The player's "NeedShowSale".
     static int saleState();
 

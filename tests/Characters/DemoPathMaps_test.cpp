@@ -74,3 +74,24 @@ TEST_F(DemoPathMaps, EveryFixedPointIsConnectedInTheHall)
         }
     }
 }
+
+// The shop's corner panels cover the scenes' bottom corners (160 units wide, 110 high): the butler
+// may stand on no cell there (he showed only his upper half over the panel), in either scene.
+TEST_F(DemoPathMaps, TheButlerStandsOnNoCellBehindTheShopsCornerPanels)
+{
+    for (const bool inGarden : {true, false}) {
+        pathtest::Walker walker(1, inGarden);
+        walker.FindPath(kFixedPoints[0], kFixedPoints[1]);   // loads the map
+        const PathMap& map = walker.Map();
+        std::vector<std::string> hidden;
+        for (int row = 0; row < map.RowCount(); ++row)
+            for (int column = 0; column < map.ColumnCount(); ++column) {
+                const PathCell& cell = map.Cell(CellIndex(row, column));
+                const bool butlerMayStand = cell.transparent && cell.numPerson != 2 && cell.numPerson != 3;
+                const bool behindPanel = (cell.x <= 160 || cell.x >= 640) && cell.y + cell.height < 110;
+                if (butlerMayStand && behindPanel && hidden.size() < 3)
+                    hidden.push_back(std::to_string(cell.x) + "," + std::to_string(cell.y));
+            }
+        EXPECT_EQ(hidden, std::vector<std::string>()) << (inGarden ? "garden" : "hall");
+    }
+}
