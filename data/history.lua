@@ -20,7 +20,7 @@ local storiesAfterLevel = {
     [8] = {kind = "mult", name = "Quest4Start"},
 }
 
--- A quest's start story is shown once: after a later level lost, the same level number asks again.
+-- A quest's start story begins its quest when it ends.
 local function isQuestStart(name)
     return string.match(name, "^Quest%dStart$") ~= nil
 end
@@ -35,7 +35,9 @@ function StartHall(tutorialKind)
     WriteLog("shop: StartHall " .. tostring(tutorialKind))
     local answer = Message("StartHall")
     local story = storiesAfterLevel[gameInfo:getLocalInt("AbsoluteLevelNumber", 0)]
-    if story and isQuestStart(story.name) and gameInfo:HistoryWasShow(story.name) then
+    -- Each story is told once: a level lost and played again comes back with the same level number,
+    -- and the paper, the letter, the call or the quest's film must not come back with it.
+    if story and gameInfo:HistoryWasShow(story.name) then
         story = nil
     end
     if story then

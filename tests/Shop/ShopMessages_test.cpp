@@ -5,6 +5,9 @@
 // fit the row.
 #include "ShopFlowFixture.h"
 
+#include "Quests/Support/DemoDataText.h"
+#include "Shell/GameState/GameStateBindings.h"
+
 #include "Shop/ShopToolTip.h"
 #include "math/Random.h"
 
@@ -148,6 +151,34 @@ TEST_F(ShopMessages, TheTutorialKindFollowsHintsLevelsAndPurchases)
         send("InitShop");
         EXPECT_EQ(luatest::globalString("flowStartHallKind"), c.kind) << c.shownHints << " " << c.level;
     }
+}
+
+// The demo's story after a level is told once: a lost level played again comes back to the estate
+// with the same level number, and its paper, letter, call or quest film must not come again.
+TEST_F(ShopMessages, TheDemoStoryAfterALevelIsToldOnce)
+{
+    const std::string names = "{'WriteLog', 'PlayStoryAfterLevel', 'AfterHistory', 'SkipHistory', 'AfterHistoryToQuest'}";
+    run("flowSaved = {} for _, n in ipairs(" + names + ") do flowSaved[n] = _G[n] end "
+        "WriteLog = WriteLog or function(text) end");
+    lua_getglobal(Lua::mainState, "DataStore");
+    const bool bound = !lua_isnil(Lua::mainState, -1);
+    lua_pop(Lua::mainState, 1);
+    if (!bound)
+        GameState::RegisterClasses(Lua::mainState);
+    GameState::SetGlobals(Lua::mainState, gameInfo);
+    run(demoText("history.lua"));
+    const std::string ask = "flowTold = StartHall(0):getVariables():getString('nameHistory')";
+    for (int level = 1; level <= 8; ++level) {
+        gameInfo.setLocalInt("AbsoluteLevelNumber", level);
+        run(ask);
+        const std::string story = luatest::globalString("flowTold");
+        EXPECT_FALSE(story.empty()) << level;
+        gameInfo.SetShowHistory(story); // as the shop does when it starts the story
+        run(ask);
+        EXPECT_EQ(luatest::globalString("flowTold"), "") << level << " " << story;
+    }
+    // The demo's handlers stay out of the later tests.
+    run("for _, n in ipairs(" + names + ") do _G[n] = flowSaved[n] end");
 }
 
 TEST_F(ShopMessages, BackFromALevelTheMoneyPanelCountsUpToTheEarnedCash)
