@@ -51,8 +51,7 @@ end
 function Quest2VelmerUseItem(name)
     QuestLogCallback("Quest2", "VelmerUseItem", name)
     if name == "Bouquet" then
-        QuestRemoveText(args{id = "rose"})
-        quest2Goals.done("Bouquet")
+        QuestGoalReached(quest2Goals, "Bouquet", "rose")
     end
 end
 

@@ -47,9 +47,7 @@ function Quest3ItemActivate(store)
     local name = store:getString("name1", "")
     QuestLogCallback("Quest3", "ItemActivate", store)
     if name == "OldTree" then
-        QuestRemoveText(args{id = "birdhouse"})
-        QuestItemSetVisible(args{name = "HungBirdHouse", visible = true})
-        quest3Goals.done("BirdHouse")
+        QuestGoalReached(quest3Goals, "BirdHouse", "birdhouse", "HungBirdHouse")
     end
 end
 

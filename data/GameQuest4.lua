@@ -55,16 +55,13 @@ function Quest4ItemActivate(store)
     local name = store:getString("name1", "")
     QuestLogCallback("Quest4", "ItemActivate", store)
     if name == "Logs" then
-        QuestRemoveText(args{id = "fire"})
-        QuestItemSetVisible(args{name = "Fire", visible = true})
-        quest4Goals.done("Fire")
+        QuestGoalReached(quest4Goals, "Fire", "fire", "Fire")
     end
 end
 
 function Quest4DogUseItem(name)
     QuestLogCallback("Quest4", "DogUseItem", name)
-    QuestRemoveText(args{id = "dog"})
-    quest4Goals.done("Dog")
+    QuestGoalReached(quest4Goals, "Dog", "dog")
 end
 
 -- The callbacks this quest only logs.

@@ -99,6 +99,16 @@ function QuestGoals(quest)
     return goals
 end
 
+-- QuestGoalReached(goals, goal, textId, shown): an item used where the quest wants it: the quest's
+-- line about it goes from the screen, the item it makes shows (when it makes one), the goal is done.
+function QuestGoalReached(goals, goal, textId, shown)
+    QuestRemoveText(QuestArgs{id = textId})
+    if shown ~= nil then
+        QuestItemSetVisible(QuestArgs{name = shown, visible = true})
+    end
+    goals.done(goal)
+end
+
 -- QuestBegin(quest, layers): the story starts the quest with the layers named in quest mode (the
 -- end of the quest tells just these layers that it is over).
 function QuestBegin(quest, layers)
