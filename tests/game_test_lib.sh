@@ -9,9 +9,15 @@ WORK=$(mktemp -d)
 STARTED_GAMES=""
 end_test() {
     for game in $STARTED_GAMES ${PID:-}; do
-        kill -KILL "$game" 2>/dev/null
+        own_child "$game" && kill -KILL "$game" 2>/dev/null
     done
     rm -rf "$WORK"
+}
+# Whether process $1 is still a child of this test. A game that stopped and was waited for has
+# given up its number, and the system hands numbers out again once they wrap (at 32768 here, within
+# minutes on a busy machine): killing it by number then killed another test's game.
+own_child() {
+    [ "$(sed -e 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f2)" = "$$" ]
 }
 trap end_test EXIT
 
