@@ -113,14 +113,17 @@ game.wait_for("Quest1ItemUserGet Coin")
 # mouse stays below the region round the door's top where the done sparkle (30 above the door's
 # middle) bursts; the candle shown after it lies to the right.
 game.wait_taken()
-time.sleep(1.0)
+# A second of game time for the items just taken to settle in the panel (a wall-clock wait gave a
+# loaded machine only a few frames).
+game.wait_frames(60)
 path, picture = game.shot()
 slots = [x for x in (210, 290, 370, 450) if game.near(picture, at(x, 45), colour("Wrench"), 12)]
 if not slots:
     sys.exit("the wrench is not in the panel")
 click(slots[0], 45)
 game.wait_taken()
-time.sleep(0.5)
+# The wrench rises from its slot into the hand over half a second of game time.
+game.wait_frames(30)
 before, _ = game.shot()
 click(330, 310)
 game.wait_for("Quest1AtOnceItemActivate Door,Wrench")
