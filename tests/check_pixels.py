@@ -51,43 +51,26 @@ def read_png(path):
     for y in range(height):
         kind = raw[y * (stride + 1)]
         line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        if kind == 2:
-            line = add_bytes(line, previous)
-        elif kind != 0:
-            unfilter_by_byte(kind, line, previous, channels)
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            corner = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                predictor = left if pa <= pb and pa <= pc else (up if pb <= pc else corner)
+                line[i] = (line[i] + predictor) & 0xFF
+            elif kind != 0:
+                raise ValueError("unknown filter %d" % kind)
         rows.append(line)
         previous = line
     return width, height, channels, rows
-
-
-def add_bytes(line, previous):
-    """line + previous byte by byte, modulo 256 (the "up" filter) on whole rows as one integer each:
-    the low seven bits of every byte are added apart from the top one, so no carry crosses a byte."""
-    size = len(line)
-    if size == 0:
-        return line
-    low, high = int.from_bytes(b"\x7f" * size, "big"), int.from_bytes(b"\x80" * size, "big")
-    a, b = int.from_bytes(line, "big"), int.from_bytes(previous, "big")
-    return bytearray((((a & low) + (b & low)) ^ ((a ^ b) & high)).to_bytes(size, "big"))
-
-
-def unfilter_by_byte(kind, line, previous, channels):
-    """The filters whose bytes depend on the ones left of them, undone in place."""
-    for i in range(len(line)):
-        left = line[i - channels] if i >= channels else 0
-        up = previous[i]
-        corner = previous[i - channels] if i >= channels else 0
-        if kind == 1:
-            line[i] = (line[i] + left) & 0xFF
-        elif kind == 3:
-            line[i] = (line[i] + (left + up) // 2) & 0xFF
-        elif kind == 4:
-            p = left + up - corner
-            pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-            predictor = left if pa <= pb and pa <= pc else (up if pb <= pc else corner)
-            line[i] = (line[i] + predictor) & 0xFF
-        else:
-            raise ValueError("unknown filter %d" % kind)
 
 
 def check_region(width, height, channels, rows, box, expected, label, tolerance=REGION_TOLERANCE):

@@ -56,10 +56,6 @@ bool writePng(const std::string& path, const std::vector<std::uint8_t>& pixels, 
     png_set_IHDR(out.png, out.info, png_uint_32(width), png_uint_32(height), 8,
                  withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // Rows go unfiltered: the tests read screenshots back with a small reader of their own, for
-    // which an unfiltered row is a slice and a filtered one a loop over every byte (a second per
-    // screenshot); the file is a little larger.
-    png_set_filter(out.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(out.png, out.info);
     for (int y = height - 1; y >= 0; --y)
     {
