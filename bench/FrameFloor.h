@@ -141,6 +141,7 @@ private:
     struct Place
     {
         int page, x, y, width, height;
+        unsigned version = 0;   // the texture's version when it was read
     };
     static constexpr int kMaxQuads = 65536;
 
@@ -184,7 +185,7 @@ private:
         }
         left.clipped += (d.scissored || d.clipPlanes) ? 1 : 0;
         left.contentProgram += d.contentProgram ? 1 : 0;
-        const Place place = d.texture ? placeOf(d.texture) : Place{0, 0, 0, 4, 4};
+        const Place place = d.texture ? placeOf(d.texture, d.textureVersion) : Place{0, 0, 0, 4, 4};
         const int blend = d.blending ? d.blendMode : -1;
         const int firstQuad = int(corners.size() / 4);
         auto add = [&](const Vertex2D& c) { corners.push_back(toCorner(c, d, place)); };
@@ -234,11 +235,12 @@ private:
         return out;
     }
 
-    // The picture's place in the atlas, read back from its GL texture the first time.
-    Place placeOf(GLuint texture)
+    // The picture's place in the atlas, read back from its GL texture the first time, and again
+    // into the same place when its pixels were written since (the device's atlas pages).
+    Place placeOf(GLuint texture, unsigned version)
     {
         const auto known = places.find(texture);
-        if (known != places.end())
+        if (known != places.end() && known->second.version == version)
             return known->second;
         GLint savedUnit = 0, savedTexture = 0;
         glGetIntegerv(GL_ACTIVE_TEXTURE, &savedUnit);
@@ -258,7 +260,8 @@ private:
         glActiveTexture(GLenum(savedUnit));
         // Larger than a page: its top-left page's worth stands for it (the samples cost the same).
         const int pw = std::clamp(int(w), 1, kPage), ph = std::clamp(int(h), 1, kPage);
-        const Place place = allocate(pw, ph);
+        Place place = known != places.end() ? known->second : allocate(pw, ph);
+        place.version = version;
         for (int y = 0; y < ph; ++y)
             std::memcpy(&pages[std::size_t(place.page)][std::size_t(place.y + y) * kPage + std::size_t(place.x)],
                         &pixels[std::size_t(y) * std::size_t(std::max(w, 1))], std::size_t(pw) * 4);

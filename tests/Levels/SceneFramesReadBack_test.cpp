@@ -3,8 +3,8 @@
 // draw goes to GL alone, every state call is applied) and once with it on (consecutive draws under
 // one state are one GL draw, a state set again to its value changes nothing). What a player sees
 // must not depend on how the draws were joined: the read-backs agree within the blend's
-// rounding, and the joined frame takes no more GL draws (fewer where consecutive draws share a
-// picture).
+// rounding, and the joined frame takes far fewer GL draws (its pictures drawn from the atlas's
+// shared pages).
 //
 // The scenes load the demo data into the program's resource tables and keep one device for the
 // process, so these cases run in a process of their own (the test list's SceneFramesReadBack
@@ -118,7 +118,7 @@ protected:
     // The scene's frame drawn separately, joined, then separately again. Where the two separate
     // draws agree, the joined one has their pixels; a few pixels may move from draw to draw (the
     // showcase's desk animates a little as it draws), and only those are left out. Joined, the
-    // frame takes no more GL draws.
+    // frame takes a third of the GL draws at most.
     void expectSamePixelsJoined(const std::function<void()>& scene)
     {
         const DrawnFrame separate = drawFrame(scene, false);
@@ -140,7 +140,9 @@ protected:
         EXPECT_EQ(differing, 0) << "first at " << first;
         EXPECT_LT(moving, kReadBackWidth * kReadBackHeight / 100) << "the scene should draw the same frame twice";
         EXPECT_GT(lit, kReadBackWidth * kReadBackHeight / 2) << "the scene should fill most of the frame";
-        EXPECT_LE(joined.drawCalls, separate.drawCalls);
+        // Most of a scene's pictures share the atlas's pages when joined: the draws are far fewer.
+        EXPECT_LE(joined.drawCalls * 3, separate.drawCalls)
+            << joined.drawCalls << " draws joined, " << separate.drawCalls << " separate";
     }
 
     // The scene run `frames` frames of 1/60 s, each drawn as the game draws it, then its next frame

@@ -13,6 +13,7 @@ namespace Render {
 struct CapturedDraw
 {
     unsigned texture = 0;         // GL name of the 2-D texture at stage 0, 0 for none
+    unsigned textureVersion = 0;  // changes when the texture's pixels were written again (atlas pages)
     bool blending = true;
     int blendMode = 0;            // a BlendMode
     math::Matrix4 toClip;         // position × toClip is the clip-space corner

@@ -1,6 +1,10 @@
 #pragma once
 // The GL objects behind the device's texture and buffer handles.
+#include "Render/GL/PictureAtlas.h"
 #include "Render/RenderDeviceInterface.h"
+#include "math/Vertex2D.h"
+
+#include <GL/gl.h>
 
 #include <cstdint>
 #include <vector>
@@ -11,6 +15,10 @@ class GLBuffer : public DeviceBuffer
 {
 public:
     unsigned name = 0;
+    // The vertices of the last upload of a vertex buffer, as the GPU has them: quads of a retained
+    // buffer join the immediate batch from here.
+    std::vector<Vertex2D> sent;
+    std::vector<std::uint16_t> sentIndices;   // likewise for an index buffer
 };
 
 class GLTexture : public DeviceTexture
@@ -25,7 +33,14 @@ public:
     int bytesPerPixel = 0;
     bool compressed = false;
     bool hasAlpha = true;
+    // What the sampler sees of the stored channels (GL_TEXTURE_SWIZZLE_RGBA).
+    int swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
     std::vector<std::uint8_t> lockedPixels;   // between LockTexture and UnlockTexture
+    // The picture's copy on a page of the device's atlas, if it has one. Asked once; a picture
+    // whose pixels change after its upload leaves the page for good.
+    AtlasSlot atlasSlot;
+    bool atlasAsked = false;
+    bool changesAfterUpload = false;
 };
 
 } // namespace Render

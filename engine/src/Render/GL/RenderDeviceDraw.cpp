@@ -181,6 +181,7 @@ void RenderDeviceImpl::createDrawObjects()
         glDisable(GLenum(GL_CLIP_DISTANCE0 + i));
     enabledClipDistances = 0;
 
+    atlas = std::make_unique<PictureAtlas>();
     batch.reserve(size_t(BATCH_QUADS) * 4 * sizeof(Vertex3UV));
     batchQuadCount = 0;
     draw.dirty = true;
@@ -203,6 +204,11 @@ void RenderDeviceImpl::releaseDrawObjects()
     glDeleteVertexArrays(1, &retainedArray);
     glDeleteBuffers(1, &quadIndices);
     glDeleteSamplers(5, samplers);
+    atlasOwnName = 0;
+    if (atlas)
+        atlas->destroy();
+    atlas.reset();
+    noteAtlasBytes();
     quadIndices = 0;
     std::fill(std::begin(formatArrays), std::end(formatArrays), 0u);
     retainedArray = 0;
@@ -238,25 +244,29 @@ void RenderDeviceImpl::submitQuads(const void* corners, int quads, int format)
     if (!programs || !programs->isValid() || quads <= 0)
         return;
     flushLines();
+    settleBlend();
     if (batchQuadCount && batchFormat != format)
         FlushBatch();
     const std::size_t quadBytes = 4 * STRIDES[format];
     const auto* source = static_cast<const unsigned char*>(corners);
+    const bool mapped = atlasServes(source, quads, format);
     while (quads > 0)
     {
         const int taken = std::min(quads, BATCH_QUADS - batchQuadCount);
-        appendQuads(source, taken, format);
+        appendQuads(source, taken, format, mapped);
         source += size_t(taken) * quadBytes;
         quads -= taken;
     }
 }
 
-void RenderDeviceImpl::appendQuads(const unsigned char* corners, int quads, int format)
+void RenderDeviceImpl::appendQuads(const unsigned char* corners, int quads, int format, bool mapped)
 {
     const std::size_t stride = STRIDES[format];
     const std::size_t start = size_t(batchQuadCount) * 4 * stride;
     batch.resize(start + size_t(quads) * 4 * stride);
     std::memcpy(batch.data() + start, corners, size_t(quads) * 4 * stride);
+    if (mapped)
+        mapIntoAtlas(batch.data() + start, quads * 4, stride);
     if (!batchQuadCount)
         batchFlat = true;
     batchFormat = format;
@@ -294,7 +304,7 @@ void RenderDeviceImpl::flushLines()
     // Moved out first: the draw below must not find them waiting.
     std::vector<Vertex2D> lines;
     lines.swap(lineVertices);
-    drawUnbatched(GL_LINES, lines.data(), int(lines.size()), FORMAT_1UV);
+    drawUnbatched(GL_LINES, lines.data(), int(lines.size()), FORMAT_1UV, true);
     lines.clear();
     lineVertices.swap(lines);
 }
@@ -374,6 +384,8 @@ void RenderDeviceImpl::SetStageState(int stage, const StageState& state)
 void RenderDeviceImpl::SetDrawJoining(bool on)
 {
     FlushBatch();
+    if (!on)
+        leaveAtlas();
     joinDraws = on;
 }
 
@@ -385,9 +397,11 @@ void RenderDeviceImpl::SetProgramChoice(ProgramCache::Choice choice)
     draw.dirty = true;
 }
 
-void RenderDeviceImpl::drawUnbatched(unsigned primitive, const void* vertices, int count, int format)
+void RenderDeviceImpl::drawUnbatched(unsigned primitive, const void* vertices, int count, int format, bool waiting)
 {
     FlushBatch();
+    if (!waiting)
+        prepareNewDraw();
     if (!context || !programs || !programs->isValid() || !vertices || count <= 0)
         return;
     const std::size_t stride = STRIDES[format];
@@ -413,6 +427,7 @@ void RenderDeviceImpl::captureDraw(const unsigned char* corners, int count, int 
 {
     CapturedDraw made;
     made.texture = draw.stages[0].textureKind == STAGE_TEXTURE_2D ? draw.stages[0].texture : 0;
+    made.textureVersion = atlas ? atlas->version(made.texture) : 0;
     made.blending = blendingOn;
     made.blendMode = blendMode;
     made.toClip = (worldApplied ? math::Matrix4::IDENTITY : transforms.world) * (transforms.view * transforms.projection);
@@ -566,6 +581,7 @@ void RenderDeviceImpl::DrawLine(const math::Vector3& a, const math::Vector3& b)
     }
     if (batchQuadCount)
         flushBatch(false);
+    prepareNewDraw();
     lineVertices.insert(lineVertices.end(), std::begin(line), std::end(line));
 }
 
@@ -625,7 +641,6 @@ void RenderDeviceImpl::CreateVertexBuffer(VertexBuffer* buffer, int count)
     ReleaseVertexBuffer(buffer);
     if (count <= 0 || !context)
         return;
-    FlushBatch();
     auto made = new GLBuffer;
     glGenBuffers(1, &made->name);
     glBindBuffer(GL_ARRAY_BUFFER, made->name);
@@ -649,7 +664,6 @@ void RenderDeviceImpl::CreateIndexBuffer(VertexBufferIndexed* buffer, int count)
     ReleaseIndexBuffer(buffer);
     if (count <= 0 || !context)
         return;
-    FlushBatch();
     auto made = new GLBuffer;
     glGenBuffers(1, &made->name);
     // Index buffers are filled through the retained vertex array, whose element binding they are.
@@ -670,11 +684,11 @@ void RenderDeviceImpl::UploadVertexBuffer(VertexBuffer* buffer, int count)
     const int n = verticesToUse(*buffer, *device, count);
     if (n <= 0)
         return;
-    FlushBatch();
     glBindBuffer(GL_ARRAY_BUFFER, device->name);
     // Orphaning first lets the GPU finish earlier draws from the old contents without a wait.
     glBufferData(GL_ARRAY_BUFFER, device->byteSize, nullptr, GL_DYNAMIC_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(n) * GLsizeiptr(sizeof(Vertex2D)), buffer->vertices.data());
+    device->sent.assign(buffer->vertices.begin(), buffer->vertices.begin() + n);
 }
 
 void RenderDeviceImpl::UploadIndexBuffer(VertexBufferIndexed* buffer)
@@ -687,11 +701,11 @@ void RenderDeviceImpl::UploadIndexBuffer(VertexBufferIndexed* buffer)
     const int n = std::min({buffer->indexCount, int(buffer->indices.size()), device->byteSize / 2});
     if (n <= 0)
         return;
-    FlushBatch();
     glBindVertexArray(retainedArray);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, device->name);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, device->byteSize, nullptr, GL_DYNAMIC_DRAW);
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(n) * 2, buffer->indices.data());
+    device->sentIndices.assign(buffer->indices.begin(), buffer->indices.begin() + n);
 }
 
 void RenderDeviceImpl::DrawVertexBuffer(VertexBuffer* buffer, unsigned count)
@@ -704,7 +718,15 @@ void RenderDeviceImpl::DrawVertexBuffer(VertexBuffer* buffer, unsigned count)
     const int n = verticesToUse(*buffer, *device, count);
     if (n < (buffer->quadLayout ? 4 : 3))
         return;
+    // Quads join the waiting ones, as the same quads drawn immediately would; what the buffer
+    // holds on the CPU may have changed since its upload, so they come from the copy of that.
+    if (buffer->quadLayout && joinDraws && !currentShader && int(device->sent.size()) >= 4)
+    {
+        submitQuads(device->sent.data(), std::min(n, int(device->sent.size())) / 4, FORMAT_1UV);
+        return;
+    }
     FlushBatch();
+    prepareNewDraw();
     if (frameCapture)
     {
         if (buffer->quadLayout)
@@ -741,7 +763,10 @@ void RenderDeviceImpl::DrawVertexBufferIndexed(VertexBufferIndexed* buffer)
     const int vertexCount = std::min<long long>(buffer->vertexCount, vertices->byteSize / static_cast<long long>(sizeof(Vertex2D)));
     if (n <= 0 || vertexCount <= 0)
         return;
+    if (joinIndexed(*vertices, *indices, n, vertexCount))
+        return;
     FlushBatch();
+    prepareNewDraw();
     if (frameCapture)
         captureTriangles(buffer->vertices.data(), buffer->indices.data(),
                          std::min(n, int(buffer->indices.size()) / 3 * 3), GL_TRIANGLES);
@@ -754,6 +779,25 @@ void RenderDeviceImpl::DrawVertexBufferIndexed(VertexBufferIndexed* buffer)
         return;
     glDrawRangeElements(GL_TRIANGLES, 0, GLuint(vertexCount - 1), n, GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls;
+}
+
+bool RenderDeviceImpl::joinIndexed(const GLBuffer& vertices, const GLBuffer& indices, int count, int vertexCount)
+{
+    if (!joinDraws || currentShader || int(indices.sentIndices.size()) < count)
+        return false;
+    // The triangles as a list, from the copies of what was uploaded; an index the upload did not
+    // reach leaves the draw to the GPU's buffers, as before.
+    const int reachable = std::min(vertexCount, int(vertices.sent.size()));
+    listVertices.clear();
+    for (int i = 0; i < count; ++i)
+    {
+        const int index = indices.sentIndices[size_t(i)];
+        if (index >= reachable)
+            return false;
+        listVertices.push_back(vertices.sent[size_t(index)]);
+    }
+    DrawTriangleList(listVertices.data(), unsigned(count));
+    return true;
 }
 
 void RenderDeviceImpl::releaseDeviceBuffer(DeviceBuffer*& buffer)

@@ -220,10 +220,12 @@ void RenderDeviceImpl::SetDefaultStates()
     stateChanging();
     glEnable(GL_BLEND);
     blendingOn = true;
+    blendingWanted = true;
     SetAlphaTest(alphaTestReference);
     EnableFog(false);
     SetFog(0.0f, 1.0f, draw.fog.density, FOG_LINEAR, 0, Color(1, 47, 141, 0));
     blendMode = BLEND_ALPHA;
+    blendWanted = BLEND_ALPHA;
     setBlendFactors(BLEND_ALPHA);
     noteAlphaZeroEffect();
 }
@@ -460,23 +462,42 @@ void RenderDeviceImpl::SetCulling(bool on)
 
 void RenderDeviceImpl::SetBlendMode(int kind)
 {
+    blendWanted = kind;
     if (!context)
     {
         blendMode = kind;
         return;
     }
-    // The same blend again leaves the waiting quads to go on in the same draw (objects set their
-    // blend before each picture, mostly the one in force).
-    if (kind == blendMode && joinDraws)
+    // Joined, the blend reaches GL with the next draw: a blend set and set back before it, or set
+    // again to the value in force (objects set their blend before each picture, mostly the one in
+    // force), leaves the waiting quads to go on in the same draw.
+    if (!joinDraws)
+        settleBlend(true);
+}
+
+int RenderDeviceImpl::GetBlendMode() { return blendWanted; }
+
+void RenderDeviceImpl::settleBlend(bool always)
+{
+    if (!context || (!always && blendWanted == blendMode && blendingWanted == blendingOn))
         return;
     // The waiting quads are drawn, and captured, with the blend they were given under.
     stateChanging();
-    blendMode = kind;
-    setBlendFactors(kind);
+    if (always || blendingWanted != blendingOn)
+    {
+        if (blendingWanted)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+        blendingOn = blendingWanted;
+    }
+    if (always || blendWanted != blendMode)
+    {
+        blendMode = blendWanted;
+        setBlendFactors(blendMode);
+    }
     noteAlphaZeroEffect();
 }
-
-int RenderDeviceImpl::GetBlendMode() { return blendMode; }
 
 void RenderDeviceImpl::EnableFog(bool on)
 {
@@ -491,15 +512,9 @@ bool RenderDeviceImpl::IsFogEnabled() { return fogEnabled; }
 
 void RenderDeviceImpl::EnableBlending(bool on)
 {
-    if (!context || (on == blendingOn && joinDraws))
-        return;
-    stateChanging();
-    if (on)
-        glEnable(GL_BLEND);
-    else
-        glDisable(GL_BLEND);
-    blendingOn = on;
-    noteAlphaZeroEffect();
+    blendingWanted = on;
+    if (context && !joinDraws)
+        settleBlend(true);
 }
 
 void RenderDeviceImpl::EnableLighting(bool on)

@@ -26,6 +26,7 @@
 #include "Render/GL/DrawState.h"
 #include "Render/GL/FrameCapture.h"
 #include "Render/GL/MeshRenderer.h"
+#include "Render/GL/PictureAtlas.h"
 #include "Render/GL/ProgramCache.h"
 #include "Render/ScreenLayout.h"
 #include "Render/GL/TransformState.h"
@@ -50,6 +51,7 @@ namespace Render {
 
 class StreamBuffer;
 class GLTexture;
+class GLBuffer;
 
 // A Vertex2D without its z: how a batch whose corners all have z = 0 goes to GL.
 struct FlatVertex
@@ -327,9 +329,11 @@ public:
     int UniformUploadCount() const { return programs ? programs->uniformUploads() : 0; }
     // Every draw from now on is also appended to capture (null: none); for benchmarks.
     void SetFrameCapture(FrameCapture* capture) { frameCapture = capture; }
-    // On (the default): consecutive draws under the same state are one GL draw, and a state set
-    // again to the value it has changes nothing. Off: every draw goes to GL alone and every state
-    // call is applied, as if each changed something. The pixels must be the same either way; the
+    // On (the default): consecutive draws under the same state are one GL draw, small static
+    // pictures are drawn from the atlas's shared pages (so draws of different pictures join), a
+    // state set again to the value it has (or set and set back before the next draw) changes
+    // nothing, and retained quads join the waiting ones. Off: every draw goes to GL alone, from the
+    // picture's own texture, and every state call is applied, as if each changed something. The pixels must be the same either way; the
     // read-back tests of the scenes compare the two.
     void SetDrawJoining(bool on);
     bool IsDrawJoining() const { return joinDraws; }
@@ -345,15 +349,19 @@ private:
     // batch, drawing it whenever it is full.
     void submitQuads(const void* corners, int quads, int format);
     // Appends quads that fit in the batch.
-    void appendQuads(const unsigned char* corners, int quads, int format);
+    void appendQuads(const unsigned char* corners, int quads, int format, bool mapped);
     void flushBatch(bool worldInShader);
     // Draws the lines collected so far in one call.
     void flushLines();
     // Writes the batch's first count Vertex2D without their z.
     void flatten(int count, FlatVertex* target) const;
-    void drawUnbatched(unsigned primitive, const void* vertices, int vertexCount, int format);
+    // waiting: the lines collected so far, drawn with the state they were collected under.
+    void drawUnbatched(unsigned primitive, const void* vertices, int vertexCount, int format, bool waiting = false);
     // A strip or fan of the array's triangles, depth-tested (less or equal).
     void drawDepthTested(unsigned primitive, const VertexArray& array);
+    // An indexed buffer's triangles joined to the waiting quads, from the copies of their last
+    // uploads; false when they cannot be (then the GPU's buffers draw them alone).
+    bool joinIndexed(const GLBuffer& vertices, const GLBuffer& indices, int count, int vertexCount);
     // Deletes a retained vertex or index buffer's device object and empties the handle.
     void releaseDeviceBuffer(DeviceBuffer*& buffer);
     // Quads of four corners from the bound vertex array, through the static quad index buffer.
@@ -368,13 +376,60 @@ private:
     // Before a change of the projection, view or texture transforms (world changes need no flush:
     // batched vertices carry it already).
     void transformChanging(bool worldOnly);
+    // Makes a change of the current mode's transform. A projection or texture transform set again
+    // to the value in force keeps the waiting quads; any other change draws them first, with the
+    // transform they were given under.
+    template <class Change>
+    void changeTransform(Change change)
+    {
+        math::Matrix4* target = transforms.current();
+        if (transforms.mode() == MATRIX_WORLD || !target || !joinDraws)
+        {
+            transformChanging(transforms.mode() == MATRIX_WORLD);
+            change();
+            return;
+        }
+        const math::Matrix4 before = *target;
+        change();
+        if (*target == before)
+            return;
+        const math::Matrix4 after = *target;
+        *target = before;
+        transformChanging(false);
+        *target = after;
+    }
     bool hasBoundTexture() const;
+    // Brings the blend asked for to GL before a draw (always: even if the notes say it is there).
+    void settleBlend(bool always = false);
+    // Before a draw of anything but the waiting quads and lines: the page and blend they need.
+    void prepareNewDraw() { leaveAtlas(); settleBlend(); }
     // Keeps the draw state's note of whether a fragment of alpha 0 changes the target.
     void noteAlphaZeroEffect();
     // Clears the window's depth now if the frame's clear is still waiting (drawing to the window).
     void settleDepthClear();
     // Puts the scissor test back as SetScissorRect / DisableScissor left it (clears switch it).
     void applyScissor();
+    // The picture atlas (RenderDeviceAtlas.cpp). The picture's slot on a page, asked for once:
+    // made at its first bind when the picture may go there.
+    AtlasSlot atlasSlotFor(const Texture& texture, GLTexture& gl);
+    bool mayJoinAtlas(const Texture& texture, const GLTexture& gl) const;
+    // The picture's pixels as the sampler sees them, BGRA, bottom row first.
+    std::vector<std::uint8_t> samplerPixels(const GLTexture& gl) const;
+    // A stage-0 bind of a picture on the page stage 0 already samples, under the same combiner
+    // and sampler: the waiting quads go on, only the mapping changes. False when it is no such bind.
+    bool bindWithinAtlasPage(Texture* texture, int mode);
+    // After a full stage-0 bind: stage 0 samples the picture's page, if it has one.
+    void pointStageZeroAtAtlas(const Texture& texture);
+    // Whether quads of this format with these corners may be drawn from the page; when the page
+    // cannot serve them, stage 0 goes back to the picture's own texture first.
+    bool atlasServes(const unsigned char* corners, int quads, int format);
+    bool atlasCanServe(const unsigned char* corners, int quads, int format) const;
+    // Stage 0 samples the picture's own texture again (every draw that does not map coordinates).
+    void leaveAtlas();
+    void mapIntoAtlas(unsigned char* corners, int count, std::size_t stride) const;
+    // The texture's slot is given up (its texture is going or its pixels change).
+    void releaseAtlasSlot(GLTexture& gl);
+    void noteAtlasBytes();
     // Textures (RenderDeviceTextures.cpp)
     void unbindAllStages();
     void setStageTexture(int stage, DeviceTexture* texture, int kind);
@@ -443,8 +498,12 @@ private:
     TransformState transforms;
 
     // Fixed-function state that the device's shader programs emulate.
+    // The blend in GL (what waiting quads are drawn with) and the one asked for since, which
+    // reaches GL with the next draw.
     int blendMode = BLEND_ALPHA;
     bool blendingOn = true;
+    int blendWanted = BLEND_ALPHA;
+    bool blendingWanted = true;
     bool depthTestOn = false;
     bool depthWrites = false;
     // The window's depth clear of this frame, waiting for the first draw that tests depth.
@@ -489,6 +548,7 @@ private:
     std::vector<unsigned char> batch;        // quads' corners waiting to be drawn in one call
     int batchQuadCount = 0;
     std::vector<Vertex2D> listCorners;       // a triangle list's quads on their way to the batch
+    std::vector<Vertex2D> listVertices;      // an indexed buffer's triangles as a list
     // Consecutive lines, two ends each, waiting to be drawn in one call (as given: the world
     // transform is the shader's, so a world change draws them first).
     std::vector<Vertex2D> lineVertices;
@@ -513,6 +573,13 @@ private:
     bool compressAllTextures = false;
     std::set<Texture*> dynamicTextures;
     long long textureBytes = 0;
+    // Small static pictures on shared pages; the picture stage 0 draws from its page (its own
+    // texture's name, 0 for none) and where it lies there.
+    std::unique_ptr<PictureAtlas> atlas;
+    long long atlasBytesCounted = 0;
+    unsigned atlasOwnName = 0;
+    AtlasSlot atlasStage;
+    std::vector<AtlasSlot> atlasSlotsToRelease;   // of textures released on worker threads
     void countTextureBytes(long long delta);
 
     // Clipping: active plane count and the counts saved by each push.

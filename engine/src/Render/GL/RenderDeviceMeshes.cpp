@@ -43,6 +43,7 @@ void RenderDeviceImpl::drawMesh(int primitive, SceneGraph::MeshVertexBuffer* ver
     if (!context || !OnMainThread() || !vertices)
         return;
     FlushBatch();
+    prepareNewDraw();
     if (frameCapture)
         ++frameCapture->uncaptured;
     if (currentShader)

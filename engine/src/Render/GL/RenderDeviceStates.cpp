@@ -158,8 +158,10 @@ void RenderDeviceImpl::ClearDepth()
 void RenderDeviceImpl::SetPerspectiveOffCenter(float left, float right, float bottom, float top,
                                                float nearZ, float farZ)
 {
-    transformChanging(false);
-    transforms.projection = perspectiveOffCenter(left, right, bottom, top, nearZ, farZ);
+    const math::Matrix4 projection = perspectiveOffCenter(left, right, bottom, top, nearZ, farZ);
+    if (!(projection == transforms.projection) || !joinDraws)
+        transformChanging(false);
+    transforms.projection = projection;
     nearPlane = nearZ;
     farPlane = farZ;
 }
@@ -172,8 +174,7 @@ void RenderDeviceImpl::LookAt(const math::Vector3& eye, const math::Vector3& tar
 
 void RenderDeviceImpl::Rotate(const math::Vector3& axis, float degrees)
 {
-    transformChanging(transforms.mode() == MATRIX_WORLD);
-    transforms.multiply(rotationAboutAxis(axis, degrees / 360.0f * 6.2831855f));
+    changeTransform([&] { transforms.multiply(rotationAboutAxis(axis, degrees / 360.0f * 6.2831855f)); });
 }
 
 void RenderDeviceImpl::SetWorldMatrices(const std::vector<math::Matrix4>& matrices)

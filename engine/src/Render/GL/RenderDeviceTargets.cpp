@@ -448,8 +448,11 @@ bool RenderDeviceImpl::CopyTargetToTexture(Target* target, Texture* texture)
     glReadPixels(0, 0, std::min(w, target->allocWidth), std::min(h, target->allocHeight), GL_BGRA,
                  GL_UNSIGNED_BYTE, pixels.data());
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, renderingToTarget ? surfaceOf(currentTarget->surface)->framebuffer : 0);
     stateChanging();
+    // The picture's copy on an atlas page would keep its old pixels: it draws from its own texture.
+    gl->changesAfterUpload = true;
+    releaseAtlasSlot(*gl);
     glActiveTexture(GL_TEXTURE15);
     glBindTexture(GL_TEXTURE_2D, gl->name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

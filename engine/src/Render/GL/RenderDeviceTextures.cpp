@@ -166,12 +166,14 @@ void RenderDeviceImpl::destroyTexture(DeviceTexture* texture)
         }
         if (wasLive && context && gl->name && !OnMainThread())
         {
+            releaseAtlasSlot(*gl);
             // The main thread may have it on a stage or in its batch: it deletes it at its next frame.
             std::lock_guard<std::mutex> guard(textureListLock);
             texturesToDelete.push_back(gl->name);
         }
         else if (wasLive && context && gl->name)
         {
+            releaseAtlasSlot(*gl);
             stateChanging();
             for (StageState& stage : draw.stages)
                 if (stage.texture == gl->name)
@@ -191,9 +193,17 @@ void RenderDeviceImpl::forgetDeviceTextures()
     // that their owners release as usual.
     std::lock_guard<std::mutex> guard(textureListLock);
     for (GLTexture* texture : liveTextures)
+    {
         texture->name = 0;
+        texture->atlasSlot = {};
+    }
     liveTextures.clear();
     countTextureBytes(-textureBytes);
+    atlasBytesCounted = 0;
+    atlasSlotsToRelease.clear();
+    atlasOwnName = 0;
+    if (atlas)
+        atlas->forget();
     for (StageState& stage : draw.stages)
         stage.texture = 0;
 }
@@ -353,6 +363,7 @@ bool RenderDeviceImpl::uploadPlain(Texture* texture, GLTexture* made)
         glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, GLsizei(image.width), GLsizei(image.height), 0,
                      format.format, format.type, data);
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, format.swizzle);
+    std::copy(std::begin(format.swizzle), std::end(format.swizzle), std::begin(made->swizzle));
     // Mip levels beyond the first are never sampled.
     setLevelRange(GL_TEXTURE_2D, 0);
     return true;
@@ -377,6 +388,8 @@ void RenderDeviceImpl::refreshTexture(Texture* texture)
         return;
     if (OnMainThread())
         stateChanging();
+    gl->changesAfterUpload = true;
+    releaseAtlasSlot(*gl);
     glActiveTexture(UPLOAD_UNIT);
     glBindTexture(GL_TEXTURE_2D, gl->name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -402,6 +415,8 @@ void RenderDeviceImpl::UnlockTexture(Texture* texture)
         return;
     if (OnMainThread())
         stateChanging();
+    gl->changesAfterUpload = true;
+    releaseAtlasSlot(*gl);
     glActiveTexture(UPLOAD_UNIT);
     glBindTexture(GL_TEXTURE_2D, gl->name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -455,6 +470,8 @@ void RenderDeviceImpl::setStageTexture(int stage, DeviceTexture* texture, int ki
         return;
     GLTexture* gl = asGL(texture);
     StageState& state = draw.stages[size_t(stage)];
+    if (stage == 0)
+        atlasOwnName = 0;
     state.texture = gl ? gl->name : 0;
     state.textureKind = kind;
     draw.dirty = true;
@@ -521,6 +538,8 @@ void RenderDeviceImpl::BindTexture(Texture* texture, int stage, int mode)
         return;
     lastBindStage = stage;
     lastBindMode = mode;
+    if (stage == 0 && bindWithinAtlasPage(texture, mode))
+        return;
     stateChanging();
     if (stage == 0)
     {
@@ -536,6 +555,8 @@ void RenderDeviceImpl::BindTexture(Texture* texture, int stage, int mode)
     }
     // A texture that still has no device texture is sampled as transparent: it draws as nothing.
     attachToStage(stage, texture, STAGE_TEXTURE_2D, mode, texture->colourOp);
+    if (stage == 0)
+        pointStageZeroAtAtlas(*texture);
 }
 
 void RenderDeviceImpl::BindTextureAsMask(Texture* texture)

@@ -7,6 +7,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 namespace Render {
 
 // One worker context. The device and the thread that has taken it both hold it: a thread may end
@@ -142,12 +144,24 @@ void RenderDeviceImpl::endUpload()
 void RenderDeviceImpl::deleteTexturesReleasedByWorkers()
 {
     std::vector<unsigned> names;
+    std::vector<AtlasSlot> slots;
     {
         std::lock_guard<std::mutex> guard(textureListLock);
         names.swap(texturesToDelete);
+        slots.swap(atlasSlotsToRelease);
+    }
+    if (!slots.empty())
+    {
+        // Rooms of released pictures may be written again from now on: no quad waits on them.
+        FlushBatch();
+        for (const AtlasSlot& slot : slots)
+            if (atlas)
+                atlas->release(slot);
     }
     if (names.empty())
         return;
+    if (std::find(names.begin(), names.end(), atlasOwnName) != names.end())
+        leaveAtlas();
     for (StageState& stage : draw.stages)
         for (unsigned name : names)
             if (stage.texture == name)

@@ -89,8 +89,10 @@ void RenderDeviceImpl::SetFullViewport()
 
 void RenderDeviceImpl::SetOrthoProjection(float width, float height, float nearZ, float farZ)
 {
-    transformChanging(false);
-    transforms.projection = orthoProjection(width, height, nearZ, farZ);
+    const math::Matrix4 projection = orthoProjection(width, height, nearZ, farZ);
+    if (!(projection == transforms.projection) || !joinDraws)
+        transformChanging(false);
+    transforms.projection = projection;
     nearPlane = nearZ;
     farPlane = farZ;
 }
@@ -115,7 +117,8 @@ void RenderDeviceImpl::begin2D(float width, float height)
     nearPlane = defaultNear;
     farPlane = defaultFar;
     SetOrthoProjection(width, height, -1000.0f, 1000.0f);
-    transformChanging(false);
+    // The world needs no flush (batched corners carry it); the view does.
+    transformChanging(transforms.view == math::Matrix4::IDENTITY && joinDraws);
     transforms.world = math::Matrix4();
     transforms.view = math::Matrix4();
 }
@@ -145,52 +148,41 @@ void RenderDeviceImpl::transformChanging(bool worldOnly)
         flushLines();
 }
 
-namespace {
-bool isWorldMode(int mode) { return mode == MATRIX_WORLD; }
-} // namespace
-
 void RenderDeviceImpl::LoadIdentity()
 {
-    transformChanging(isWorldMode(transforms.mode()));
-    transforms.loadIdentity();
+    changeTransform([&] { transforms.loadIdentity(); });
 }
 
 void RenderDeviceImpl::MultMatrix(const math::Matrix4& m)
 {
-    transformChanging(isWorldMode(transforms.mode()));
-    transforms.multiply(m);
+    changeTransform([&] { transforms.multiply(m); });
 }
 
 void RenderDeviceImpl::LoadMatrix(const math::Matrix4& m)
 {
-    transformChanging(isWorldMode(transforms.mode()));
-    transforms.load(m);
+    changeTransform([&] { transforms.load(m); });
 }
 
 void RenderDeviceImpl::Translate(const math::Vector3& t)
 {
-    transformChanging(isWorldMode(transforms.mode()));
-    transforms.translate(t);
+    changeTransform([&] { transforms.translate(t); });
 }
 
 void RenderDeviceImpl::Scale(float x, float y, float z)
 {
-    transformChanging(isWorldMode(transforms.mode()));
-    transforms.scale(x, y, z);
+    changeTransform([&] { transforms.scale(x, y, z); });
 }
 
 void RenderDeviceImpl::ScaleUniform(float s)
 {
-    transformChanging(isWorldMode(transforms.mode()));
-    transforms.scaleUniform(s);
+    changeTransform([&] { transforms.scaleUniform(s); });
 }
 
 void RenderDeviceImpl::PushMatrix() { transforms.push(); }
 
 void RenderDeviceImpl::PopMatrix()
 {
-    transformChanging(isWorldMode(transforms.mode()));
-    transforms.pop();
+    changeTransform([&] { transforms.pop(); });
 }
 int RenderDeviceImpl::GetMatrixStackDepth(int mode) { return transforms.depth(mode); }
 

@@ -14,6 +14,7 @@
 #include "Render/Images/PixelType.h"
 #include "Render/PartialTexture.h"
 #include "Render/QuadBatch.h"
+#include "Render/Target.h"
 #include "Render/Texture.h"
 #include "Render/VertexBufferIndexed.h"
 #include "math/Vertex2D.h"
@@ -319,7 +320,7 @@ TEST_F(GLDraw, BatchingKeepsDrawOrderAndJoinsQuadsOfOneTexture)
     EXPECT_EQ(pixel(202, 2), RED);
     EXPECT_EQ(pixel(292, 2), RED);
     EXPECT_EQ(pixel(2, 102), 0xFF000000u) << "red texture × blue vertex colour";
-    EXPECT_EQ(gl->GetDrawCallCount(), 3);
+    EXPECT_EQ(gl->GetDrawCallCount(), 1) << "both pictures sit on one atlas page";
 }
 
 TEST_F(GLDraw, ABlendSetAgainToItsValueKeepsTheBatchAndJoiningOffDrawsEachQuadAlone)
@@ -766,4 +767,229 @@ TEST(DxtBlocks, FlipReordersBlockRowsAndPixelRows)
     std::vector<uint8_t> tiny = {1, 2, 3, 4, 5, 6, 7, 8};
     Render::flipDxtLevel(tiny.data(), 2, 2, 0x31545844);
     EXPECT_EQ(tiny, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The picture atlas: small static pictures drawn from shared pages when draws are joined.
+
+namespace {
+
+// A picture whose every texel differs, so that a sample of a neighbour on the page would show.
+std::vector<uint32_t> gradient(int width, int height, uint32_t seed)
+{
+    std::vector<uint32_t> argb;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            argb.push_back(0xFF000000u | ((seed * 37u + uint32_t(x) * 61u) & 0xFFu) << 16 |
+                           ((seed * 11u + uint32_t(y) * 89u) & 0xFFu) << 8 | ((seed * 53u + uint32_t(x * y) * 7u) & 0xFFu));
+    return argb;
+}
+
+const Render::AtlasSlot& slotOf(const Render::Texture& texture)
+{
+    return static_cast<const Render::GLTexture*>(texture.deviceTexture)->atlasSlot;
+}
+
+} // namespace
+
+// Pictures on a page sample exactly what their own textures give, edges included: linear and
+// point filtering, coordinates of 0 and 1, parts of pictures, scaled, turned and fractional quads,
+// translucent colours, one picture after another. Joined they are one GL draw.
+TEST_F(GLDraw, AtlasPicturesDrawThePixelsOfTheirOwnTexturesInOneDraw)
+{
+    Render::Texture& a = texture(3, 2, gradient(3, 2, 1), "a");
+    Render::Texture& b = texture(5, 7, gradient(5, 7, 2), "b");
+    Render::Texture& c = texture(1, 1, {0x80FF8000u}, "c");
+    Render::Texture& d = texture(16, 4, gradient(16, 4, 3), "d");
+    a.filter = 1;
+    b.filter = 1;
+    d.filter = 1;
+    struct Draw
+    {
+        Render::Texture* picture;
+        float x, y, w, h, angle, u1, u2, v1, v2;
+        uint32_t colour;
+    };
+    const Draw draws[] = {{&a, 10.5f, 10.25f, 97.0f, 61.0f, 0.0f, 0, 1, 0, 1, WHITE},
+                          {&b, 130.0f, 20.0f, 33.0f, 91.0f, 0.3f, 0, 1, 0, 1, 0xC0FFFFFFu},
+                          {&a, 200.3f, 5.7f, 13.0f, 170.0f, 0.0f, 0.25f, 1.0f, 0.0f, 0.5f, WHITE},
+                          {&c, 60.0f, 40.0f, 120.0f, 30.0f, 0.0f, 0, 1, 0, 1, WHITE},
+                          {&d, 250.0f, 30.0f, 140.0f, 80.0f, 2.5f, 0, 1, 0, 1, 0xFF80FF40u},
+                          {&b, 20.0f, 120.0f, 5.0f, 7.0f, 0.0f, 0, 1, 0, 1, WHITE},
+                          {&d, 330.0f, 150.0f, 61.0f, 43.0f, -0.7f, 0.1f, 0.9f, 1.0f, 0.0f, WHITE}};
+    auto drawn = [&](bool joined, int& calls) {
+        gl->SetDrawJoining(joined);
+        restartFrame();
+        gl->SetBlendMode(Render::BLEND_ALPHA);
+        for (const Draw& q : draws)
+        {
+            q.picture->Bind(0, 0);
+            const float cs = std::cos(q.angle), sn = std::sin(q.angle);
+            auto at = [&](float dx, float dy) {
+                return Vector3(q.x + dx * cs - dy * sn, q.y + dx * sn + dy * cs, 0.0f);
+            };
+            gl->DrawQuad(at(0, 0), at(q.w, 0), at(0, q.h), at(q.w, q.h), q.colour, q.colour, q.colour, q.colour,
+                         q.u1, q.u2, q.v1, q.v2);
+        }
+        std::vector<uint32_t> pixels = gl->ReadPixels(0, 0, 400, 200);
+        calls = gl->GetDrawCallCount();
+        return pixels;
+    };
+    int aloneCalls = 0, joinedCalls = 0;
+    const std::vector<uint32_t> alone = drawn(false, aloneCalls);
+    const std::vector<uint32_t> joined = drawn(true, joinedCalls);
+    gl->SetDrawJoining(true);
+    // The page's coordinates round a little differently from the picture's own: a channel may
+    // differ by one step of the filter's weights, never by a neighbour's texel.
+    int differing = 0;
+    for (size_t i = 0; i < alone.size(); ++i)
+    {
+        differing += joined[i] != alone[i] ? 1 : 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            ASSERT_LE(std::abs(int((joined[i] >> shift) & 0xFFu) - int((alone[i] >> shift) & 0xFFu)), 1)
+                << "pixel " << i % 400 << ", " << i / 400;
+    }
+    EXPECT_LT(differing, int(alone.size()) / 100);
+    EXPECT_EQ(aloneCalls, 7);
+    EXPECT_EQ(joinedCalls, 3) << "the point-sampled picture needs a sampler of its own";
+    for (Render::Texture* picture : {&a, &b, &c, &d})
+        EXPECT_TRUE(slotOf(*picture)) << picture->id;
+    EXPECT_EQ(slotOf(a).page, slotOf(d).page);
+}
+
+// What a page cannot serve exactly keeps the picture's own texture: a picture too large for it,
+// a dynamic one, one drawn with wrapping, and coordinates outside the picture (clamped to its own
+// edge, never its neighbours' on the page).
+TEST_F(GLDraw, PicturesThePageCannotServeDrawFromTheirOwnTextures)
+{
+    Render::Texture& wide = texture(Render::PictureAtlas::kLargestSide + 1, 1,
+                                    std::vector<uint32_t>(size_t(Render::PictureAtlas::kLargestSide + 1), RED), "wide");
+    auto* dynamicPicture = new Render::Texture;
+    dynamicPicture->id = "dynamic";
+    setPicture(*dynamicPicture, 1, 1, {GREEN});
+    dynamicPicture->setDynamic(true);
+    gl->Upload(dynamicPicture);
+    textures.push_back(dynamicPicture);
+    Render::Texture& wrapped = texture(2, 1, {RED, BLUE}, "wrapped");
+    wrapped.setAddressMode(0);
+    Render::Texture& edges = texture(2, 1, {RED, BLUE}, "edges");
+    Render::Texture& neighbour = solid(YELLOW, "neighbour");
+
+    restartFrame();
+    for (Render::Texture* picture : {&wide, dynamicPicture, &wrapped, &edges, &neighbour})
+    {
+        picture->Bind(0, 0);
+        quad(0, 0, 1, 1);
+    }
+    EXPECT_FALSE(slotOf(wide));
+    EXPECT_FALSE(slotOf(*dynamicPicture));
+    EXPECT_FALSE(slotOf(wrapped));
+    ASSERT_TRUE(slotOf(edges));
+
+    restartFrame();
+    wrapped.Bind(0, 0);
+    gl->DrawQuad(Vector3(0, 0, 0), Vector3(40, 0, 0), Vector3(0, 10, 0), Vector3(40, 10, 0), WHITE, WHITE, WHITE,
+                 WHITE, 0.0f, 2.0f, 0.0f, 1.0f);
+    edges.Bind(0, 0);
+    // From -1 to 2 across 60 pixels: the left third clamps to red, the right third to blue.
+    gl->DrawQuad(Vector3(0, 20, 0), Vector3(60, 20, 0), Vector3(0, 30, 0), Vector3(60, 30, 0), WHITE, WHITE, WHITE,
+                 WHITE, -1.0f, 2.0f, 0.0f, 1.0f);
+    neighbour.Bind(0, 0);
+    quad(100, 0, 10, 10);
+    EXPECT_EQ(pixel(5, 5), RED);
+    EXPECT_EQ(pixel(15, 5), BLUE);
+    EXPECT_EQ(pixel(25, 5), RED) << "wrapped around";
+    EXPECT_EQ(pixel(2, 25), RED);
+    EXPECT_EQ(pixel(57, 25), BLUE);
+    EXPECT_EQ(pixel(105, 5), YELLOW) << "the page is bound again after the picture's own texture";
+}
+
+// States set again to the value in force, or set and set back before the next draw, and uploads
+// of retained buffers keep the waiting quads; a retained buffer's quads join them. The pixels are
+// those of every draw alone.
+TEST_F(GLDraw, TheBatchIsKeptAcrossStatesSetAgainAndRetainedQuadsJoinIt)
+{
+    Render::Texture& red = solid(RED, "red");
+    Render::Texture& green = solid(GREEN, "green");
+    VertexBuffer retained;
+    retained.reserveQuads(1);
+    VertexBufferIndexed indexed;
+    indexed.reserveQuads(1);
+    auto drawn = [&](bool joined, int& calls) {
+        gl->SetDrawJoining(joined);
+        restartFrame();
+        gl->SetBlendMode(Render::BLEND_ALPHA);
+        red.Bind(0, 0);
+        quad(0, 0, 20, 20, 0x80FFFFFFu);
+        gl->SetBlendMode(Render::BLEND_ADD);
+        gl->SetBlendMode(Render::BLEND_ALPHA);
+        gl->EnableBlending(false);
+        gl->EnableBlending(true);
+        gl->SetOrthoProjection(float(gl->GetScreenWidth()), float(gl->GetScreenHeight()), -1000.0f, 1000.0f);
+        gl->SetMatrixMode(Render::MATRIX_PROJECTION);
+        gl->PushMatrix();
+        gl->PopMatrix();
+        gl->SetMatrixMode(Render::MATRIX_WORLD);
+        retained.setQuad(0, 30, 0, 20, 20, Color(255, 255, 255, 200));
+        retained.upload(-1);
+        green.Bind(0, 0);
+        quad(10, 10, 20, 20, 0x80FFFFFFu);
+        retained.draw(-1);
+        indexed.setQuad(0, 60, 0, 20, 20, Color(255, 255, 255, 255));
+        indexed.upload(-1);
+        indexed.draw(-1);
+        std::vector<uint32_t> pixels = gl->ReadPixels(0, 0, 100, 40);
+        calls = gl->GetDrawCallCount();
+        return pixels;
+    };
+    int aloneCalls = 0, joinedCalls = 0;
+    const std::vector<uint32_t> alone = drawn(false, aloneCalls);
+    const std::vector<uint32_t> joined = drawn(true, joinedCalls);
+    gl->SetDrawJoining(true);
+    for (size_t i = 0; i < alone.size(); ++i)
+        ASSERT_EQ(joined[i], alone[i]) << "pixel " << i % 100 << ", " << i / 100;
+    EXPECT_EQ(aloneCalls, 4);
+    EXPECT_EQ(joinedCalls, 1);
+    EXPECT_NE(joined[size_t(5) * 100 + 35], BLACK) << "the retained quad is drawn";
+    EXPECT_NE(joined[size_t(5) * 100 + 65], BLACK) << "the indexed quad is drawn";
+}
+
+// Faults the joins must not bring: a retained buffer changed on the CPU since its upload draws
+// what was uploaded, joined or not; a picture whose own texture takes a render target's pixels
+// shows them, not its old copy on a page.
+TEST_F(GLDraw, JoinedDrawsShowUploadedBuffersAndPicturesChangedAfterTheirUpload)
+{
+    Render::Texture& red = solid(RED, "red");
+    VertexBuffer buffer;
+    buffer.reserveQuads(1);
+    for (bool joined : {false, true})
+    {
+        gl->SetDrawJoining(joined);
+        restartFrame();
+        red.Bind(0, 0);
+        buffer.setQuad(0, 0, 0, 10, 10, Color(255, 255, 255, 255));
+        buffer.upload(-1);
+        buffer.setQuad(0, 50, 0, 10, 10, Color(255, 255, 255, 255));   // never uploaded
+        buffer.draw(-1);
+        EXPECT_EQ(pixel(5, 5), RED) << (joined ? "joined" : "alone");
+        EXPECT_EQ(pixel(55, 5), BLACK) << (joined ? "joined" : "alone");
+    }
+    gl->SetDrawJoining(true);
+
+    Render::Texture& copied = texture(64, 32, std::vector<uint32_t>(64 * 32, BLUE), "copied");
+    restartFrame();
+    copied.Bind(0, 0);
+    quad(0, 0, 64, 32);
+    ASSERT_TRUE(slotOf(copied));
+    Render::Target* target = gl->CreateTarget(60, 30, true, false, false);
+    ASSERT_NE(target, nullptr);
+    gl->BeginRenderToTarget(target, Color(0, 255, 0, 255));
+    gl->EndRenderToTarget();
+    ASSERT_TRUE(gl->CopyTargetToTexture(target, &copied));
+    EXPECT_FALSE(slotOf(copied)) << "its pixels changed after the upload";
+    restartFrame();
+    copied.Bind(0, 0);
+    quad(100, 0, 64, 32);
+    EXPECT_EQ(pixel(110, 10), GREEN);
+    gl->DestroyTarget(target);
 }
