@@ -150,9 +150,10 @@ TEST_F(DemoPathMaps, TheButlerAndTheDogStartInSightOnTheirOwnFloor)
                                Scene{"Garden_Purchases.xml", true, kGardenHorizon}}) {
         const std::vector<demolayout::SceneObject> objects = demolayout::sceneObjects(scene.file);
         const std::vector<std::string> shownFirst = demolayout::firstLooks(scene.file);
-        if (scene.inGarden)
+        if (scene.inGarden) {
             EXPECT_NE(std::find(shownFirst.begin(), shownFirst.end(), "Dog"), shownFirst.end())
                 << "the garden never shows the dog";
+        }
         for (const int person : {1, 2}) {
             const char* name = person == 1 ? "LittlePeople" : "Dog";
             SCOPED_TRACE(std::string(scene.file) + " " + name);
