@@ -145,7 +145,8 @@ std::vector<Search> hallPoints()
                      {722, 496}, {203, 455}, {695, 258}, {375, 574}, {123, 474}, {746, 317}});
 }
 
-// The garden's fixed points the butler and the dog walk to (feeding and phone points among them).
+// The garden's fixed points the butler and the dog walk to (feeding and phone points among them),
+// searched as the dog's: the sky above the garden's horizon is his alone.
 std::vector<Search> gardenPoints()
 {
     return allPairs({{512, 722}, {453, 95},  {443, 141}, {471, 308}, {534, 313}, {507, 300}, {311, 300},
@@ -165,7 +166,7 @@ FixedHall fixedHall;
 
 struct Walker : PersParent
 {
-    Walker(bool inGarden) : PersParent(1, inGarden) {}
+    explicit Walker(bool inGarden, int person = 1) : PersParent(person, inGarden) {}
 };
 
 std::string readFile(const std::filesystem::path& path)
@@ -186,6 +187,7 @@ struct Scenario
     std::function<std::vector<Search>()> searches;
     bool inGarden;
     bool mayUseUpBudget = false;
+    int person = 1;   // the butler; 2 the dog
 };
 
 void useGarden(const std::function<char(int, int)>& kind, int side = kSize)
@@ -221,7 +223,7 @@ const std::vector<Scenario>& scenarios()
         {"KnightMoves", [] { useGarden(openField); }, knightMoves, true},
         {"Maze", [] { useGarden(maze); }, acrossTheMaze, true, true},
         {"DemoHall", useDemoHall, hallPoints, false},
-        {"DemoGarden", useDemoGarden, gardenPoints, true},
+        {"DemoGarden", useDemoGarden, gardenPoints, true, false, 2},
         {"LargestField", [] { useGarden(openField, kLargestSize); }, cornerToCornerOfTheLargest, true},
         {"LargestMaze", [] { useGarden(largestMaze, kLargestSize); }, acrossTheLargestMaze, true, true},
     };
@@ -285,7 +287,7 @@ void BM_FindPath(benchmark::State& state)
 {
     const Scenario& scenario = scenarios()[static_cast<std::size_t>(state.range(0))];
     scenario.prepare();
-    Walker walker(scenario.inGarden);
+    Walker walker(scenario.inGarden, scenario.person);
     const std::vector<Search> searches = scenario.searches();
     // The first search lays the hall's purchase maps over the shared map; the floor walks that.
     walker.FindPath(searches.front().first, searches.front().second);
@@ -413,7 +415,7 @@ int smokeRun(const char* cellsFile)
     int result = 0;
     for (const Scenario& scenario : scenarios()) {
         scenario.prepare();
-        Walker walker(scenario.inGarden);
+        Walker walker(scenario.inGarden, scenario.person);
         const std::vector<Search> searches = scenario.searches();
         // The first search lays the hall's purchase maps over the shared map: the goals are judged
         // on the map the searches walk.

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""The characters' placeholder frames (tools/demo/make-character-frames) carry their animation's name
-only where the game shows them the right way round: the frames of the directions 1 to 3 are also
-drawn mirrored (as 7 to 5), and the butler's "MirrorAnim" animations with his mirror flag inverted,
-so those hold no lettering; every other frame does. A player once read "NEYTRAL 1" backwards on the
-estate and in the credits.
+"""The characters' placeholder frames (tools/demo/make-character-frames) carry a label only where the
+game shows them the right way round: the frames of the directions 1 to 3 are also drawn mirrored (as
+7 to 5), and the butler's "MirrorAnim" animations with his mirror flag inverted, so those hold no
+lettering; every other frame does. A player once read "NEYTRAL 1" backwards on the estate and in
+the credits, and then "NEYTRAL 4" the right way round in the garden: a label, read back from the
+frame's pixels letter by letter, is English words that say the pose.
 
     character_frame_labels.py SOURCE_ROOT
 """
@@ -17,6 +18,41 @@ with open(os.path.join(root, "data", "Velmer_Settings.xml"), encoding="utf-8") a
 if not inverted:
     sys.exit("the butler's settings name no inverted animation: nothing to check them by")
 ink = bytes(frames.INK) + b"\xff"
+# The words a label may use: plain English for what the figure does.
+ENGLISH = {"STAND", "WALK", "BROOM", "IN", "RAIN", "TALK", "ONE", "TWO", "THREE", "WATCH", "YOU", "TURN", "TO",
+           "CLAP", "EDIT"}
+SCALE, ADVANCE = 2, 8
+GLYPH_OF = {bits: letter for letter, bits in frames.GLYPHS.items()}
+
+
+def read_label(pixels):
+    """The lines of lettering on a frame, read as a reader would: rows of ink make a line, and the line
+    reads as the letters, centred on the body, whose 3 x 5 shapes its ink matches exactly."""
+    def inked(x, y):
+        i = (y * frames.WIDTH + x) * 4
+        return 0 <= x < frames.WIDTH and pixels[i:i + 4] == ink
+    rows = [y for y in range(frames.HEIGHT) if any(inked(x, y) for x in range(frames.WIDTH))]
+    lines, y = [], 0
+    while y < len(rows):
+        top = rows[y]
+        while y < len(rows) and rows[y] < top + 5 * SCALE:
+            y += 1
+        for count in range(1, 9):
+            left = frames.FEET_X - (count * ADVANCE - SCALE) // 2
+            word = ""
+            for n in range(count):
+                bits = "".join("1" if inked(left + n * ADVANCE + c * SCALE, top + r * SCALE) else "0"
+                               for r in range(5) for c in range(3))
+                word += GLYPH_OF.get(bits, "?")
+            covered = sum(1 for yy in range(top, top + 5 * SCALE) for x in range(frames.WIDTH) if inked(x, yy))
+            if "?" not in word and covered == sum(frames.GLYPHS[l].count("1") for l in word) * SCALE * SCALE:
+                lines.append(word)
+                break
+        else:
+            lines.append("?")
+    return lines
+
+
 wrong = []
 checked = 0
 for figure in ("testfigure", "velmer"):
@@ -29,6 +65,10 @@ for figure in ("testfigure", "velmer"):
         checked += 1
         if lettered == mirrored_somewhere:
             wrong.append("%s %s: %s" % (figure, name, "lettered, and drawn mirrored" if lettered else "no lettering"))
+        if lettered:
+            words = read_label(pixels)
+            if not set(words) <= ENGLISH:
+                wrong.append("%s %s: the label reads %s" % (figure, name, " ".join(words)))
 print("%d animations checked" % checked)
 for line in wrong[:20]:
     print(line)

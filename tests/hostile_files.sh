@@ -138,7 +138,7 @@ case_dog_tail_far() {
     EXPECT=""
 }
 case_path_map_huge_y() {
-    plant Hall_PathMap.xml '0,/<Elem x="392" y="-288" t="1"\/>/s//<Elem x="392" y="2147483647" h="2147483647" t="1"\/>/'
+    plant Hall_PathMap.xml '0,/<Elem x="392" y="-288" /s//<Elem x="392" y="2147483647" h="2147483647" /'
     open_hall
     EXPECT=""
 }

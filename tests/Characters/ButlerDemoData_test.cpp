@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Characters/ButlerNames.h"
+#include "Support/DemoLayout.h"
 
 namespace {
 
@@ -102,4 +103,27 @@ TEST(ButlerDemoData, ThePhoneCallsNameWindowsTextsAndScriptsThatExist)
     // A click on the phone says one of ten.
     for (int n = 1; n <= 10; ++n)
         EXPECT_NE(texts.find(">TalkPhone" + std::to_string(n) + "<"), std::string::npos) << n;
+}
+
+// Every place of the butler's day where he stands shows him whole above the shop's bottom panels in
+// the estate: the places his settings and the hall's positions give, and the game's own places of
+// his behaviours (the piano and the drums, the chairs, the fireplace's drop, the phone calls).
+TEST(ButlerDemoData, EveryPlaceOfHisDayShowsHimAboveTheShopsPanels)
+{
+    const std::vector<demolayout::Box> panels = demolayout::estatePanels();
+    ASSERT_EQ(panels.size(), 4u) << "the estate's four bottom panels with their pictures";
+    std::vector<std::pair<int, int>> places = {{453, 95},  {311, 300}, {722, 496}, {695, 258}, {257, 308},
+                                               {123, 474}, {713, 198}, {677, 411}, {746, 317}, {329, 292},
+                                               {552, 242}};
+    const std::regex point("<(IPoint|PosPeople|PosVelmer|Position|Point)\\b[^>]*?\\bx=\"(-?\\d+)\" y=\"(-?\\d+)\"");
+    for (const char* file : {"Velmer_Settings.xml", "Hall_Positions.xml"}) {
+        const std::string text = demoFile(file);
+        std::size_t found = 0;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), point); it != std::sregex_iterator(); ++it, ++found)
+            places.emplace_back(std::stoi((*it)[2]), std::stoi((*it)[3]));
+        EXPECT_GT(found, 0u) << file;
+    }
+    for (const auto& [x, y] : places)
+        EXPECT_EQ(demolayout::panelOver(demolayout::butlerFigure(x, y), panels), "")
+            << "the butler at " << x << "," << y << " stands behind a panel";
 }

@@ -4,8 +4,10 @@
 // are symmetric), at a thirtieth of the cost of searching every pair.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "Support/DemoLayout.h"
 #include "Support/PathMapFixture.h"
 
 namespace {
@@ -18,6 +20,11 @@ const std::vector<IPoint> kFixedPoints = {
     // The butler's phone points.
     {257, 308}, {123, 474}, {713, 198}, {677, 411}, {746, 317}, {329, 292}, {552, 242}};
 
+// Where the demo's floors end: the hall's wall rises from y 300 (tools/demo/make-hall-data), the
+// garden's sky from its horizon at 330 (tools/demo/make-garden-data).
+constexpr int kHallWallFoot = 300;
+constexpr int kGardenHorizon = 330;
+
 class DemoPathMaps : public pathtest::PathMapTest
 {
 protected:
@@ -29,12 +36,13 @@ protected:
     }
 
     // From the first point to every other and back; the failures by pair.
-    static std::vector<std::string> searchThroughHub(pathtest::Walker& walker)
+    static std::vector<std::string> searchThroughHub(pathtest::Walker& walker,
+                                                     const std::vector<IPoint>& points = kFixedPoints)
     {
         std::vector<std::pair<IPoint, IPoint>> searches;
-        for (std::size_t i = 1; i < kFixedPoints.size(); ++i) {
-            searches.push_back({kFixedPoints[0], kFixedPoints[i]});
-            searches.push_back({kFixedPoints[i], kFixedPoints[0]});
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            searches.push_back({points[0], points[i]});
+            searches.push_back({points[i], points[0]});
         }
         std::vector<std::string> failures;
         for (const auto& [start, goal] : searches) {
@@ -54,11 +62,18 @@ protected:
 
 } // namespace
 
+// The dog reaches every fixed point in the garden, the butler those on its ground (the sky is the
+// dog's alone).
 TEST_F(DemoPathMaps, EveryFixedPointIsConnectedInTheGarden)
 {
+    std::vector<IPoint> onTheGround;
+    for (const IPoint& point : kFixedPoints)
+        if (point.y < kGardenHorizon)
+            onTheGround.push_back(point);
     for (const int person : {1, 2}) {
         pathtest::Walker walker(person, true);
-        EXPECT_EQ(searchThroughHub(walker), std::vector<std::string>()) << "person " << person;
+        EXPECT_EQ(searchThroughHub(walker, person == 1 ? onTheGround : kFixedPoints), std::vector<std::string>())
+            << "person " << person;
     }
 }
 
@@ -75,10 +90,13 @@ TEST_F(DemoPathMaps, EveryFixedPointIsConnectedInTheHall)
     }
 }
 
-// The shop's corner panels cover the scenes' bottom corners (160 units wide, 110 high): the butler
-// may stand on no cell there (he showed only his upper half over the panel), in either scene.
-TEST_F(DemoPathMaps, TheButlerStandsOnNoCellBehindTheShopsCornerPanels)
+// The shop's bottom panels cover the scenes' bottom in the estate: the butler may stand on no cell
+// where any part of his figure would be behind one (he showed only his upper half over a panel),
+// in either scene.
+TEST_F(DemoPathMaps, TheButlerStandsOnNoCellBehindTheShopsBottomPanels)
 {
+    const std::vector<demolayout::Box> panels = demolayout::estatePanels();
+    ASSERT_EQ(panels.size(), 4u) << "the estate's four bottom panels with their pictures";
     for (const bool inGarden : {true, false}) {
         pathtest::Walker walker(1, inGarden);
         walker.FindPath(kFixedPoints[0], kFixedPoints[1]);   // loads the map
@@ -88,10 +106,79 @@ TEST_F(DemoPathMaps, TheButlerStandsOnNoCellBehindTheShopsCornerPanels)
             for (int column = 0; column < map.ColumnCount(); ++column) {
                 const PathCell& cell = map.Cell(CellIndex(row, column));
                 const bool butlerMayStand = cell.transparent && cell.numPerson != 2 && cell.numPerson != 3;
-                const bool behindPanel = (cell.x <= 160 || cell.x >= 640) && cell.y + cell.height < 110;
-                if (butlerMayStand && behindPanel && hidden.size() < 3)
-                    hidden.push_back(std::to_string(cell.x) + "," + std::to_string(cell.y));
+                const std::string panel =
+                    demolayout::panelOver(demolayout::butlerFigure(cell.x, cell.y + cell.height), panels);
+                if (butlerMayStand && !panel.empty() && hidden.size() < 3)
+                    hidden.push_back(std::to_string(cell.x) + "," + std::to_string(cell.y) + " behind " + panel);
             }
         EXPECT_EQ(hidden, std::vector<std::string>()) << (inGarden ? "garden" : "hall");
+    }
+}
+
+// The garden's sky is no floor for the butler: above its horizon (tools/demo/make-garden-data) every
+// cell he may stand on would show him walking in the air.
+TEST_F(DemoPathMaps, TheButlerWalksOnlyTheGardensGround)
+{
+    pathtest::Walker walker(1, true);
+    walker.FindPath(kFixedPoints[1], kFixedPoints[2]);   // loads the map
+    const PathMap& map = walker.Map();
+    std::vector<std::string> inTheSky;
+    for (const PathCell& cell : map.Cells()) {
+        const bool butlerMayStand = cell.transparent && cell.numPerson != 2 && cell.numPerson != 3;
+        if (butlerMayStand && cell.y + cell.height >= kGardenHorizon && inTheSky.size() < 3)
+            inTheSky.push_back(std::to_string(cell.x) + "," + std::to_string(cell.y));
+    }
+    EXPECT_EQ(inTheSky, std::vector<std::string>());
+}
+
+// A new player sees the butler and the dog where they start, in the hall and in the garden: each on
+// a cell of his own floor (walkable for him, below the wall's foot or the horizon), his figure clear
+// of the shop's bottom panels and of every box the estate shows before anything is bought that
+// stands in front of him. The garden draws only the butler and its purchases' shown looks, so the
+// dog is in the first look of one of them (the hall brings him in with the first quest).
+TEST_F(DemoPathMaps, TheButlerAndTheDogStartInSightOnTheirOwnFloor)
+{
+    const std::vector<demolayout::Box> panels = demolayout::estatePanels();
+    ASSERT_FALSE(panels.empty());
+    struct Scene
+    {
+        const char* file;
+        bool inGarden;
+        int horizon;
+    };
+    for (const Scene& scene : {Scene{"Hall_Purchases.xml", false, kHallWallFoot},
+                               Scene{"Garden_Purchases.xml", true, kGardenHorizon}}) {
+        const std::vector<demolayout::SceneObject> objects = demolayout::sceneObjects(scene.file);
+        const std::vector<std::string> shownFirst = demolayout::firstLooks(scene.file);
+        if (scene.inGarden) {
+            EXPECT_NE(std::find(shownFirst.begin(), shownFirst.end(), "Dog"), shownFirst.end())
+                << "the garden never shows the dog";
+        }
+        for (const int person : {1, 2}) {
+            const char* name = person == 1 ? "LittlePeople" : "Dog";
+            SCOPED_TRACE(std::string(scene.file) + " " + name);
+            const auto start = demolayout::sceneObject(objects, name);
+            ASSERT_TRUE(start.has_value());
+            pathtest::Walker walker(person, scene.inGarden);
+            walker.FindPath(kFixedPoints[1], kFixedPoints[2]);   // loads the map
+            const PathCell& cell = walker.Map().Cell(walker.FindNearestCell(IPoint(start->x, start->y)));
+            const int dx = cell.x - start->x;
+            const int dy = cell.y + cell.height - start->y;
+            EXPECT_LE(dx * dx + dy * dy, 12 * 12) << "no cell under " << start->x << "," << start->y;
+            EXPECT_TRUE(cell.transparent && (cell.numPerson == 0 || cell.numPerson == 4 || cell.numPerson == person))
+                << "the cell under " << start->x << "," << start->y << " is not his to stand on";
+            EXPECT_LT(start->y, scene.horizon) << "he starts off the floor";
+            const demolayout::Box figure = person == 1 ? demolayout::butlerFigure(start->x, start->y)
+                                                       : demolayout::dogFigure(start->x, start->y);
+            EXPECT_EQ(demolayout::panelOver(figure, panels), "") << "he starts behind a panel";
+            for (const std::string& shown : shownFirst) {
+                const auto object = demolayout::sceneObject(objects, shown);
+                const auto size = object ? demolayout::pngSize(object->picture) : std::nullopt;
+                if (!size || object->y + object->yBound >= start->y)
+                    continue;   // no picture of its own, or drawn behind him
+                const demolayout::Box box{object->x, object->y, object->x + size->first, object->y + size->second};
+                EXPECT_FALSE(box.overlaps(figure)) << shown << " " << box.describe() << " stands in front of him";
+            }
+        }
     }
 }
