@@ -12,6 +12,12 @@ namespace {
 std::atomic<std::int64_t> lastClockReading{0};
 constexpr std::int64_t kStallMilliseconds = 1000;
 
+OggDecoder::Clock& defaultClock()
+{
+    static OggDecoder::Clock clock;
+    return clock;
+}
+
 } // namespace
 
 std::int64_t monotonicMilliseconds()
@@ -20,9 +26,15 @@ std::int64_t monotonicMilliseconds()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+void OggDecoder::SetDefaultClock(Clock clock)
+{
+    defaultClock() = std::move(clock);
+}
+
 double OggDecoder::GetClock()
 {
-    const std::int64_t now = clock ? clock() : monotonicMilliseconds();
+    const Clock& source = clock ? clock : defaultClock();
+    const std::int64_t now = source ? source() : monotonicMilliseconds();
     const std::int64_t last = lastClockReading.exchange(now);
     if (clockStart < 0)
         clockStart = now;

@@ -57,6 +57,9 @@ public:
 
     // inMemory: the path variant of Open reads the whole file into memory first.
     static std::unique_ptr<OggDecoder> Create(bool dropLateFrames, bool inMemory);
+    // The clock of every decoder that has none of its own (empty: the monotonic clock). The game's
+    // test clock sets it, so that a film plays by game time as everything else does.
+    static void SetDefaultClock(Clock clock);
 
     OggDecoder(bool dropLateFrames, bool inMemory) : dropLateFrames(dropLateFrames), inMemory(inMemory) {}
     virtual ~OggDecoder() = default;

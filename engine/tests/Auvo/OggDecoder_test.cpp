@@ -226,6 +226,22 @@ TEST_F(TheoraTest, HandsOutEachFrameWhenItsTimeHasCome)
     EXPECT_TRUE(decoder->IsVideoEnded());
 }
 
+// A decoder without a clock of its own reads the default one (the game's test clock sets it, so that
+// a film plays by game time however slowly the frames come).
+TEST_F(TheoraTest, ADecoderWithoutItsOwnClockReadsTheDefaultClock)
+{
+    soundtest::writeBytes("video.ogg", oggencode::encodeTheora({}));
+    OggDecoder::SetDefaultClock([this] { return now; });
+    std::unique_ptr<OggDecoder> decoder = OggDecoder::Create(false, false);
+    ASSERT_TRUE(decoder->Open(std::string("video.ogg")));
+    EXPECT_EQ(nextFrame(*decoder), 0);
+    decoder->Decode();
+    EXPECT_EQ(decoder->GetVideoFrame(), nullptr) << "frame 1 before the default clock moved";
+    now += 100;
+    EXPECT_EQ(nextFrame(*decoder), 1);
+    OggDecoder::SetDefaultClock(nullptr);
+}
+
 TEST_F(TheoraTest, DropsLateFramesWhenAsked)
 {
     std::unique_ptr<OggDecoder> decoder = open(true);

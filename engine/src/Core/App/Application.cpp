@@ -2,6 +2,7 @@
 
 #include "Anim/Layered/LayerObject.h"
 #include "Auvo/Manager.h"
+#include "Auvo/OggDecoder.h"
 #include "Auvo/ResourceHooks.h"
 #include "Core/App/ControllerManager.h"
 #include "Core/Screens/Cursor.h"
@@ -76,6 +77,9 @@ Application::Application(void* instance, int showCommand, bool fullScreen, LoadS
 
 Application::~Application()
 {
+    // The films' clock reads this application's game time.
+    if (fixedFrameStep > 0.0f)
+        Auvo::OggDecoder::SetDefaultClock(nullptr);
     if (GUI::Widget::getCursor() == cursor)
         GUI::Widget::setCursor(nullptr);
     delete cursor;
@@ -367,7 +371,7 @@ float Application::measureFrameTime()
         sleepTime = 0.0f;
         const bool longest = nextFrameLongest;
         nextFrameLongest = false;
-        return longest ? maxFrameTime : fixedFrameStep;
+        return countFixedStep(longest ? maxFrameTime : fixedFrameStep);
     }
     const float total = timer.elapsed() + carriedTime;
     const float work = total - sleepTime;
@@ -436,12 +440,27 @@ void Application::DrawPauseOverlay()
     device->EnableTexturing(true);
 }
 
+void Application::setFixedFrameStep(float seconds)
+{
+    fixedFrameStep = seconds > 0.0f ? seconds : 0.0f;
+    if (fixedFrameStep > 0.0f)
+        Auvo::OggDecoder::SetDefaultClock([this] { return fixedStepMicroseconds.load() / 1000; });
+    else
+        Auvo::OggDecoder::SetDefaultClock(nullptr);
+}
+
 float Application::takeFrameTime(float longest)
 {
     const float seconds = fixedFrameStep > 0.0f ? fixedFrameStep : timer.elapsed();
     timer.restart();
     frameTime = seconds > longest ? longest : seconds;
-    return frameTime;
+    return fixedFrameStep > 0.0f ? countFixedStep(frameTime) : frameTime;
+}
+
+float Application::countFixedStep(float seconds)
+{
+    fixedStepMicroseconds += static_cast<std::int64_t>(static_cast<double>(seconds) * 1e6);
+    return seconds;
 }
 
 void Application::limitFrameRate()

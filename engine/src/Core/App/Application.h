@@ -77,7 +77,8 @@ public:
     void setClock(Clock& clock);
     // Above 0: every frame counts as this many seconds of game time, whatever the wall clock says,
     // and the limiter never sleeps (whole-program tests then see the same game at any machine speed).
-    void setFixedFrameStep(float seconds) { fixedFrameStep = seconds > 0.0f ? seconds : 0.0f; }
+    // Films then play by game time too.
+    void setFixedFrameStep(float seconds);
     float getFixedFrameStep() const { return fixedFrameStep; }
     // Under a fixed step: the next frame counts as the longest frame a slow machine may have.
     void countNextFrameAsLongest() { nextFrameLongest = true; }
@@ -134,6 +135,10 @@ public:
 private:
     const std::thread::id mainThread = std::this_thread::get_id();
     float fixedFrameStep = 0.0f;
+    // The game time the fixed steps have added up to (read by film decoders, on any thread).
+    std::atomic<std::int64_t> fixedStepMicroseconds{0};
+    // Adds a frame's fixed step to the game time above; gives the step back.
+    float countFixedStep(float seconds);
     bool nextFrameLongest = false;
     float frameTime = 0.0f;
     void logSystemInformation();
