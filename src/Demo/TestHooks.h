@@ -42,7 +42,8 @@
 //                               a minute or more of game time
 //   QD_TEST_FIXED_STEP=1        every frame is 1/60 s of game time (times the factor above),
 //                               however long it took: a run sees the same game on a fast machine
-//                               and on a loaded one. The limiter then never sleeps.
+//                               and on a loaded one. Films play by that game time too; the
+//                               limiter then never sleeps.
 //   QD_TEST_DRAW_EVERY=N        only every Nth frame of the main loop (1 to 600), its first one and
 //                               each frame that saves a screenshot reach the screen; the others,
 //                               and the splashes' and loading screen's frames before the loop, run
