@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include <unistd.h>
@@ -116,6 +117,34 @@ protected:
 
     uint32_t pixel(int x, int y) { return gl->ReadPixels(x, y, 1, 1).at(0); }
     uint32_t rgb(int x, int y) { return pixel(x, y) & 0xFFFFFFu; }
+
+    // One drawing done twice in frames of its own, each draw alone and then joined: the pixels of
+    // the area at the origin and the draw calls of each. Joining is left on, as the device starts.
+    struct AloneAndJoined
+    {
+        std::vector<uint32_t> alone, joined;
+        int aloneCalls = 0, joinedCalls = 0;
+    };
+    AloneAndJoined drawnAloneAndJoined(int width, int height, const std::function<void()>& draw)
+    {
+        AloneAndJoined drawn;
+        for (bool joined : {false, true})
+        {
+            gl->SetDrawJoining(joined);
+            restartFrame();
+            draw();
+            (joined ? drawn.joined : drawn.alone) = gl->ReadPixels(0, 0, width, height);
+            (joined ? drawn.joinedCalls : drawn.aloneCalls) = gl->GetDrawCallCount();
+        }
+        gl->SetDrawJoining(true);
+        return drawn;
+    }
+
+    static void expectSamePixels(const AloneAndJoined& drawn, int width)
+    {
+        for (size_t i = 0; i < drawn.alone.size(); ++i)
+            ASSERT_EQ(drawn.joined[i], drawn.alone[i]) << "pixel " << i % width << ", " << i / width;
+    }
 
     std::vector<Render::Texture*> textures;
 };
@@ -325,9 +354,7 @@ TEST_F(GLDraw, BatchingKeepsDrawOrderAndJoinsQuadsOfOneTexture)
 
 TEST_F(GLDraw, ABlendSetAgainToItsValueKeepsTheBatchAndJoiningOffDrawsEachQuadAlone)
 {
-    auto drawn = [&](bool joined, int& calls) {
-        gl->SetDrawJoining(joined);
-        restartFrame();
+    const AloneAndJoined drawn = drawnAloneAndJoined(40, 30, [&] {
         gl->EnableTexturing(false);
         gl->SetBlendMode(Render::BLEND_ALPHA);
         quad(0, 0, 20, 20, 0x80FF0000u);
@@ -338,17 +365,11 @@ TEST_F(GLDraw, ABlendSetAgainToItsValueKeepsTheBatchAndJoiningOffDrawsEachQuadAl
         gl->SetBlendMode(Render::BLEND_ADD);
         quad(20, 0, 20, 20, 0x800000FFu);
         gl->SetBlendMode(Render::BLEND_ALPHA);
-        std::vector<uint32_t> pixels = gl->ReadPixels(0, 0, 40, 30);
-        calls = gl->GetDrawCallCount();
-        return pixels;
-    };
-    int aloneCalls = 0, joinedCalls = 0;
-    const std::vector<uint32_t> alone = drawn(false, aloneCalls);
-    const std::vector<uint32_t> joined = drawn(true, joinedCalls);
-    for (size_t i = 0; i < alone.size(); ++i)
-        ASSERT_EQ(joined[i], alone[i]) << "pixel " << i % 40 << ", " << i / 40;
-    EXPECT_EQ(aloneCalls, 3);
-    EXPECT_EQ(joinedCalls, 2) << "the two alpha-blended quads are one draw";
+    });
+    expectSamePixels(drawn, 40);
+    EXPECT_EQ(drawn.aloneCalls, 3);
+    EXPECT_EQ(drawn.joinedCalls, 2) << "the two alpha-blended quads are one draw";
+    const std::vector<uint32_t>& joined = drawn.joined;
     EXPECT_NE(joined[size_t(15) * 40 + 15], joined[size_t(5) * 40 + 5]) << "the second quad is over the first";
 }
 
@@ -817,9 +838,7 @@ TEST_F(GLDraw, AtlasPicturesDrawThePixelsOfTheirOwnTexturesInOneDraw)
                           {&d, 250.0f, 30.0f, 140.0f, 80.0f, 2.5f, 0, 1, 0, 1, 0xFF80FF40u},
                           {&b, 20.0f, 120.0f, 5.0f, 7.0f, 0.0f, 0, 1, 0, 1, WHITE},
                           {&d, 330.0f, 150.0f, 61.0f, 43.0f, -0.7f, 0.1f, 0.9f, 1.0f, 0.0f, WHITE}};
-    auto drawn = [&](bool joined, int& calls) {
-        gl->SetDrawJoining(joined);
-        restartFrame();
+    const AloneAndJoined drawn = drawnAloneAndJoined(400, 200, [&] {
         gl->SetBlendMode(Render::BLEND_ALPHA);
         for (const Draw& q : draws)
         {
@@ -831,14 +850,9 @@ TEST_F(GLDraw, AtlasPicturesDrawThePixelsOfTheirOwnTexturesInOneDraw)
             gl->DrawQuad(at(0, 0), at(q.w, 0), at(0, q.h), at(q.w, q.h), q.colour, q.colour, q.colour, q.colour,
                          q.u1, q.u2, q.v1, q.v2);
         }
-        std::vector<uint32_t> pixels = gl->ReadPixels(0, 0, 400, 200);
-        calls = gl->GetDrawCallCount();
-        return pixels;
-    };
-    int aloneCalls = 0, joinedCalls = 0;
-    const std::vector<uint32_t> alone = drawn(false, aloneCalls);
-    const std::vector<uint32_t> joined = drawn(true, joinedCalls);
-    gl->SetDrawJoining(true);
+    });
+    const std::vector<uint32_t>& alone = drawn.alone;
+    const std::vector<uint32_t>& joined = drawn.joined;
     // The page's coordinates round a little differently from the picture's own: a channel may
     // differ by one step of the filter's weights, never by a neighbour's texel.
     int differing = 0;
@@ -850,8 +864,8 @@ TEST_F(GLDraw, AtlasPicturesDrawThePixelsOfTheirOwnTexturesInOneDraw)
                 << "pixel " << i % 400 << ", " << i / 400;
     }
     EXPECT_LT(differing, int(alone.size()) / 100);
-    EXPECT_EQ(aloneCalls, 7);
-    EXPECT_EQ(joinedCalls, 3) << "the point-sampled picture needs a sampler of its own";
+    EXPECT_EQ(drawn.aloneCalls, 7);
+    EXPECT_EQ(drawn.joinedCalls, 3) << "the point-sampled picture needs a sampler of its own";
     for (Render::Texture* picture : {&a, &b, &c, &d})
         EXPECT_TRUE(slotOf(*picture)) << picture->id;
     EXPECT_EQ(slotOf(a).page, slotOf(d).page);
@@ -915,9 +929,7 @@ TEST_F(GLDraw, TheBatchIsKeptAcrossStatesSetAgainAndRetainedQuadsJoinIt)
     retained.reserveQuads(1);
     VertexBufferIndexed indexed;
     indexed.reserveQuads(1);
-    auto drawn = [&](bool joined, int& calls) {
-        gl->SetDrawJoining(joined);
-        restartFrame();
+    const AloneAndJoined drawn = drawnAloneAndJoined(100, 40, [&] {
         gl->SetBlendMode(Render::BLEND_ALPHA);
         red.Bind(0, 0);
         quad(0, 0, 20, 20, 0x80FFFFFFu);
@@ -938,18 +950,11 @@ TEST_F(GLDraw, TheBatchIsKeptAcrossStatesSetAgainAndRetainedQuadsJoinIt)
         indexed.setQuad(0, 60, 0, 20, 20, Color(255, 255, 255, 255));
         indexed.upload(-1);
         indexed.draw(-1);
-        std::vector<uint32_t> pixels = gl->ReadPixels(0, 0, 100, 40);
-        calls = gl->GetDrawCallCount();
-        return pixels;
-    };
-    int aloneCalls = 0, joinedCalls = 0;
-    const std::vector<uint32_t> alone = drawn(false, aloneCalls);
-    const std::vector<uint32_t> joined = drawn(true, joinedCalls);
-    gl->SetDrawJoining(true);
-    for (size_t i = 0; i < alone.size(); ++i)
-        ASSERT_EQ(joined[i], alone[i]) << "pixel " << i % 100 << ", " << i / 100;
-    EXPECT_EQ(aloneCalls, 4);
-    EXPECT_EQ(joinedCalls, 1);
+    });
+    expectSamePixels(drawn, 100);
+    EXPECT_EQ(drawn.aloneCalls, 4);
+    EXPECT_EQ(drawn.joinedCalls, 1);
+    const std::vector<uint32_t>& joined = drawn.joined;
     EXPECT_NE(joined[size_t(5) * 100 + 35], BLACK) << "the retained quad is drawn";
     EXPECT_NE(joined[size_t(5) * 100 + 65], BLACK) << "the indexed quad is drawn";
 }
