@@ -41,9 +41,10 @@
 //   QD_TEST_TIME_FACTOR=x       the game runs x times as fast (0.1 to 100), for flows that wait
 //                               a minute or more of game time
 //   QD_TEST_FIXED_STEP=1        every frame is 1/60 s of game time (times the factor above),
-//                               however long it took: a run sees the same game on a fast machine
-//                               and on a loaded one. Films play by that game time too; the
-//                               limiter then never sleeps.
+//                               however long it took, and the random numbers are seeded alike
+//                               every run: a run sees the same game on a fast machine and on a
+//                               loaded one. Films play by that game time too; the limiter then
+//                               never sleeps.
 //   QD_TEST_DRAW_EVERY=N        only every Nth frame of the main loop (1 to 600), its first one and
 //                               each frame that saves a screenshot reach the screen; the others,
 //                               and the splashes' and loading screen's frames before the loop, run
