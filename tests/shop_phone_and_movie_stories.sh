@@ -68,23 +68,30 @@ check_log_order \
     "Application shutdown!"
 grep -qF "history: skipped CollectorMovie" "$LOG" && fail "the movie's own end counted as a skip"
 
-# 3. The skip over the movie: screenshots until the panel's button (in its normal or hovered
-# picture, tools/demo/make-shop-catalogue) stands where the phone call's stood, while the movie's
-# first scene still shows its hill (tools/demo/make-demo-movie); then the button is pressed.
+# 3. The skip over the movie, at frames fixed in game time (the script starts the movie at frame 30,
+# and the test clock plays it by the frames): the screenshot after frame 112 shows the panel's
+# button (in its normal or hovered picture, tools/demo/make-shop-catalogue) where the phone call's
+# stood, over the movie's first scene with its hill (tools/demo/make-demo-movie; the button is in
+# from about frame 48, the hill shows until about frame 192); the click at frame 120 presses it.
+# (Screenshots taken while the test looked at each in turn were too far apart in game time on a
+# fast game beside a slow test.)
+export QD_SCREENSHOTS_AT="112:$WORK/skip_over_movie.png"
+export QD_TEST_CLICKS_AT="120:720,550"
 story_after_level 4 '
-game.wait_for("demo: movie started")
+game.wait_for("history: skipped CollectorMovie")
+game.wait_for("demo: story movie CollectorMovie closed by the shop")
+game.wait_for("Screenshot saved: " + os.path.join(work, "skip_over_movie.png"))
 # The fill of the button, left of its caption "Skip".
 SKIP = (680, 550)
 BUTTON = [(70, 120, 60), (110, 170, 90)]
 HILL = ((100, 520), (40, 90, 50))
-def skip_over_movie(picture):
-    if "demo: movie Finished" in game.log:
-        sys.exit("the movie ended with no skip button seen over it")
-    return any(game.near(picture, SKIP, colour, 8) for colour in BUTTON) and game.near(picture, *HILL, 8)
-game.shoot_until(skip_over_movie, "the skip button over the playing movie")
-game.press_until("720,550", "history: skipped CollectorMovie", retry=3.0)
-game.wait_for("demo: story movie CollectorMovie closed by the shop")
+picture = game.pixels.read_png(os.path.join(work, "skip_over_movie.png"))
+if not any(game.near(picture, SKIP, colour, 8) for colour in BUTTON):
+    sys.exit("no skip button over the playing movie after frame 112")
+if not game.near(picture, *HILL, 8):
+    sys.exit("the movie was not playing its first scene after frame 112")
 '
+unset QD_SCREENSHOTS_AT QD_TEST_CLICKS_AT
 check_log_order \
     "StartMult CollectorMovie" \
     "demo: movie started" \
