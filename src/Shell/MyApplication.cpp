@@ -88,10 +88,11 @@ void MyApplication::OnExit()
 void MyApplication::RegisterLuaApi()
 {
     // The demo's log function, then the game's interface around the engine's.
-    Lua::module(Lua::mainState)[Lua::def("WriteLog", [](const std::string& text) { Core::Log::instance().write(text); }),
-                                // Estate objects start jingles from the game's code; the demo's
-                                // transition screen has no such object and starts one by script.
-                                Lua::def("DemoStartJingle", [](const std::string& name) { StartJingle(name, 0.7f, 0.5f, true); })];
+    // The registrations are joined by the binding's comma operator, in parentheses of their own.
+    Lua::module(Lua::mainState)[(Lua::def("WriteLog", [](const std::string& text) { Core::Log::instance().write(text); }),
+                                 // Estate objects start jingles from the game's code; the demo's
+                                 // transition screen has no such object and starts one by script.
+                                 Lua::def("DemoStartJingle", [](const std::string& name) { StartJingle(name, 0.7f, 0.5f, true); }))];
     // Under the test clock a test moves game time on by whole long frames, as a slow frame would.
     if (getFixedFrameStep() > 0.0f)
         Lua::module(Lua::mainState)[Lua::def("TestLongFrame", [] { Core::application->countNextFrameAsLongest(); })];

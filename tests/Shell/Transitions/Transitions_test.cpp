@@ -8,6 +8,7 @@
 #include "Core/Screens/Layer.h"
 #include "Core/Screens/ScreenImpl.h"
 #include "Lua/ControllerBindings.h"
+#include "Lua/LuaHost.h"
 #include "Shell/Transitions/CrossFade.h"
 #include "Shell/Transitions/FadeBlock.h"
 #include "Shell/Transitions/Fader.h"
@@ -21,6 +22,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <mutex>
 #include <thread>
 
 // The tests sit in the fixture's namespace: the game's own namespace "Transitions" has the same name.
@@ -560,7 +562,14 @@ TEST_F(Transitions, TheAlbumShowsWhileTheLoaderThreadLoadsAndAtLeastTwoSeconds)
     EXPECT_EQ(calls(), "album OnPushLayer OnCross");
 
     fadeFrames(); // open: the loader starts
-    EXPECT_EQ(stack(), "LoadScreenAlbum");
+    {
+        // The loader may have run already (a busy machine) and put the black screen back: its
+        // handler's note and its push happen under the script lock, so under it they go together.
+        std::lock_guard<std::recursive_mutex> script(Lua::scriptLock);
+        luatest::runChunk("crossNoted = 'no'; for _, c in ipairs(calls) do if c == 'cross' then crossNoted = 'yes' end end");
+        const bool loaderDone = luatest::globalString("crossNoted") == "yes";
+        EXPECT_EQ(stack(), loaderDone ? "LoadScreenAlbum,MyCross" : "LoadScreenAlbum");
+    }
     // The loader works on its own thread; the main thread only counts down meanwhile.
     for (int i = 0; i < 500 && album->getState() == 2; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
