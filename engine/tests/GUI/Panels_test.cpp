@@ -3,6 +3,7 @@
 #include "GUI/Panels/Panel.h"
 #include "GUI/Panels/SolidRect.h"
 #include "GUI/Panels/StretchBoxPanel.h"
+#include "Support/FileTestSupport.h"
 #include "Support/WidgetTestSupport.h"
 
 using widgettest::declareTexture;
@@ -104,6 +105,24 @@ TEST_F(PanelsTest, StretchBoxColumnsAndTiles)
         panel->Draw();
         EXPECT_EQ(quads(from), c.quads) << c.attributes << " drawn " << c.width << " wide";
     }
+}
+
+// Edges read from the layout file that are wider than the picture (up to the int's limits) leave the
+// middle empty and say so; the box still draws.
+TEST_F(PanelsTest, StretchBoxEdgesWiderThanThePictureLeaveNoMiddle)
+{
+    filetest::LogCapture log(folder.path() / "log.htm");
+    for (const char* attributes : {"left='40' right='40'", "left='2147483647' right='2147483647'",
+                                   "top='2147483647' bottom='2147483647'"})
+    {
+        SCOPED_TRACE(attributes);
+        auto panel = box(attributes, 200);
+        for (const auto* stripes : {&panel->getBox().getColumns(), &panel->getBox().getRows()})
+            for (const GUI::StretchBox::Stripe& stripe : *stripes)
+                EXPECT_GE(stripe.size, 0);
+        panel->Draw();
+    }
+    EXPECT_EQ(log.count("wider than the picture"), 3u);
 }
 
 TEST_F(PanelsTest, StretchBoxStripesNoCentreMirroringAndEmptyTiles)

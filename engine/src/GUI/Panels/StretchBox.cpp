@@ -1,14 +1,18 @@
 #include "GUI/Panels/StretchBox.h"
 
 #include "Core/Resources/ResourceManagerImpl.h"
+#include "Core/Util/Log.h"
 #include "Core/Util/Parse.h"
 #include "Render/Draw2D.h"
 #include "Render/RenderDeviceInterface.h"
 #include "Render/Texture.h"
 #include "Xml/Attributes.h"
 #include "Xml/TinyXml.h"
+#include "math/CheckedMath.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace GUI {
 
@@ -26,13 +30,18 @@ std::vector<StretchBox::Stripe> readStripes(const TiXmlElement* parent)
     return stripes;
 }
 
-// [low (fixed, when > 0), the rest (stretchable), high (fixed, when > 0)].
+// [low (fixed, when > 0), the rest (stretchable), high (fixed, when > 0)]. The edges come from the
+// layout file: edges wider than the picture leave no middle (a huge edge must not wrap it round).
 std::vector<StretchBox::Stripe> threeStripes(int low, int total, int high)
 {
     std::vector<StretchBox::Stripe> stripes;
     if (low > 0)
         stripes.push_back({low, false});
-    stripes.push_back({total - low - high, true});
+    const int middle = math::saturatingSub(math::saturatingSub(total, low), high);
+    if (middle < 0)
+        logError("StretchBox", "edges " + std::to_string(low) + " and " + std::to_string(high)
+                                   + " are wider than the picture's " + std::to_string(total) + "; it has no middle");
+    stripes.push_back({std::max(middle, 0), true});
     if (high > 0)
         stripes.push_back({high, false});
     return stripes;
@@ -86,7 +95,7 @@ std::vector<StretchBox::Span> StretchBox::layOut(const std::vector<Stripe>& stri
         const float length = static_cast<float>(stripe.size) * (stripe.stretched ? scale : 1.0f);
         spans.push_back({at, length, textureAt, stripe});
         at += length;
-        textureAt += stripe.size;
+        textureAt = math::saturatingAdd(textureAt, stripe.size);
     }
     return spans;
 }
