@@ -29,6 +29,7 @@
 #include "Platform/Events.h"
 #include "Platform/Folders.h"
 #include "Platform/PixelArea.h"
+#include "math/Random.h"
 #include "Platform/StopSignals.h"
 #include "Platform/SystemCursor.h"
 #include "Platform/SystemInfo.h"
@@ -48,6 +49,9 @@ namespace Core {
 Application* application = nullptr;
 
 namespace {
+
+// Any fixed value does; the C runtime starts from 1.
+constexpr unsigned kFixedStepRandomSeed = 1;
 
 constexpr float maxFrameTime = 0.1f;
 
@@ -444,7 +448,12 @@ void Application::setFixedFrameStep(float seconds)
 {
     fixedFrameStep = seconds > 0.0f ? seconds : 0.0f;
     if (fixedFrameStep > 0.0f)
+    {
         Auvo::OggDecoder::SetDefaultClock([this] { return fixedStepMicroseconds.load() / 1000; });
+        // The same draws every run: a sound's variant or a customer's order chosen at random must
+        // not make two runs of one test differ.
+        math::srand(kFixedStepRandomSeed);
+    }
     else
         Auvo::OggDecoder::SetDefaultClock(nullptr);
 }

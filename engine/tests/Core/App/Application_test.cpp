@@ -22,6 +22,7 @@
 #include "Core/Screens/Cursor.h"
 #include "Platform/SystemCursor.h"
 #include "Render/Draw2D.h"
+#include "math/Random.h"
 #include "math/Vector3.h"
 
 #include <algorithm>
@@ -264,6 +265,20 @@ TEST_F(ApplicationTest, UnderAFixedStepALongFrameIsAskedForAndCountsOnce)
     EXPECT_FLOAT_EQ(app->updates[2], 0.1f);
     for (size_t i : {0u, 1u, 3u, 4u})
         EXPECT_FLOAT_EQ(app->updates[i], 1.0f / 60) << "frame " << i;
+}
+
+TEST_F(ApplicationTest, UnderAFixedStepEveryRunDrawsTheSameRandomNumbers)
+{
+    // Two runs seeded from two different clocks draw alike once the fixed step is set.
+    auto drawsAfterFixedStep = [&](unsigned clockSeed) {
+        math::srand(clockSeed);
+        app->setFixedFrameStep(1.0f / 60);
+        std::vector<int> draws;
+        for (int i = 0; i < 8; ++i)
+            draws.push_back(math::rand());
+        return draws;
+    };
+    EXPECT_EQ(drawsAfterFixedStep(12345u), drawsAfterFixedStep(67890u));
 }
 
 TEST_F(ApplicationTest, StopDuringInitReturnsBeforeAfterInit)
