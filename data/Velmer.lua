@@ -52,9 +52,12 @@ local behaviours = {
         LP_RunHelloPlayer("Hello")
         return true
     end,
-    -- The dog's games need its kennel and the story's first quest behind the player.
-    PlayDog = function()
-        if LP_GetPurchaseProgress("Kennel") == 0 or gameInfo:HistoryWasNotShow("FirstQuest") then return false end
+    -- The dog's games need its kennel and the story's first quest behind the player; the stick game
+    -- asks the hall for the kennel, so in the garden it would queue nothing.
+    PlayDog = function(inGarden)
+        if inGarden or LP_GetPurchaseProgress("Kennel") == 0 or gameInfo:HistoryWasNotShow("FirstQuest") then
+            return false
+        end
         LP_RunPlayWithDog()
         return true
     end,
