@@ -139,6 +139,8 @@ std::vector<Search> allPairs(const std::vector<IPoint>& points)
     return searches;
 }
 
+// The hall's fixed points, searched as the dog's: the hall's wall and the floor behind its objects
+// are his alone, the butler's floor is the part of the room a player sees him whole on.
 std::vector<Search> hallPoints()
 {
     return allPairs({{512, 722}, {453, 95}, {443, 141}, {471, 308}, {534, 313}, {311, 300},
@@ -222,7 +224,7 @@ const std::vector<Scenario>& scenarios()
         {"OpenField", [] { useGarden(openField); }, cornerToCorner, true},
         {"KnightMoves", [] { useGarden(openField); }, knightMoves, true},
         {"Maze", [] { useGarden(maze); }, acrossTheMaze, true, true},
-        {"DemoHall", useDemoHall, hallPoints, false},
+        {"DemoHall", useDemoHall, hallPoints, false, false, 2},
         {"DemoGarden", useDemoGarden, gardenPoints, true, false, 2},
         {"LargestField", [] { useGarden(openField, kLargestSize); }, cornerToCornerOfTheLargest, true},
         {"LargestMaze", [] { useGarden(largestMaze, kLargestSize); }, acrossTheLargestMaze, true, true},

@@ -25,9 +25,14 @@ end
 -- The behaviours by the names of his idle actions; each answers whether it could run here.
 local behaviours = {
     RandomWalking = function() walkAbout() return true end,
-    Piano = function() LP_RunPiano("VelmerPiano") return true end,
-    Drums = function()
-        if LP_GetPurchaseProgress("Piano") ~= 3 then return false end
+    -- The piano and the drum kit stand in the hall: in the garden he would play the air.
+    Piano = function(inGarden)
+        if inGarden then return false end
+        LP_RunPiano("VelmerPiano")
+        return true
+    end,
+    Drums = function(inGarden)
+        if inGarden or LP_GetPurchaseProgress("Piano") ~= 3 then return false end
         LP_RunDrums("VelmerPiano")
         return true
     end,
@@ -47,9 +52,12 @@ local behaviours = {
         LP_RunHelloPlayer("Hello")
         return true
     end,
-    -- The dog's games need its kennel and the story's first quest behind the player.
-    PlayDog = function()
-        if LP_GetPurchaseProgress("Kennel") == 0 or gameInfo:HistoryWasNotShow("FirstQuest") then return false end
+    -- The dog's games need its kennel and the story's first quest behind the player; the stick game
+    -- asks the hall for the kennel, so in the garden it would queue nothing.
+    PlayDog = function(inGarden)
+        if inGarden or LP_GetPurchaseProgress("Kennel") == 0 or gameInfo:HistoryWasNotShow("FirstQuest") then
+            return false
+        end
         LP_RunPlayWithDog()
         return true
     end,
@@ -59,10 +67,12 @@ local behaviours = {
         return true
     end,
     House = function() LP_PutInHouse(6 + Random("VelmerHouse", 0, 6)) return true end,
-    -- A quiet pause with the paper: the talk action that waits for its phrase pack ("ReadNews",
-    -- held) never ended in the hall and stopped his day.
+    -- He takes out the paper, reads a while where he stands and puts it away (the talk action that
+    -- waits for its phrase pack, "ReadNews", held, never ended in the hall and stopped his day).
     ReadNewspaper = function()
-        WaitAndSay("Velmer", 4, "")
+        LP_PlayAnim("ToNewspapper", 1, 1, false)
+        LP_PlayAnim("Newspapper", 1, 16, false)
+        LP_PlayReversedAnim("ToNewspapper", 1, 1, false)
         return true
     end,
 }

@@ -23,8 +23,9 @@ printf '\ngameInfo:setBool("DevMode", true)\n' >>"$DATA/start.lua"
 sed -i '/type="Dog"/d' "$DATA/Hall_Purchases.xml"
 open_hall_with_progress "00000000000000000000"
 
-# The painted stroke, in window pixels, across the empty floor in the room's middle.
-STROKE="300,330;320,330;340,330;360,330;380,330;400,330;420,330;440,330;460,330;480,330"
+# The painted stroke, in window pixels, across the butler's floor in the room's middle (the strip
+# between the rows of boxes: the cells around it are the dog's).
+STROKE="300,395;320,395;340,395;360,395;380,395;400,395;420,395;440,395;460,395;480,395"
 PRESSES=""
 for point in $(echo "$STROKE" | tr ';' ' '); do
     PRESSES="$PRESSES;L+$point;L-$point"
@@ -78,7 +79,7 @@ def count(name, box, test):
                if test(*rows[y][x * step:x * step + 3]))
 
 PANEL = (0, 525, 210, 600)
-STROKE = (280, 300, 500, 360)
+STROKE = (280, 365, 500, 425)
 green = lambda r, g, b: g > r + 50 and g > b + 50
 white = lambda r, g, b: min(r, g, b) >= 245
 blue = lambda r, g, b: b >= 240 and r <= 15 and g <= 15

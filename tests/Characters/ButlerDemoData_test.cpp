@@ -105,13 +105,15 @@ TEST(ButlerDemoData, ThePhoneCallsNameWindowsTextsAndScriptsThatExist)
         EXPECT_NE(texts.find(">TalkPhone" + std::to_string(n) + "<"), std::string::npos) << n;
 }
 
-// Every place of the butler's day where he stands shows him whole above the shop's bottom panels in
-// the estate: the places his settings and the hall's positions give, and the game's own places of
-// his behaviours (the piano and the drums, the chairs, the fireplace's drop, the phone calls).
+// Every place of the butler's day where he stands shows him whole above the shop's bottom panels, in
+// the estate row and in the design row: the places his settings and the hall's positions give, and
+// the game's own places of his behaviours (the piano and the drums, the chairs, the fireplace's drop,
+// the phone calls).
 TEST(ButlerDemoData, EveryPlaceOfHisDayShowsHimAboveTheShopsPanels)
 {
-    const std::vector<demolayout::Box> panels = demolayout::estatePanels();
-    ASSERT_EQ(panels.size(), 4u) << "the estate's four bottom panels with their pictures";
+    ASSERT_EQ(demolayout::estatePanels().size(), 4u) << "the estate's four bottom panels with their pictures";
+    ASSERT_EQ(demolayout::designPanels().size(), 5u) << "the design row's panel, its two tabs and the corners";
+    const std::vector<demolayout::Box> panels = demolayout::allBottomPanels();
     std::vector<std::pair<int, int>> places = {{453, 95},  {311, 300}, {722, 496}, {695, 258}, {257, 308},
                                                {123, 474}, {713, 198}, {677, 411}, {746, 317}, {329, 292},
                                                {552, 242}};

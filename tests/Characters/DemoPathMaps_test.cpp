@@ -57,26 +57,42 @@ protected:
         return failures;
     }
 
+    // The points that stand on the walker's own floor: the cell nearest each is his and near it.
+    static std::vector<IPoint> onOwnFloor(pathtest::Walker& walker, const std::vector<IPoint>& points)
+    {
+        walker.FindPath(points[0], points[1]);   // loads the map, lays the purchases over it
+        std::vector<IPoint> found;
+        for (const IPoint& point : points) {
+            const CellIndex index = walker.FindNearestCell(point);
+            if (!index.valid())
+                continue;
+            const PathCell& cell = walker.Map().Cell(index);
+            const int dx = cell.x - point.x;
+            const int dy = cell.y + cell.height - point.y;
+            if (cell.transparent && walker.CanWalkOn(cell.numPerson) && dx * dx + dy * dy <= 12 * 12)
+                found.push_back(point);
+        }
+        return found;
+    }
+
     CharacterTestHall hall;
 };
 
 } // namespace
 
-// The dog reaches every fixed point in the garden, the butler those on its ground (the sky is the
-// dog's alone).
+// The dog reaches every fixed point in the garden, the butler those on his floor (the sky and the
+// ground behind the garden's objects are the dog's alone): his floor is one piece.
 TEST_F(DemoPathMaps, EveryFixedPointIsConnectedInTheGarden)
 {
-    std::vector<IPoint> onTheGround;
-    for (const IPoint& point : kFixedPoints)
-        if (point.y < kGardenHorizon)
-            onTheGround.push_back(point);
     for (const int person : {1, 2}) {
         pathtest::Walker walker(person, true);
-        EXPECT_EQ(searchThroughHub(walker, person == 1 ? onTheGround : kFixedPoints), std::vector<std::string>())
-            << "person " << person;
+        const std::vector<IPoint> points = person == 1 ? onOwnFloor(walker, kFixedPoints) : kFixedPoints;
+        EXPECT_GE(points.size(), 4u) << "person " << person;
+        EXPECT_EQ(searchThroughHub(walker, points), std::vector<std::string>()) << "person " << person;
     }
 }
 
+// Likewise in the hall, whose wall and the floor behind its objects are the dog's.
 TEST_F(DemoPathMaps, EveryFixedPointIsConnectedInTheHall)
 {
     for (const int state : {0, 1}) {
@@ -84,19 +100,22 @@ TEST_F(DemoPathMaps, EveryFixedPointIsConnectedInTheHall)
         hall.states = {{1, state}, {3, state}, {17, 3 * state}, {4, state}};
         for (const int person : {1, 2}) {
             pathtest::Walker walker(person, false);
-            walker.FindPath(kFixedPoints[0], kFixedPoints[1]);   // lays the purchases over the map
-            EXPECT_EQ(searchThroughHub(walker), std::vector<std::string>()) << "person " << person << ", state " << state;
+            const std::vector<IPoint> points = person == 1 ? onOwnFloor(walker, kFixedPoints) : kFixedPoints;
+            EXPECT_GE(points.size(), 4u) << "person " << person << ", state " << state;
+            walker.FindPath(points[0], points[1]);   // lays the purchases over the map
+            EXPECT_EQ(searchThroughHub(walker, points), std::vector<std::string>())
+                << "person " << person << ", state " << state;
         }
     }
 }
 
-// The shop's bottom panels cover the scenes' bottom in the estate: the butler may stand on no cell
-// where any part of his figure would be behind one (he showed only his upper half over a panel),
-// in either scene.
+// The shop's bottom panels cover the scenes' bottom in the estate and while redecorating: the
+// butler may stand on no cell where any part of his figure would be behind one of either row (he
+// showed only his upper half over a panel), in either scene.
 TEST_F(DemoPathMaps, TheButlerStandsOnNoCellBehindTheShopsBottomPanels)
 {
-    const std::vector<demolayout::Box> panels = demolayout::estatePanels();
-    ASSERT_EQ(panels.size(), 4u) << "the estate's four bottom panels with their pictures";
+    const std::vector<demolayout::Box> panels = demolayout::allBottomPanels();
+    ASSERT_EQ(panels.size(), 9u) << "the four panels of the estate row, the five pictures of the design row";
     for (const bool inGarden : {true, false}) {
         pathtest::Walker walker(1, inGarden);
         walker.FindPath(kFixedPoints[0], kFixedPoints[1]);   // loads the map
@@ -112,6 +131,52 @@ TEST_F(DemoPathMaps, TheButlerStandsOnNoCellBehindTheShopsBottomPanels)
                     hidden.push_back(std::to_string(cell.x) + "," + std::to_string(cell.y) + " behind " + panel);
             }
         EXPECT_EQ(hidden, std::vector<std::string>()) << (inGarden ? "garden" : "hall");
+    }
+}
+
+// His random walks end on cells of his floor: no cell he may stand on lies up the hall's wall or in
+// the garden's sky, nor behind an object that the scene draws over him (the estate's boxes in every
+// look, the furniture, the instruments), with nothing or everything mapped bought.
+TEST_F(DemoPathMaps, TheButlerStandsOnlyOnTheFloorInFrontOfTheScenesObjects)
+{
+    struct Scene
+    {
+        const char* file;
+        const char* folder;
+        bool inGarden;
+        int floorTop;
+    };
+    for (const Scene& scene : {Scene{"Hall_Purchases.xml", "hall", false, kHallWallFoot},
+                               Scene{"Garden_Purchases.xml", "garden", true, kGardenHorizon}}) {
+        std::vector<std::pair<demolayout::Box, int>> drawn;   // each picture with its depth key
+        for (const demolayout::SceneObject& object : demolayout::sceneObjects(scene.file)) {
+            const auto box = demolayout::pictureBox(object, scene.folder);
+            if (box && object.name != "LittlePeople" && object.name != "Dog")
+                drawn.emplace_back(*box, object.y + object.yBound);
+        }
+        ASSERT_GT(drawn.size(), 40u) << scene.file;
+        for (const int state : {0, 1}) {
+            hall.states = {{1, state}, {3, state}, {17, 3 * state}, {4, state}};
+            pathtest::Walker walker(1, scene.inGarden);
+            walker.FindPath(kFixedPoints[1], kFixedPoints[2]);   // loads the map, lays the purchases over it
+            std::vector<std::string> faults;
+            std::size_t floor = 0;
+            for (const PathCell& cell : walker.Map().Cells()) {
+                if (!cell.transparent || cell.numPerson == 2 || cell.numPerson == 3)
+                    continue;
+                ++floor;
+                const int y = cell.y + cell.height;
+                const demolayout::Box figure = demolayout::butlerFigure(cell.x, y);
+                std::string fault = y >= scene.floorTop ? "off the floor" : "";
+                for (const auto& [box, key] : drawn)
+                    if (fault.empty() && key < y && box.overlaps(figure))
+                        fault = "behind " + box.describe();
+                if (!fault.empty() && faults.size() < 3)
+                    faults.push_back(std::to_string(cell.x) + "," + std::to_string(y) + " " + fault);
+            }
+            EXPECT_EQ(faults, std::vector<std::string>()) << scene.file << ", state " << state;
+            EXPECT_GT(floor, 100u) << scene.file << ": he has hardly any floor left";
+        }
     }
 }
 

@@ -114,6 +114,27 @@ inline std::vector<Box> estatePanels()
     return boxes;
 }
 
+// The panels over the bottom of the scenes while the player redecorates: the design row's panel with
+// its scroll arrows' tabs, and the corner panels.
+inline std::vector<Box> designPanels()
+{
+    std::vector<Box> boxes;
+    for (const char* panel : {"designPanel", "ShopPanelLeft", "ShopPanelRight"}) {
+        const std::vector<Box> found = panelBoxes(panel);
+        boxes.insert(boxes.end(), found.begin(), found.end());
+    }
+    return boxes;
+}
+
+// The panels of both rows: whatever either covers hides a figure in one of them.
+inline std::vector<Box> allBottomPanels()
+{
+    std::vector<Box> boxes = estatePanels();
+    const std::vector<Box> design = designPanels();
+    boxes.insert(boxes.end(), design.begin(), design.end());
+    return boxes;
+}
+
 // What a standing figure covers, from its feet: the butler's placeholder figure is some 48 units wide
 // and 110 high, the dog 48 wide and 30 high.
 inline Box butlerFigure(int x, int y) { return {x - 24, y, x + 24, y + 110}; }
@@ -133,6 +154,7 @@ struct SceneObject
     std::string name;
     int x = 0, y = 0, yBound = 0;
     std::string picture;
+    std::string aura;
 };
 
 // The objects of a scene file ("Hall_Purchases.xml", "Garden_Purchases.xml") by name.
@@ -144,7 +166,7 @@ inline std::vector<SceneObject> sceneObjects(const std::string& file)
     for (auto it = std::sregex_iterator(scene.begin(), scene.end(), element); it != std::sregex_iterator(); ++it) {
         const std::string e = it->str();
         objects.push_back({attribute(e, "name"), std::stoi(attribute(e, "x")), std::stoi(attribute(e, "y")),
-                           std::stoi(attribute(e, "yBound")), attribute(e, "texID")});
+                           std::stoi(attribute(e, "yBound")), attribute(e, "texID"), attribute(e, "texAuraID")});
     }
     return objects;
 }
@@ -154,6 +176,22 @@ inline std::optional<SceneObject> sceneObject(const std::vector<SceneObject>& ob
     for (const SceneObject& object : objects)
         if (object.name == name)
             return object;
+    return std::nullopt;
+}
+
+// The rectangle an object's own picture covers: its "texID" or else its "texAuraID", a file path or
+// an id named after its file in the scene's picture folder (estate/<folder>/); nothing when neither
+// is a picture.
+inline std::optional<Box> pictureBox(const SceneObject& object, const std::string& folder)
+{
+    for (const std::string& name : {object.picture, object.aura}) {
+        if (name.empty())
+            continue;
+        const bool isPath = name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
+        const auto size = pngSize(isPath ? name : "estate/" + folder + "/" + name + ".png");
+        if (size)
+            return Box{object.x, object.y, object.x + size->first, object.y + size->second};
+    }
     return std::nullopt;
 }
 
