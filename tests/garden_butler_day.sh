@@ -37,25 +37,9 @@ for frame in $(seq 600 600 7200); do SHOTS="$SHOTS;$frame:$WORK/shot$frame.png";
 export QD_SCREENSHOTS_AT="${SHOTS#;}"
 
 start_game
-# Enough behaviours and screenshots for the checks, the game's end, or ten minutes of game time
-# (7200 frames of 1/60 s times 5): the limit is the game's time, not the machine's.
-ENOUGH=0
-while :; do
-    kill -0 "$PID" 2>/dev/null || break
-    FRAME=$(cat "$QD_TEST_CLICK_FEED.frame" 2>/dev/null)
-    [ "${FRAME:-0}" -gt 7200 ] 2>/dev/null && break
-    DONE=$(grep -oE "Velmer's day: [A-Za-z]+ done" "$LOG" 2>/dev/null | grep -v "RandomWalking" | sort -u | wc -l)
-    PLACES=$(grep -oE "Velmer's day: [A-Za-z]+ from [0-9]+,[0-9]+" "$LOG" 2>/dev/null | sed 's/.* from //' | sort -u | wc -l)
-    WANDERS=$(grep -oF "Dog's day: wanders" "$LOG" 2>/dev/null | wc -l)
-    if [ "$DONE" -ge 2 ] && [ "$PLACES" -ge 3 ] && [ "$WANDERS" -ge 2 ] && [ "${FRAME:-0}" -gt 3000 ] 2>/dev/null; then
-        ENOUGH=1
-        break
-    fi
-    sleep 0.25
-done
+wait_for_the_characters_day 3000
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
-[ "$ENOUGH" -eq 1 ] || fail "the day did not unfold: behaviours done $(grep -oE "Velmer's day: [A-Za-z]+ done" "$LOG" | sort -u | tr '\n' ' '), places $(grep -oE "from [0-9]+,[0-9]+" "$LOG" | sort -u | tr '\n' ' '), dog wanderings ${WANDERS:-0}"
 grep -qF "Assertion" "$LOG" && fail "log.htm reports an assertion"
 grep -qiF "lua error" "$LOG" && fail "log.htm reports a script error"
 # The log writes error lines in red.
@@ -88,22 +72,12 @@ PY
 python3 - "$ROOT/tests" "$WORK" <<'PY' || fail "the screenshots did not show him in several places"
 import glob, os, sys
 sys.path.insert(0, sys.argv[1])
-from check_pixels import read_png
-COLOURS = [(230, 40, 40), (40, 200, 40), (40, 60, 230), (230, 210, 40), (210, 40, 210)]
+from butler_figure import figure
 seen = []
 for path in sorted(glob.glob(os.path.join(sys.argv[2], "shot*.png"))):
-    width, height, step, rows = read_png(path)[:4]
-    xs, ys = [], []
-    for y in range(0, height, 2):
-        row = rows[y]
-        for x in range(0, width, 2):
-            r, g, b = row[x * step:x * step + 3]
-            if any(abs(r - cr) <= 12 and abs(g - cg) <= 12 and abs(b - cb) <= 12 for cr, cg, cb in COLOURS):
-                xs.append(x)
-                ys.append(y)
-    middle = (sum(xs) / len(xs), sum(ys) / len(ys)) if xs else None
-    print("%s: %d pixels, middle %s" % (os.path.basename(path), len(xs), middle))
-    if len(xs) >= 125:
+    count, middle = figure(path)
+    print("%s: %d pixels, middle %s" % (os.path.basename(path), count, middle))
+    if count >= 125:
         seen.append(middle)
 apart = any(abs(a[0] - b[0]) + abs(a[1] - b[1]) >= 100 for a in seen for b in seen)
 sys.exit(0 if len(seen) >= 3 and apart else 1)

@@ -25,25 +25,9 @@ export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
 : >"$QD_TEST_CLICK_FEED"
 
 start_game
-# Enough behaviours for the checks, the game's end, or ten minutes of game time (7200 frames of
-# 1/60 s times 5): the limit is the game's time, not the machine's.
-ENOUGH=0
-while :; do
-    kill -0 "$PID" 2>/dev/null || break
-    FRAME=$(cat "$QD_TEST_CLICK_FEED.frame" 2>/dev/null)
-    [ "${FRAME:-0}" -gt 7200 ] 2>/dev/null && break
-    DONE=$(grep -oE "Velmer's day: [A-Za-z]+ done" "$LOG" 2>/dev/null | grep -v "RandomWalking" | sort -u | wc -l)
-    PLACES=$(grep -oE "Velmer's day: [A-Za-z]+ from [0-9]+,[0-9]+" "$LOG" 2>/dev/null | sed 's/.* from //' | sort -u | wc -l)
-    WANDERS=$(grep -oF "Dog's day: wanders" "$LOG" 2>/dev/null | wc -l)
-    if [ "$DONE" -ge 2 ] && [ "$PLACES" -ge 3 ] && [ "$WANDERS" -ge 2 ]; then
-        ENOUGH=1
-        break
-    fi
-    sleep 0.25
-done
+wait_for_the_characters_day
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
-[ "$ENOUGH" -eq 1 ] || fail "the day did not unfold: behaviours done $(grep -oE "Velmer's day: [A-Za-z]+ done" "$LOG" | sort -u | tr '\n' ' '), places $(grep -oE "from [0-9]+,[0-9]+" "$LOG" | sort -u | tr '\n' ' '), dog wanderings ${WANDERS:-0}"
 grep -qF "Assertion" "$LOG" && fail "log.htm reports an assertion"
 grep -qiF "lua error" "$LOG" && fail "log.htm reports a script error"
 grep -qF "queued no action" "$LOG" && fail "a script logic queued nothing"

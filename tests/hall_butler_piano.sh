@@ -86,42 +86,28 @@ check_log_order "LP_AfterAction House" "test: LP_PutInHouse returned"
 python3 - "$ROOT/tests" "$WORK" <<'PY' || fail "the butler was not seen at the piano, then away, then gone"
 import os, sys
 sys.path.insert(0, sys.argv[1])
-from check_pixels import read_png
-COLOURS = [(230, 40, 40), (40, 200, 40), (40, 60, 230), (230, 210, 40), (210, 40, 210)]
+from butler_figure import FACINGS, figure
 PIANO = (453, 455)
 
 def silhouette(name, colours):
-    """Pixel count (every second row and column) and middle of the colours in the shot."""
-    path = os.path.join(sys.argv[2], name)
-    if not os.path.exists(path):
-        return 0, None
-    width, height, step, rows = read_png(path)[:4]
-    xs, ys = [], []
-    for y in range(0, height, 2):
-        row = rows[y]
-        for x in range(0, width, 2):
-            r, g, b = row[x * step:x * step + 3]
-            if any(abs(r - cr) <= 12 and abs(g - cg) <= 12 and abs(b - cb) <= 12 for cr, cg, cb in colours):
-                xs.append(x)
-                ys.append(y)
-    return len(xs), (sum(xs) / len(xs), sum(ys) / len(ys)) if xs else None
+    return figure(os.path.join(sys.argv[2], name), colours)
 
 ok = True
 seen_at_piano = False
 for name in ("piano.png", "piano3.png"):
-    count, middle = silhouette(name, COLOURS[1:2])
+    count, middle = silhouette(name, FACINGS[1:2])
     print("%s: %d pixels, middle %s" % (name, count, middle))
     if count >= 125 and abs(middle[0] - PIANO[0]) <= 30 and abs(middle[1] - PIANO[1]) <= 40:
         seen_at_piano = True
 ok = seen_at_piano
 seen_away = False
 for name in ("away.png", "away8.png", "away16.png"):
-    count, middle = silhouette(name, COLOURS)
+    count, middle = silhouette(name, FACINGS)
     print("%s: %d pixels, middle %s" % (name, count, middle))
     if count >= 125 and abs(middle[0] - PIANO[0]) + abs(middle[1] - PIANO[1]) >= 100:
         seen_away = True
 ok = ok and seen_away
-count, middle = silhouette("house.png", COLOURS)
+count, middle = silhouette("house.png", FACINGS)
 print("in the house: %d pixels" % count)
 if count >= 40:
     ok = False
