@@ -15,10 +15,12 @@ inline int truncatedCoordinate(float value)
     return static_cast<int>(std::clamp(value, -2147483648.0f, 2147483520.0f));
 }
 
-// White at the alpha of the selection's blinking: 0.5 + 0.5·sin(5·time), truncated to a byte.
+// White at the alpha of the selection's blinking: 0.5 + 0.5·sin(5·time), truncated to a byte. A time
+// that is no number (a phase a scene file's speed ran to infinity) blinks at 0 rather than
+// converting NaN to a byte.
 inline Color blinkingColour(float time)
 {
     const float a = 0.5f + 0.5f * std::sin(5.0f * time);
-    const unsigned char alphaByte = a <= 0.0f ? 0 : a >= 1.0f ? 255 : static_cast<unsigned char>(a * 255.0f);
+    const unsigned char alphaByte = !(a > 0.0f) ? 0 : a >= 1.0f ? 255 : static_cast<unsigned char>(a * 255.0f);
     return Color(255, 255, 255, alphaByte);
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -159,7 +160,12 @@ TEST_F(GardenStaticTextureTest, BlinkingAndAppearingAlpha)
     {
         float time;
         Pictures placed;
-    } blinks[] = {{0.0f, {"pic (3 4) 127 0"}}, {pi / 10.0f, {"pic (3 4) 255 0"}}, {3.0f * pi / 10.0f, {}}};
+    } blinks[] = {{0.0f, {"pic (3 4) 127 0"}},
+                  {pi / 10.0f, {"pic (3 4) 255 0"}},
+                  {3.0f * pi / 10.0f, {}},
+                  // A time run to infinity or to no number shows nothing (and converts no NaN).
+                  {std::numeric_limits<float>::infinity(), {}},
+                  {std::numeric_limits<float>::quiet_NaN(), {}}};
     for (const auto& c : blinks) {
         SCOPED_TRACE(c.time);
         freshDrawing();
