@@ -4,6 +4,7 @@
 #include "Render/Images/PngWriter.h"
 #include "Render/Recording/RecordingDevice.h"
 #include "Render/RenderDeviceInterface.h"
+#include "math/Random.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,9 @@ void setUp()
     // Calls drawn for earlier inputs are of no use: kept, they would grow without end and slow
     // every later input down until libFuzzer reports a timeout that is not the input's.
     device.clearCalls();
+    // Every input draws the same random numbers: what an input does does not hang on the inputs
+    // before it, so a kept crash replays alone and a run of a fixed count is the same run anywhere.
+    math::srand(1);
     static bool done = false;
     if (done)
         return;
