@@ -2,8 +2,9 @@
 # The garden in the real game, on the demo garden (tools/demo/make-garden-data):
 #  - a player whose stored garden digits have bought the lawn (look 2), the kennel (1) and the swing
 #    (3) opens the garden with the "Garden" button of the shop's right panel (the panels set in by
-#    "SetShopMode") over the hall and sees those looks, the unbought cage in its old look (pixels read
-#    back);
+#    "SetShopMode") over the hall and sees those looks, the unbought cage as its plot marked out for it
+#    (its board in the middle, the lawn showing through round it: no box standing there) (pixels
+#    read back);
 #  - opened by the scripts alone, a click on the kennel reaches "OnClickGarden" with its name, and
 #    "StartSalute" puts the rockets' launch tones in the wave output and changes the picture;
 #  - "/screensaver_garden" shows the same garden from the saved game.
@@ -31,9 +32,11 @@ def centre(index, variant, label):
     print(f"{at(x + 50, y + 40)}={r},{g},{b}:{label}")
 centre(3, 1, "kennel_look_1")
 centre(13, 3, "swing_look_3")
-centre(1, 0, "old_cage")
+centre(1, 0, "cage_plot_board")
 r, g, b = garden.garden_colour(0, 2)
 print(f"{at(400, 150)}={r},{g},{b}:lawn_look_2")
+x, y = garden.slot(1)
+print(f"{at(x + 15, y + 62)}={r},{g},{b}:lawn_inside_the_cage_plot")
 PY
 }
 check_looks() {

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The butler in the real game's hall (demo frames from tools/demo/make-character-frames, his settings
-# "Velmer_Settings.xml"), sent by the script function "LP_WalkTo" from his place by the door towards
-# the middle of the room:
+# "Velmer_Settings.xml"), sent by the script function "LP_WalkTo" from his start in the room's middle
+# up-left towards the rocking chair's side:
 #  - he is drawn and walks: screenshots taken along the way differ in his area, and one holds his
 #    silhouette in the colour of the way he faces (up-left: yellow);
 #  - his footsteps sound by the floor ("PeopleWalk" n at 5150 + 100 n Hz) in the wave output;
@@ -18,7 +18,7 @@ need_python3
 open_hall_with_progress "00000000000000000000"
 cat >>"$DATA/start.lua" <<'LUA'
 SelectHall()
-LP_WalkTo(IPoint(426, 260), 0, 1.0)
+LP_WalkTo(IPoint(203, 300), 0, 1.0)
 local velmerLogic = Velmer_Logic
 function Velmer_Logic()
     WriteLog("test: Velmer_Logic called")

@@ -26,12 +26,12 @@ SelectHall()
 GetPers("Velmer"):SetPosition(IPoint(426, 260))
 LUA
 record_sound_to_wave
-# Window pixels of the middles: the phone's handset (scene 700 + 23, 300 + 55), the chair
-# (256 + 35, 291 + 30), the kennel (410 + 50, 20 + 40). The mouse rests on each a few frames before its click, so that
+# Window pixels of the middles: the phone's handset (scene 705 + 23, 425 + 55), the chair
+# (256 + 35, 291 + 30), the kennel (668 + 50, 115 + 40). The mouse rests on each a few frames before its click, so that
 # the hall finds it under the mouse.
-PHONE=723,245
+PHONE=728,120
 CHAIR=291,279
-KENNEL=460,445
+KENNEL=718,445
 MOVES="50:426,300;427,300;426,300$(repeat_click 426,300 84)$(repeat_click $PHONE 22)$(repeat_click $CHAIR 22)$(repeat_click $KENNEL 6)"
 export QD_TEST_MOVES="$MOVES"
 export QD_TEST_CLICKS_AT="60:426,300;140:$PHONE;162:$CHAIR;184:$KENNEL"

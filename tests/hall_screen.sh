@@ -1,8 +1,9 @@
 #!/bin/sh
 # The hall in the real game, on the demo hall (tools/demo/make-hall-data):
-#  - a player whose saved progress has bought the fireplace (look 2), the kennel (3), the rug (2) and
-#    the clock (1) sees those looks in their slots, the unbought TV in its old look and the old
-#    armchair at (256, 291) (pixels read back); two clicks on the rug log "ClickOnObject" with the
+#  - a player whose saved progress has bought the fireplace (look 2), the kennel (3), the rug (2),
+#    the clock (1) and the drums (the piano's look 3) sees those looks in their slots (the piano
+#    stays in its slot beside the drums), the unbought TV in its old look and the old armchair at
+#    (256, 291) (pixels read back); two clicks on the rug log "ClickOnObject" with the
 #    purchase and "OnClickHall" with the object's name; the digits are in the saved game after exit;
 #  - started again, the hall restores the same looks from the saved game and keeps the digits;
 #  - "/screensaver_hall" shows the hall, and a fast move of the mouse ends it.
@@ -11,7 +12,7 @@ GAME=$1
 ROOT=$2
 . "$ROOT/tests/game_test_lib.sh"
 need_python3
-PROGRESS=02030020000100000000
+PROGRESS=02030020000100000300
 cp "$DATA/start.lua" "$WORK/start.lua"
 
 # Pixels (origin top-left) of each look in the screenshot $1, with the colour the tool gave it. The
@@ -34,6 +35,7 @@ centre(6, 2, "rug_look_2")
 # The clock's dial and pendulum cover its box's middle: read low on its left.
 centre(11, 1, "clock_look_1", 12, 12)
 centre(5, 0, "old_TV")
+centre(17, 3, "piano_beside_the_drums")
 print(at(291, 321) + "=%d,%d,%d:old_armchair" % hall.CHAIR)
 PY
 }

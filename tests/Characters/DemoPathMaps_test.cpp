@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 
 #include "Support/DemoLayout.h"
 #include "Support/PathMapFixture.h"
@@ -20,9 +21,9 @@ const std::vector<IPoint> kFixedPoints = {
     // The butler's phone points.
     {257, 308}, {123, 474}, {713, 198}, {677, 411}, {746, 317}, {329, 292}, {552, 242}};
 
-// Where the demo's floors end: the hall's wall rises from y 300 (tools/demo/make-hall-data), the
+// Where the demo's floors end: the hall's wall rises from y 330 (tools/demo/make-hall-data), the
 // garden's sky from its horizon at 330 (tools/demo/make-garden-data).
-constexpr int kHallWallFoot = 300;
+constexpr int kHallWallFoot = 330;
 constexpr int kGardenHorizon = 330;
 
 class DemoPathMaps : public pathtest::PathMapTest
@@ -176,6 +177,59 @@ TEST_F(DemoPathMaps, TheButlerStandsOnlyOnTheFloorInFrontOfTheScenesObjects)
             }
             EXPECT_EQ(faults, std::vector<std::string>()) << scene.file << ", state " << state;
             EXPECT_GT(floor, 100u) << scene.file << ": he has hardly any floor left";
+        }
+    }
+}
+
+// Every place of the butler's day, in either scene, with nothing or everything mapped bought: the
+// game's own (the newspaper and the greeting, the telephone, the piano and the drums, the rocking
+// chair, the dog's bowl), those of his settings (putting things down, the dog's games and talks, the
+// greetings, the butterfly, stepping out of a purchase's way, the training) and those his script
+// walks him to. Each stands on his floor (whose cells are all in front of the scene's objects) and
+// his search from where he starts reaches its own cell: he walks there on the floor and stands
+// there whole, with no last stretch across the cells behind a box.
+TEST_F(DemoPathMaps, EveryPlaceOfTheButlersDayIsOnHisFloorAndReachedFromHisStart)
+{
+    std::vector<std::pair<std::string, IPoint>> places = {
+        {"newspaper", {426, 260}}, {"telephone", {443, 141}}, {"piano", {453, 95}},
+        {"rocking chair", {311, 300}}, {"dog's bowl", {471, 308}}};
+    const std::string settings = demolayout::text("Velmer_Settings.xml");
+    for (const char* section : {"DropPoints", "PlayDog", "PlayDogGarden", "StayPoint", "TalkWithDog", "PlayButterfly",
+                                "OutPurchasePoints", "Train"}) {
+        const std::regex body(std::string("<") + section + ">([\\s\\S]*?)</" + section + ">");
+        const std::regex point("<(?:IPoint|PosPeople|PosVelmer)[^>]* x=\"(\\d+)\" y=\"(\\d+)\"");
+        std::smatch found;
+        ASSERT_TRUE(std::regex_search(settings, found, body)) << section;
+        const std::string inside = found[1];
+        for (auto it = std::sregex_iterator(inside.begin(), inside.end(), point); it != std::sregex_iterator(); ++it)
+            places.push_back({section, IPoint(std::stoi((*it)[1]), std::stoi((*it)[2]))});
+    }
+    const std::string script = demolayout::text("Velmer.lua");
+    const std::regex scriptPoint("IPoint\\((\\d+), (\\d+)\\)");
+    for (auto it = std::sregex_iterator(script.begin(), script.end(), scriptPoint); it != std::sregex_iterator(); ++it)
+        places.push_back({"Velmer.lua", IPoint(std::stoi((*it)[1]), std::stoi((*it)[2]))});
+    ASSERT_GT(places.size(), 20u);
+
+    for (const bool inGarden : {false, true}) {
+        const auto start =
+            demolayout::sceneObject(demolayout::sceneObjects(inGarden ? "Garden_Purchases.xml" : "Hall_Purchases.xml"),
+                                    "LittlePeople");
+        ASSERT_TRUE(start.has_value());
+        for (const int state : inGarden ? std::vector<int>{0} : std::vector<int>{0, 1}) {
+            hall.states = {{1, state}, {3, state}, {17, 3 * state}, {4, state}};
+            pathtest::Walker walker(1, inGarden);
+            std::vector<std::string> off;
+            for (const auto& [source, place] : places) {
+                walker.FindPath(IPoint(start->x, start->y), place);
+                const CellIndex own = walker.FindNearestCell(place);
+                const PathCell& cell = walker.Map().Cell(own);
+                const int dx = cell.x - place.x;
+                const int dy = cell.y + cell.height - place.y;
+                const bool onFloor = cell.transparent && walker.CanWalkOn(cell.numPerson) && dx * dx + dy * dy <= 12 * 12;
+                if (!onFloor || walker.pathCells.empty() || walker.pathCells.back() != own)
+                    off.push_back(source + " (" + std::to_string(place.x) + "," + std::to_string(place.y) + ")");
+            }
+            EXPECT_EQ(off, std::vector<std::string>()) << (inGarden ? "garden" : "hall") << ", state " << state;
         }
     }
 }

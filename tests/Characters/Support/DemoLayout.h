@@ -155,6 +155,7 @@ struct SceneObject
     int x = 0, y = 0, yBound = 0;
     std::string picture;
     std::string aura;
+    std::string type;
 };
 
 // The objects of a scene file ("Hall_Purchases.xml", "Garden_Purchases.xml") by name.
@@ -166,7 +167,8 @@ inline std::vector<SceneObject> sceneObjects(const std::string& file)
     for (auto it = std::sregex_iterator(scene.begin(), scene.end(), element); it != std::sregex_iterator(); ++it) {
         const std::string e = it->str();
         objects.push_back({attribute(e, "name"), std::stoi(attribute(e, "x")), std::stoi(attribute(e, "y")),
-                           std::stoi(attribute(e, "yBound")), attribute(e, "texID"), attribute(e, "texAuraID")});
+                           std::stoi(attribute(e, "yBound")), attribute(e, "texID"), attribute(e, "texAuraID"),
+                           attribute(e, "type")});
     }
     return objects;
 }
@@ -181,9 +183,12 @@ inline std::optional<SceneObject> sceneObject(const std::vector<SceneObject>& ob
 
 // The rectangle an object's own picture covers: its "texID" or else its "texAuraID", a file path or
 // an id named after its file in the scene's picture folder (estate/<folder>/); nothing when neither
-// is a picture.
+// is a picture. A tree grows from x: its trunk stands centred there and its crown (90 wide) sways
+// over the trunk's top, 120 above y at most (tools/demo/make-path-maps reads it the same way).
 inline std::optional<Box> pictureBox(const SceneObject& object, const std::string& folder)
 {
+    if (object.type == "Tree")
+        return Box{object.x - 45, object.y, object.x + 45, object.y + 120};
     for (const std::string& name : {object.picture, object.aura}) {
         if (name.empty())
             continue;
