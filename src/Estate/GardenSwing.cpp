@@ -19,6 +19,7 @@
 #include "Render/Texture.h"
 #include "Shell/ScriptInterface/Unavailable.h"
 #include "Xml/Attributes.h"
+#include "math/CheckedMath.h"
 #include "math/MathUtils.h"
 
 namespace {
@@ -78,7 +79,7 @@ void GardenSwing::readParameters(const rapidxml::xml_node<char>& parameters)
     posBackUp = IPoint(parameters.first_node("PosBackUp"));
 }
 
-IPoint GardenSwing::Pivot() const { return posUp - posCenter; }
+IPoint GardenSwing::Pivot() const { return math::saturatingSub(posUp, posCenter); }
 
 // --- Motion ----------------------------------------------------------------------------------------
 
@@ -150,7 +151,7 @@ void GardenSwing::strokeByPointer(const IPoint& pos)
 {
     const IPoint pivot = Pivot();
     const long long dx = static_cast<long long>(pos.x) - pivot.x;
-    if (dx * dx >= kSwingStrokeHalfWidthSquared || !(pivot.y - kSwingStrokeDepth < pos.y && pos.y < pivot.y))
+    if (dx * dx >= kSwingStrokeHalfWidthSquared || !(static_cast<long long>(pivot.y) - kSwingStrokeDepth < pos.y && pos.y < pivot.y))
         return;
     if (std::fabs(velocity) >= kSwingStrokeVelocityLimit || std::fabs(angle) >= kSwingStrokeAngleLimit)
         return;
@@ -169,7 +170,7 @@ IRect GardenSwing::GetRect()
 void GardenSwing::drawRopes(Render::Texture* ropes, const IPoint& pos, const IPoint& center, float turn)
 {
     Render::device->PushMatrix();
-    translateSwing(pos - center);
+    translateSwing(math::saturatingSub(pos, center));
     Render::device->Rotate(kSwingTurnAxis, turn);
     DrawPictureAt(ropes, static_cast<float>(center.x), static_cast<float>(center.y));
     Render::device->PopMatrix();
@@ -200,14 +201,14 @@ void GardenSwing::DrawAppearing()
             if (!ropes)
                 continue;
             Render::device->PushMatrix();
-            translateSwing(pos - center);
+            translateSwing(math::saturatingSub(pos, center));
             Render::DrawTextureRevealTopToBottom(ropes, FPoint(0.0f, 0.0f), k, kSwingRevealEdge);
             Render::device->PopMatrix();
         }
         return;
     }
-    const IPoint backAt = posBackUp - posCenterBack;
-    const IPoint frontAt = posUp - posCenter;
+    const IPoint backAt = math::saturatingSub(posBackUp, posCenterBack);
+    const IPoint frontAt = math::saturatingSub(posUp, posCenter);
     DrawPictureAt(backUpTexture, static_cast<float>(backAt.x), static_cast<float>(backAt.y));
     if (texture)
         Render::DrawTextureRevealLeftToRight(texture, FPoint(x + seatOffsetX, y + seatOffsetY), k - 1.0f,

@@ -170,6 +170,26 @@ TEST_F(GardenSwingTest, WithoutACurveTheSwingHangsStillAndANegativeRadiusIsTaken
     EXPECT_NE(log.text().find("negative \"Radius\""), std::string::npos);
 }
 
+TEST_F(GardenSwingTest, RopesPointsAtTheIntsEndsDrawAndTakeStrokesWithoutOverflow)
+{
+    // A centre read as the int's lowest (a number far beyond it in the file) under a rope's top at
+    // 0: the offset between them and the pivot saturate instead of overflowing.
+    GardenSwing& far = swing("<Object texID=\"seat\"><AddParameters Radius=\"100\">"
+                             "<PosCenter x=\"-99999999999\" y=\"-99999999999\"/><PosCenterBack x=\"0\" y=\"-99999999999\"/>"
+                             "<PosUp x=\"0\" y=\"0\"/><PosBackUp x=\"0\" y=\"0\"/><SplineKey Key=\"1\"/>"
+                             "</AddParameters></Object>");
+    EXPECT_EQ(far.Pivot(), IPoint(2147483647, 2147483647));
+    far.MouseMove(IPoint(0, 0));
+    far.MouseMove(IPoint(5, 0));
+    EXPECT_EQ(far.velocity, 0.0f);
+    for (float progress : {0.25f, 0.75f}) {
+        far.appearProgress = progress;
+        far.DrawAppearing();
+    }
+    far.Draw();
+    EXPECT_FALSE(placing.of("seat").empty());
+}
+
 TEST_F(GardenSwingTest, WritesItsSettingsAndKeysBack)
 {
     EXPECT_EQ(written(swing()),
