@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace {
@@ -322,7 +323,7 @@ TEST_F(RainObjectsTest, APuddleAtTheEdgeOfTheIntRangeClampsItsPlace)
 {
     // x="2147483647" reads as the float 2^31, one past the largest int.
     const std::pair<float, float> places[] = {
-        {2147483647.0f, 200.0f}, {-1e39f, 200.0f}, {100.0f, 1e30f}, {-2147483648.0f, -3e9f}};
+        {2147483647.0f, 200.0f}, {-std::numeric_limits<float>::infinity(), 200.0f}, {100.0f, 1e30f}, {-2147483648.0f, -3e9f}};
     for (const auto& [px, py] : places)
     {
         GardenPuddle& p = puddle(px, py);
@@ -333,14 +334,14 @@ TEST_F(RainObjectsTest, APuddleAtTheEdgeOfTheIntRangeClampsItsPlace)
         p.PlaceForDog(IPoint(0, 0));
         p.PlaceForDog(IPoint(2147483647, -2147483647 - 1));
     }
-    EXPECT_EQ(puddle(2147483647.0f, -1e39f).GetRect(), IRect(2147483647, -2147483647 - 1, 40, 30));
+    EXPECT_EQ(puddle(2147483647.0f, -std::numeric_limits<float>::infinity()).GetRect(), IRect(2147483647, -2147483647 - 1, 40, 30));
 }
 
 TEST_F(RainObjectsTest, APictureLocalPointOfAFarObjectSaturates)
 {
     // Any garden object will do: the place is read from a file (y="-1e39" reads as minus infinity).
     const IPoint scene(300, 2147483647);
-    EXPECT_EQ(PictureLocal(puddle(10.0f, -1e39f), IPoint(0, 5), scene), IPoint(290, 2147483647));
+    EXPECT_EQ(PictureLocal(puddle(10.0f, -std::numeric_limits<float>::infinity()), IPoint(0, 5), scene), IPoint(290, 2147483647));
     EXPECT_EQ(PictureLocal(puddle(1e30f, 0.0f), IPoint(0, 0), IPoint(-1000, 0)).x, -2147483647 - 1);
     EXPECT_EQ(PictureLocal(puddle(10.0f, 20.0f), IPoint(1, 2), IPoint(30, 40)), IPoint(19, 18));
 }
