@@ -1,5 +1,6 @@
 #include "Estate/GardenTree.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <rapidxml.hpp>
@@ -22,6 +23,10 @@ namespace {
 
 const math::Vector3 kTreeTurnAxis(0.0f, 0.0f, 1.0f);
 
+// A trunk bends in at most this many segments: more make no curve a player could tell from it, and
+// a file's "nStep" of millions would draw millions of quads every frame.
+constexpr int kMostTrunkSegments = 256;
+
 } // namespace
 
 GardenTree::GardenTree(const rapidxml::xml_node<char>& node, std::string objectName)
@@ -43,6 +48,9 @@ GardenTree::GardenTree(const rapidxml::xml_node<char>& node, std::string objectN
         inert = true;
         logOnce("Tree \"" + name + "\" has \"nStep\" " + std::to_string(nStep) +
                 " (at least 1 needed): it stands still");
+    } else if (nStep > kMostTrunkSegments) {
+        logOnce("Tree \"" + name + "\" has \"nStep\" " + std::to_string(nStep) + "; its trunk bends in " +
+                std::to_string(kMostTrunkSegments) + " segments");
     }
     // An inert tree's crown sits on its unbent trunk.
     if (inert)
@@ -110,7 +118,7 @@ void GardenTree::DrawTrunk(float heightFraction)
     const float w = static_cast<float>(trunkTexture->width);
     const float h = static_cast<float>(trunkTexture->height);
     const float hw = w * 0.5f;
-    const int n = nStep;
+    const int n = std::min(nStep, kMostTrunkSegments);
     const float length = h * heightFraction;
     const float segment = length / static_cast<float>(n);
     const float turn = PlantBend(amp, trunkPhase) * math::PI / 180.0f / static_cast<float>(n);

@@ -203,6 +203,19 @@ TEST_F(GardenPlantsTest, ABentTrunkCurvesAndCarriesItsCrownSideways)
     ASSERT_EQ(crown.size(), 1u);
 }
 
+TEST_F(GardenPlantsTest, AHugeSegmentCountBendsTheTrunkInAFewHundredAndIsWrittenBackAsRead)
+{
+    GardenTree& fine = tree("<Object texID=\"oak\"><AddParameters nStep=\"99999999999\" amp=\"20\">"
+                            "<PosCenter x=\"30\" y=\"10\"/></AddParameters></Object>");
+    EXPECT_FALSE(fine.inert);
+    fine.trunkPhase = 1.0f;
+    fine.Draw();
+    EXPECT_EQ(placing.of("oakStvol").size(), 256u);
+    EXPECT_NEAR(std::hypot(fine.topX, fine.topY), 100.0f, 2.0f) << "the trunk keeps its length";
+    EXPECT_NE(log.text().find("\"nStep\" 2147483647; its trunk bends in 256 segments"), std::string::npos);
+    EXPECT_NE(written(fine).find("nStep=\"2147483647\""), std::string::npos);
+}
+
 TEST_F(GardenPlantsTest, BrokenSettingsLeaveAStillPictureThatTakesNoInput)
 {
     const std::pair<const char*, std::string> trees[] = {
