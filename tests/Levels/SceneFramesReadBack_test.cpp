@@ -20,6 +20,7 @@
 #include "Levels/ISpyLevelInfo.h"
 #include "Levels/LevelGlobals.h"
 #include "Levels/ShowcaseStart.h"
+#include "Platform/LocalTime.h"
 #include "Render/GL/RenderDeviceImpl.h"
 #include "Render/Texture.h"
 #include "Shell/GameState/GameInfo.h"
@@ -46,6 +47,18 @@ constexpr float kReadBackStep = 1.0f / 60.0f;
 // Two draws of one picture over another round the same way whatever joins them; a channel may
 // still differ by the blend's rounding.
 constexpr int kChannelTolerance = 2;
+
+// The scenes' wall clocks show the time of day: one fixed moment, so that a second passing between
+// two draws of a frame moves no hand.
+Platform::LocalTime fixedMoment()
+{
+    Platform::LocalTime moment;
+    moment.year = 2026;
+    moment.hour = 10;
+    moment.minute = 8;
+    moment.second = 30;
+    return moment;
+}
 
 // The process's offscreen window and device, current for the scenes' whole life.
 struct ReadBackScreen
@@ -93,11 +106,13 @@ protected:
         if (!readBackScreen().device || !readBackScreen().device->IsInitialised())
             GTEST_SKIP() << "no OpenGL device";
         gl = readBackScreen().device.get();
+        Platform::setLocalTimeSource(fixedMoment);
     }
     void TearDown() override
     {
         if (gl)
             gl->SetDrawJoining(true);
+        Platform::setLocalTimeSource(nullptr);
         std::filesystem::current_path(savedFolder);
     }
 
