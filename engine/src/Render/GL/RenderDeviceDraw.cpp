@@ -161,25 +161,6 @@ bool everyColourWhite(const unsigned char* corners, int count, std::size_t strid
     return true;
 }
 
-// Whether an argument is the vertex colour (at the first stage, the current colour is it), as is.
-bool isVertexColour(int code, int stage)
-{
-    const int which = code & ~32;   // a white colour's alpha spread over its channels is white
-    return which == ARG_DIFFUSE || (stage == 0 && which == ARG_CURRENT);
-}
-
-// A modulation by a white vertex colour selects the other argument: the same values, and the
-// program then reads no vertex colour, which the rasteriser then need not interpolate.
-void dropWhiteFactor(int& op, int arg1, int arg2, int stage)
-{
-    if (op != OP_MODULATE)
-        return;
-    if (isVertexColour(arg2, stage))
-        op = OP_SELECTARG1;
-    else if (isVertexColour(arg1, stage))
-        op = OP_SELECTARG2;
-}
-
 GLenum primitiveOf(int primitive)
 {
     return GLenum(primitive);
@@ -517,25 +498,11 @@ void RenderDeviceImpl::drawQuadCorners(int quads, int firstVertex)
     }
 }
 
-DrawState RenderDeviceImpl::withWhiteVertices() const
-{
-    DrawState state = draw;
-    for (int i = 0; i < TEXTURE_STAGES; ++i)
-    {
-        StageState& stage = state.stages[size_t(i)];
-        if (stage.colorOp == OP_DISABLE)
-            break;
-        dropWhiteFactor(stage.colorOp, stage.colorArg1, stage.colorArg2, i);
-        dropWhiteFactor(stage.alphaOp, stage.alphaArg1, stage.alphaArg2, i);
-    }
-    return state;
-}
-
 void RenderDeviceImpl::prepareDraw(bool identityWorld, bool whiteVertices)
 {
     if (currentShader && useContentProgram())
         return;
-    const DrawState state = whiteVertices ? withWhiteVertices() : draw;
+    const DrawState state = whiteVertices ? withWhiteVertices(draw) : draw;
     if (draw.dirty || !activeProgram || whiteVertices != programForWhite)
     {
         activeProgram = programs->programFor(state);

@@ -346,8 +346,6 @@ private:
     // Program, uniforms; the world uniform is the identity for batched (pre-transformed) vertices.
     // whiteVertices: every vertex of the draw is white, so a modulation by its colour is left out.
     void prepareDraw(bool identityWorld, bool whiteVertices = false);
-    // The draw state with its modulations by the vertex colour left out (for white vertices).
-    DrawState withWhiteVertices() const;
     // Appends quads of four corners each (format: 0 Vertex2D, 1 Vertex2UV, 2 Vertex3UV) to the
     // batch, drawing it whenever it is full.
     void submitQuads(const void* corners, int quads, int format);
