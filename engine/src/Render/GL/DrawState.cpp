@@ -1,5 +1,7 @@
 #include "Render/GL/DrawState.h"
 
+#include <cstddef>
+
 namespace Render {
 
 std::array<StageState, TEXTURE_STAGES> defaultStageStates()
@@ -64,6 +66,41 @@ void applyBindMode(StageState& stage, int mode, int colourOp)
         setPreset(stage.alphaOp, stage.alphaArg1, stage.alphaArg2, PRESETS[alphaPreset]);
     if (colourPreset < COLOUR_PRESETS)
         setPreset(stage.colorOp, stage.colorArg1, stage.colorArg2, PRESETS[colourPreset]);
+}
+
+namespace {
+
+// Whether an argument is the vertex colour (at the first stage, the current colour is it), as is.
+bool isVertexColour(int code, int stage)
+{
+    const int which = code & ~32;   // a white colour's alpha spread over its channels is white
+    return which == ARG_DIFFUSE || (stage == 0 && which == ARG_CURRENT);
+}
+
+void dropWhiteFactor(int& op, int arg1, int arg2, int stage)
+{
+    if (op != OP_MODULATE)
+        return;
+    if (isVertexColour(arg2, stage))
+        op = OP_SELECTARG1;
+    else if (isVertexColour(arg1, stage))
+        op = OP_SELECTARG2;
+}
+
+} // namespace
+
+DrawState withWhiteVertices(const DrawState& state)
+{
+    DrawState white = state;
+    for (int i = 0; i < TEXTURE_STAGES; ++i)
+    {
+        StageState& stage = white.stages[std::size_t(i)];
+        if (stage.colorOp == OP_DISABLE)
+            break;
+        dropWhiteFactor(stage.colorOp, stage.colorArg1, stage.colorArg2, i);
+        dropWhiteFactor(stage.alphaOp, stage.alphaArg1, stage.alphaArg2, i);
+    }
+    return white;
 }
 
 std::array<std::array<float, 4>, 4> clipRectPlanes(float x, float y, float width, float height,

@@ -99,6 +99,11 @@ struct DrawState
     bool dirty = true;
 };
 
+// The state for vertices that are all white: a modulation by the vertex colour selects the other
+// argument (the same values), so the program reads no vertex colour and the rasteriser need not
+// interpolate it.
+DrawState withWhiteVertices(const DrawState& state);
+
 // The planes (a, b, 0, c) of a clip rectangle's edges after the world transform's 2-D part, each
 // facing the rectangle's inside, in the order left, top, right, bottom. x, y, width, height are
 // the rectangle in logical units; world is row-major (v × M).

@@ -41,6 +41,8 @@ public:
     AtlasSlot atlasSlot;
     bool atlasAsked = false;
     bool changesAfterUpload = false;
+    // Every texel the sampler reads has alpha 1: known at upload, dropped when the pixels change.
+    bool opaque = false;
 };
 
 } // namespace Render

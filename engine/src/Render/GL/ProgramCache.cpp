@@ -4,13 +4,16 @@
 #include "Render/GL/ProgramSource.h"
 #include "Render/RenderDeviceInterface.h"
 
+#include <cstddef>
+
 namespace Render {
 
 namespace {
 
 // What the engine draws with before and during its first frames: untextured colour, a sprite
 // (texture × vertex colour), glyphs (vertex colour, alpha × texture alpha) and untextured colour
-// after glyphs (texturing off keeps the glyph combiner), all under the default alpha test.
+// after glyphs (texturing off keeps the glyph combiner), all under the default alpha test, each
+// also for white vertices.
 std::vector<DrawState> startUpStates()
 {
     DrawState untextured;
@@ -24,7 +27,10 @@ std::vector<DrawState> startUpStates()
     DrawState afterGlyphs = glyph;
     afterGlyphs.stages[0].texture = 0;
     afterGlyphs.stages[0].textureKind = STAGE_TEXTURE_NONE;
-    return {untextured, sprite, glyph, afterGlyphs};
+    std::vector<DrawState> states = {untextured, sprite, glyph, afterGlyphs};
+    for (std::size_t i = 0, plain = states.size(); i < plain; ++i)
+        states.push_back(withWhiteVertices(states[i]));
+    return states;
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -126,6 +127,38 @@ bool isQuadPair(const Vertex2D* six)
 void appendTriangleAsQuad(std::vector<Vertex2D>& corners, const Vertex2D* three)
 {
     corners.insert(corners.end(), {three[0], three[1], three[2], three[2]});
+}
+
+// Whether a stage argument's alpha is the vertex colour's or the texture's, uncomplemented (at the
+// first stage the current colour is the vertex colour).
+bool alphaOfColourOrTexture(int code)
+{
+    const int which = code & 15;
+    return (code & ARG_COMPLEMENT) == 0 && (which == ARG_DIFFUSE || which == ARG_CURRENT || which == ARG_TEXTURE);
+}
+
+bool everyAlphaFull(const unsigned char* corners, int count, std::size_t stride)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        uint32_t colour = 0;
+        std::memcpy(&colour, corners + std::size_t(i) * stride + offsetof(Vertex2D, color), sizeof colour);
+        if ((colour >> 24) != 0xFFu)
+            return false;
+    }
+    return true;
+}
+
+bool everyColourWhite(const unsigned char* corners, int count, std::size_t stride)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        uint32_t colour = 0;
+        std::memcpy(&colour, corners + std::size_t(i) * stride + offsetof(Vertex2D, color), sizeof colour);
+        if (colour != 0xFFFFFFFFu)
+            return false;
+    }
+    return true;
 }
 
 GLenum primitiveOf(int primitive)
@@ -268,7 +301,13 @@ void RenderDeviceImpl::appendQuads(const unsigned char* corners, int quads, int 
     if (mapped)
         mapIntoAtlas(batch.data() + start, quads * 4, stride);
     if (!batchQuadCount)
+    {
         batchFlat = true;
+        batchOpaque = true;
+        batchWhite = true;
+    }
+    batchOpaque = batchOpaque && drawsOpaque(batch.data() + start, quads * 4, stride);
+    batchWhite = batchWhite && everyColourWhite(batch.data() + start, quads * 4, stride);
     batchFormat = format;
     batchQuadCount += quads;
     // A projective world matrix cannot be applied ahead: the GPU applies it to this draw. A
@@ -284,9 +323,47 @@ void RenderDeviceImpl::appendQuads(const unsigned char* corners, int quads, int 
         FlushBatch();
 }
 
-void RenderDeviceImpl::flatten(int count, FlatVertex* target) const
+bool RenderDeviceImpl::drawsOpaque(const unsigned char* corners, int count, std::size_t stride) const
 {
-    const auto* from = reinterpret_cast<const Vertex2D*>(batch.data());
+    // One stage at most, no program of the content's: the fragment's alpha is the product the
+    // first stage makes of the vertex colour's and the texture's.
+    if (currentShader || stagesUsed > 1 || draw.stages[1].colorOp != OP_DISABLE)
+        return false;
+    const StageState& stage = draw.stages[0];
+    bool readsTexture = false;
+    if (stage.colorOp != OP_DISABLE && stage.alphaOp != OP_DISABLE)
+    {
+        const bool first = stage.alphaOp == OP_SELECTARG1 || stage.alphaOp == OP_MODULATE;
+        const bool second = stage.alphaOp == OP_SELECTARG2 || stage.alphaOp == OP_MODULATE;
+        if (!first && !second)
+            return false;
+        if ((first && !alphaOfColourOrTexture(stage.alphaArg1)) || (second && !alphaOfColourOrTexture(stage.alphaArg2)))
+            return false;
+        readsTexture = (first && (stage.alphaArg1 & 15) == ARG_TEXTURE) || (second && (stage.alphaArg2 & 15) == ARG_TEXTURE);
+    }
+    if (readsTexture && !samplesOpaquePicture())
+        return false;
+    // The vertex colour's alpha counts even where the stage does not read it: it costs no more
+    // to ask than to work out whether it is read.
+    return everyAlphaFull(corners, count, stride);
+}
+
+bool RenderDeviceImpl::samplesOpaquePicture() const
+{
+    const StageState& stage = draw.stages[0];
+    if (stage.textureKind == STAGE_TEXTURE_NONE)
+        return true;   // sampled as white
+    if (stage.textureKind != STAGE_TEXTURE_2D || !boundTexture)
+        return false;
+    const GLTexture* picture = dynamic_cast<const GLTexture*>(boundTexture->deviceTexture);
+    // The stage samples the bound picture's own texture or its copy on an atlas page.
+    return picture && picture->opaque && stage.texture != 0 &&
+           (stage.texture == picture->name || (atlasOwnName == picture->name && stage.texture == atlasStage.page));
+}
+
+void RenderDeviceImpl::flatten(int first, int count, FlatVertex* target) const
+{
+    const auto* from = reinterpret_cast<const Vertex2D*>(batch.data()) + first;
     for (int i = 0; i < count; ++i)
         target[i] = FlatVertex{from[i].x, from[i].y, from[i].color, from[i].u, from[i].v};
 }
@@ -319,17 +396,93 @@ void RenderDeviceImpl::flushBatch(bool worldInShader)
         return;
     const int format = batchFormat == FORMAT_1UV && batchFlat ? FORMAT_FLAT : batchFormat;
     const std::size_t stride = STRIDES[format];
-    const int first = format == FORMAT_FLAT
-                          ? stream->write(size_t(quads) * 4 * stride, stride,
-                                          [&](void* target) { flatten(quads * 4, static_cast<FlatVertex*>(target)); })
-                          : stream->write(batch.data(), size_t(quads) * 4 * stride, stride);
+    float untouchedDepth = 1.0f;
+    const bool lastFirst = mayDrawLastFirst(quads, worldInShader, untouchedDepth);
+    const int first = stream->write(size_t(quads) * 4 * stride, stride, [&](void* target) {
+        writeBatch(quads, format, lastFirst, static_cast<unsigned char*>(target));
+    });
     if (first < 0)
         return;
     if (frameCapture)
         captureDraw(batch.data(), quads * 4, batchFormat, true, !worldInShader);
-    prepareDraw(!worldInShader);
+    prepareDraw(!worldInShader, batchWhite);
     glBindVertexArray(formatArrays[format]);
+    // Alpha blending of fragments whose alpha is 1 leaves exactly the fragments: the rasteriser
+    // is spared reading and mixing the pixels under them.
+    const bool blendSkipped = batchOpaque && blendingOn && blendMode == BLEND_ALPHA;
+    if (blendSkipped)
+        glDisable(GL_BLEND);
+    if (lastFirst)
+        beginLastFirst(untouchedDepth);
     drawQuadCorners(quads, first);
+    if (lastFirst)
+        endLastFirst();
+    if (blendSkipped)
+        glEnable(GL_BLEND);
+}
+
+void RenderDeviceImpl::writeBatch(int quads, int format, bool lastFirst, unsigned char* target) const
+{
+    const std::size_t quadBytes = 4 * STRIDES[format];
+    for (int i = 0; i < quads; ++i)
+    {
+        const int from = lastFirst ? quads - 1 - i : i;
+        unsigned char* to = target + std::size_t(i) * quadBytes;
+        if (format == FORMAT_FLAT)
+            flatten(from * 4, 4, reinterpret_cast<FlatVertex*>(to));
+        else
+            std::memcpy(to, batch.data() + std::size_t(from) * quadBytes, quadBytes);
+    }
+}
+
+bool RenderDeviceImpl::mayDrawLastFirst(int quads, bool worldInShader, float& untouchedDepth) const
+{
+    // Fragments that replace what is under them: the last quad over a pixel decides it, and the
+    // rasteriser's early depth test lets it skip shading everything the later quads hide. A few
+    // quads overlap too little to pay for the depth clear.
+    const bool replaces = !blendingOn || blendMode == BLEND_REPLACE || (batchOpaque && blendMode == BLEND_ALPHA);
+    if (quads < kLastFirstQuads || !replaces || worldInShader || !batchFlat || !windowDepth)
+        return false;
+    // Only over a window depth buffer that holds nothing of this frame's (the frame's own depth
+    // clear, still to come, covers what this one writes), with no test of the frame's own in force
+    // and a program that decides no depth of its own.
+    if (renderingToTarget || dropsDraw() || depthTestOn || !depthClearPending || currentShader ||
+        !(viewport == pendingDepthViewport))
+        return false;
+    // Every corner lies at z 0: its depth must be one and the same across the batch.
+    const math::Matrix4 toClip = transforms.view * transforms.projection;
+    if (toClip(0, 2) != 0.0f || toClip(1, 2) != 0.0f || toClip(0, 3) != 0.0f || toClip(1, 3) != 0.0f ||
+        !(toClip(3, 3) > 0.0f))
+        return false;
+    const float ndc = toClip(3, 2) / toClip(3, 3);
+    const float depth = viewportMinZ + (ndc * 0.5f + 0.5f) * (viewportMaxZ - viewportMinZ);
+    if (!(ndc > -1.0f && ndc < 1.0f && depth > 0.001f && depth < 0.999f))
+        return false;
+    untouchedDepth = depth < 0.5f ? 1.0f : 0.0f;
+    return true;
+}
+
+void RenderDeviceImpl::beginLastFirst(float untouchedDepth)
+{
+    // A pixel passes while its depth is still the cleared one: the first quad drawn there (the
+    // last of the batch) writes the batch's depth, and every quad drawn after it there fails.
+    glDepthMask(GL_TRUE);
+    glClearDepth(untouchedDepth);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport.x, surfaceHeight() - viewport.y - viewport.height, viewport.width, viewport.height);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    applyScissor();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_NOTEQUAL);
+}
+
+void RenderDeviceImpl::endLastFirst()
+{
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(depthWrites ? GL_TRUE : GL_FALSE);
+    // The frame's own depth still starts cleared when a draw first tests it.
+    depthClearPending = true;
 }
 
 void RenderDeviceImpl::drawQuadCorners(int quads, int firstVertex)
@@ -345,13 +498,15 @@ void RenderDeviceImpl::drawQuadCorners(int quads, int firstVertex)
     }
 }
 
-void RenderDeviceImpl::prepareDraw(bool identityWorld)
+void RenderDeviceImpl::prepareDraw(bool identityWorld, bool whiteVertices)
 {
     if (currentShader && useContentProgram())
         return;
-    if (draw.dirty || !activeProgram)
+    const DrawState state = whiteVertices ? withWhiteVertices(draw) : draw;
+    if (draw.dirty || !activeProgram || whiteVertices != programForWhite)
     {
-        activeProgram = programs->programFor(draw);
+        activeProgram = programs->programFor(state);
+        programForWhite = whiteVertices;
         draw.dirty = false;
         const int planes = int(draw.clipPlaneCount);
         for (int i = enabledClipDistances; i < planes; ++i)
@@ -369,7 +524,7 @@ void RenderDeviceImpl::prepareDraw(bool identityWorld)
                                  transforms.projection);
     activeProgram->setTextureMatrices(transforms.texture);
     // A perspective projection has a w that varies with depth.
-    activeProgram->setState(draw, transforms.projection(2, 3) != 0.0f);
+    activeProgram->setState(state, transforms.projection(2, 3) != 0.0f);
 }
 
 void RenderDeviceImpl::SetStageState(int stage, const StageState& state)

@@ -42,6 +42,14 @@ bool hasExtension(const char* name)
     return false;
 }
 
+// Whether the window's framebuffer (bound now) has a depth buffer.
+bool hasWindowDepth()
+{
+    GLint type = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    return type != GL_NONE;
+}
+
 bool hasVersion33()
 {
     GLint major = 0, minor = 0;
@@ -133,6 +141,7 @@ bool RenderDeviceImpl::InitOnNativeWindow(Platform::NativeWindow& native, bool w
     GLint largestTexture = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestTexture);
     maxTextureSize = largestTexture;
+    windowDepth = hasWindowDepth();
     probeTextureCompression();
     applySwapInterval();
     initialTextureMemory = availableTextureMemory();

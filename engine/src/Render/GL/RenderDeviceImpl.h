@@ -344,7 +344,8 @@ private:
     void createDrawObjects();
     void releaseDrawObjects();
     // Program, uniforms; the world uniform is the identity for batched (pre-transformed) vertices.
-    void prepareDraw(bool identityWorld);
+    // whiteVertices: every vertex of the draw is white, so a modulation by its colour is left out.
+    void prepareDraw(bool identityWorld, bool whiteVertices = false);
     // Appends quads of four corners each (format: 0 Vertex2D, 1 Vertex2UV, 2 Vertex3UV) to the
     // batch, drawing it whenever it is full.
     void submitQuads(const void* corners, int quads, int format);
@@ -354,7 +355,7 @@ private:
     // Draws the lines collected so far in one call.
     void flushLines();
     // Writes the batch's first count Vertex2D without their z.
-    void flatten(int count, FlatVertex* target) const;
+    void flatten(int first, int count, FlatVertex* target) const;
     // waiting: the lines collected so far, drawn with the state they were collected under.
     void drawUnbatched(unsigned primitive, const void* vertices, int vertexCount, int format, bool waiting = false);
     // A strip or fan of the array's triangles, depth-tested (less or equal).
@@ -371,6 +372,20 @@ private:
     void captureDraw(const unsigned char* corners, int count, int format, bool quads, bool worldApplied);
     void captureTriangles(const Vertex2D* vertices, const uint16_t* indices, int count, unsigned primitive);
     bool worldIsAffine() const;
+    // The waiting quads into the stream in the given format, the last quad first if lastFirst.
+    void writeBatch(int quads, int format, bool lastFirst, unsigned char* target) const;
+    // Whether the waiting batch may be drawn last quad first under a depth test that lets only the
+    // first fragment drawn at a pixel through (the same pixels as in order); untouchedDepth: the
+    // value to clear the depth to, which the batch's own depth is not.
+    bool mayDrawLastFirst(int quads, bool worldInShader, float& untouchedDepth) const;
+    void beginLastFirst(float untouchedDepth);
+    void endLastFirst();
+    // Batches of fewer quads are drawn in order.
+    static constexpr int kLastFirstQuads = 64;
+    // Whether the quads' fragments all come out with alpha 1 under the current stages.
+    bool drawsOpaque(const unsigned char* corners, int count, std::size_t stride) const;
+    // Whether stage 0 samples a picture whose every texel has alpha 1 (or samples nothing).
+    bool samplesOpaquePicture() const;
     // Before anything that changes how the waiting batch would be drawn.
     void stateChanging() { if (batchQuadCount || !lineVertices.empty()) FlushBatch(); }
     // Before a change of the projection, view or texture transforms (world changes need no flush:
@@ -508,6 +523,7 @@ private:
     bool depthWrites = false;
     // The window's depth clear of this frame, waiting for the first draw that tests depth.
     bool depthClearPending = false;
+    bool windowDepth = false;   // the window has a depth buffer
     IRect pendingDepthViewport;
     int alphaTestReference = 1;
     bool fogEnabled = false;
@@ -554,6 +570,9 @@ private:
     std::vector<Vertex2D> lineVertices;
     int batchFormat = 0;
     bool batchFlat = true;                   // every corner's z is 0
+    bool batchOpaque = false;                // every fragment of the batch has alpha 1
+    bool batchWhite = false;                 // every corner of the batch is white
+    bool programForWhite = false;            // activeProgram was chosen for white vertices
     int drawCalls = 0;
     FrameCapture* frameCapture = nullptr;
     bool joinDraws = true;                   // see SetDrawJoining

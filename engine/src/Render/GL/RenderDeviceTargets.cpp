@@ -452,6 +452,7 @@ bool RenderDeviceImpl::CopyTargetToTexture(Target* target, Texture* texture)
     stateChanging();
     // The picture's copy on an atlas page would keep its old pixels: it draws from its own texture.
     gl->changesAfterUpload = true;
+    gl->opaque = false;
     releaseAtlasSlot(*gl);
     glActiveTexture(GL_TEXTURE15);
     glBindTexture(GL_TEXTURE_2D, gl->name);

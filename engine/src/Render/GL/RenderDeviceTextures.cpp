@@ -104,6 +104,20 @@ PlainFormat plainFormatOf(int pixelType, int bytesPerPixel, bool hasAlpha)
     }
 }
 
+// Whether every texel of plain pixels reaches the sampler with alpha 1: alpha swizzled to one, or
+// eight-bit BGRA whose every alpha byte is 255.
+bool samplesOpaque(const PlainFormat& format, const std::uint8_t* data, std::size_t bytes)
+{
+    if (format.swizzle[3] == GL_ONE)
+        return true;
+    if (format.swizzle[3] != GL_ALPHA || format.format != GL_BGRA || format.type != GL_UNSIGNED_BYTE)
+        return false;
+    for (std::size_t i = 3; i < bytes; i += 4)
+        if (data[i] != 255)
+            return false;
+    return true;
+}
+
 GLenum compressedFormatOf(std::uint32_t fourCC)
 {
     switch (dxtBlockBytes(fourCC))
@@ -364,6 +378,7 @@ bool RenderDeviceImpl::uploadPlain(Texture* texture, GLTexture* made)
                      format.format, format.type, data);
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, format.swizzle);
     std::copy(std::begin(format.swizzle), std::end(format.swizzle), std::begin(made->swizzle));
+    made->opaque = !made->compressed && samplesOpaque(format, data, bytes);
     // Mip levels beyond the first are never sampled.
     setLevelRange(GL_TEXTURE_2D, 0);
     return true;
@@ -389,6 +404,7 @@ void RenderDeviceImpl::refreshTexture(Texture* texture)
     if (OnMainThread())
         stateChanging();
     gl->changesAfterUpload = true;
+    gl->opaque = false;
     releaseAtlasSlot(*gl);
     glActiveTexture(UPLOAD_UNIT);
     glBindTexture(GL_TEXTURE_2D, gl->name);
@@ -416,6 +432,7 @@ void RenderDeviceImpl::UnlockTexture(Texture* texture)
     if (OnMainThread())
         stateChanging();
     gl->changesAfterUpload = true;
+    gl->opaque = false;
     releaseAtlasSlot(*gl);
     glActiveTexture(UPLOAD_UNIT);
     glBindTexture(GL_TEXTURE_2D, gl->name);

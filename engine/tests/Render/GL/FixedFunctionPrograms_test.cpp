@@ -566,8 +566,9 @@ TEST_F(GLPrograms, UniformsAreSentOnlyWhenTheyChange)
     Render::Texture& red = solid(RED);
     red.Bind(0, 0);
     // A reference of 1 under alpha blending needs no test at all: start with one that does.
+    // (White vertices have programs of their own: the colours here are not white.)
     gl->SetAlphaTest(30);
-    solidQuad(WHITE);
+    solidQuad(GREEN);
     gl->FlushBatch();
     const int afterFirst = gl->UniformUploadCount();
     // Vertex colours and world moves travel in the vertices: nothing to send.
@@ -577,7 +578,7 @@ TEST_F(GLPrograms, UniformsAreSentOnlyWhenTheyChange)
     EXPECT_EQ(gl->UniformUploadCount(), afterFirst);
     // A new alpha reference under the same program: that one value.
     gl->SetAlphaTest(60);
-    solidQuad(WHITE);
+    solidQuad(GREEN);
     gl->FlushBatch();
     EXPECT_EQ(gl->UniformUploadCount(), afterFirst + 1);
 }

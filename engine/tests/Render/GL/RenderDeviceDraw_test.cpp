@@ -998,3 +998,101 @@ TEST_F(GLDraw, JoinedDrawsShowUploadedBuffersAndPicturesChangedAfterTheirUpload)
     EXPECT_EQ(pixel(110, 10), GREEN);
     gl->DestroyTarget(target);
 }
+
+namespace {
+
+// Quads of opaque pictures piled over each other: scaled, fractional, turned, tinted, many more
+// than a batch needs to be drawn last quad first.
+struct PiledQuad
+{
+    int picture;
+    float x, y, w, h, angle;
+    uint32_t colour;
+};
+
+std::vector<PiledQuad> pile(int count, uint32_t seed)
+{
+    std::vector<PiledQuad> quads;
+    for (int i = 0; i < count; ++i)
+    {
+        const uint32_t r = (seed + uint32_t(i)) * 2654435761u;
+        const bool tinted = (r >> 7) % 3 == 0;
+        quads.push_back({int(r % 3), float((r >> 3) % 300) + float((r >> 11) % 8) * 0.125f,
+                         float((r >> 13) % 150) + float((r >> 5) % 4) * 0.25f, 20.0f + float((r >> 17) % 60),
+                         20.0f + float((r >> 23) % 50), (r >> 29) == 0 ? 0.4f : 0.0f,
+                         tinted ? 0xFF80C0FFu : WHITE});
+    }
+    return quads;
+}
+
+} // namespace
+
+// Opaque pictures skip blending, leave out a white vertex colour and, piled up in one batch, draw
+// last quad first under a depth test: the pixels are those of the same pictures drawn in order
+// with blending (the reference pictures differ only in a transparent column no quad samples, so
+// the device cannot take them for opaque). A translucent vertex colour in the pile keeps the pile
+// in order; a depth test later in the frame finds the frame's depth cleared.
+TEST_F(GLDraw, OpaquePilesDrawThePixelsOfTheirPicturesDrawnInOrderWithBlending)
+{
+    const int side = 8;
+    auto picture = [&](uint32_t seed, bool spoiled, const char* id) -> Render::Texture& {
+        std::vector<uint32_t> argb = gradient(side, side, seed);
+        if (spoiled)
+            for (int y = 0; y < side; ++y)
+                argb[size_t(y * side + side - 1)] = 0x00123456u;
+        Render::Texture& made = texture(side, side, argb, id);
+        made.filter = 1;
+        return made;
+    };
+    Render::Texture* opaque[3] = {&picture(1, false, "o1"), &picture(2, false, "o2"), &picture(3, false, "o3")};
+    Render::Texture* spoiled[3] = {&picture(1, true, "s1"), &picture(2, true, "s2"), &picture(3, true, "s3")};
+    // Linear samples of u up to 0.75 reach texel 6 at most: the spoiled column is never read.
+    const float uEnd = 0.75f;
+    auto drawPile = [&](Render::Texture* const* pictures, const std::vector<PiledQuad>& quads) {
+        restartFrame();
+        gl->SetBlendMode(Render::BLEND_ALPHA);
+        for (const PiledQuad& q : quads)
+        {
+            pictures[q.picture]->Bind(0, 0);
+            const float cs = std::cos(q.angle), sn = std::sin(q.angle);
+            auto at = [&](float dx, float dy) { return Vector3(q.x + dx * cs - dy * sn, q.y + dx * sn + dy * cs, 0.0f); };
+            gl->DrawQuad(at(0, 0), at(q.w, 0), at(0, q.h), at(q.w, q.h), q.colour, q.colour, q.colour, q.colour,
+                         0.0f, uEnd, 0.0f, 1.0f);
+        }
+        return std::make_pair(gl->ReadPixels(0, 0, 400, 220), gl->GetDrawCallCount());
+    };
+
+    std::vector<PiledQuad> translucent = pile(150, 7);
+    translucent[75].colour = 0x80FFFFFFu;
+    const struct
+    {
+        const char* name;
+        std::vector<PiledQuad> quads;
+    } piles[] = {{"opaque", pile(150, 3)}, {"one translucent quad", translucent}};
+    for (const auto& p : piles)
+    {
+        const std::vector<uint32_t> reference = drawPile(spoiled, p.quads).first;
+        const auto [drawn, calls] = drawPile(opaque, p.quads);
+        EXPECT_EQ(calls, 1) << p.name << ": the pile is one batch";
+        for (size_t i = 0; i < drawn.size(); ++i)
+            ASSERT_EQ(drawn[i], reference[i]) << p.name << ": pixel " << i % 400 << ", " << i / 400;
+    }
+
+    // The opaque pile again: it was drawn under the depth test (a covered pixel's depth is not the
+    // cleared one); then a depth-tested quad over it, which nothing of the pile's depth holds back.
+    const std::vector<PiledQuad> opaquePile = pile(150, 3);
+    drawPile(opaque, opaquePile);
+    auto depthAt = [](int x, int y) {
+        float depth = -1.0f;
+        glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+        return depth;
+    };
+    EXPECT_NE(depthAt(int(opaquePile.back().x) + 5, int(opaquePile.back().y) + 5), depthAt(790, 590));
+    Render::Texture& white = solid(WHITE, "white");
+    white.Bind(0, 0);
+    gl->EnableDepth(true);
+    quad(0, 0, 400, 220, GREEN);
+    gl->EnableDepth(false);
+    for (const uint32_t p : gl->ReadPixels(0, 0, 400, 220))
+        ASSERT_EQ(p, GREEN);
+}
