@@ -45,7 +45,7 @@ bool devMode()
 } // namespace
 
 ISpyWidget::ISpyWidget(const std::string& name, const TiXmlElement*)
-    : GUI::Widget(name), tutorial(this, tutorialControls), taskQueue(this), dialogs(this)
+    : GUI::Widget(name), tutorial(this, tutorialSteps), taskQueue(this), dialogs(this)
 {
     instance = this;
     levelTutorial = &tutorial;

@@ -162,7 +162,7 @@ private:
     float idleTime = 0.0f;
     std::string musicTrack = "ISpyTrack5";
     // The level's controls a tutorial step may point at: none yet.
-    HandButtonWithBlick::Registry tutorialControls;
+    HandButtonWithBlick::Registry tutorialSteps;
     TaskTutorial tutorial;
     TaskQueue taskQueue;
     DialogContainer dialogs;
