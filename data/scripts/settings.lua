@@ -41,6 +41,7 @@ function OptionsScreenHandler(message)
     local layer = GUI:getLayer("OptionsScreen")
     local publisher = message:getPublisher()
     if message:is("Layer", "Init") then
+        SettingsLog("options shown")
         local full = gameInfo:getBool("FullScreen") and "1" or "0"
         layer:getWidget("fullscreen"):AcceptMessage(Message("SetState", full))
         ShowVolumes(layer)
@@ -120,7 +121,8 @@ function PlayersScreenHandler(message)
         end
         list:AcceptMessage(Message("Set", gameInfo:getName()))
         layer:getWidget("name"):AcceptMessage(Message("Set", FreePlayerName()))
-    elseif message:is("New", "press") then
+    elseif message:is("New", "press") or message:is("Ok", "press") then
+        -- Enter in the name field ("Ok") makes the player as the sign "New" does.
         local name = ChosenName(layer)
         if gameInfo:AddNewPlayer(name) then
             list:AcceptMessage(Message("Add", name))
