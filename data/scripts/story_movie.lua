@@ -21,7 +21,9 @@ local function CloseStory()
 end
 
 -- The handler of the layer "MoviePlayer": the film starts when the layer opens; the skip button
--- leads to the name screen; "Ok" makes the typed name a new player, or says it is taken.
+-- leads to the name screen; "Ok" makes the typed name a new player (an empty one the first free
+-- "Player N", as the profile screen does), or says it is taken; "Back" (its button or Escape)
+-- leaves the name screen without a new player.
 function MoviePlayerHandler(message)
     if message:is("Layer", "Init") then
         storyOnScreen = true
@@ -35,7 +37,7 @@ function MoviePlayerHandler(message)
     elseif message:is("Ok", "press") then
         local name = StoryWidget():QueryState(Message("Text")):getData()
         if name == "" then
-            return
+            name = FreePlayerName()
         end
         if gameInfo:AddNewPlayer(name) then
             StoryLog("new player " .. name)
@@ -44,6 +46,9 @@ function MoviePlayerHandler(message)
             StoryWidget():AcceptMessage(Message("ExistPlayer"))
             StoryLog("name taken " .. name)
         end
+    elseif message:is("Back", "press") then
+        StoryLog("name screen left")
+        CloseStory()
     elseif message:is("CloseWindow") or message:is("Exit") then
         CloseStory()
     end

@@ -19,6 +19,7 @@
 #include "Shell/Drawing/ThreePartTexture.h"
 #include "Shell/Drawing/WideScreen.h"
 #include "Core/GameData/IGameInfo.h"
+#include "Platform/KeyCodes.h"
 #include "Shell/HandButtons/HandButtonSimple.h"
 #include "Xml/TinyXml.h"
 
@@ -64,6 +65,7 @@ MoviePlayerWidget::MoviePlayerWidget(const std::string& name, const TiXmlElement
                 videoFile = path;
     skipButtons.Add(movieButton("SkipButton", this, "SkipMult"));
     okButtons.Add(movieButton("Ok", this, "Ok_mult"));
+    backButtons.Add(movieButton("Back", this, "Back_mult"));
     if (Render::Texture* skip = moviePicture("SkipMult_normal"))
         skipButtonWidth = skip->getBitmapRect().width;
     lastFrame = moviePicture("MultLastFrame");
@@ -121,6 +123,7 @@ void MoviePlayerWidget::play()
     bool handled = false;
     skipButtons.MouseMove(IPoint(-1, -1), &handled);
     okButtons.MouseMove(IPoint(-1, -1), &handled);
+    backButtons.MouseMove(IPoint(-1, -1), &handled);
     finishPending = true;
     resetSubtitles();
     openVideo();
@@ -185,6 +188,8 @@ void MoviePlayerWidget::onKey(const Message& message)
     } else if (code == kEnter) {
         postToTopLayer(Message("Ok", "press"));
         dropVideo();
+    } else if (code == Platform::VirtualKey::Escape) {
+        postToTopLayer(Message("Back", "press"));
     } else if (utf8::length(playerName) < kMaxNameLength) {
         typeCharacter(code);
     }
@@ -220,6 +225,7 @@ void MoviePlayerWidget::Update(float dt)
         if (promptTime > -6.0f)
             promptTime += dt;
         okButtons.Update(dt);
+        backButtons.Update(dt);
         if (video) {
             lastFrameFade += 2.0f * dt;
             if (lastFrameFade > 1.0f) {
@@ -293,16 +299,32 @@ bool MoviePlayerWidget::SubtitleBacking(float viewportAspect, bool fullScreen)
 
 bool MoviePlayerWidget::MouseDown(const IPoint& point)
 {
-    (nameMode ? okButtons : skipButtons).MouseDown(point);
+    if (!nameMode)
+        skipButtons.MouseDown(point);
+    else if (!okButtons.MouseDown(point))
+        backButtons.MouseDown(point);
     return false;
 }
 
-void MoviePlayerWidget::MouseUp(const IPoint& point) { (nameMode ? okButtons : skipButtons).MouseUp(point); }
+void MoviePlayerWidget::MouseUp(const IPoint& point)
+{
+    if (!nameMode) {
+        skipButtons.MouseUp(point);
+        return;
+    }
+    okButtons.MouseUp(point);
+    backButtons.MouseUp(point);
+}
 
 void MoviePlayerWidget::MouseMove(const IPoint& point)
 {
     bool handled = false;
-    (nameMode ? okButtons : skipButtons).MouseMove(point, &handled);
+    if (!nameMode) {
+        skipButtons.MouseMove(point, &handled);
+        return;
+    }
+    okButtons.MouseMove(point, &handled);
+    backButtons.MouseMove(point, &handled);
 }
 
 // --- Drawing -------------------------------------------------------------------------------------
@@ -430,9 +452,16 @@ void MoviePlayerWidget::drawNameScreen()
     }
     Render::device->PopMatrix();
     const IPoint okAt(int(400.0f + 200.0f * k), int(350.0f - halfHeight));
-    Render::device->PushMatrix();
-    Render::device->Translate(math::Vector3(float(okAt.x), float(okAt.y), 0.0f));
-    okButtons.Draw(okAt, 1.0f);
-    Render::device->PopMatrix();
+    drawButtonsAt(okButtons, okAt);
+    // "Back" mirrors "OK" about the screen's middle.
+    drawButtonsAt(backButtons, IPoint(800 - okAt.x, okAt.y));
     Render::EndAlpha();
+}
+
+void MoviePlayerWidget::drawButtonsAt(HandButtonList& buttons, const IPoint& at)
+{
+    Render::device->PushMatrix();
+    Render::device->Translate(math::Vector3(float(at.x), float(at.y), 0.0f));
+    buttons.Draw(at, 1.0f);
+    Render::device->PopMatrix();
 }

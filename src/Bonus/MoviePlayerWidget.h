@@ -4,7 +4,8 @@
 // "mult_skip" seconds have passed, turns the screen into the name entry over the film's last
 // picture. The layer's script does the rest: it reads the name ("Text"), reports a taken one
 // ("ExistPlayer") and creates the player itself. The widget only reports: "FinishMovie" when the
-// film ends by itself, "Ok" "press" on Enter, and its buttons' own messages.
+// film ends by itself, "Ok" "press" on Enter, "Back" "press" on Escape in the name entry, and its
+// buttons' own messages: the name entry's "Back" leads out of it without a new profile.
 //
 // The typed name is only ever handed to the script as text; it never names a file here.
 #include "Bonus/MovieSubtitle.h"
@@ -73,6 +74,7 @@ private:
     void drawFrameQuad(Render::Texture* texture, float k);
     void drawSubtitles();
     void drawNameScreen();
+    void drawButtonsAt(HandButtonList& buttons, const IPoint& at);
     void postFinishOnce();
 
     std::unique_ptr<Auvo::VideoStream> video;
@@ -80,6 +82,7 @@ private:
     std::string videoFile;
     HandButtonList skipButtons;
     HandButtonList okButtons;
+    HandButtonList backButtons;
     float movieTime = 0.0f;
     bool nameMode = false;
     std::string playerName;

@@ -4,6 +4,7 @@
 #include "Auvo/VideoStream.h"
 #include "Bonus/MoviePlayerWidget.h"
 #include "OggEncode.h"
+#include "Platform/KeyCodes.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/Widgets/GameWidgetSupport.h"
 #include "Support/RichTextSupport.h"
@@ -243,6 +244,19 @@ TEST_F(MoviePlayerWidgetTest, EnterPostsOkAndDropsTheFilmLeavingTheNameScreen)
     EXPECT_TRUE(widget->isNameMode());
     EXPECT_EQ(widget->getPlayerName(), "Q");
     widget->Draw();   // the name screen still draws without the film
+}
+
+TEST_F(MoviePlayerWidgetTest, EscapeInTheNameEntryPostsBackAndTypesNothing)
+{
+    play();
+    run(1.0f);
+    key(Platform::VirtualKey::Escape);
+    EXPECT_TRUE(widgettest::takeMessages().empty()) << "the film runs on before the skip time";
+    toNameScreen();
+    key('Q');
+    key(Platform::VirtualKey::Escape);
+    EXPECT_EQ(widgettest::takeMessages(), (std::vector<std::string> {"Back press"}));
+    EXPECT_EQ(widget->getPlayerName(), "Q");
 }
 
 TEST_F(MoviePlayerWidgetTest, FinishMovieComesOncePerPlayAndOnlyAtTheFilmsOwnEnd)
