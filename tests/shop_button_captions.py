@@ -23,7 +23,8 @@ pictures = importlib.machinery.SourceFileLoader(
 # What a player must read on each button (the word of what it does); the arrows are icons.
 WORDS = {"Extras": "Extras", "More": "More games", "Play": "Play", "Continue": "Continue", "Exit": "Exit",
          "ChangeUser": "Players", "Hint": "Help", "Eye": "Look", "Design": "Design", "Back": "Back",
-         "ContinueEndGame": "Continue", "Garden": "Garden", "Hall": "Hall", "SkipHistory": "Skip"}
+         "ContinueEndGame": "Continue", "Garden": "Garden", "Hall": "Hall", "SkipHistory": "Skip",
+         "Menu": "Menu"}
 ARROWS = {"left": "left", "right": "right"}
 FONT = "houseplan_board"
 

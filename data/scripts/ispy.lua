@@ -6,12 +6,15 @@
 -- of "Levels.xml" play one after the other instead (F8, F9). With "DevMode" it also opens the
 -- editors' drop lists (scripts/editors.lua).
 
--- The interface panel's buttons (the "Interface" panel of "ISpySettings.xml") and what each one
--- asks of the level screen.
+-- The interface panel's buttons (the "Interface" panel of "ISpySettings.xml"): the hint button asks
+-- the level screen for a hint; the menu and pause buttons open their screens over the level, which
+-- stands still under them (scripts/ingame_menu.lua).
 ISpyPanelButtons = {
     HintButton = "Hint",
-    -- The in-game menu arrives later; until then the menu button leaves the level for the shop.
-    MenuButton = "OnExitFromMenu",
+}
+ISpyPanelScreens = {
+    MenuButton = "MenuInGame",
+    PauseButton = "GamePaused",
 }
 
 -- Messages that scene objects queue for the layer and that the level screen handles.
@@ -38,23 +41,13 @@ function ISpyStartLevel(layer, level)
     ISpyLog("level started: " .. gameInfo:getLocalString("LevelName", ""))
 end
 
--- The help button switches the help overlay on and off.
-function ISpyHelp(level)
-    ISpyHelpShown = not ISpyHelpShown
-    if ISpyHelpShown then
-        level:AcceptMessage(Message("HelpMode"))
-    else
-        level:AcceptMessage(Message("EndHelpMode"))
-    end
-end
-
 function ISpyPanelButton(message, level)
     if message:getData() ~= "press" then
         return false
     end
     local publisher = message:getPublisher()
-    if publisher == "HelpButton" then
-        ISpyHelp(level)
+    if ISpyPanelScreens[publisher] then
+        OpenInGameMenu(ISpyPanelScreens[publisher], "level")
         return true
     end
     local command = ISpyPanelButtons[publisher]
@@ -83,12 +76,16 @@ function ISpyLevelOver(level)
     level:AcceptMessage(Message("SetNextLevelName"))
     ISpyLog("level over, next " .. gameInfo:getLocalString("LevelName", ""))
     gameInfo:Save()
-    ISpyHelpShown = false
     Screen:popLayer()
     if not Screen:isLayerOnScreen("Shop") then
         Screen:pushLayer("Shop")
     end
     ShopAfterLevel()
+    if InGameMenuLeftLevel then
+        InGameMenuLeftLevel = false
+        ShopSend("FromShopToMainMenu")
+        ISpyLog("left for the main menu")
+    end
 end
 
 function ISpyFieldHandler(message)

@@ -1,6 +1,7 @@
 -- The shop layer's script: the shop's hand buttons (which report their clicks to the top layer's
 -- handler) become the shop's messages, the right panel's "Play" enters the next level, its switch
--- changes the hall and the garden under the shop, and the functions the shop calls by name.
+-- changes the hall and the garden under the shop, its "Menu" opens the in-game menu, and the
+-- functions the shop calls by name.
 
 function ShopLog(text)
     WriteLog("shop: " .. text)
@@ -88,6 +89,9 @@ function ShopHandler(message)
         ShopSwitchScene()
     elseif publisher == "Hint" then
         ShopShowHelp()
+    elseif publisher == "Menu" then
+        ShopLog("in-game menu")
+        OpenInGameMenu("MenuInGame", "estate")
     end
 end
 

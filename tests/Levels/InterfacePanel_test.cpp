@@ -198,7 +198,7 @@ TEST_F(LevelPanel, TheLevelScreenReadsThePanelsAndSlidesThemInAtEveryLevelStart)
     EXPECT_NE(std::find(calls.begin(), calls.end(), "Translate(600, 20, 0)"), calls.end());
 }
 
-TEST_F(LevelPanel, TheShippedSettingsHaveOnePanelWithMenuHelpAndHintButtons)
+TEST_F(LevelPanel, TheShippedSettingsHaveOnePanelWithMenuPauseAndHintButtons)
 {
     Xml::ReadOnlyDocument shipped;
     ASSERT_TRUE(shipped.load(std::string(QD_TEST_DATA_DIR) + "/ISpySettings.xml"));
@@ -207,6 +207,6 @@ TEST_F(LevelPanel, TheShippedSettingsHaveOnePanelWithMenuHelpAndHintButtons)
     std::vector<std::string> names;
     for (const HandButton* button : item(0).getButtons().getButtons())
         names.push_back(button->name);
-    EXPECT_EQ(names, std::vector<std::string>({"MenuButton", "HelpButton", "HintButton"}));
+    EXPECT_EQ(names, std::vector<std::string>({"MenuButton", "PauseButton", "HintButton"}));
     EXPECT_GT(item(0).getDeltaTime(), 0.0f);
 }
