@@ -5,8 +5,10 @@
 #    its board is on screen; "Options" shows the options screen, whose "Back" returns to the menu,
 #    and "Continue" gives the estate back; "Menu" again and "Main menu" show the shop's main menu,
 #    whose "Play" leads to the estate again;
-#  - in the level, the panel's pause button (two bars) shows the pause screen over the level, and
-#    its "Continue" gives the level back; the menu button (three bars) opens the in-game menu, the
+#  - in the level, the panel's pause button (two bars) shows the pause screen over the level: the
+#    level's clock stands still under it (the game runs five times as fast, so that three seconds of
+#    frames turn the clock's hand visibly), and its "Continue" gives the level back, whose clock
+#    then turns again; the menu button (three bars) opens the in-game menu, the
 #    level still running under it until "Main menu" is clicked: then the level ends as lost, the
 #    shop's main menu comes, and its "Exit" ends the game with status 0.
 set -u
@@ -17,7 +19,7 @@ need_python3
 
 player_at_level Menus 10000000000000000000 2 2 Buffet
 printf 'gameInfo:ShowHint("TrainHello")\ngameInfo:Save()\n' >>"$DATA/start.lua"
-export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
+export QD_TEST_CLICK_FEED="$WORK/clicks.txt" QD_TEST_TIME_FACTOR=5
 : >"$QD_TEST_CLICK_FEED"
 
 start_game
@@ -63,7 +65,14 @@ game.wait_for("ispy: level started")
 game.press_until(shop_road.LEVEL_START, "ispy: level begins")
 game.press_until(PAUSE, "menu: paused the level")
 board_shown("level_pause")
+# The clock, three seconds apart while paused and then while running again.
+for name in ("paused1", "paused2"):
+    shutil.copy(game.shot()[0], os.path.join(work, name + ".png"))
+    game.wait_frames(180)
 game.press_until(PAUSE_CONTINUE, "menu: continue the level")
+for name in ("running1", "running2"):
+    shutil.copy(game.shot()[0], os.path.join(work, name + ".png"))
+    game.wait_frames(180)
 game.press_until(LEVEL_MENU, "menu: in-game menu over the level")
 board_shown("level_menu")
 game.press_until(MAIN_MENU, "menu: main menu from the level")
@@ -93,6 +102,14 @@ check_log_order \
     "ispy: left for the main menu" \
     "shop: exit" \
     "Application shutdown!"
+# The level's clock (window pixels round its face, left of the scene).
+CLOCK="18,130,78,190"
+if [ -e "$WORK/running2.png" ]; then
+    python3 "$ROOT/tests/region_changed.py" "$WORK/paused1.png" "$WORK/paused2.png" "$CLOCK" "clock" &&
+        fail "the level's clock went on under the pause screen"
+    python3 "$ROOT/tests/region_changed.py" "$WORK/running1.png" "$WORK/running2.png" "$CLOCK" "clock" ||
+        fail "the level's clock stood still after Continue"
+fi
 grep -qF "ERROR" "$LOG" 2>/dev/null && fail "log.htm has error lines"
 grep -F "LUA: Error" "$LOG" 2>/dev/null | sed 's/<[^>]*>//g' | head -5 | grep . && fail "log.htm has Lua errors"
 if [ -n "${QD_KEEP_SHOTS:-}" ]; then cp "$WORK"/estate_menu.png "$WORK"/level_pause.png "$WORK"/level_menu.png "$QD_KEEP_SHOTS"/ 2>/dev/null; fi
