@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The butler's figure in a screenshot: the pixels in the colours of his placeholder frames' facings
-(tools/demo/make-character-frames), every second row and column.
+"""The butler's figure in a screenshot: the pixels in the colour of his tailcoat, the one most drawn
+in every frame of his (tools/demo/make-character-frames BUTLER_COAT), every second row and column.
 
     figure(path[, colours]) -> (count, (x, y) middle or None); a missing file counts 0
 """
@@ -8,11 +8,11 @@ import os
 
 from check_pixels import read_png
 
-# His facings, one colour each (facing 7 is drawn as facing 1, in green).
-FACINGS = [(230, 40, 40), (40, 200, 40), (40, 60, 230), (230, 210, 40), (210, 40, 210)]
+# His tailcoat, the same in every pose and facing.
+COAT = [(110, 20, 70)]
 
 
-def figure(path, colours=FACINGS):
+def figure(path, colours=COAT):
     if not os.path.exists(path):
         return 0, None
     width, height, step, rows = read_png(path)[:4]

@@ -1,26 +1,20 @@
 #!/usr/bin/env python3
-"""The characters' placeholder frames (tools/demo/make-character-frames) carry a label only where the
-game shows them the right way round: the frames of the directions 1 to 3 are also drawn mirrored (as
-7 to 5), and the butler's "MirrorAnim" animations with his mirror flag inverted, so those hold no
-lettering; every other frame does. A player once read "NEYTRAL 1" backwards on the estate and in
-the credits, and then "NEYTRAL 4" the right way round in the garden: a label, read back from the
-frame's pixels letter by letter, is English words that say the pose.
+"""The tests' placeholder figure (tools/demo/make-character-frames "testfigure") carries a label only
+where the game shows it the right way round: the frames of the directions 1 to 3 are also drawn
+mirrored (as 7 to 5), so those hold no lettering; every other frame does. A player once read
+"NEYTRAL 1" backwards: a label, read back from the frame's pixels letter by letter, is English words
+that say the pose. (The figures a player meets carry no lettering at all: character_looks.py.)
 
     character_frame_labels.py SOURCE_ROOT
 """
-import os, re, sys
+import os, sys
 root = sys.argv[1]
 sys.path.insert(0, os.path.join(root, "tests"))
 from shop_road import load_tool
 frames = load_tool(root, "make-character-frames")
-with open(os.path.join(root, "data", "Velmer_Settings.xml"), encoding="utf-8") as f:
-    inverted = set(re.findall(r'<MirrorAnim\s+name="([^"]*)"', f.read()))
-if not inverted:
-    sys.exit("the butler's settings name no inverted animation: nothing to check them by")
 ink = bytes(frames.INK) + b"\xff"
 # The words a label may use: plain English for what the figure does.
-ENGLISH = {"STAND", "WALK", "BROOM", "IN", "RAIN", "TALK", "ONE", "TWO", "THREE", "WATCH", "YOU", "TURN", "TO",
-           "CLAP", "EDIT"}
+ENGLISH = {"STAND", "WALK"}
 SCALE, ADVANCE = 2, 8
 GLYPH_OF = {bits: letter for letter, bits in frames.GLYPHS.items()}
 
@@ -55,13 +49,13 @@ def read_label(pixels):
 
 wrong = []
 checked = 0
-for figure in ("testfigure", "velmer"):
+for figure in ("testfigure",):
     frames.use_shape(figure)
     for base, direction, count in frames.FIGURES[figure]:
         name = "%s%d" % (base, direction)
         pixels = frames.draw(base, direction, 0, count).pixels
         lettered = any(pixels[i:i + 4] == ink for i in range(0, len(pixels), 4))
-        mirrored_somewhere = direction in (1, 2, 3) or name in inverted
+        mirrored_somewhere = direction in (1, 2, 3)
         checked += 1
         if lettered == mirrored_somewhere:
             wrong.append("%s %s: %s" % (figure, name, "lettered, and drawn mirrored" if lettered else "no lettering"))

@@ -37,13 +37,13 @@ grep -qF "ERROR" "$LOG" 2>/dev/null && fail "log.htm has error lines"
 
 if [ -e "$WORK/credits.png" ]; then
     # The first page: three lines about the middle (window rows 250..350); the background is
-    # (30, 40, 60), the letters near white. The frame's border at the corner; the butler's green
-    # body (direction 1) left of his feet at (130, 40) from the bottom.
+    # (30, 40, 60), the letters near white. The frame's border at the corner; the butler's plum
+    # tailcoat (tools/demo/make-character-frames) left of his feet at (130, 40) from the bottom.
     python3 "$ROOT/tests/check_pixels.py" "$WORK/credits.png" \
         "150,250,650,350=255,255,255~70:letters" \
         "2,2=200,170,90:frame" \
         "50,100=30,40,60:background" \
-        "90,480,170,560=40,200,40~30:butler" || FAILED=1
+        "90,480,170,560=110,20,70~30:butler" || FAILED=1
 fi
 
 [ "$FAILED" -eq 0 ] || fail_with_output

@@ -9,7 +9,7 @@
 #    two behaviours other than a walk;
 #  - every place he starts from (but the house) is in sight: on the ground below the horizon, above
 #    the shop's bottom panels, in front of the garden's objects;
-#  - screenshots over the run show his figure (the colours of his facings, tools/demo/make-character-frames)
+#  - screenshots over the run show his figure (his tailcoat's colour, tools/demo/make-character-frames)
 #    in at least three of them, at two places at least 100 units apart;
 #  - the dog's own logic runs ("Dog's day: wanders");
 #  - the log holds no assertion, no script error and no error line.
@@ -68,7 +68,7 @@ print("places %s, out of sight %s" % (places, out))
 sys.exit(1 if out else 0)
 PY
 
-# His figure in the screenshots: the pixels of his facings' colours, and where they lie.
+# His figure in the screenshots: the pixels of his tailcoat's colour, and where they lie.
 python3 - "$ROOT/tests" "$WORK" <<'PY' || fail "the screenshots did not show him in several places"
 import glob, os, sys
 sys.path.insert(0, sys.argv[1])

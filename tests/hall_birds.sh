@@ -59,7 +59,7 @@ for picture in (a, b):
 # old ones mixed with a figure's colour and its letters' ink: such a change is theirs too.
 def strong(p):
     return max(p) - min(p) >= 80
-FIGURE_COLOURS = list(frames.DIRECTION_COLOURS.values())
+FIGURE_COLOURS = list(frames.DIRECTION_COLOURS.values()) + frames.LOOK_COLOURS
 INK = frames.INK
 def figure_over(p, q):
     """Whether q is p mixed with one of the figures' colours and their ink."""

@@ -2,8 +2,8 @@
 # The butler in the real game's hall (demo frames from tools/demo/make-character-frames, his settings
 # "Velmer_Settings.xml"), sent by the script function "LP_WalkTo" from his start in the room's middle
 # up-left towards the rocking chair's side:
-#  - he is drawn and walks: screenshots taken along the way differ in his area, and one holds his
-#    silhouette in the colour of the way he faces (up-left: yellow);
+#  - he is drawn and walks: screenshots taken along the way hold his tailcoat at places apart, and
+#    show his back as he walks up-left (his shirt front does not show);
 #  - his footsteps sound by the floor ("PeopleWalk" n at 5150 + 100 n Hz) in the wave output;
 #  - his settings, frames and sounds load without a report, and when his walk is done his queue
 #    runs dry and asks the script logic "Velmer_Logic" for more;
@@ -42,32 +42,38 @@ wait_for_recorded_seconds 1 || fail "the game did not play on for a second"
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 
-# His silhouette while he walks up-left (yellow, 230,210,40) in each shot: its pixel count and
-# middle. Butterflies and the yellow purchase box are small or kept out of the area (window x 380
-# to 760, y 220 to 495).
-python3 - "$ROOT/tests" "$WORK" <<'PY' || fail "the butler was not seen walking in his colour"
+# His tailcoat while he walks up-left in each shot (tools/demo/make-character-frames): its pixel
+# count and middle, and the white of his shirt front, which does not show from behind. Kept to the
+# area he walks (window x 380 to 760, y 220 to 495).
+python3 - "$ROOT" "$WORK" <<'PY' || fail "the butler was not seen walking away up-left"
 import os, sys
-sys.path.insert(0, sys.argv[1])
+sys.path.insert(0, os.path.join(sys.argv[1], "tests"))
 from check_pixels import read_png
+from shop_road import load_tool
+frames = load_tool(sys.argv[1], "make-character-frames")
+def near(pixel, colour):
+    return all(abs(a - b) <= 12 for a, b in zip(pixel, colour))
 seen = []
 for n in (20, 40, 60, 80, 100, 120, 140, 160):
     path = os.path.join(sys.argv[2], "walk%d.png" % n)
     if not os.path.exists(path):
         continue
     width, height, step, rows = read_png(path)[:4]
-    xs, ys = [], []
+    xs, ys, shirt = [], [], 0
     for y in range(220, 495):
         row = rows[y]
         for x in range(380, 760):
-            r, g, b = row[x * step:x * step + 3]
-            if abs(r - 230) <= 12 and abs(g - 210) <= 12 and abs(b - 40) <= 12:
+            pixel = row[x * step:x * step + 3]
+            if near(pixel, frames.BUTLER_COAT):
                 xs.append(x)
                 ys.append(y)
+            shirt += near(pixel, frames.BUTLER_SHIRT)
     if len(xs) >= 500:
-        seen.append((n, sum(xs) / len(xs), sum(ys) / len(ys)))
-print("silhouettes:", seen)
+        seen.append((n, sum(xs) / len(xs), sum(ys) / len(ys), shirt))
+print("tailcoat (shot, middle x, middle y, shirt pixels):", seen)
 moved = any(abs(a[1] - b[1]) + abs(a[2] - b[2]) >= 5 for a, b in zip(seen, seen[1:]))
-sys.exit(0 if len(seen) >= 2 and moved else 1)
+from_behind = any(s[3] < 20 for s in seen)
+sys.exit(0 if len(seen) >= 2 and moved and from_behind else 1)
 PY
 
 python3 "$ROOT/tests/wave_tone.py" "$WAVE" 5150,5250,5350,5450 0.2 || fail "the wave output holds no footstep"

@@ -1,8 +1,8 @@
 #!/bin/sh
 # The butler at the piano in the real game's hall, the piano bought: the start script runs
 # "LP_RunPiano" and then "LP_RunRandomWalking"(3, "Walk"), and later "LP_PutInHouse":
-#  - screenshots show him at the piano (his pose drawn facing 7, in the colour of facing 1: green,
-#    round the piano place) and in a later one elsewhere in the room;
+#  - screenshots show him at the piano (his tailcoat round the piano place) and in a later one
+#    elsewhere in the room;
 #  - his piano loop ("LP_Piano" n at 7050 + 100 n Hz) reaches the wave output, and while it plays
 #    the music (the demo's loop, tools/soundmaker) is lowered to well below its level before;
 #  - "LP_PutInHouse" calls the script function "LP_AfterAction" with "House" at once, before it
@@ -78,36 +78,34 @@ stop_game
 
 check_log_order "LP_AfterAction House" "test: LP_PutInHouse returned"
 
-# His silhouette in the colours of his facings (tools/demo/make-character-frames): at the piano at
-# least 500 pixels of green (facing 7 is drawn as 1) round the piano place (453, 95), window
-# (453, 505) at his feet, his body above, in one of two shots; away, its middle 100 pixels or more from there in one of
-# three shots (round a corner his two walks cross-fade, and neither shows its own colour); in the
-# house, out of sight.
+# His tailcoat (tools/demo/make-character-frames): at the piano at least 500 pixels of it round the
+# piano place (453, 95), window (453, 505) at his feet, his body above, in one of two shots; away, its
+# middle 100 pixels or more from there in one of three shots; in the house, out of sight.
 python3 - "$ROOT/tests" "$WORK" <<'PY' || fail "the butler was not seen at the piano, then away, then gone"
 import os, sys
 sys.path.insert(0, sys.argv[1])
-from butler_figure import FACINGS, figure
+from butler_figure import figure
 PIANO = (453, 455)
 
-def silhouette(name, colours):
-    return figure(os.path.join(sys.argv[2], name), colours)
+def silhouette(name):
+    return figure(os.path.join(sys.argv[2], name))
 
 ok = True
 seen_at_piano = False
 for name in ("piano.png", "piano3.png"):
-    count, middle = silhouette(name, FACINGS[1:2])
+    count, middle = silhouette(name)
     print("%s: %d pixels, middle %s" % (name, count, middle))
     if count >= 125 and abs(middle[0] - PIANO[0]) <= 30 and abs(middle[1] - PIANO[1]) <= 40:
         seen_at_piano = True
 ok = seen_at_piano
 seen_away = False
 for name in ("away.png", "away8.png", "away16.png"):
-    count, middle = silhouette(name, FACINGS)
+    count, middle = silhouette(name)
     print("%s: %d pixels, middle %s" % (name, count, middle))
     if count >= 125 and abs(middle[0] - PIANO[0]) + abs(middle[1] - PIANO[1]) >= 100:
         seen_away = True
 ok = ok and seen_away
-count, middle = silhouette("house.png", FACINGS)
+count, middle = silhouette("house.png")
 print("in the house: %d pixels" % count)
 if count >= 40:
     ok = False

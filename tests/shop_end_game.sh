@@ -3,7 +3,8 @@
 # over the hall with the estate's panels in, the typed "{" makes every purchase bought; "Eye" and a
 # click bring the panels back, which starts the end game instead: the butler's "EndGame" dialogue
 # shows (his script hears "OnShowEndGameDialog"), a click ends it, the hall closes its eyes and the
-# end-game panel comes in (read back on screen); a minute of game time later the shop calls
+# end-game panel comes in (read back on screen) with its words above its "Continue" (lines of dark
+# ink in the panel, not an empty box); a minute of game time later the shop calls
 # "StartCreditsFunc". The saved game then holds the history "EndGameEffects".
 set -u
 GAME=$1
@@ -69,4 +70,23 @@ check_log_order \
     "Application shutdown!"
 grep -F "LUA: Error in call " "$LOG" 2>/dev/null | grep -qv "SetPermanentItems" && fail "a script failed"
 grep -qF 'EndGameEffects' "$SAVED" 2>/dev/null || fail "the saved game lacks the history EndGameEffects"
+# The panel's words: lines of the caption's cream ink (texts/shop.xml "ShopEndGameTitle") on the dark
+# panel (window x 250 to 550, rows 200 to 400) above the button (the panel may still be sliding the
+# last units in).
+python3 - "$ROOT/tests" "$WORK/end_game_panel.png" <<'PY' || fail "the end-game panel shows no words"
+import sys
+sys.path.insert(0, sys.argv[1])
+from check_pixels import read_png
+width, height, channels, rows = read_png(sys.argv[2])
+INK = (0xff, 0xf0, 0xc8)
+inked = [sum(1 for x in range(262, 538) if sum(abs(rows[y][x * channels + c] - INK[c]) for c in range(3)) < 90)
+         for y in range(205, 395)]
+lines, inside = 0, False
+for count in inked:
+    if count and not inside:
+        lines += 1
+    inside = count > 0
+print("ink pixels %d in %d lines" % (sum(inked), lines))
+sys.exit(0 if sum(inked) >= 300 and lines >= 3 else 1)
+PY
 [ "$FAILED" -eq 0 ] || fail_with_output

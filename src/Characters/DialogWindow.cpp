@@ -46,6 +46,9 @@ constexpr int kMinHeight = 90 + 35;                                    // 125
 const math::Vector3 kAvatarCentre(-88.0f, 88.0f, 0.0f);
 const math::Vector3 kBubbleOffset(-46.0f, 34.0f, 0.0f);
 const math::Vector3 kBubbleScaleCentre(11.0f, 47.0f, 0.0f);
+// The bubble keeps this far inside the logical screen's side edges.
+constexpr int kScreenWidth = 800;
+constexpr int kScreenEdge = 10;
 // The hint sits this far from the bubble's bottom-right corner.
 constexpr int kHintInset = 22;
 constexpr float kFirstShowsHintDelay = 8.0f;
@@ -148,6 +151,21 @@ void DialogWindow::showText(const std::string& textId)
     const TText* found = TextDirectory::findText(id);
     text = found ? *found : TText();
     text.Rebuild();
+}
+
+// The bubble grows with its text from beside the avatar towards the far side: a text wider than the
+// room left there is wrapped to it, or the bubble and its words ran off the screen's edge.
+void DialogWindow::wrapTextInsideTheScreen()
+{
+    const int bubbleNear = position.x + static_cast<int>(avatarLeft ? kBubbleOffset.x : -kBubbleOffset.x);
+    const int room = avatarLeft ? kScreenWidth - kScreenEdge - bubbleNear : bubbleNear - kScreenEdge;
+    const int textRoom = std::max(room - kMarginLeft - kMarginRight, kMinTextWidth);
+    if (text.getSize().x <= textRoom)
+        return;
+    const TextStyle unwrapped = text.getStyle();
+    TextStyle wrapped = unwrapped;
+    wrapped.width = static_cast<std::int16_t>(std::min(textRoom, 30000));
+    text.ReplaceStyle(unwrapped, wrapped);
 }
 
 // --- Mouse ----------------------------------------------------------------------------------------
@@ -277,6 +295,7 @@ void DialogWindow::Init(float talk)
 
 void DialogWindow::Layout()
 {
+    wrapTextInsideTheScreen();
     const IPoint size = text.getSize();
     width = std::max(size.x + kMarginLeft + kMarginRight, kMinWidth);
     height = std::max(size.y + kMarginTop + kMarginBottom + buttonArea, kMinHeight);

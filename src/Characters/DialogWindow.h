@@ -70,6 +70,7 @@ private:
     void readAvatar(const TiXmlElement* avatar);
     void readButtons(const TiXmlElement* element);
     void showText(const std::string& textId);
+    void wrapTextInsideTheScreen();
     void startClosing();
     void stopPortraitTalking();
     void updateOpeningOrClosing(float d);

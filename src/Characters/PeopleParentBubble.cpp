@@ -27,6 +27,18 @@ bool hasPublisher(const std::deque<ActionMessage>& messages, const char* publish
                        [publisher](const ActionMessage& m) { return m.message.getPublisher() == publisher; });
 }
 
+// The scene a bubble stays inside.
+constexpr float kSceneWidth = 800.0f;
+constexpr float kSceneHeight = 600.0f;
+
+// A bubble points at its speaker's head: with the head off the scene (the butler in the house, a
+// character past an edge) there is nothing for it to point at, and it would stand alone in a corner.
+bool headInSight(float x, float y, const IPoint& anchor)
+{
+    const float headY = y + static_cast<float>(anchor.y);
+    return x >= 0.0f && x <= kSceneWidth && headY >= 0.0f && headY <= kSceneHeight;
+}
+
 // A whole unit while standing, so the frame stays crisp; smooth while walking.
 float bubbleSnap(float value, bool walking) { return walking ? value : std::trunc(value); }
 
@@ -85,7 +97,7 @@ IPoint PeopleParent::BubbleAnchor(const std::string& animation, bool mirror) con
 void PeopleParent::ShowBubble(TText* text, float time)
 {
     const bool inDoor = x > 635.0f && x < 707.0f && y > 285.0f && y < 317.0f;
-    if (quietTime > 0.0f || inDoor)
+    if (quietTime > 0.0f || inDoor || !headInSight(x, y, BubbleAnchor(currentAnimation, mirrored)))
         return;
     bubbleTime = 0.0f;
     bubbleDuration = time;
@@ -205,7 +217,8 @@ void PeopleParent::DrawFrame(int innerWidth, int innerHeight)
 
 void PeopleParent::DrawBubble()
 {
-    if (!bubbleText || bubbleState == 1)
+    // A speaker who left the scene while talking takes his bubble with him.
+    if (!bubbleText || bubbleState == 1 || !headInSight(x, y, bubbleAnchor))
         return;
     if (!bubbleFrameTexture) {
         bubbleFrameTexture = getSceneTexture("#RamkaDialog");

@@ -79,15 +79,33 @@ protected:
     CharacterTestHall hall;
 };
 
+// Whether the figure stands whole on the 800 x 600 scene.
+bool insideTheScreen(const demolayout::Box& figure)
+{
+    return figure.x0 >= 0 && figure.x1 <= 800 && figure.y0 >= 0 && figure.y1 <= 600;
+}
+
+// The fixed points a player can see the dog stand at: whole inside the screen and, in the garden,
+// on the ground. The others (the way off the scene, a feeding place past the hall's right edge) are
+// reached by the walk's last straight stretch from the nearest cell.
+std::vector<IPoint> dogPointsInSight(bool inGarden)
+{
+    std::vector<IPoint> points;
+    for (const IPoint& point : kFixedPoints)
+        if (insideTheScreen(demolayout::dogFigure(point.x, point.y)) && (!inGarden || point.y < kGardenHorizon))
+            points.push_back(point);
+    return points;
+}
+
 } // namespace
 
-// The dog reaches every fixed point in the garden, the butler those on his floor (the sky and the
-// ground behind the garden's objects are the dog's alone): his floor is one piece.
+// The dog reaches every fixed point on the garden's ground, the butler those on his floor (the ground
+// behind the garden's objects is the dog's alone): his floor is one piece.
 TEST_F(DemoPathMaps, EveryFixedPointIsConnectedInTheGarden)
 {
     for (const int person : {1, 2}) {
         pathtest::Walker walker(person, true);
-        const std::vector<IPoint> points = person == 1 ? onOwnFloor(walker, kFixedPoints) : kFixedPoints;
+        const std::vector<IPoint> points = person == 1 ? onOwnFloor(walker, kFixedPoints) : dogPointsInSight(true);
         EXPECT_GE(points.size(), 4u) << "person " << person;
         EXPECT_EQ(searchThroughHub(walker, points), std::vector<std::string>()) << "person " << person;
     }
@@ -101,7 +119,7 @@ TEST_F(DemoPathMaps, EveryFixedPointIsConnectedInTheHall)
         hall.states = {{1, state}, {3, state}, {17, 3 * state}, {4, state}};
         for (const int person : {1, 2}) {
             pathtest::Walker walker(person, false);
-            const std::vector<IPoint> points = person == 1 ? onOwnFloor(walker, kFixedPoints) : kFixedPoints;
+            const std::vector<IPoint> points = person == 1 ? onOwnFloor(walker, kFixedPoints) : dogPointsInSight(false);
             EXPECT_GE(points.size(), 4u) << "person " << person << ", state " << state;
             walker.FindPath(points[0], points[1]);   // lays the purchases over the map
             EXPECT_EQ(searchThroughHub(walker, points), std::vector<std::string>())
@@ -248,6 +266,39 @@ TEST_F(DemoPathMaps, TheButlerWalksOnlyTheGardensGround)
             inTheSky.push_back(std::to_string(cell.x) + "," + std::to_string(cell.y));
     }
     EXPECT_EQ(inTheSky, std::vector<std::string>());
+}
+
+// Neither character walks where a player cannot see him: no cell that the butler or the dog may stand
+// on puts his figure past the screen's edges (the butler once walked to the garden's left edge and
+// showed 8 pixels of himself), and in the garden none lies in the sky above the horizon (the dog
+// walked in the air there), with nothing or everything mapped bought.
+TEST_F(DemoPathMaps, BothCharactersWalkOnlyInsideTheScreenAndOnTheGardensGround)
+{
+    for (const bool inGarden : {true, false})
+        for (const int state : {0, 1})
+            for (const int person : {1, 2}) {
+                hall.states = {{1, state}, {3, state}, {17, 3 * state}, {4, state}};
+                pathtest::Walker walker(person, inGarden);
+                walker.FindPath(kFixedPoints[1], kFixedPoints[2]);   // loads the map, lays the purchases over it
+                std::vector<std::string> out;
+                std::size_t walkable = 0;
+                for (const PathCell& cell : walker.Map().Cells()) {
+                    if (!cell.transparent || cell.notUse || !walker.CanWalkOn(cell.numPerson))
+                        continue;
+                    ++walkable;
+                    const int y = cell.y + cell.height;
+                    const demolayout::Box figure =
+                        person == 1 ? demolayout::butlerFigure(cell.x, y) : demolayout::dogFigure(cell.x, y);
+                    const char* fault = !insideTheScreen(figure)             ? " off the screen"
+                                        : inGarden && y >= kGardenHorizon ? " in the sky"
+                                                                          : "";
+                    if (*fault && out.size() < 3)
+                        out.push_back(std::to_string(cell.x) + "," + std::to_string(y) + fault);
+                }
+                EXPECT_EQ(out, std::vector<std::string>())
+                    << (inGarden ? "garden" : "hall") << ", person " << person << ", state " << state;
+                EXPECT_GT(walkable, 100u) << (inGarden ? "garden" : "hall") << ", person " << person;
+            }
 }
 
 // A new player sees the butler and the dog where they start, in the hall and in the garden: each on

@@ -330,6 +330,42 @@ TEST_F(DialogWindowTest, ARightAvatarMirrorsFrameAndBubbleButTheTextAndHintReadN
     }
 }
 
+// A long phrase wraps inside the screen: the end of the game's closing words ran off the right edge
+// of the butler's window at x 210. The bubble grows away from the avatar, so a left avatar's bubble
+// keeps 10 units inside the right edge and a right avatar's inside the left one; a short phrase keeps
+// its one line.
+TEST_F(DialogWindowTest, ALongPhraseWrapsSoTheBubbleStaysInsideTheScreen)
+{
+    // 1400 wide on one line: three lines at least in the 562 units left beside the avatar.
+    const std::string longPhrase =
+        "Every room is finished sir and the estate has never looked finer so rest now while I see to the rest of it "
+        "and tell the cook about supper";
+    struct Case
+    {
+        int x;
+        bool left;
+        const char* textId;
+        bool wraps;
+    };
+    const Case cases[] = {{210, true, longPhrase.c_str(), true}, {590, false, longPhrase.c_str(), true},
+                          {210, true, "L19", false}, {590, false, "L19", false}};
+    for (const Case& c : cases) {
+        const auto window = make("<DialogWindow textId='TrainSkip'><pos x='" + std::to_string(c.x) +
+                                 "' y='330'/><Avatar name='Full' Left='" + (c.left ? "true" : "false") +
+                                 "'/></DialogWindow>");
+        window->AcceptMessage(phrase(c.textId, 1.0f));
+        window->Init(1.0f);
+        run(*window, 1.0f);
+        device.quads.clear();
+        window->Draw();
+        const auto bubble = device.span("HintWindow");
+        SCOPED_TRACE(std::string(c.left ? "left" : "right") + " " + c.textId);
+        EXPECT_GE(bubble.left, 10.0f);
+        EXPECT_LE(bubble.right, 790.0f);
+        EXPECT_EQ(window->getHeight() > 125, c.wraps) << "a wrapped phrase takes more lines";
+    }
+}
+
 TEST_F(DialogWindowTest, ButtonsTakeClicksAtTheirPlaceFromTheButtonOrigin)
 {
     const auto window = make(R"(<DialogWindow textId="L19"><pos x="300" y="200"/>

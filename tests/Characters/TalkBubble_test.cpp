@@ -199,6 +199,50 @@ TEST_F(TalkBubbleTest, BubbleOpensAwayFromTheEdges)
     }
 }
 
+// A bubble is shown only where its speaker's head is on the scene: not for the butler in the house
+// (placed above the scene at 512, 722, where a bubble once stood cut in the top-right corner), nor
+// past an edge; and a speaker who leaves the scene while talking takes his bubble along. The head is
+// 85 above the feet without an anchor of the animation.
+TEST_F(TalkBubbleTest, BubbleShowsOnlyWhileTheSpeakersHeadIsOnTheScene)
+{
+    struct Case
+    {
+        const char* what;
+        float x, y;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"in the house", 512, 722, false},   {"past the left edge", -30, 200, false},
+        {"past the right edge", 830, 200, false}, {"head above the top", 300, 516, false},
+        {"head at the top", 300, 515, true},  {"feet below, head on the scene", 300, -60, true},
+        {"head below the bottom", 300, -86, false},
+    };
+    for (const Case& entry : cases) {
+        SpeakingFigure figure;
+        figure.x = entry.x;
+        figure.y = entry.y;
+        figure.AddTalkText("L10");
+        float now = 0.0f;
+        runTo(figure, now, 0.5f);
+        EXPECT_EQ(figure.bubbleState, entry.shown ? 0 : 1) << entry.what;
+        device.placed.clear();
+        figure.DrawBubble();
+        EXPECT_EQ(device.count("RamkaDialog") > 0, entry.shown) << entry.what;
+        runTo(figure, now, 2.6f);
+        EXPECT_TRUE(figure.talkQueue.empty()) << entry.what << ": the text's time runs out all the same";
+    }
+
+    SpeakingFigure leaving;
+    leaving.AddTalkText("L10");
+    float now = 0.0f;
+    runTo(leaving, now, 0.5f);
+    leaving.x = 512.0f;
+    leaving.y = 722.0f;
+    device.placed.clear();
+    leaving.DrawBubble();
+    EXPECT_TRUE(device.placed.empty()) << "gone with him into the house";
+}
+
 TEST_F(TalkBubbleTest, QuietTimeShowsNothingButTheItemsStillRunInOrder)
 {
     SpeakingFigure figure;
