@@ -251,7 +251,7 @@ Catalogue readCatalogue(lua_State* L)
 // calls returned), each a table from class name to a list of objects of that class or a derived one.
 const Catalogue* catalogue = nullptr;
 
-void addToPool(lua_State* L, int tableIndex, int objectIndex)
+void addToPool(lua_State* L, int tableIndex, int objectIndex, int cap = 64)
 {
     for (std::string cls = Lua::boundClassNameAt(L, objectIndex); !cls.empty();) {
         lua_getfield(L, tableIndex, cls.c_str());
@@ -262,7 +262,7 @@ void addToPool(lua_State* L, int tableIndex, int objectIndex)
             lua_setfield(L, tableIndex, cls.c_str());
         }
         const int length = static_cast<int>(lua_objlen(L, -1));
-        if (length < 64) { // enough to choose from; a loop of calls does not grow it without end
+        if (length < cap) { // enough to choose from; a loop of calls does not grow it without end
             lua_pushvalue(L, objectIndex);
             lua_rawseti(L, -2, length + 1);
         }
@@ -304,6 +304,33 @@ int pickObject(lua_State* L)
     return 1;
 }
 
+// One object of every class a script can make, made with plain values, so that their methods have
+// an object from the first statement on.
+void constructOneOfEach(lua_State* L, int pool)
+{
+    for (const Callable& callable : catalogue->callables) {
+        if (callable.label.back() != ')')
+            continue;
+        const std::string cls = callable.label.substr(0, callable.label.size() - 2);
+        for (const Lua::BoundSignature& signature : callable.overloads) {
+            lua_getglobal(L, cls.c_str());
+            for (const std::string& type : signature) {
+                if (type == "number")
+                    lua_pushnumber(L, 1);
+                else if (type == "string")
+                    lua_pushstring(L, "Init");
+                else if (type == "boolean")
+                    lua_pushboolean(L, 1);
+                else
+                    lua_pushnil(L);
+            }
+            if (lua_pcall(L, static_cast<int>(signature.size()), 1, 0) == 0)
+                addToPool(L, pool, lua_gettop(L));
+            lua_pop(L, 1);
+        }
+    }
+}
+
 void fillPool(lua_State* L, const std::set<std::string>& layerNames, std::vector<std::string>& strings)
 {
     lua_newtable(L);
@@ -325,10 +352,11 @@ void fillPool(lua_State* L, const std::set<std::string>& layerNames, std::vector
         for (GUI::Widget* widget : layer->getWidgets()) {
             strings.push_back(widget->getName());
             Lua::pushReference(L, *widget);
-            addToPool(L, pool, lua_gettop(L));
+            addToPool(L, pool, lua_gettop(L), 4096);
             lua_pop(L, 1);
         }
     }
+    constructOneOfEach(L, pool);
     lua_setfield(L, LUA_REGISTRYINDEX, "fuzz.pool");
 }
 
@@ -400,7 +428,7 @@ class Script
 public:
     explicit Script(const Catalogue& catalogue) : catalogue(catalogue) {}
 
-    std::string make(Reader& in)
+    std::string make(Reader& in, bool verbose)
     {
         std::string body = block(in, 0);
         return "local F, pick, keep, nan, inf, nz = ...\n"
@@ -408,8 +436,7 @@ public:
                "local function call(i, ...)\n"
                "  local ok, r = pcall(F[i], ...)\n"
                "  if ok and r ~= nil then R[#R % 8 + 1] = r keep(r) end\n"
-               "end\n"
-               + body;
+               + std::string(verbose ? "  print(i, ok, ok or r)\n" : "") + "end\n" + body;
     }
 
 private:
@@ -556,6 +583,13 @@ Game& game()
         if (std::getenv("QD_FUZZ_LIST")) {
             for (const Callable& c : made.catalogue.callables)
                 std::fprintf(stderr, "callable %s (%zu overloads)\n", c.label.c_str(), c.overloads.size());
+            lua_getfield(L, LUA_REGISTRYINDEX, "fuzz.pool");
+            for (const auto& [cls, base] : made.catalogue.baseOf) {
+                lua_getfield(L, -1, cls.c_str());
+                std::fprintf(stderr, "pool %s: %d\n", cls.c_str(), static_cast<int>(lua_objlen(L, -1)));
+                lua_pop(L, 1);
+            }
+            lua_pop(L, 1);
         }
         return made;
     }();
@@ -602,8 +636,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::lock_guard<std::recursive_mutex> lock(Lua::scriptLock);
 
     Reader in(data, size);
-    const std::string text = Script(g.catalogue).make(in);
-    if (std::getenv("QD_FUZZ_SHOW"))
+    const bool show = std::getenv("QD_FUZZ_SHOW") != nullptr;
+    const std::string text = Script(g.catalogue).make(in, show);
+    if (show)
         std::fprintf(stderr, "%s\n", text.c_str());
 
     const int top = lua_gettop(L);
