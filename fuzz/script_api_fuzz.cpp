@@ -42,6 +42,7 @@
 #include "Shell/Splash/SplashesWidget.h"
 #include "Shell/StartupGameState.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -526,8 +527,8 @@ private:
         case 0: return quoted(in.bytes(in.byte()));
         case 1: {
             const std::uint8_t size = in.byte();
-            // Up to 16 MB, most often much less.
-            return "string.rep(" + quoted(in.bytes(1 + size % 3)) + ", " + std::to_string(1 << (size >> 3) % 24) + ")";
+            // Up to 1.5 MB: far beyond any name, and still quick to pass around.
+            return "string.rep(" + quoted(in.bytes(1 + size % 3)) + ", " + std::to_string(1 << (size >> 3) % 20) + ")";
         }
         default:
             return catalogue.strings.empty() ? "\"\"" : quoted(catalogue.strings[in.twoBytes() % catalogue.strings.size()]);
@@ -566,7 +567,7 @@ struct Game
 {
     MyApplication* app = nullptr;
     Catalogue catalogue;
-    std::vector<Layer*> startStack;
+    std::vector<std::string> startStack; // by name: a reloaded layer file gives new layers
 };
 
 Game& game()
@@ -579,7 +580,8 @@ Game& game()
         made.catalogue = readCatalogue(L);
         catalogue = &made.catalogue;
         fillPool(L, layerNames, made.catalogue.strings);
-        made.startStack = Core::screen->getStack();
+        for (Layer* layer : Core::screen->getStack())
+            made.startStack.push_back(layer->getName());
         if (std::getenv("QD_FUZZ_LIST")) {
             for (const Callable& c : made.catalogue.callables)
                 std::fprintf(stderr, "callable %s (%zu overloads)\n", c.label.c_str(), c.overloads.size());
@@ -602,10 +604,13 @@ void resetGame(Game& g)
 {
     LuaThreadManager::Global().TerminateAll();
     Core::MessageManagerImpl::ClearAll();
-    if (Core::screen->getStack() != g.startStack) {
+    std::vector<std::string> stack;
+    for (Layer* layer : Core::screen->getStack())
+        stack.push_back(layer->getName());
+    if (stack != g.startStack) {
         Core::screen->Clear();
-        for (Layer* layer : g.startStack)
-            Core::screen->pushLayer(layer);
+        for (const std::string& name : g.startStack)
+            Core::screen->pushLayer(name);
     }
 }
 
@@ -627,7 +632,19 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     return 0;
 }
 
+int runInput(const std::uint8_t* data, std::size_t size);
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (!std::getenv("QD_FUZZ_TIME"))
+        return runInput(data, size);
+    const auto start = std::chrono::steady_clock::now();
+    runInput(data, size);
+    std::fprintf(stderr, "input took %lld ms\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count()));
+    return 0;
+}
+
+int runInput(const std::uint8_t* data, std::size_t size)
 {
     Game& g = game();
     fuzz::setUp();
