@@ -73,7 +73,7 @@ const std::map<std::string, const char*> kDenied = {
 };
 
 // Faults of issue R3 being mended on another branch; left out here only until that branch is merged,
-// so that this target finds what else there is.
+// so that this target finds what else there is (QD_FUZZ_KNOWN=1 calls them too, to check the mends).
 const std::set<std::string> kMendedElsewhere = {
     "RunLuaThread",                                  // a script thread that starts itself again
     "Dog_RunRandomWalking", "LP_RunRandomWalking",   // huge walk counts
@@ -178,7 +178,8 @@ struct Catalogue
 
 void addCallable(lua_State* L, Catalogue& catalogue, Callable callable)
 {
-    if (kDenied.count(callable.label) || kMendedElsewhere.count(callable.label)) {
+    static const bool callKnown = std::getenv("QD_FUZZ_KNOWN") != nullptr;
+    if (kDenied.count(callable.label) || (!callKnown && kMendedElsewhere.count(callable.label))) {
         lua_pop(L, 1);
         return;
     }
