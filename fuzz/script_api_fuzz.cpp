@@ -218,7 +218,7 @@ void addClass(lua_State* L, Catalogue& catalogue, const Lua::BoundClass& cls)
 // Walks the globals, sorted by name, and leaves the table F in the registry under "fuzz.F".
 Catalogue readCatalogue(lua_State* L)
 {
-    std::map<std::string, int> globals; // name -> 1 function, 2 class
+    std::map<std::string, int> globals; // name -> 1 bound function, 2 class, 3 Lua function
     lua_pushnil(L);
     while (lua_next(L, LUA_GLOBALSINDEX) != 0) {
         if (lua_type(L, -2) == LUA_TSTRING) {
@@ -226,6 +226,8 @@ Catalogue readCatalogue(lua_State* L)
                 globals[lua_tostring(L, -2)] = 1;
             else if (Lua::boundClassAt(L, -1))
                 globals[lua_tostring(L, -2)] = 2;
+            else if (lua_type(L, -1) == LUA_TFUNCTION && !lua_iscfunction(L, -1))
+                globals[lua_tostring(L, -2)] = 3; // the game scripts' own: a name to call by
         }
         lua_pop(L, 1);
     }
@@ -233,6 +235,8 @@ Catalogue readCatalogue(lua_State* L)
     lua_newtable(L);
     for (const auto& [name, kind] : globals) {
         catalogue.strings.push_back(name);
+        if (kind == 3)
+            continue;
         lua_getglobal(L, name.c_str());
         if (kind == 1) {
             std::vector<Lua::BoundSignature> overloads = Lua::boundFunctionAt(L, -1);
@@ -531,9 +535,16 @@ private:
             // Up to 1.5 MB: far beyond any name, and still quick to pass around.
             return "string.rep(" + quoted(in.bytes(1 + size % 3)) + ", " + std::to_string(1 << (size >> 3) % 20) + ")";
         }
-        default:
-            return catalogue.strings.empty() ? "\"\"" : quoted(catalogue.strings[in.twoBytes() % catalogue.strings.size()]);
+        case 2:
+            return quoted(knownName(in));
+        default: // a chunk that calls a function by name, for the calls that run text later
+            return quoted(knownName(in) + "()");
         }
+    }
+
+    std::string knownName(Reader& in)
+    {
+        return catalogue.strings.empty() ? std::string() : catalogue.strings[in.twoBytes() % catalogue.strings.size()];
     }
 
     // Any value at all: whatever the declared type, or none.
