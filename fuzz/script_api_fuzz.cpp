@@ -11,10 +11,10 @@
 //
 // The input, byte by byte (a missing byte reads 0), is a list of statements:
 //   op % 8 < 5   a call: callable (2 bytes, an index into the sorted list of callables), shape (its
-//                overload in the low 3 bits; bits 3-5 change the argument count: none, one fewer,
-//                one more, two more, ...), then one kind byte per argument: below 0x80 a value of
-//                the declared type, else a hostile value (see Script::hostile), each kind
-//                followed by the bytes of its value.
+//                overload in the low 3 bits; bits 3-5 give the argument count: 1 none, 2 one
+//                fewer, 3 one more, 4 two more, else as declared), then one kind byte per argument:
+//                below 0x80 a value of the declared type, else a hostile value (see
+//                Script::hostile), each kind followed by the bytes of its value.
 //   op % 8 == 5  one frame more after the script (up to 8; two always run: update, messages,
 //                threads, delayed jobs and a draw), or in a block, when the next byte % 4 is 0, a
 //                yield.
