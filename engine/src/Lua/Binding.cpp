@@ -1,8 +1,10 @@
 #include "Lua/Binding.h"
+#include "Lua/BindingIntrospection.h"
 
 #include "Core/Util/Log.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <exception>
 #include <typeindex>
 #include <unordered_map>
@@ -539,4 +541,97 @@ void argumentError(lua_State* L, int index, const char* expected)
 }
 
 } // namespace detail
+
+// ---- introspection ----
+
+namespace {
+
+using detail::ClassInfo;
+using detail::Overload;
+using detail::OverloadSet;
+
+BoundSignature signatureOf(lua_State* L, const Overload& overload)
+{
+    std::string text;
+    overload.describe(L, text);
+    BoundSignature parameters;
+    for (std::size_t start = 0; !text.empty() && start <= text.size();) {
+        const std::size_t comma = text.find(", ", start);
+        parameters.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 2;
+    }
+    return parameters;
+}
+
+std::vector<BoundSignature> signaturesOf(lua_State* L, const OverloadSet& set)
+{
+    std::vector<BoundSignature> all;
+    for (const Overload& o : set.overloads)
+        all.push_back(signatureOf(L, o));
+    return all;
+}
+
+const ClassInfo* classNamed(lua_State* L, const std::string& name)
+{
+    for (const auto& [type, info] : detail::registryOf(L).classes)
+        if (info->name == name)
+            return info.get();
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<BoundSignature> boundFunctionAt(lua_State* L, int index)
+{
+    if (lua_tocfunction(L, index) != &detail::dispatch || !lua_getupvalue(L, index, 1))
+        return {};
+    const auto* set = static_cast<const OverloadSet*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return set ? signaturesOf(L, *set) : std::vector<BoundSignature> {};
+}
+
+std::optional<BoundClass> boundClassAt(lua_State* L, int index)
+{
+    if (lua_type(L, index) != LUA_TTABLE || !lua_getmetatable(L, index))
+        return std::nullopt;
+    lua_getfield(L, -1, "__call");
+    const bool isClass = lua_tocfunction(L, -1) == &detail::constructObject && lua_getupvalue(L, -1, 1);
+    const auto* constructors = isClass ? static_cast<const OverloadSet*>(lua_touserdata(L, -1)) : nullptr;
+    lua_pop(L, isClass ? 3 : 2);
+    const ClassInfo* info = constructors ? classNamed(L, constructors->name) : nullptr;
+    if (!info)
+        return std::nullopt;
+    BoundClass bound;
+    bound.name = info->name;
+    bound.base = info->base ? info->base->name : std::string();
+    bound.constructors = signaturesOf(L, info->constructors);
+    for (const auto& [name, set] : info->methods)
+        bound.methods.push_back({name, signaturesOf(L, *set)});
+    for (const auto& [name, property] : info->properties)
+        bound.properties.push_back({name, property.setter ? signatureOf(L, *property.setter) : BoundSignature {}});
+    std::sort(bound.methods.begin(), bound.methods.end(), [](auto& a, auto& b) { return a.name < b.name; });
+    std::sort(bound.properties.begin(), bound.properties.end(), [](auto& a, auto& b) { return a.name < b.name; });
+    return bound;
+}
+
+void pushBoundMethod(lua_State* L, const std::string& className, const std::string& method)
+{
+    const ClassInfo* info = classNamed(L, className);
+    if (!info || !info->methods.count(method)) {
+        lua_pushnil(L);
+        return;
+    }
+    lua_rawgeti(L, LUA_REGISTRYINDEX, detail::isMetamethodName(method) ? info->metatableRef : info->methodsRef);
+    lua_getfield(L, -1, method.c_str());
+    lua_remove(L, -2);
+}
+
+std::string boundClassNameAt(lua_State* L, int index)
+{
+    const detail::ObjectBox* box = detail::boxAt(L, index);
+    return box ? box->cls->name : std::string();
+}
+
 } // namespace Lua

@@ -1,6 +1,7 @@
 // The binding layer on a real interpreter of its own (opened and closed per test, so AddressSanitizer
 // sees every box and registry freed).
 #include "Lua/Binding.h"
+#include "Lua/BindingIntrospection.h"
 
 #include <gtest/gtest.h>
 
@@ -285,6 +286,52 @@ TEST_F(LuaBinding, CppExceptionBecomesLuaError)
     ASSERT_EQ(run("assert(ok == false)"), "");
     EXPECT_NE(global("message").find("failed: x"), std::string::npos);
     EXPECT_EQ(global("after"), "ran");
+}
+
+// What tools that walk the script interface read back: the functions and classes as bound, found
+// from the globals, and nothing for Lua's own functions or plain tables.
+TEST_F(LuaBinding, WhatIsBoundIsReadBackFromTheGlobals)
+{
+    lua_getglobal(L, "pick");
+    EXPECT_EQ(Lua::boundFunctionAt(L, -1),
+              (std::vector<Lua::BoundSignature> {{"number"}, {"string"}, {"number", "number"}}));
+    lua_getglobal(L, "print");
+    EXPECT_TRUE(Lua::boundFunctionAt(L, -1).empty());
+    lua_getglobal(L, "string");
+    EXPECT_FALSE(Lua::boundClassAt(L, -1));
+    lua_settop(L, 0);
+
+    lua_getglobal(L, "Circle");
+    const std::optional<Lua::BoundClass> circle = Lua::boundClassAt(L, -1);
+    ASSERT_TRUE(circle);
+    EXPECT_EQ(circle->name, "Circle");
+    EXPECT_EQ(circle->base, "Shape");
+    EXPECT_EQ(circle->constructors, (std::vector<Lua::BoundSignature> {{}}));
+    ASSERT_EQ(circle->methods.size(), 1u);
+    EXPECT_EQ(circle->methods[0].name, "diameter");
+    EXPECT_EQ(circle->methods[0].overloads, (std::vector<Lua::BoundSignature> {{"Circle"}}));
+    ASSERT_EQ(circle->properties.size(), 1u);
+    EXPECT_EQ(circle->properties[0].setter, (Lua::BoundSignature {"Circle", "number"}));
+    lua_getglobal(L, "Point");
+    const std::optional<Lua::BoundClass> point = Lua::boundClassAt(L, -1);
+    ASSERT_TRUE(point);
+    EXPECT_TRUE(point->properties[0].name == "sum" && point->properties[0].setter.empty());
+    lua_settop(L, 0);
+
+    // A method (metamethods too) pushed by name is the callable the objects use.
+    ASSERT_EQ(run("c = Circle(); c.radius = 2; p = Point(1, 2)"), "");
+    Lua::pushBoundMethod(L, "Circle", "diameter");
+    lua_getglobal(L, "c");
+    ASSERT_EQ(lua_pcall(L, 1, 1, 0), 0);
+    EXPECT_EQ(lua_tonumber(L, -1), 4.0);
+    Lua::pushBoundMethod(L, "Point", "__add");
+    EXPECT_TRUE(lua_isfunction(L, -1));
+    Lua::pushBoundMethod(L, "Circle", "kind"); // inherited, not its own
+    EXPECT_TRUE(lua_isnil(L, -1));
+    lua_getglobal(L, "c");
+    EXPECT_EQ(Lua::boundClassNameAt(L, -1), "Circle");
+    EXPECT_EQ(Lua::boundClassNameAt(L, 1), "");
+    lua_settop(L, 0);
 }
 
 } // namespace
