@@ -3,6 +3,7 @@
 // resources declare, and curves that start and end where the window's animation needs them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -39,7 +40,10 @@ IPoint pngSize(const std::string& path)
     unsigned char header[24] = {};
     in.read(reinterpret_cast<char*>(header), sizeof header);
     const auto word = [&](int at) {
-        return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+        std::uint32_t value = 0;
+        for (int i = 0; i < 4; ++i)
+            value = (value << 8) | header[at + i];
+        return static_cast<int>(value & 0x7fffffffu);
     };
     return in ? IPoint(word(16), word(20)) : IPoint(0, 0);
 }
