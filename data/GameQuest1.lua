@@ -2,12 +2,21 @@
 -- steps that change the scene: text lines say what to do next, the candle shows beside the opened
 -- door, the dripping tap can be turned off once the pipe is mended, the chest closes for good once
 -- it is empty, and the quest ends when the door, the tap and the butler's and the dog's wishes are
--- done.
+-- done. Until then a line always says what is left: the door's and the pipe's at first (the pipe's
+-- becomes the tap's once the pipe is mended), the butler's wish once the door is open, the dog's
+-- once the tap is off; at most three lines (with the chest's) fit the panel.
 local args = QuestArgs
 
 -- What is left to do before the quest ends, and how many of the chest's things were taken.
 local quest1Goals = QuestGoals("Quest1")
 local quest1FromChest = 0
+
+-- The line about the butler's or the dog's wish, while that wish is still to do.
+local function quest1ShowWish(goal, id, text)
+    if quest1Goals.left(goal) then
+        QuestAddText(args{id = id, text = text})
+    end
+end
 
 -- The story starts the quest with the shop, the hall and the garden in quest mode (the hall and
 -- the garden then draw the quest's items).
@@ -72,16 +81,20 @@ QuestLogOnlyCallbacks("Quest1", {
 
 function Quest1VelmerUseItem(name)
     QuestLogCallback("Quest1", "VelmerUseItem", name)
+    QuestRemoveText(args{id = "velmer"})
     quest1Goals.done("Velmer")
 end
 function Quest1DogUseItem(name)
     QuestLogCallback("Quest1", "DogUseItem", name)
+    QuestRemoveText(args{id = "dog"})
     quest1Goals.done("Dog")
 end
 
 function Quest1ItemEnd(store)
     QuestLogCallback("Quest1", "ItemEnd", store)
     if store:getString("name", "") == "Tap" then
+        QuestRemoveText(args{id = "pipe"})
+        quest1ShowWish("Dog", "dog", "Quest1TextDog")
         quest1Goals.done("Pipe")
     end
 end
@@ -91,6 +104,7 @@ function Quest1ItemActivate(store)
     QuestLogCallback("Quest1", "ItemActivate", store)
     if name == "Door" then
         QuestRemoveText(args{id = "door"})
+        quest1ShowWish("Velmer", "velmer", "Quest1TextVelmer")
         -- The candle lights up just right of the door.
         local x = QuestItemGetX(args{name = "Door"})
         local y = QuestItemGetY(args{name = "Door"})
@@ -98,7 +112,7 @@ function Quest1ItemActivate(store)
         QuestItemSetVisible(args{name = "Candle", visible = true})
         quest1Goals.done("Door")
     elseif name == "Pipe" then
-        QuestRemoveText(args{id = "pipe"})
+        QuestChangeText(args{id = "pipe", text = "Quest1TextTap"})
         -- Mended, the pipe lets the tap be turned off: a click takes it away.
         QuestItemSetWork(args{name = "Tap", work = true})
     elseif name == "Tap" then

@@ -76,6 +76,7 @@ end
 -- QuestGoals(quest): what is left to do before the quest ends. goals.set{"Door", "Pipe"} at the
 -- quest's start; goals.done("Door") as each is done: the last one writes "<Quest> all done", locks
 -- the hint and finishes the quest. A goal done twice, or one the quest does not have, does nothing.
+-- goals.left("Door") tells whether that goal is still to do.
 function QuestGoals(quest)
     local left = {}
     local goals = {}
@@ -84,6 +85,9 @@ function QuestGoals(quest)
         for _, goal in ipairs(list) do
             left[goal] = true
         end
+    end
+    function goals.left(goal)
+        return left[goal] == true
     end
     function goals.done(goal)
         if not left[goal] then

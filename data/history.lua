@@ -2,22 +2,24 @@
 WriteLog("history.lua ran")
 
 -- The demo's story after each of its first levels, by the number of levels played: the morning
--- paper, the collector's letter, his phone call to the butler, and a story movie.
+-- paper, then the four quests, each led in by its story movie (the shop starts no skip panel for a
+-- quest start, and stays in its mode when the movie ends; AfterHistoryToQuest then begins the
+-- quest), then the collector's letter, his phone call to the butler and a story movie. A player who
+-- serves every customer on his first heart buys his last purchase after the fifth level, and the
+-- end game follows (tools/demo/count-levels-to-end): every quest and its reward come before it, for
+-- him as for the slowest player; the later stories are for those who play longer.
 local storiesAfterLevel = {
     [1] = {kind = "newspaper", name = "FirstNews"},
-    [2] = {kind = "letter", name = "Collector1"},
-    [3] = {kind = "phone", name = "PhoneCollector"},
-    [4] = {kind = "mult", name = "CollectorMovie"},
-    -- The first quest: a story movie leads into it (the shop starts no skip panel for a quest start,
-    -- and stays in its mode when the movie ends; AfterHistoryToQuest then begins the quest).
-    [5] = {kind = "mult", name = "Quest1Start"},
-    -- The second quest, in the hall: flowers for the collector's visit; the third, in the garden: a
-    -- bird house for the old tree. The usual player buys his last purchases after the seventh level
-    -- (tools/demo/count-levels-to-end): every quest and its reward come before the end game.
-    [6] = {kind = "mult", name = "Quest2Start"},
-    [7] = {kind = "mult", name = "Quest3Start"},
-    -- The fourth quest, in the hall: the evening fire (the slow player meets it before his end game).
-    [8] = {kind = "mult", name = "Quest4Start"},
+    -- The first quest, in the hall: the door, the pipe, the chest and the butler's and the dog's
+    -- wishes; the second, in the hall: flowers for the butler; the third, in the garden: a bird
+    -- house for the old tree; the fourth, in the hall: the evening fire.
+    [2] = {kind = "mult", name = "Quest1Start"},
+    [3] = {kind = "mult", name = "Quest2Start"},
+    [4] = {kind = "mult", name = "Quest3Start"},
+    [5] = {kind = "mult", name = "Quest4Start"},
+    [6] = {kind = "letter", name = "Collector1"},
+    [7] = {kind = "phone", name = "PhoneCollector"},
+    [8] = {kind = "mult", name = "CollectorMovie"},
 }
 
 -- A quest's start story begins its quest when it ends.

@@ -411,13 +411,14 @@ check_quest_reward_saved() {
 }
 
 # The story's quest $3 (1..4) reached by playing: the player $1 (purchase progress $2) made before
-# the start at the level before it, with $3 + 3 levels played and the stories of the quests before
+# the start at the level before it, with $3 levels played (the paper's and the quests' before it: the
+# story starts quest N after level N + 1) and the stories of the quests before
 # it behind him; the tutorial's offer of the quest's hint button (it would cover the scene) seen.
 # The game clock runs twice as fast, and the mouse is fed from $QD_TEST_CLICK_FEED. Nothing is sent
 # to the game after its start but clicks (play_story_quest).
 #   player_before_story_quest NAME PROGRESS QUEST_NUMBER
 player_before_story_quest() {
-    player_at_level "$1" "$2" 0 $(($3 + 3)) Buffet
+    player_at_level "$1" "$2" 0 "$3" Buffet
     stories=""
     number=1
     for ordinal in First Second Third; do

@@ -18,6 +18,9 @@ ROOT=$2
 need_python3
 
 player_at_level Waiter 10000000000000000000 2 2 Buffet
+# The stories of his two levels are behind him (the paper, the first quest's film): the shop tells a
+# level's story once, and a lost level comes back with the level number of the last one won.
+printf 'gameInfo:SetShowHistory("FirstNews")\ngameInfo:SetShowHistory("Quest1Start")\n' >>"$DATA/start.lua"
 printf 'gameInfo:Save()\n' >>"$DATA/start.lua"
 export QD_TEST_TIME_FACTOR=20
 export QD_TEST_CLICK_FEED="$WORK/clicks.txt"

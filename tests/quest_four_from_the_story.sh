@@ -1,10 +1,10 @@
 #!/bin/sh
 # The fourth quest reached by playing, on a fresh user folder without "DevMode", by mouse alone (only
 # the game clock runs faster, QD_TEST_TIME_FACTOR):
-#  - before the start, the player "Firelighter" is made with seven levels, the first three quests and
+#  - before the start, the player "Firelighter" is made with four levels, the first three quests and
 #    the first eight purchases behind him; nothing is sent to the game after the start;
-#  - his eighth level ("bufet2") is served by mouse as tests/quest_from_the_story.sh serves the fifth;
-#  - back in the shop, the story after the eighth level plays its movie "Quest4Start" and, at its
+#  - his fifth level ("bufet2") is served by mouse as tests/quest_from_the_story.sh serves the second;
+#  - back in the shop, the story after the fifth level plays its movie "Quest4Start" and, at its
 #    end, the scripts begin the quest "Quest4" in the hall;
 #  - the quest is played to its finish by clicks: the drawer opened, its matches and bone taken, the
 #    matches used on the logs and the bone given to the dog at his place;

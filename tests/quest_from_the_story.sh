@@ -1,12 +1,12 @@
 #!/bin/sh
 # The first quest reached by playing, on a fresh user folder without "DevMode", by mouse alone (only
 # the game clock runs faster, QD_TEST_TIME_FACTOR):
-#  - before the start, the player "Quester" is made with four levels and the first four purchases
+#  - before the start, the player "Quester" is made with one level and the first four purchases
 #    behind him; nothing is sent to the game after the start;
 #  - the loading screen's click, the menu's "Play", the shop's main menu and the estate's "Play" open
-#    his fifth level ("bufet2"); every order is clicked where the level's probes put its objects and
+#    his second level ("bufet2"); every order is clicked where the level's probes put its objects and
 #    the desk's money spots collect the piles, until the level is over;
-#  - back in the shop, the story after the fifth level plays its movie "Quest1Start" and, at its end,
+#  - back in the shop, the story after the second level plays its movie "Quest1Start" and, at its end,
 #    the scripts begin the quest "Quest1" (data/history.lua, AfterHistoryToQuest);
 #  - the quest is played to its finish by clicks: the wrench, taken and used on the door; the patch,
 #    on the pipe, and the mended tap clicked away; the vase, brought to the butler at his place; the
@@ -26,7 +26,7 @@ play_story_quest Quest1 500 "Quest1ItemUserGet Wrench" "Quest1 all done" <<'PY'
 game.wait_for("Velmer waits in the quest")
 game.quest_take("Quest1", "Wrench", 150, 180)
 game.quest_use(quests, "Wrench", 330, 310, "Quest1ItemActivate Door,Wrench")
-game.quest_take("Quest1", "Patch", 600, 110)
+game.quest_take("Quest1", "Patch", 600, 130)
 game.quest_use(quests, "Patch", 650, 220, "Quest1ItemActivate Pipe,Patch")
 game.wait_frames(60)
 game.quest_click(680, 300)

@@ -1,10 +1,10 @@
 #!/bin/sh
 # The third quest reached by playing, on a fresh user folder without "DevMode", by mouse alone (only
 # the game clock runs faster, QD_TEST_TIME_FACTOR):
-#  - before the start, the player "Carpenter" is made with six levels, the first two quests and the
+#  - before the start, the player "Carpenter" is made with three levels, the first two quests and the
 #    first eight purchases behind him; nothing is sent to the game after the start;
-#  - his seventh level ("bufet2") is served by mouse as tests/quest_from_the_story.sh serves the fifth;
-#  - back in the shop, the story after the seventh level plays its movie "Quest3Start" and, at its
+#  - his fourth level ("bufet2") is served by mouse as tests/quest_from_the_story.sh serves the second;
+#  - back in the shop, the story after the fourth level plays its movie "Quest3Start" and, at its
 #    end, the shop brings the garden under it and the scripts begin the quest "Quest3" there;
 #  - the quest is played to its finish by clicks: three planks found about the garden make the bird
 #    house in the panel, which is hung on the old tree;

@@ -1,10 +1,10 @@
 #!/bin/sh
 # The second quest reached by playing, on a fresh user folder without "DevMode", by mouse alone (only
 # the game clock runs faster, QD_TEST_TIME_FACTOR):
-#  - before the start, the player "Florist" is made with five levels, the first quest and the first
+#  - before the start, the player "Florist" is made with two levels, the first quest and the first
 #    eight purchases behind him; nothing is sent to the game after the start;
-#  - his sixth level ("bufet2") is served by mouse as tests/quest_from_the_story.sh serves the fifth;
-#  - back in the shop, the story after the sixth level plays its movie "Quest2Start" and, at its
+#  - his third level ("bufet2") is served by mouse as tests/quest_from_the_story.sh serves the second;
+#  - back in the shop, the story after the third level plays its movie "Quest2Start" and, at its
 #    end, the scripts begin the quest "Quest2" in the hall (data/history.lua, AfterHistoryToQuest);
 #  - the quest is played to its finish by clicks: the scissors, taken and used on the rose bush; the
 #    rose it gives, taken; the ribbon, taken and tied onto the rose into a bouquet; the bouquet,
@@ -26,7 +26,7 @@ game.quest_take("Quest2", "Scissors", 150, 180)
 game.quest_use(quests, "Scissors", 660, 260, "Quest2ItemActivate RoseBush,Scissors")
 game.wait_frames(60)
 game.quest_take("Quest2", "Rose", 590, 230)
-game.quest_take("Quest2", "Ribbon", 600, 110)
+game.quest_take("Quest2", "Ribbon", 600, 130)
 game.quest_merge(quests, "Ribbon", "Rose", "Quest2ItemMerge")
 game.wait_for("Quest2ItemUserGet Bouquet")
 game.wait_frames(60)

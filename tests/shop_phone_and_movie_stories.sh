@@ -1,11 +1,11 @@
 #!/bin/sh
-# The demo's stories after the third and the fourth level, in two runs on a fresh user folder with
+# The demo's stories after the seventh and the eighth level, in two runs on a fresh user folder with
 # "DevMode" (the hall under the shop, a player with one purchase so that no welcome tutorial waits
 # first); a script sets the level count and sends the shop's refresh after a level (ShopAfterLevel):
-#  1. after the third level the butler takes the collector's call "PhoneCollector" and the shop's
+#  1. after the seventh level the butler takes the collector's call "PhoneCollector" and the shop's
 #     skip-history panel comes in; a click on its button skips the call: the shop gets
 #     "SkipHistoryButtonPress" and the script's "SkipHistory" gets the call's name;
-#  2. after the fourth level the story movie "CollectorMovie" plays on the movie screen under the
+#  2. after the eighth level the story movie "CollectorMovie" plays on the movie screen under the
 #     shop; its end closes the screen and ends the shop's story: "EndHistoryMode", then the
 #     script's "AfterHistory" with the movie's name, and the shop is back in the estate;
 #  3. the same movie once more: the skip-history panel's button is seen over the playing movie (its
@@ -39,7 +39,7 @@ story_after_level() {
 
 # 1. The call: the skip-history panel's button (the panel in at (660, 20), y up; its button's middle
 # 60, 30 into it) is pressed until the script hears the skip.
-story_after_level 3 '
+story_after_level 7 '
 game.wait_for("StartPhone PhoneCollector")
 game.press_until("720,550", "history: skipped PhoneCollector", retry=3.0)
 '
@@ -53,7 +53,7 @@ check_log_order \
     "Application shutdown!"
 
 # 2. The movie: nothing is clicked; the clip (9 s) and its closing photo end it.
-story_after_level 4 '
+story_after_level 8 '
 game.wait_for("demo: story movie CollectorMovie")
 game.wait_for("history: after CollectorMovie")
 '
@@ -77,7 +77,7 @@ grep -qF "history: skipped CollectorMovie" "$LOG" && fail "the movie's own end c
 # fast game beside a slow test.)
 export QD_SCREENSHOTS_AT="112:$WORK/skip_over_movie.png"
 export QD_TEST_CLICKS_AT="120:720,550"
-story_after_level 4 '
+story_after_level 8 '
 game.wait_for("history: skipped CollectorMovie")
 game.wait_for("demo: story movie CollectorMovie closed by the shop")
 game.wait_for("Screenshot saved: " + os.path.join(work, "skip_over_movie.png"))

@@ -29,6 +29,10 @@ LEVEL_START = "350,310"
 # its masthead band left of the paper's name (tools/demo pictures "#Newspaper").
 NEWSPAPER_PAPER = ((330, 390), (236, 228, 205))
 NEWSPAPER_MASTHEAD = ((250, 206), (40, 36, 30))
+# The tutorial's arrow (tools/demo/make-tutorial-pictures): its colour, and where its shaft shows
+# when it points down at the aura step's spot (window pixels x0, y0, x1, y1): it bobs over 15 units.
+TUTORIAL_ARROW = (230, 80, 40)
+AURA_ARROW_SHAFT = (370, 290, 388, 330)
 
 
 def estate_slot(i):
@@ -268,11 +272,18 @@ class Game:
         self.press_until("400,300", "history: after " + name)
         return shown
 
+    def arrow_shows(self, picture, box):
+        """True when the tutorial's arrow shows in box (window pixels x0, y0, x1, y1)."""
+        x0, y0, x1, y1 = box
+        return sum(self.near(picture, (x, y), TUTORIAL_ARROW, 30)
+                   for y in range(y0, y1, 2) for x in range(x0, x1, 2)) >= 20
+
     def tutorial_after_first_level(self, on_step=None):
-        """The shop's tutorial after a first level: a click goes on from each step, the aura step's
-        light is clicked; it ends with the step file's hide function. on_step(name), when given,
-        runs once each step is in, before its click."""
-        aura = "380,392"  # the light "TutorialAura" (160 x 96) at (300, 160), y up
+        """The shop's tutorial after a first level: a click goes on from each step; at the aura step,
+        once its arrow is seen pointing at the spot, the spot is clicked; it ends with the step
+        file's hide function. on_step(name), when given, runs once each step is in, before its
+        click."""
+        aura = "380,392"  # the middle of the aura "TutorialAura" (160 x 96) at (300, 160), y up
         # Steps shown before this tutorial's first; its first may already be in the log.
         first = self.log.find("Tutorial: step TrainAfterFirstLevel")
         answered = before = self.log.count("Tutorial: step ", 0, first if first >= 0 else len(self.log))
@@ -285,6 +296,10 @@ class Game:
                 self.wait_frames(90)  # a step takes clicks only once it is in
                 if on_step:
                     on_step(last_step)
+                if last_step == "TrainAfterFirstLevel3":
+                    # A player clicks only what he sees: the arrow over the spot.
+                    self.shoot_until(lambda picture: self.arrow_shows(picture, AURA_ARROW_SHAFT),
+                                     "the tutorial's arrow at the spot to click")
                 self.click(aura if last_step == "TrainAfterFirstLevel3" else "400,300")
                 answered = shown
                 retry_at = self.frame() + 5 * FRAMES_PER_SECOND

@@ -3,7 +3,9 @@
 // resources declare, and curves that start and end where the window's animation needs them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -29,6 +31,21 @@ std::set<std::string> declaredTexts()
     for (const char* file : {"texts/tutorial.xml", "texts/ispy.xml"})
         ids.merge(matches(demoText(file), "<Row><Cell><Data ss:Type=\"String\">([^<]+)</Data>"));
     return ids;
+}
+
+// A PNG file's width and height, from its header.
+IPoint pngSize(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    const auto word = [&](int at) {
+        std::uint32_t value = 0;
+        for (int i = 0; i < 4; ++i)
+            value = (value << 8) | header[at + i];
+        return static_cast<int>(value & 0x7fffffffu);
+    };
+    return in ? IPoint(word(16), word(20)) : IPoint(0, 0);
 }
 
 class TutorialDemoData : public ::testing::Test
@@ -111,4 +128,31 @@ TEST_F(TutorialDemoData, TheCurvesComeInFromNothingAndGoOutToNothing)
     }
     EXPECT_GT(settings.appearAvatar, 0.0f);
     EXPECT_GT(settings.hideAll, 0.0f);
+}
+
+TEST_F(TutorialDemoData, AStepThatWaitsForASpotPointsAnArrowAtIt)
+{
+    // The aura is drawn only as a developer aid: the player finds the spot by the step's arrow, whose
+    // tip must lie on the aura's picture.
+    const std::string resources = demoText("resources/tutorial.xml");
+    for (const char* file : {"Tutorial_Shop.xml", "Tutorial_HO.xml"}) {
+        TutorialSteps steps = read(file);
+        for (const auto& [name, step] : steps) {
+            if (!step.hasAura())
+                continue;
+            const std::set<std::string> picture =
+                matches(demoText(file), "<Aura texture=\"#([^\"]+)\"[^>]*name=\"" + name + "\"");
+            ASSERT_EQ(picture.size(), 1u) << name;
+            const std::set<std::string> path =
+                matches(resources, "<texture id=\"" + *picture.begin() + "\" path=\"([^\"]+)\"");
+            ASSERT_EQ(path.size(), 1u) << name;
+            const IPoint size = pngSize(demoPath("textures/tutorial/" + *path.begin()));
+            ASSERT_GT(size.x, 0) << name;
+            bool pointed = false;
+            for (const TutorialArrow& arrow : step.arrows)
+                pointed = pointed || (arrow.pos.x >= step.auraPos.x && arrow.pos.x < step.auraPos.x + size.x &&
+                                      arrow.pos.y >= step.auraPos.y && arrow.pos.y < step.auraPos.y + size.y);
+            EXPECT_TRUE(pointed) << file << ": " << name << " waits for a click on a spot no arrow points at";
+        }
+    }
 }

@@ -1,8 +1,9 @@
 #!/bin/sh
-# The collector's letter after a second level, on a fresh user folder with "DevMode" (the hall under
-# the shop, a player with one purchase so that no welcome tutorial waits first). The first level's
+# The collector's letter after a sixth level, on a fresh user folder with "DevMode" (the hall under
+# the shop, a player with one purchase so that no welcome tutorial waits first, and the design
+# tutorial, due from the fourth level on, behind him). The first level's
 # end in the real game is covered by the newspaper's test (shop_newspaper_after_first_level.sh); here
-# a script sets the level count to 2 and sends the shop's refresh after a level (ShopAfterLevel):
+# a script sets the level count to 6 and sends the shop's refresh after a level (ShopAfterLevel):
 #  - the demo's story names the letter "Collector1": the small envelope is not there at first, then
 #    flies in to its place at the top right (read back) and the shop hears "LetterStand";
 #  - a click on it opens the envelope: the page reads upright (the paper's red marker at its top-left,
@@ -16,7 +17,7 @@ ROOT=$2
 need_python3
 
 open_shop_over_hall Reader
-export QD_TEST_LUA='30:gameInfo:setLocalInt("AbsoluteLevelNumber", 2) ShopAfterLevel()'
+export QD_TEST_LUA='30:gameInfo:ShowHint("TrainDesign1") gameInfo:setLocalInt("AbsoluteLevelNumber", 6) ShopAfterLevel()'
 export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
 : >"$QD_TEST_CLICK_FEED"
 
