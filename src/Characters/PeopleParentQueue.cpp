@@ -6,6 +6,14 @@
 
 void PeopleParent::appendAction(const Action& action)
 {
+    if (queueFull()) {
+        if (!queueFullLogged)
+            Core::Log::instance().error(name + ": more than " + std::to_string(kMostQueuedActions) +
+                                        " queued actions; the rest are left out");
+        queueFullLogged = true;
+        return;
+    }
+    queueFullLogged = false;
     if (actions.empty())
         frontChanged();
     actions.push_back(action);
