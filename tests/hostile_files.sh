@@ -211,8 +211,8 @@ press_hint() {
 # shows it was handled. Every row runs as case "script_<name>".
 SCRIPT_CASES='
 thread_starts_itself|hall|20|function R() RunLuaThread(R) end; RunLuaThread(R)|C stack overflow
-dog_walks_forever|hall|20|Dog_RunRandomWalking(2147483647)|queued actions; the rest are left out
-butler_walks_forever|hall|20|LP_RunRandomWalking(2147483647, "")|queued actions; the rest are left out
+dog_walks_forever|hall|20|Dog_RunRandomWalking(2147483647)|queued actions, the most a character holds
+butler_walks_forever|hall|20|LP_RunRandomWalking(2147483647, "")|queued actions, the most a character holds
 layer_pushed_forever|hall|20|for i = 1, 100000 do Screen:pushLayer("MainMenu") end|"MainMenu" is not stacked
 points_at_int_ends|hall|20|local p = AddPoints(IPoint(2147483647, 5), IPoint(1, 0)) + (IPoint(0, 0) - IPoint(-2147483648, 0)); WriteLog("points: " .. p.x .. " " .. p.y)|points: 2147483647 5
 hints_at_int_end|level|8|gameInfo:setLocalInt("HintsCount", 2147483647); GUI:getLayer("ISpyField"):getWidget("ISpyField"):AcceptMessage(Message("ShowHint")); WriteLog("hints: " .. gameInfo:getLocalInt("HintsCount", 0))|hints: 2147483647

@@ -483,7 +483,7 @@ private:
     void appendAnimation(const std::string& animation, float timeScale, int count, bool mirror, bool reversed);
     // Bumped on every change of the queue's front; a runner step that sent messages compares it.
     unsigned long long queueGeneration = 0;
-    // Set once a full queue's refusal is logged; cleared by the next action it takes.
+    // Set once the queue's filling is logged; cleared when it takes an action while empty.
     bool queueFullLogged = false;
     void frontChanged() { ++queueGeneration; }
 };

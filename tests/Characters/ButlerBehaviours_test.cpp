@@ -209,7 +209,7 @@ TEST_F(ButlerBehaviours, AHugeCountOfWalksFillsTheQueueAndStops)
     EXPECT_EQ(b.actions.size(), PeopleParent::kMostQueuedActions);
     b.AddWalkAction(IPoint(300, 200), -1, 1.0f);
     EXPECT_EQ(b.actions.size(), PeopleParent::kMostQueuedActions);
-    EXPECT_EQ(log.count("queued actions; the rest are left out"), 1u);
+    EXPECT_EQ(log.count("queued actions, the most a character holds"), 1u);
 }
 
 TEST_F(ButlerBehaviours, InTheHallACellAtAStepIsRefusedButInTheGardenTaken)

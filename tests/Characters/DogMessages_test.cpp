@@ -227,7 +227,7 @@ TEST_F(DogMessages, AHugeCountOfWalksFillsTheQueueAndStops)
     TestDog dog;
     dog.RunRandomWalking(2147483647);
     EXPECT_EQ(dog.actions.size(), PeopleParent::kMostQueuedActions);
-    EXPECT_EQ(log.count("queued actions; the rest are left out"), 1u);
+    EXPECT_EQ(log.count("queued actions, the most a character holds"), 1u);
 }
 
 TEST_F(DogMessages, RandomWalksKeepToTheRingAndTheMap)
