@@ -206,6 +206,42 @@ press_hint() {
     wait_for_log_line "shop: cash" || fail "$CASE: the shop did not open"
     echo "750,30" >>"$QD_TEST_CLICK_FEED"
 }
+# --- hostile scripts: a modder's mistake ends in a Lua error or a log line, the frames go on ------
+# One table: the scene to open, the frame, the chunk (run by the test hook) and the log text that
+# shows it was handled. Every row runs as case "script_<name>".
+SCRIPT_CASES='
+thread_starts_itself|hall|20|function R() RunLuaThread(R) end; RunLuaThread(R)|C stack overflow
+dog_walks_forever|hall|20|Dog_RunRandomWalking(2147483647)|queued actions, the most a character holds
+butler_walks_forever|hall|20|LP_RunRandomWalking(2147483647, "")|queued actions, the most a character holds
+layer_pushed_forever|hall|20|for i = 1, 100000 do Screen:pushLayer("MainMenu") end|"MainMenu" is not stacked
+points_at_int_ends|hall|20|local p = AddPoints(IPoint(2147483647, 5), IPoint(1, 0)) + (IPoint(0, 0) - IPoint(-2147483648, 0)); WriteLog("points: " .. p.x .. " " .. p.y)|points: 2147483647 5
+hints_at_int_end|level|8|gameInfo:setLocalInt("HintsCount", 2147483647); GUI:getLayer("ISpyField"):getWidget("ISpyField"):AcceptMessage(Message("ShowHint")); WriteLog("hints: " .. gameInfo:getLocalInt("HintsCount", 0))|hints: 2147483647
+'
+script_case() {
+    row=$(printf '%s\n' "$SCRIPT_CASES" | grep "^$1|") || fail "no script case $1"
+    scene=$(printf '%s' "$row" | cut -d'|' -f2)
+    frame=$(printf '%s' "$row" | cut -d'|' -f3)
+    export QD_TEST_LUA="$frame:$(printf '%s' "$row" | cut -d'|' -f4)"
+    EXPECT=$(printf '%s' "$row" | cut -d'|' -f5)
+    "open_$scene"
+}
+SCRIPT_CASE_NAMES=$(printf '%s\n' "$SCRIPT_CASES" | cut -d'|' -f1 | sed -n 's/^./script_&/p')
+
+# The level's counters at the int's end when the level is won and left: they stay there.
+case_level_counters_max() {
+    open_level
+    export QD_TEST_LUA="6:for _, k in ipairs({'LevelNumber', 'AbsoluteLevelNumber', 'LevelsAfterCollector'}) do gameInfo:setLocalInt(k, 2147483647) end|$WIN_LEVEL|10:GUI:getLayer(\"ISpyField\"):getWidget(\"ISpyField\"):AcceptMessage(Message(\"end level\"))|100:WriteLog('counters: ' .. gameInfo:getLocalInt('LevelNumber', 0) .. ' ' .. gameInfo:getLocalInt('AbsoluteLevelNumber', 0))"
+    EXPECT='counters: 2147483647 2147483647'
+    AFTER_FRAMES=120
+}
+# A flock of 50,000 birds (9 MB): the hall keeps a hundred and runs its frames.
+case_many_birds() {
+    awk 'BEGIN { for (i = 0; i < 50000; i++) printf "<Bird type=\"%d\" Number=\"0\" timeScale=\"40\" size=\"1\" effName=\"BirdClick\"><posCenter x=\"0\" y=\"0\"/></Bird>\n", i % 3 }' >"$WORK/extra.xml"
+    insert_extra Butterfly_Bird.xml '<PointsForSat'
+    open_hall
+    EXPECT='Butterfly_Bird.xml: more than 100 "Bird" elements'
+}
+
 # No hostile value: the hall as the other cases open it, for the stop time to compare with.
 case_none() {
     open_hall
@@ -214,7 +250,7 @@ case_none() {
 
 ALL_CASES="none price_huge price_negative letter_alpha_nan puddle_x_max garden_control_y rain_strength level_count_min
 history_age_max glitter_point_huge dog_tail_far path_map_huge_y dog_step_tiny butler_step_tiny parent_chain many_wheels many_purchases
-path_map_300 letter_faces help_cut_outs"
+path_map_300 letter_faces help_cut_outs level_counters_max many_birds $SCRIPT_CASE_NAMES"
 
 # Runs one case on a fresh copy of the data and a fresh user folder.
 run_case() {
@@ -225,7 +261,10 @@ run_case() {
     EXPECT=""
     AFTER_FRAMES=60
     AFTER_START=""
-    "case_$CASE"
+    case $CASE in
+    script_*) script_case "${CASE#script_}" ;;
+    *) "case_$CASE" ;;
+    esac
     export QD_SCREENSHOTS_AT="$AFTER_FRAMES:$WORK/shot.png"
     start_game
     [ -n "$AFTER_START" ] && "$AFTER_START"

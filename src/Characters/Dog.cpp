@@ -87,7 +87,7 @@ void Dog::AddWalkAction(const IPoint& point, int direction, float speed)
     action.target = point;
     action.direction = direction;
     action.speed = speed;
-    actions.push_back(action);
+    appendAction(action);
 }
 
 void Dog::AddRunAction(const IPoint& point, int direction, float speed)

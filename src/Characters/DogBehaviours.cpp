@@ -65,7 +65,7 @@ void Dog::RunRandomWalking(int count)
 {
     IPoint target = RandomPointInRing(kWalkRingMin, kWalkRingMax, -1.0f, -1.0f);
     AddWalkAction(target, -1, 1.0f);
-    for (int walk = 1; walk < count; ++walk) {
+    for (int walk = 1; walk < count && !queueFull(); ++walk) {
         target = RandomPointInRing(kWalkRingMin, kWalkRingMax, static_cast<float>(target.x),
                                    static_cast<float>(target.y));
         AddWalkAction(target, -1, 1.0f);

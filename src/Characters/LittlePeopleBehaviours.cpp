@@ -82,7 +82,7 @@ bool LittlePeople::drawWalkTarget(const FPoint& from, IPoint& target)
 bool LittlePeople::RunRandomWalking(int count, const std::string& phrase)
 {
     const FPoint start(x, y);
-    for (int walk = 0; walk < count; ++walk) {
+    for (int walk = 0; walk < count && !queueFull(); ++walk) {
         IPoint target;
         if (!drawWalkTarget(start, target)) {
             Core::Log::instance().write("LittlePeople: no random-walk place found in " +

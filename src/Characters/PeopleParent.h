@@ -408,6 +408,11 @@ public:
     bool drumsPose = false;
     std::deque<Action> actions;
     std::deque<Action> savedActions;
+    // A script's loop may ask for any number of actions (a count of 2147483647 walks would take
+    // gigabytes and never end its frame): the queue holds this many, and a builder's loop stops
+    // when it is full.
+    static constexpr std::size_t kMostQueuedActions = 10000;
+    bool queueFull() const { return actions.size() >= kMostQueuedActions; }
     IPoint lastWalkTarget = IPoint(400, 300);
     std::map<std::string, CarriedObject> carriedObjects;
     std::deque<TalkItem> talkQueue;
@@ -431,7 +436,7 @@ protected:
     // Calls the logic function; an empty queue afterwards gets a one-second wait (logged once).
     void callLogic(const std::string& function, const std::string* argument);
     void ensureQueued(const std::string& function);
-    // Pushes an action to the back of the queue (a builder's last step).
+    // Pushes an action to the back of the queue (a builder's last step); a full queue drops it.
     void appendAction(const Action& action);
 
 private:
@@ -478,6 +483,8 @@ private:
     void appendAnimation(const std::string& animation, float timeScale, int count, bool mirror, bool reversed);
     // Bumped on every change of the queue's front; a runner step that sent messages compares it.
     unsigned long long queueGeneration = 0;
+    // Set once the queue's filling is logged; cleared when it takes an action while empty.
+    bool queueFullLogged = false;
     void frontChanged() { ++queueGeneration; }
 };
 

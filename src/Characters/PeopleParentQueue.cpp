@@ -6,9 +6,19 @@
 
 void PeopleParent::appendAction(const Action& action)
 {
-    if (actions.empty())
+    if (queueFull())
+        return; // logged when it filled
+    if (actions.empty()) {
         frontChanged();
+        queueFullLogged = false;
+    }
     actions.push_back(action);
+    // Logged as it fills, not at the first refusal: a builder's loop stops right here.
+    if (queueFull() && !queueFullLogged) {
+        queueFullLogged = true;
+        Core::Log::instance().error(name + ": " + std::to_string(kMostQueuedActions) +
+                                    " queued actions, the most a character holds; the rest are left out");
+    }
 }
 
 void PeopleParent::ClearQueue()

@@ -11,14 +11,24 @@ namespace {
 // The set where the cage birds are called to.
 constexpr int kCageCallSet = 8;
 
+// Every bird is updated, drawn and asked about the mouse each frame: a file's flock is kept to this
+// many, the rest left out with a log line.
+constexpr std::size_t kMostBirds = 100;
+
 } // namespace
 
 void BirdFlock::Load(const rapidxml::xml_node<char>& node, std::vector<FlightPathSet>& sets,
                      std::vector<GardenObject*>& leavesList, std::vector<GardenObject*>& cageList)
 {
     birds.clear();
-    for (const rapidxml::xml_node<char>* bird = node.first_node("Bird"); bird; bird = bird->next_sibling("Bird"))
+    for (const rapidxml::xml_node<char>* bird = node.first_node("Bird"); bird; bird = bird->next_sibling("Bird")) {
+        if (birds.size() == kMostBirds) {
+            logError("Butterfly_Bird.xml: more than " + std::to_string(kMostBirds) +
+                     " \"Bird\" elements; the rest are left out");
+            break;
+        }
         birds.emplace_back(*bird, "Bird", readDecimalAttribute(*bird, "type"), sets, leavesList, cageList);
+    }
     gatherTimer = 40.0f + 60.0f * math::RandomFloat(1.0f);
     gatherNames.clear();
     for (const rapidxml::xml_node<char>* place = node.first_node("PointsForSat"); place;

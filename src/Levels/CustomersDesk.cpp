@@ -13,6 +13,7 @@
 #include "Render/Texture.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Xml/Attributes.h"
+#include "math/CheckedMath.h"
 #include "math/Random.h"
 
 #include <rapidxml.hpp>
@@ -318,7 +319,7 @@ void CustomersDesk::hint()
     gameInfo.ShowHint("TrainISpyHint3");
     gameInfo.ShowHint("TrainISpyHint4");
     levelSounds().PlaySample("ISpyShowHint", false);
-    gameInfo.setLocalInt("HintsCount", gameInfo.getLocalInt("HintsCount", 1) - 1);
+    gameInfo.setLocalInt("HintsCount", math::saturatingSub(gameInfo.getLocalInt("HintsCount", 1), 1));
 }
 
 void CustomersDesk::developerFind(const Message& message)

@@ -11,6 +11,7 @@
 #include "SceneObjects/ISpyItem.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Xml/ReadOnlyDocument.h"
+#include "math/CheckedMath.h"
 
 #include <rapidxml.hpp>
 
@@ -157,7 +158,7 @@ void ISpyField::photoHint()
 
 void ISpyField::showHint()
 {
-    gameInfo.setLocalInt("HintsCount", gameInfo.getLocalInt("HintsCount", 5) + 1);
+    gameInfo.setLocalInt("HintsCount", math::saturatingAdd(gameInfo.getLocalInt("HintsCount", 5), 1));
     addToLevelStat("hint_find", 1);
 }
 

@@ -376,7 +376,7 @@ void ISpyField::addSingleCandidate(ISpyItem* item, OrderLists& lists)
 void ISpyField::trimPickups(int kind, bool collectorLevel)
 {
     const int hints = gameInfo.getLocalInt("HintsCount", 5);
-    const int keep = gameInfo.getLocalInt("AbsoluteLevelNumber", 0) == 0 ? 0 : 5 - hints;
+    const int keep = gameInfo.getLocalInt("AbsoluteLevelNumber", 0) == 0 ? 0 : math::saturatingSub(5, hints);
     // A player with more than five hints makes keep negative: the list only empties.
     while (!editMode && !showHintPickups.empty() && static_cast<int>(showHintPickups.size()) > keep)
         takeRandom(showHintPickups)->SetActive(false);
@@ -495,7 +495,8 @@ void ISpyField::SaveLevelResult()
     gameInfo.SaveStat(kStatTable, "exitFromMenu", gameInfo.getLocalBool("FastFinishLevel", false) ? 1 : 0);
     const int begin = ParseInt(gameInfo.GetStatValue(kStatTable, "hint_begin").c_str());
     const int found = ParseInt(gameInfo.GetStatValue(kStatTable, "hint_find").c_str());
-    gameInfo.SaveStat(kStatTable, "hint_used", begin + found - gameInfo.getLocalInt("HintsCount", 0));
+    gameInfo.SaveStat(kStatTable, "hint_used",
+                      math::saturatingSub(math::saturatingAdd(begin, found), gameInfo.getLocalInt("HintsCount", 0)));
 }
 
 void ISpyField::RememberFind(const Message& message)

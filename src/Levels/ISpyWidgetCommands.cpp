@@ -10,6 +10,7 @@
 #include "Levels/LevelSounds.h"
 #include "Lua/LuaHost.h"
 #include "Shell/GameState/GameInfo.h"
+#include "math/CheckedMath.h"
 
 #include <cstdlib>
 
@@ -281,8 +282,8 @@ void ISpyWidget::developerKey(int code)
         AcceptMessage(Message("RestartLevel"));
         break;
     case '*':
-        gameInfo.setLocalInt("LevelNumber", gameInfo.getLocalInt("LevelNumber", 0) + 1);
-        gameInfo.setLocalInt("AbsoluteLevelNumber", gameInfo.getLocalInt("AbsoluteLevelNumber", 0) + 1);
+        gameInfo.setLocalInt("LevelNumber", math::saturatingAdd(gameInfo.getLocalInt("LevelNumber", 0), 1));
+        gameInfo.setLocalInt("AbsoluteLevelNumber", math::saturatingAdd(gameInfo.getLocalInt("AbsoluteLevelNumber", 0), 1));
         levelName = levelFromVariant();
         InitLevel();
         AcceptMessage(Message("OnHideCrossISpy"));

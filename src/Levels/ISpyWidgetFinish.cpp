@@ -7,6 +7,7 @@
 #include "Levels/ISpyWidget.h"
 #include "Levels/LevelGlobals.h"
 #include "Shell/GameState/GameInfo.h"
+#include "math/CheckedMath.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ constexpr double kPassShare = 0.7;
 
 void addToLocalInt(const std::string& key, int amount)
 {
-    gameInfo.setLocalInt(key, gameInfo.getLocalInt(key, 0) + amount);
+    gameInfo.setLocalInt(key, math::saturatingAdd(gameInfo.getLocalInt(key, 0), amount));
 }
 
 Layer* shopLayer()

@@ -200,6 +200,18 @@ TEST_F(ButlerBehaviours, RandomWalksKeepTheirDistancePauseAndPlaces)
     EXPECT_LT(pauses, 1500);
 }
 
+// A script's count of walks reaches the queue's bound and stops there, logged once.
+TEST_F(ButlerBehaviours, AHugeCountOfWalksFillsTheQueueAndStops)
+{
+    loadMap(PathMap::garden(), 95, [](int, int) { return 0; });
+    Butler b;
+    EXPECT_TRUE(b.RunRandomWalking(2147483647, "Walk"));
+    EXPECT_EQ(b.actions.size(), PeopleParent::kMostQueuedActions);
+    b.AddWalkAction(IPoint(300, 200), -1, 1.0f);
+    EXPECT_EQ(b.actions.size(), PeopleParent::kMostQueuedActions);
+    EXPECT_EQ(log.count("queued actions, the most a character holds"), 1u);
+}
+
 TEST_F(ButlerBehaviours, InTheHallACellAtAStepIsRefusedButInTheGardenTaken)
 {
     // Only one flat cell region: the hall refuses every cell next to a height change.

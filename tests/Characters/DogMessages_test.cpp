@@ -221,6 +221,15 @@ TEST_F(DogMessages, TheHallsReleaseMessagesReachTheButlerOnceAndNeverComeBack)
     EXPECT_EQ(hall.received, (std::vector<std::string>{"PersReadyToDialog/Dog", "FinishDialogAction/Dog"}));
 }
 
+// A script's count of walks reaches the queue's bound and stops there, logged once.
+TEST_F(DogMessages, AHugeCountOfWalksFillsTheQueueAndStops)
+{
+    TestDog dog;
+    dog.RunRandomWalking(2147483647);
+    EXPECT_EQ(dog.actions.size(), PeopleParent::kMostQueuedActions);
+    EXPECT_EQ(log.count("queued actions, the most a character holds"), 1u);
+}
+
 TEST_F(DogMessages, RandomWalksKeepToTheRingAndTheMap)
 {
     // Three walks with one or two idles after each but the first.

@@ -310,3 +310,14 @@ TEST_F(BirdTest, MissingSetsOrEffectsAreLoggedAndNothingIndexesAnEmptyList)
     flock.MouseMove(at);
     flock.MouseDown(at);
 }
+
+TEST_F(BirdTest, AFlockIsKeptToAHundredBirds)
+{
+    std::string birds;
+    for (int i = 0; i < 5000; ++i)
+        birds += birdElement(i % 3);
+    load(pointsElement(0, "Ground", "<Point0 x='100' y='100' z='0' x2='120' y2='100' z2='0'/>") + birds);
+    EXPECT_EQ(flock.GetBirdCount(), 100);
+    EXPECT_EQ(log.count("Butterfly_Bird.xml: more than 100 \"Bird\" elements; the rest are left out"), 1u);
+    flock.Update(0.05f);
+}

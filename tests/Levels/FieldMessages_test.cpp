@@ -180,6 +180,9 @@ TEST_F(FieldMessages, ShowHintAndPhotoHint)
     gameInfo.activePlayer().variables.clear();
     field->AcceptMessage(Message("ShowHint"));
     EXPECT_EQ(gameInfo.getLocalInt("HintsCount", 0), 6) << "a player without hints counts from 5";
+    gameInfo.setLocalInt("HintsCount", 2147483647); // from a script or a saved game
+    field->AcceptMessage(Message("ShowHint"));
+    EXPECT_EQ(gameInfo.getLocalInt("HintsCount", 0), 2147483647);
 
     findStreak = 3;
     field->AcceptMessage(Message("PhotoHint"));

@@ -264,6 +264,16 @@ TEST_F(LevelRoad, CountersAfterTheFinish)
     screen->AcceptMessage(Message("CalcCountCostumers", 20));
     screen->FinishLevel();
     EXPECT_EQ(gameInfo.getLocalInt("LevelAfterEndGame", -1), 0);
+
+    // Counters at the int's end (a saved game or a script put them there) stay there.
+    const char* const counters[] = {"LevelNumber", "AbsoluteLevelNumber", "LevelsAfterCollector"};
+    for (const char* key : counters)
+        gameInfo.setLocalInt(key, 2147483647);
+    screen->AcceptMessage(Message("preinit level"));
+    screen->AcceptMessage(Message("CalcCountCostumers", 20));
+    screen->FinishLevel();
+    for (const char* key : counters)
+        EXPECT_EQ(gameInfo.getLocalInt(key, 0), 2147483647) << key;
 }
 
 TEST_F(LevelRoad, ALevelPassesAboveSevenTenthsOfItsCustomers)
@@ -442,6 +452,12 @@ TEST_F(LevelRoad, DeveloperKeys)
     key("42"); // *: the next level number's level of the variant
     EXPECT_EQ(gameInfo.getLocalInt("LevelNumber", 0), 1);
     EXPECT_EQ(gameInfo.getLocalInt("AbsoluteLevelNumber", 0), 1);
+    EXPECT_EQ(levelState, LevelPlaying);
+    for (const char* counter : {"LevelNumber", "AbsoluteLevelNumber"})
+        gameInfo.setLocalInt(counter, 2147483647);
+    key("42");
+    EXPECT_EQ(gameInfo.getLocalInt("LevelNumber", 0), 2147483647);
+    EXPECT_EQ(gameInfo.getLocalInt("AbsoluteLevelNumber", 0), 2147483647);
     EXPECT_EQ(levelState, LevelPlaying);
 
     filetest::writeFile("Levels.xml", "<Levels><LevelMap><level id='cellar' path='c.xml'/></LevelMap></Levels>");

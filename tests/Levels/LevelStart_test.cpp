@@ -331,6 +331,30 @@ TEST_F(LevelStart, WithDevModeEveryObjectGetsItsPanelAndTheEditorListShowsTheLev
     gameInfo.setGlobalBool("DevMode", false);
 }
 
+// The hints used are begin + found - left, each from the player's saved counters or a script.
+TEST_F(LevelStart, HintsUsedAtTheIntEndsStayThere)
+{
+    gameInfo.setGlobalBool("IsSaveStat", true);
+    const struct
+    {
+        int begin;
+        const char* found;
+        int left;
+        const char* used;
+    } cases[] = {{2147483647, "1", 0, "2147483647"}, {0, "0", -2147483647 - 1, "2147483647"},
+                 {0, "-2147483648", 1, "-2147483648"}};
+    for (const auto& c : cases)
+    {
+        gameInfo.setLocalInt("HintsCount", c.begin);
+        start(plain({"a"}));
+        gameInfo.saveStat("HO", "hint_find", c.found);
+        gameInfo.setLocalInt("HintsCount", c.left);
+        field->SaveLevelResult();
+        levelState = LevelIdle;
+        EXPECT_EQ(gameInfo.GetStatValue("HO", "hint_used"), c.used) << c.begin << " " << c.found << " " << c.left;
+    }
+}
+
 TEST_F(LevelStart, TheLevelEndSavesTheHistoryAndTheHintsUsed)
 {
     gameInfo.setGlobalBool("IsSaveStat", true);

@@ -3,6 +3,7 @@
 #include "Lua/Binding.h"
 #include "Lua/LuaHost.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <mutex>
@@ -85,13 +86,19 @@ std::shared_ptr<LuaThread> LuaThread::Spawn(lua_State* L, int bodyIndex, int loc
     if (localIndex && !lua_isnil(L, localIndex) && lua_istable(L, bodyIndex) && !lua_istable(L, localIndex))
         std::swap(bodyIndex, localIndex);
 
+    std::shared_ptr<LuaThread> runningThread = Running();
+    if (runningThread && runningThread->Depth() >= kMostNestedThreads) {
+        Lua::Print("LUA: threads nested " + std::to_string(kMostNestedThreads) +
+                   " deep; the thread started inside the innermost one is refused");
+        return {};
+    }
     auto thread = std::make_shared<LuaThread>(Private {});
     thread->CreateCoroutine();
     thread->SetBody(L, bodyIndex);
     if (localIndex && lua_istable(L, localIndex))
         thread->SetLocal(L, localIndex);
 
-    if (std::shared_ptr<LuaThread> runningThread = Running())
+    if (runningThread)
         runningThread->Attach(thread);
     else
         LuaThreadManager::Global().Add(thread);
@@ -238,6 +245,11 @@ void LuaThread::Resume()
     }
 
     lua_State* saved = Lua::currentState;
+    // The coroutine counts its C calls on from its caller's, as coroutine.resume does: a thread
+    // that starts threads inside itself without end then meets Lua's "C stack overflow" error
+    // instead of overflowing the process's stack.
+    if (saved)
+        lua_setlevel(saved, coroutine);
     Lua::currentState = coroutine;
     resuming = true;
     const int status = lua_resume(coroutine, argumentCount);
@@ -352,6 +364,11 @@ void LuaThread::Attach(const std::shared_ptr<LuaThread>& child)
             return;
         }
     }
+    if (Depth() + child->Height() > kMostNestedThreads) {
+        Lua::Print("LUA: threads nested deeper than " + std::to_string(kMostNestedThreads) +
+                   "; the thread is not attached");
+        return;
+    }
     if (child->parent)
         child->parent->children.Take(child.get());
     LuaThreadManager::Global().Take(child.get());
@@ -377,6 +394,21 @@ void LuaThread::DetachChildren()
     children.ForEach([&](const std::shared_ptr<LuaThread>& child) { list.push_back(child); });
     for (const auto& child : list)
         child->Detach();
+}
+
+int LuaThread::Depth() const
+{
+    int depth = 1;
+    for (const LuaThread* ancestor = parent; ancestor; ancestor = ancestor->parent)
+        ++depth;
+    return depth;
+}
+
+int LuaThread::Height() const
+{
+    int tallestChild = 0;
+    children.ForEach([&](const std::shared_ptr<LuaThread>& child) { tallestChild = std::max(tallestChild, child->Height()); });
+    return 1 + tallestChild;
 }
 
 std::shared_ptr<LuaThread> LuaThread::GetPtr() const

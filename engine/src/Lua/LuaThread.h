@@ -66,6 +66,12 @@ public:
 
     lua_State* Coroutine() const { return coroutine; }
     LuaThread* Parent() const { return parent; }
+
+    // A thread's update steps its children inside itself, so a chain of threads is a chain of
+    // nested calls. A thread that spawns its own successor every step (a finished thread stays
+    // while it has children) would lengthen the chain each frame until the stack ran out: a spawn
+    // or an attach that would make a chain longer than this is refused with a log line.
+    static constexpr int kMostNestedThreads = 200;
     // "Thread(<coroutine>, !finished, running, !paused, parent = <address>,\n local = {...})"
     std::string Description() const;
     static std::string AddressText(const void* address);
@@ -80,6 +86,10 @@ private:
     // Pushes the coroutine's globals table on the main state.
     void PushEnvironment() const;
     LuaThreadManager& OwningList() const;
+    // This thread and its ancestors: 1 for a top-level thread.
+    int Depth() const;
+    // The longest chain of this thread and its descendants: 1 without children.
+    int Height() const;
 
     lua_State* coroutine = nullptr;
     int coroutineRef = LUA_NOREF; // keeps the coroutine alive, in the main state's registry

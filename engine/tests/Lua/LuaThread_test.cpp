@@ -1,5 +1,7 @@
 // Script threads on the real interpreter, driven by the global list as the main loop drives it.
 #include "Core/Util/Log.h"
+#include "Lua/Binding.h"
+#include "Lua/CallLuaFunction.h"
 #include "Lua/LuaHost.h"
 #include "Lua/LuaThread.h"
 #include "Lua/ScriptInterface.h"
@@ -251,6 +253,55 @@ TEST_F(LuaThreads, FailingFinalizerDuringReleaseIsReported)
     updates(1, 0); // the parent runs and holds a finished child
     run(std::string(garbage) + "parent:Update(0); parent = nil"); // the child goes inside this chunk
     EXPECT_EQ(occurrences(log(), "LUA: Error in garbage collection"), 2u) << log();
+}
+
+} // namespace
+
+namespace {
+
+// A thread that starts itself runs its first step inside its starter, so without a bound each
+// start goes one C call deeper until the process's stack runs out. Lua's own limit on nested C
+// calls ends the chain with a reported error (where it is met: finding the running thread, or the
+// resume), however the starts are nested.
+TEST_F(LuaThreads, ThreadsStartingThemselvesEndInAnError)
+{
+    const char* cases[] = {
+        "function R() depth = depth + 1; RunLuaThread(R) end; RunLuaThread(R)",
+        "function U() depth = depth + 1; SpawnLuaThread(U):Update(0) end; RunLuaThread(U)",
+        "function W() depth = depth + 1; coroutine.wrap(function() RunLuaThread(W) end)() end; RunLuaThread(W)",
+        "function L() depth = depth + 1; LuaCallFunction('RunAgain') end; function RunAgain() RunLuaThread(L) end; RunLuaThread(L)",
+    };
+    Lua::module(Lua::mainState)[Lua::def("LuaCallFunction", [](const std::string& name) { CallLuaFunction(name.c_str()); })];
+    for (const char* chunk : cases) {
+        SCOPED_TRACE(chunk);
+        const size_t reportsBefore = occurrences(log(), "C stack overflow");
+        run(std::string("depth = 0\n") + chunk);
+        EXPECT_GT(number("depth"), 10);
+        EXPECT_LT(number("depth"), 250);
+        EXPECT_GT(occurrences(log(), "C stack overflow"), reportsBefore);
+        updates(1, 0);
+        run("after = false; RunLuaThread(function() after = true end); assert(after)");
+    }
+}
+
+// A finished thread stays while it has children, so a thread that spawns its successor every step
+// lengthens a chain of nested updates by one each frame; attaching can build one too. Both stop at
+// the bound with a log line, and the chain then ends.
+TEST_F(LuaThreads, ChainsOfThreadsAreBounded)
+{
+    run("spawned = 0; function S() spawned = spawned + 1; SpawnLuaThread(S) end; SpawnLuaThread(S)");
+    updates(LuaThread::kMostNestedThreads + 50, 0);
+    EXPECT_EQ(number("spawned"), LuaThread::kMostNestedThreads);
+    EXPECT_EQ(occurrences(log(), "the thread started inside the innermost one is refused"), 1u) << log();
+    updates(LuaThread::kMostNestedThreads + 2, 0);
+    EXPECT_TRUE(manager().isEmpty());
+
+    // Bottom up: each new thread takes the chain built so far as its child.
+    run("local w = function() coroutine.yield() end\n"
+        "chain = SpawnLuaThread(w)\n"
+        "for i = 2, 250 do local top = SpawnLuaThread(w); top:Attach(chain); chain = top end");
+    EXPECT_EQ(occurrences(log(), "threads nested deeper than 200; the thread is not attached"), 1u) << log();
+    run("chain = nil");
 }
 
 } // namespace

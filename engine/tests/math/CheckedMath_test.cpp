@@ -115,3 +115,25 @@ TEST(CheckedMath, PointsSaturatePartByPart)
     EXPECT_EQ(math::saturatingAdd(IPoint(kMax, 3), IPoint(5, kMin)), IPoint(kMax, kMin + 3));
     EXPECT_EQ(math::saturatingSub(IPoint(kMin, 3), IPoint(5, kMin)), IPoint(kMin, kMax));
 }
+
+// The point's own operators: scripts reach them through "+", "-", "Add" and AddPoints.
+TEST(CheckedMath, PointOperatorsSaturate)
+{
+    struct Case {
+        IPoint a, b, sum, difference;
+    };
+    const Case cases[] = {
+        {IPoint(3, -4), IPoint(10, 20), IPoint(13, 16), IPoint(-7, -24)},
+        {IPoint(kMax, 5), IPoint(1, 0), IPoint(kMax, 5), IPoint(kMax - 1, 5)},
+        {IPoint(0, 0), IPoint(kMin, 0), IPoint(kMin, 0), IPoint(kMax, 0)},
+        {IPoint(kMin, kMax), IPoint(-1, 1), IPoint(kMin, kMax), IPoint(kMin + 1, kMax - 1)},
+        {IPoint(kMin, kMax), IPoint(kMax, kMin), IPoint(-1, -1), IPoint(kMin, kMax)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.a + c.b, c.sum) << c.a.x << "," << c.a.y;
+        EXPECT_EQ(c.a - c.b, c.difference) << c.a.x << "," << c.a.y;
+        IPoint added = c.a;
+        EXPECT_EQ(added.Add(c.b), c.sum);
+    }
+    EXPECT_EQ(-IPoint(kMin, kMax), IPoint(kMax, -kMax));
+}

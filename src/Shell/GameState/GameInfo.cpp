@@ -14,6 +14,7 @@
 #include "Core/Util/Log.h"
 #include "GUI/Widget.h"
 #include "Lua/CallLuaFunction.h"
+#include "math/CheckedMath.h"
 
 GameInfo gameInfo;
 
@@ -302,7 +303,7 @@ int GameInfo::GetLevelAfterPurchase(const std::string& id) const
     auto found = activeRecord->purchaseLevelInfo.find(id);
     if (found == activeRecord->purchaseLevelInfo.end())
         return -1;
-    return getLocalInt("AbsoluteLevelNumber", 0) - found->second;
+    return math::saturatingSub(getLocalInt("AbsoluteLevelNumber", 0), found->second);
 }
 
 void GameInfo::SetNewPurchaseProgress(const std::string& name, const PlayerInfo::ProgressList& list)

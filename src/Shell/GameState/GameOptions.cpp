@@ -4,6 +4,7 @@
 #include "Core/App/Application.h"
 #include "Core/App/Window.h"
 #include "Platform/OpenLink.h"
+#include "math/CheckedMath.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ void GameInfo::InitLoadProgress()
 
 void GameInfo::CountLoadStep()
 {
-    setGlobalInt(loadScreenKey, getGlobalInt(loadScreenKey, 0) + 1);
+    setGlobalInt(loadScreenKey, math::saturatingAdd(getGlobalInt(loadScreenKey, 0), 1));
 }
 
 void GameInfo::GoToSite()

@@ -129,7 +129,7 @@ Lua::Scope valuesAndTexts()
 {
     return (def("Random", [](S bag, int min, int max) { return gameInfo.getRandom(bag, min, max); }),
             def("Div", [](int a, int b) { return Div(a, b); }),
-            def("AddPoints", [](const IPoint& a, const IPoint& b) { return IPoint(a.x + b.x, a.y + b.y); }),
+            def("AddPoints", [](const IPoint& a, const IPoint& b) { return a + b; }), // saturates
             def("IsStringConsistsNotOnlySpaces", [](S text) { return IsStringConsistsNotOnlySpaces(text); }),
             def("IsTextExist", [](S id) { return Core::ResourceManagerImpl::instance().hasText(id); }),
             def("ClearAllTexts", [] { Core::ResourceManagerImpl::instance().ClearTexts(); }),

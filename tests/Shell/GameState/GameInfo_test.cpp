@@ -138,6 +138,11 @@ TEST_F(GameInfoProfiles, PurchaseLevelsKeepTheFirstPurchase)
     info->setLocalInt("AbsoluteLevelNumber", 9);
     info->SetPurchaseLevel("lamp");
     EXPECT_EQ(info->GetLevelAfterPurchase("lamp"), 2);
+    // Level numbers from a saved game or a script at the int's ends: the difference saturates.
+    info->setLocalInt("AbsoluteLevelNumber", 2147483647);
+    info->SetPurchaseLevel("vase");
+    info->setLocalInt("AbsoluteLevelNumber", -2);
+    EXPECT_EQ(info->GetLevelAfterPurchase("vase"), -2147483647 - 1);
     info->SetNewPurchaseProgress("lamp", {{1, 2}, {3, 4}});
     EXPECT_EQ(info->GetNewPurchaseProgress("lamp"), (PlayerInfo::ProgressList{{1, 2}, {3, 4}}));
     EXPECT_TRUE(info->GetNewPurchaseProgress("chair").empty());

@@ -52,6 +52,9 @@ TEST_F(GameOptions, LoadProgressKeyPerKindOfRun)
     EXPECT_EQ(info->GetExpectedLoadSteps(), 0);
     info->InitLoadProgress();
     EXPECT_EQ(info->GetExpectedLoadSteps(), 3);
+    info->setGlobalInt("loadScreen_normal", 2147483647); // a saved value at the int's end stays there
+    info->CountLoadStep();
+    EXPECT_EQ(info->getGlobalInt("loadScreen_normal", 0), 2147483647);
 
     info->setGlobalBool("load_atlas", true);
     info->setGlobalString("ScreensaverMode", "garden");

@@ -333,6 +333,11 @@ TEST_F(GameScriptInterface, UtilityRows)
         {"r = Div(7, 2)", "=> 3"},
         {"r = Div(-2147483648, -1)", "=> 2.14748e+09"},
         {"r = AddPoints(IPoint(1, 2), IPoint(3, -5))", "=> (4 -3)"},
+        // Parts at the int's ends stick there.
+        {"r = AddPoints(IPoint(2147483647, 5), IPoint(1, 0))", "=> (2147483647 5)"},
+        {"r = IPoint(0, 0) - IPoint(-2147483648, 0)", "=> (2147483647 0)"},
+        {"r = IPoint(-2147483648, 1) + IPoint(-1, 0)", "=> (-2147483648 1)"},
+        {"r = IPoint(2147483647, 0):Add(IPoint(2147483647, 0))", "=> (2147483647 0)"},
         {"r = IsStringConsistsNotOnlySpaces('')", "=> false"},
         {"r = IsStringConsistsNotOnlySpaces('   ')", "=> false"},
         {"r = IsStringConsistsNotOnlySpaces('\\t')", "=> true"},

@@ -3,6 +3,7 @@
 #include "Core/Screens/GUIManager.h"
 #include "Core/Screens/Layer.h"
 #include "Core/App/MessageManagerImpl.h"
+#include "Core/Util/Log.h"
 #include "Lua/LuaHost.h"
 #include "Render/ColorStack.h"
 #include "Render/RenderDeviceInterface.h"
@@ -88,9 +89,24 @@ void ScreenImpl::pushLayer(Layer* layer)
     if (!layer)
         return;
     auto locks = lockForScripts();
+    if (!roomOnStack(*layer))
+        return;
     layer->Init();
     stack.push_back(layer);
     MessageManagerImpl::clearImmediate();
+}
+
+bool ScreenImpl::roomOnStack(const Layer& layer)
+{
+    if (stack.size() < kMostStackedLayers) {
+        stackFullLogged = false;
+        return true;
+    }
+    if (!stackFullLogged)
+        logError("Screen", "the layer stack holds " + std::to_string(kMostStackedLayers) + " layers; \"" +
+                               layer.getName() + "\" is not stacked");
+    stackFullLogged = true;
+    return false;
 }
 
 void ScreenImpl::pushLayer(const std::string& name) { pushLayer(GUIManager::getLayer(name)); }
@@ -514,7 +530,11 @@ void ScreenImpl::finishTransition(std::size_t index)
         stack = layers;
     }
     else if (kind == ScreenFade::Append)
-        stack.insert(stack.end(), layers.begin(), layers.end());
+    {
+        for (Layer* layer : layers)
+            if (roomOnStack(*layer))
+                stack.push_back(layer);
+    }
     else
         for (Layer* layer : layers)
             deinitIfAllowed(layer);

@@ -54,6 +54,10 @@ public:
     void ProcessMessage(const Message& message);
 
     // --- Stack changes ------------------------------------------------------------------------------
+    // A script that pushes without popping would stack layers without end, each one updated and
+    // drawn every frame: a push (or an appended transition's layer) past this depth is refused
+    // with a log line.
+    static constexpr std::size_t kMostStackedLayers = 64;
     void pushLayer(Layer* layer);
     void pushLayer(const std::string& name);
     void popLayer();
@@ -131,6 +135,8 @@ private:
 
     void popTopLayer();
     void removeAt(std::size_t index);
+    // False, logged once while the stack stays full, when the stack holds kMostStackedLayers.
+    bool roomOnStack(const Layer& layer);
     void deinitIfAllowed(Layer* layer);
     void queueTransition(Layer* layer, const std::string& chunk, int flags, int kind);
     void advanceTransitions(float dt, bool mayFinish);
@@ -140,6 +146,7 @@ private:
     std::vector<Layer*> inputLayers();
 
     std::vector<Layer*> stack;
+    bool stackFullLogged = false;
     Layer* debugLayer = nullptr;
     std::deque<ScreenFade> transitions;
     std::vector<Layer*> snapshot;

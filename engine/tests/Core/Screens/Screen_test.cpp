@@ -113,6 +113,30 @@ TEST_F(ScreenTest, PushAndPopInitAndDeinitAndKeepTheOrder)
     EXPECT_EQ(screen.getTopLayer(), nullptr);
 }
 
+// A script that pushes in a loop: the stack stops at its bound, pushes and appended layers
+// beyond it are refused (without an Init), logged once; a pop makes room again.
+TEST_F(ScreenTest, TheStackIsBoundedAgainstEndlessPushes)
+{
+    filetest::TempWorkingFolder folder;
+    filetest::LogCapture log {folder.path() / "log.html"};
+    for (int i = 0; i < 1000; ++i)
+        screen.pushLayer(a.get());
+    EXPECT_EQ(screen.getStack().size(), Core::ScreenImpl::kMostStackedLayers);
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "A got Layer Init"),
+              static_cast<std::ptrdiff_t>(Core::ScreenImpl::kMostStackedLayers));
+    screen.appendLayer(b.get(), "", 0);
+    screen.Update(0.01f);
+    EXPECT_EQ(screen.getMainLayerName(), "A");
+    EXPECT_EQ(log.count("layers; \"A\" is not stacked"), 1u);
+    EXPECT_EQ(log.count("layers; \"B\" is not stacked"), 0u) << "logged once while full";
+
+    screen.popLayer();
+    screen.pushLayer(c.get());
+    EXPECT_EQ(screen.getMainLayerName(), "C");
+    screen.pushLayer(d.get());
+    EXPECT_EQ(log.count("layers; \"D\" is not stacked"), 1u) << "full again: logged again";
+}
+
 TEST_F(ScreenTest, FadeWithoutFlagsReplacesTheStackAtTheNextUpdate)
 {
     screen.pushLayer(a.get());
