@@ -72,15 +72,6 @@ const std::map<std::string, const char*> kDenied = {
     {"OpenBannerPath", "opens a link in the browser (an external program)"},
 };
 
-// Faults of issue R3 being mended on another branch; left out here only until that branch is merged,
-// so that this target finds what else there is (QD_FUZZ_KNOWN=1 calls them too, to check the mends).
-const std::set<std::string> kMendedElsewhere = {
-    "RunLuaThread",                                  // a script thread that starts itself again
-    "Dog_RunRandomWalking", "LP_RunRandomWalking",   // huge walk counts
-    "IPoint:__add", "IPoint:__sub", "IPoint:Add", "AddPoints", // int overflow of point sums
-    "ScreenImpl:pushLayer",                          // one layer pushed again and again
-};
-
 // ---- the game, started once ----
 
 void copyTree(const fs::path& from, const fs::path& to)
@@ -178,8 +169,7 @@ struct Catalogue
 
 void addCallable(lua_State* L, Catalogue& catalogue, Callable callable)
 {
-    static const bool callKnown = std::getenv("QD_FUZZ_KNOWN") != nullptr;
-    if (kDenied.count(callable.label) || (!callKnown && kMendedElsewhere.count(callable.label))) {
+    if (kDenied.count(callable.label)) {
         lua_pop(L, 1);
         return;
     }
