@@ -1,6 +1,7 @@
 #include "Levels/MoneyTally.h"
 
 #include "Core/Resources/ResourceManagerImpl.h"
+#include "Core/Util/Log.h"
 #include "Levels/LevelMoney.h"
 #include "Render/Text/TText.h"
 #include "Shell/GameState/GameInfo.h"
@@ -123,6 +124,7 @@ int MoneyTally::totalMoney(const StatNumberRow& row, TallyFigures& figures)
         // Saturated like the shop's counter: a huge level total never wraps the player's cash.
         gameInfo.setLocalInt("Cash", math::saturatingAdd(gameInfo.getLocalInt("Cash", 0), total));
         credited = true;
+        logMessage("Level earnings " + std::to_string(total) + ", cash " + std::to_string(gameInfo.getLocalInt("Cash", 0)));
     }
     showEarnings(total);
     figures.greatResult = fraction > 0.4f && hintsLeft() > 3;

@@ -4,6 +4,7 @@
 // when the buttons have left the slots show the bought look. A click outside recalls the buttons.
 #include "Shop/Shop.h"
 
+#include "Core/Util/Log.h"
 #include "GUI/WidgetSound.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shop/ShopPanelSet.h"
@@ -127,6 +128,9 @@ void Shop::buyVariant(std::size_t i)
     VariantButton& bought = variants[i];
     const int price = bought.GetPrice();
     cash.Spend(price, 0.0f);
+    // The player's ledger: what each purchase cost and the cash it left.
+    logMessage("Shop: paid " + std::to_string(price) + " for style " + std::to_string(bought.GetVariant() + 1)
+               + ", cash " + std::to_string(gameInfo.getLocalInt("Cash", 0)));
     bought.Leave(true);
     for (VariantButton& other : variants)
         if (&other != &bought)
