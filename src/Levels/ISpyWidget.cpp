@@ -211,6 +211,8 @@ void ISpyWidget::updateLevelEnd(float dt)
             if (dialog2.empty())
             {
                 dialogs.ResetDialog();
+                if (statPanel)
+                    statPanel->setLevelPassed(IsLevelPassed());
                 if (statButler)
                     statButler->appear();
                 levelState = LevelStatistics;
