@@ -3,7 +3,7 @@
 # so no save at exit) loses neither.
 #  - a player "Buyer" with the first four purchases and the clock (purchase 11, look 2) bought and
 #    1000 in cash is in the shop over the hall (as in hall_buying.sh). Clicks on the rug's slot
-#    (purchase 6) until its six variants are on screen, then one on the second buys it;
+#    (purchase 6) until its three variants are on screen, then one on the second buys it;
 #  - once the rug shows its look 2 (the purchase made, pixels read back) the saved game must hold the
 #    rug's digit and the cash less the rug's 260 within a second of game time (60 frames): nothing
 #    but the purchase itself saves in that time. Then the game is killed;
@@ -43,7 +43,7 @@ def saved_purchase():
         return False
     return "$RUG_BOUGHT" in text and re.search(r'name="Cash"[^>]*value="740"', text) is not None
 game.wait_for("First frame drawn")
-game.buy(2, 6, 1, shop.icon_picture(6, 1)[24][24][:3])
+game.buy(2, 3, 1, shop.icon_picture(6, 1)[24][24][:3])
 x, y = hall.slot(6)
 game.shoot_until(lambda p: game.near(p, (x + 50, 600 - (y + 15)), hall.look_colour(6, 2), 6), "the rug's look 2")
 limit = game.frame() + 60

@@ -3,7 +3,7 @@
 # shop, its panels set in by "SetShopMode" after "InitShop"):
 #  - a player with the first four purchases and the clock (purchase 11, look 2) bought and 1000 in
 #    cash sees the estate row of the second stage (purchases 4 to 7); a click on the rug's slot
-#    (purchase 6) brings its six variants in, the second lettered with its number, and a click on it
+#    (purchase 6) brings its three variants in, the second lettered with its number, and a click on it
 #    buys it: the rug shows its look 2 and the clock its own (pixels
 #    read back), the wave output holds the rug's "BuyKover" tone (622.3 Hz), and the saved game holds
 #    the new digit and the cash less the price (35 + 17 in the catalogue, times "priceMul" 5);
@@ -40,7 +40,7 @@ hall = shop_road.load_tool(root, "make-hall-data")
 game.wait_for("First frame drawn")
 # The buttons are in once the second one's middle shows its icon; a second later it rests, and it
 # says which style it is: its number, shadowed in the icon's rim colour, in the icon's upper left.
-bx, by = shop_road.variant_place(6, 1)
+bx, by = shop_road.variant_place(3, 1)
 game.shoot_until(lambda p: game.near(p, (bx, by), shop.icon_picture(6, 1)[24][24][:3], 40), "the variant buttons",
                  act=lambda: game.click(shop_road.estate_slot(2)), every=15.0)
 game.wait_frames(60)

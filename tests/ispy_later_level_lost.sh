@@ -8,6 +8,7 @@
 #    open his third level (the first iteration list's level 2, "Buffet"), and its start button
 #    begins it; then the player serves nobody: the customers lose their hearts and go, the clock's
 #    warning sounds and the time runs out ("end level" from the clock);
+#  - the statistics sheet says so: its line "Level lost" is read back on screen under its title;
 #  - presses on the desk close the statistics screen as a player would; the level counts as not
 #    passed: the shop returns, the level counters stay as they were, the same level number's
 #    variant is chosen again, and the estate's "Play" starts that variant once more.
@@ -38,6 +39,15 @@ game.menu_to_level()
 # Nobody is served: the clock ends the level.
 game.wait_for("ISpy-level ends")
 print("the level ended")
+# The sheet says the level is lost: the light letters of its line under the title (data/Statistics.xml,
+# "LevelLost" at (80, 250) from the sheet's origin (400, 120), centred) on the sheet's dark paper.
+def lost_line(picture):
+    width, height, channels, rows = picture
+    return sum(1 for y in range(222, 239) for x in range(400, 560)
+               if sum(rows[y][x * channels:x * channels + 3]) >= 500)
+sheet = game.shoot_until(lambda p: lost_line(p) >= 60, "the sheet's line that the level is lost")
+shutil.copy(sheet, os.path.join(work, "lost_sheet.png"))
+print("the sheet says the level is lost")
 # The statistics screen closes on presses on the desk, left of the scene.
 while "ispy: level over" not in game.log:
     game.check_running("the level's end")

@@ -22,7 +22,7 @@ start_game
 drive_game 480 <<'PY'
 shop = shop_road.load_tool(root, "make-shop-catalogue")
 game.wait_for("First frame drawn")
-game.buy(0, 6, 1, shop.icon_picture(4, 1)[24][24][:3])
+game.buy(0, 3, 1, shop.icon_picture(4, 1)[24][24][:3])
 game.feed("keys")
 game.wait_for("Shop: KeyPress 45")
 game.wait_for("message [Sell]")

@@ -199,8 +199,8 @@ class Game:
         return ["%d,%d" % (int(c.get("x")) + 100, 600 - (int(c.get("y")) + 40))
                 for c in ET.parse(settings).getroot().iter("Customer")]
 
-    def play_level_by_mouse(self, data, unknown_order="fail", show_orders=True):
-        """The level "bufet2" (the data folder data), served by mouse, as a player would, until it
+    def play_level_by_mouse(self, data, unknown_order="fail", show_orders=True, level="bufet2"):
+        """The level `level` (the data folder data), served by mouse, as a player would, until it
         is over: each ordered object is clicked where the level's probes put it (an opaque pixel of
         every findable object, "x,y=r,g,b:objectId"; "... gap" lines are transparent ones), otherwise
         the seats' money spots in turn (the desk left of the scene, where a click is never a miss),
@@ -209,7 +209,7 @@ class Game:
         that play a level by mouse share this, so they serve it the same way."""
         import re
         places = {}
-        for line in open(os.path.join(data, "levels", "bufet2_probes.txt"), encoding="utf-8"):
+        for line in open(os.path.join(data, "levels", level + "_probes.txt"), encoding="utf-8"):
             point, _, label = line.strip().partition("=")
             label = label.partition(":")[2]
             if label and " " not in label:

@@ -43,6 +43,9 @@ local tutorialButtons = { TutSkipBtn = true, SkipTrainYes = true, SkipTrainNo = 
 local function play()
     if shopState() == 3 then
         ShopLog("to the estate")
+        -- The row shows the saved game of the player who goes on: after a restart or a change of
+        -- player the slots still hold what the shop was built with.
+        ShopSend("StartInitShop")
         if gameInfo:HintWasShowed("TrainHello") then
             ShopSend("FromMainMenuToShop")
         else

@@ -94,6 +94,9 @@ public:
     int GetPurchaseStateByName(const std::string& kind) override;
     int CountBoughtPurchases() const;
     int GetShownPurchaseState(int index) const;
+    // The looks a purchase can be bought in: every specimen but the unbought one; 0 when there is no
+    // such purchase.
+    int GetLookCount(int index) const;
     bool HasChosenPiece() const { return chosenPiece.first != -1 && chosenPiece.second != -1; }
     int GetLanternVariant(const std::string& lanternName);
     bool IsKaminOn() override;

@@ -61,6 +61,12 @@ int Hall::CountBoughtPurchases() const
                                           [](const ScenePurchase& purchase) { return purchase.state > 0; }));
 }
 
+int Hall::GetLookCount(int index) const
+{
+    const ScenePurchase* purchase = purchaseAt(purchases, index);
+    return purchase ? std::max(0, specimenCount(*purchase) - 1) : 0;
+}
+
 int Hall::GetShownPurchaseState(int index) const
 {
     return pieceHasNoPart(hoveredPiece) ? GetPurchaseState(index) : hoveredPiece.first;

@@ -211,6 +211,8 @@ void ISpyWidget::updateLevelEnd(float dt)
             if (dialog2.empty())
             {
                 dialogs.ResetDialog();
+                if (statPanel)
+                    statPanel->setLevelPassed(IsLevelPassed());
                 if (statButler)
                     statButler->appear();
                 levelState = LevelStatistics;
@@ -221,6 +223,10 @@ void ISpyWidget::updateLevelEnd(float dt)
             }
             else
             {
+                // The dialogue takes the statistics screen's place, not its tally: the level's
+                // money still reaches the cash.
+                if (isCollectorLevel == 0 && statPanel)
+                    statPanel->tallyWithoutPanel();
                 dialogs.StartDialog(dialog2, "", 20);
                 levelState = LevelDialogAfter;
                 dialogTime = 0.0f;

@@ -93,6 +93,9 @@ public:
 
     // Set by the tally: the level went well (the butler says "Wow").
     bool getGreatResult() const { return greatResult; }
+    // Whether the level the sheet sums up was won: a lost level's sheet shows the heading
+    // "LevelLost", which a won level's never shows.
+    void setLevelPassed(bool passed) { levelPassed = passed; }
     // When the money rows start rolling, for the butler's reactions.
     float getSellTime() const { return sellTime; }
     float getFoundTime() const { return foundTime; }
@@ -143,6 +146,7 @@ private:
     float buttonPauseRelax = 0.0f;
     float buttonAlpha = 0.0f;
     bool greatResult = false;
+    bool levelPassed = true;
     bool running = false;
     float elapsed = 0.0f;
     float length = kLength;

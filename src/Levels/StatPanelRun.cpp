@@ -63,6 +63,8 @@ void StatPanel::start()
     for (const char* key : {"BaksTimeBonus", "TimeBonus"})
         if (auto group = textGroups.find(key); group != textGroups.end())
             group->second.state = relax ? StatTextGroup::Hidden : StatTextGroup::Running;
+    if (auto lost = textGroups.find("LevelLost"); lost != textGroups.end())
+        lost->second.state = levelPassed ? StatTextGroup::Hidden : StatTextGroup::Running;
     startLetters(relax);
     greatResult = false;
     running = true;

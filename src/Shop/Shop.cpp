@@ -160,6 +160,7 @@ void Shop::LoadSettings()
 {
     letter.LoadButton();
     catalogue.Load();
+    catalogueChecked = false;
     deletePanels();
 
     Xml::TiXmlDocument document;

@@ -221,6 +221,17 @@ private:
     // ticks when mayTick, and tickTimer then takes a value in [tickFrom, tickTo).
     void refreshSlots(bool mayTick, float tickFrom, float tickTo);
     void refreshSlot(int index, int digit, bool& ticked, bool mayTick, float tickFrom, float tickTo);
+    // The saved game's progress digit of a purchase (0: not bought). A slot whose purchase the saved
+    // game holds bought is shown bought and opens no choice: a piece is never sold twice.
+    int savedProgressDigit(int index) const;
+    // The variants a purchase's row offers: its catalogue icons, but no more than the hall has looks
+    // (a style beyond them would be charged for and show nothing new).
+    int offeredVariantCount(int purchase);
+    // A catalogue that offers more styles than the hall has looks is logged once, when a hall first
+    // answers after the catalogue was read.
+    void checkCatalogueAgainstHall();
+    bool catalogueChecked = false;
+    bool settleSlotBoughtInSave(int slot);
     int chooseTutorialKind();
     void askForStoryAfterLevel(int tutorialKind);
     // The panels of the main menu in their order (those that exist and are used now).

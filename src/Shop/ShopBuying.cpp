@@ -60,7 +60,7 @@ void Shop::slideOutForVariants(ShopPanelSet* rowPanel)
 
 void Shop::addVariants(int purchase, const IPoint& origin, int priceKind, const IPoint& target)
 {
-    const int n = catalogue.GetIconCount(purchase);
+    const int n = offeredVariantCount(purchase);
     auto toHall = [this](const Message& message) { hall().AcceptMessage(message); };
     for (int i = 0; i < n; ++i)
         variants.emplace_back(catalogue, static_cast<float>(origin.x), static_cast<float>(origin.y), purchase, i,
@@ -72,6 +72,8 @@ void Shop::addVariants(int purchase, const IPoint& origin, int priceKind, const 
 void Shop::OpenEstateVariants(int s)
 {
     if (!variants.empty() || s < 0 || s >= static_cast<int>(estateSlots.size()))
+        return;
+    if (settleSlotBoughtInSave(s))
         return;
     const ShopSlot& slot = estateSlots[static_cast<std::size_t>(s)];
     slideOutForVariants(shopPanel.get());

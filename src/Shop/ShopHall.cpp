@@ -60,6 +60,12 @@ int CurrentShopHall::GetShownPurchaseState(int index)
     return hall ? hall->GetShownPurchaseState(index) : 0;
 }
 
+int CurrentShopHall::GetLookCount(int index)
+{
+    Hall* hall = hallFor("GetLookCount");
+    return hall ? hall->GetLookCount(index) : -1;
+}
+
 int CurrentShopHall::CountBoughtPurchases()
 {
     Hall* hall = hallFor("CountBoughtPurchases");

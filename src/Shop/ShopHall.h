@@ -25,6 +25,9 @@ public:
     virtual int GetPurchaseState(int index) = 0;
     // The design preview's look when one is set, else the purchase state.
     virtual int GetShownPurchaseState(int index) = 0;
+    // How many looks the purchase can be bought in (0 for a purchase the hall lacks); -1 when there
+    // is no hall to ask.
+    virtual int GetLookCount(int index) = 0;
     virtual int CountBoughtPurchases() = 0;
     virtual void FinishRain() = 0;
     virtual void PauseCharacters() = 0;
@@ -49,6 +52,7 @@ public:
     bool CanShopTakeInput() override;
     int GetPurchaseState(int index) override;
     int GetShownPurchaseState(int index) override;
+    int GetLookCount(int index) override;
     int CountBoughtPurchases() override;
     void FinishRain() override;
     void PauseCharacters() override;

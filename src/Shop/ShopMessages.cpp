@@ -224,6 +224,7 @@ void Shop::resetScroll()
 
 void Shop::refreshSlots(bool mayTick, float tickFrom, float tickTo)
 {
+    checkCatalogueAgainstHall();
     const std::string progress = gameInfo.GetGardenProgress();
     const int slots = static_cast<int>(std::min(estateSlots.size(), designSlots.size()));
     if (static_cast<int>(progress.size()) != slots)
@@ -260,6 +261,48 @@ void Shop::refreshSlot(int index, int digit, bool& ticked, bool mayTick, float t
     design.SetBoughtFade(0.0f);
     design.SetAvailable(true);
     design.SetIcon(icon);
+}
+
+int Shop::savedProgressDigit(int index) const
+{
+    const std::string progress = gameInfo.GetGardenProgress();
+    return index >= 0 && index < static_cast<int>(progress.size())
+               ? progressDigit(progress[static_cast<std::size_t>(index)])
+               : 0;
+}
+
+bool Shop::settleSlotBoughtInSave(int slot)
+{
+    const int digit = savedProgressDigit(slot);
+    if (digit == 0)
+        return false;
+    logMessage("Shop: purchase " + std::to_string(slot) + " is bought in the saved game; it is shown bought and not sold again");
+    bool ticked = true;
+    refreshSlot(slot, digit, ticked, false, 0.0f, 0.0f);
+    return true;
+}
+
+int Shop::offeredVariantCount(int purchase)
+{
+    const int icons = catalogue.GetIconCount(purchase);
+    const int looks = hall().GetLookCount(purchase);
+    return looks >= 0 ? std::min(icons, looks) : icons;
+}
+
+void Shop::checkCatalogueAgainstHall()
+{
+    if (catalogueChecked)
+        return;
+    for (int p = 0; p < catalogue.GetPurchaseCount(); ++p) {
+        const int looks = hall().GetLookCount(p);
+        if (looks < 0)
+            return; // no hall yet: checked when one answers
+        catalogueChecked = true;
+        const int icons = catalogue.GetIconCount(p);
+        if (icons > looks)
+            logError("Shop: the catalogue offers " + std::to_string(icons) + " styles of \"" + catalogue.GetName(p) +
+                     "\", the hall has " + std::to_string(looks) + " looks; only those are offered");
+    }
 }
 
 int Shop::chooseTutorialKind()

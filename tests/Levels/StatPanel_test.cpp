@@ -27,6 +27,8 @@ const char* const kSheet = R"(<Statistics>
       pauseEffect="-1" startShift="0" font="" method="1" nameEffect="" align="" centerHeight="false"><Pos x="0" y="90"/></Statistics>
   <Statistics strID="BaksTimeBonus" name="StatBaks" pause="3" pauseRelax="2" timeScale="2" pauseLetter="0"
       pauseEffect="-1" startShift="0" font="" method="1" nameEffect="" align="" centerHeight="false"><Pos x="90" y="90"/></Statistics>
+  <Statistics strID="LevelLost" name="StatLost" pause="0.5" pauseRelax="0.5" timeScale="2" pauseLetter="0"
+      pauseEffect="-1" startShift="0" font="" method="1" nameEffect="" align="" centerHeight="false"><Pos x="0" y="250"/></Statistics>
   <Statistics strID="BaksFoundMoney" name="StatBaks" pause="2" pauseRelax="1" timeScale="2" pauseLetter="0"
       pauseEffect="0.5" startShift="0" font="" method="1" nameEffect="TotalBaks" align="" centerHeight="false"><Pos x="90" y="130"/></Statistics>
   <HorizontalLine pause="1" pauseRelax="0.5" timeScale="2" name="StatRule" needPlaySound="true" fromLeftToRight="false">
@@ -278,6 +280,20 @@ TEST_F(StatSheet, TheFirstPlusMakesRoomForAFourDigitSale)
     }
 }
 
+TEST_F(StatSheet, OnlyALostLevelsSheetSaysItWasLost)
+{
+    const auto panel = startedSheet(105);
+    EXPECT_EQ(panel->getTextGroups().at("LevelLost").state, StatTextGroup::Hidden) << "a won level";
+    panel->reset();
+    panel->setLevelPassed(false);
+    panel->start();
+    EXPECT_EQ(panel->getTextGroups().at("LevelLost").state, StatTextGroup::Running);
+    panel->reset();
+    panel->setLevelPassed(true);
+    panel->start();
+    EXPECT_EQ(panel->getTextGroups().at("LevelLost").state, StatTextGroup::Hidden) << "the next level is won";
+}
+
 TEST_F(StatSheet, RelaxModeHidesTheTimeBonusItsHeadingsTheSecondPlusAndTheClock)
 {
     gameInfo.setRelaxMode(true);
@@ -315,6 +331,11 @@ TEST_F(StatSheet, ShowAllShowsEverythingOnceWithinTheSheetsLength)
         EXPECT_EQ(dynamic_cast<const Stat::StatTimedProcess&>(*process).getState(), Stat::StatTimedProcess::Shown);
     for (const auto& [key, group] : panel->getTextGroups())
     {
+        if (key == "LevelLost")
+        {
+            EXPECT_EQ(group.state, StatTextGroup::Hidden) << "the level was won";
+            continue;
+        }
         EXPECT_EQ(group.state, StatTextGroup::ShownAtOnce) << key;
         for (const StatLetter& letter : group.letters)
             EXPECT_EQ(letter.state, StatLetter::Shown);

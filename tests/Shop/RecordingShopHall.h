@@ -30,6 +30,12 @@ public:
         auto shown = shownStates.find(index);
         return shown != shownStates.end() ? shown->second : stateOf(index);
     }
+    // -1 (no hall to ask) unless a test gives the purchase its looks.
+    int GetLookCount(int index) override
+    {
+        auto looks = lookCounts.find(index);
+        return looks != lookCounts.end() ? looks->second : -1;
+    }
     int CountBoughtPurchases() override
     {
         int bought = 0;
@@ -66,6 +72,7 @@ public:
     bool canTakeInput = true;
     std::map<int, int> purchaseStates;
     std::map<int, int> shownStates;
+    std::map<int, int> lookCounts;
     std::map<std::string, Message> answers;
 
 private:

@@ -63,6 +63,39 @@ TEST_F(BuyingShop, AClickOnAnAffordableSlotOpensTheChoiceWhichBuysOnceAndMarksTh
     EXPECT_FALSE(gameInfo.getLocalBool("FirstInNewIter", false)) << "three slots of the row are still for sale";
 }
 
+TEST_F(BuyingShop, ASlotWhosePurchaseTheSavedGameHoldsBoughtIsShownBoughtAndNotSoldAgain)
+{
+    // The row was built before the saved game was read: slot 1 still shows for sale.
+    enterMode(Shop::EstateMode);
+    setCash(1000);
+    gameInfo.SetGardenProgress("0200");
+    ASSERT_TRUE(access->estateSlots()[1].IsAvailable());
+    clickAt(estateSlotAt(1));
+    EXPECT_TRUE(access->variants().empty());
+    EXPECT_EQ(hallGot("AcceptMessage SetActivePurchase 1"), 0);
+    EXPECT_EQ(access->mode(), Shop::EstateMode);
+    EXPECT_FALSE(access->estateSlots()[1].IsAvailable());
+    EXPECT_TRUE(access->designSlots()[1].IsAvailable());
+    EXPECT_EQ(access->estateSlots()[1].GetIcon(), access->catalogue().GetIconTexture(1, 1));
+    EXPECT_EQ(gameInfo.getLocalInt("Cash", 0), 1000);
+    EXPECT_EQ(log.count("Shop: purchase 1 is bought in the saved game"), 1u);
+    gameInfo.SetGardenProgress("");
+}
+
+TEST_F(BuyingShop, TheRowOffersNoMoreStylesThanTheHallHasLooksAndSaysSoOnce)
+{
+    // Purchase 1 has three icons; the hall shows it in two looks.
+    fakes.hall.lookCounts = {{0, 3}, {1, 2}, {2, 3}, {3, 3}};
+    shop->AcceptMessage(Message("StartInitShop"));
+    shop->AcceptMessage(Message("StartInitShop"));
+    EXPECT_EQ(log.count("styles of \"MousePurchase1\", the hall has 2 looks"), 1u);
+    EXPECT_EQ(log.count("the catalogue offers"), 1u) << "only the purchase with fewer looks";
+    enterMode(Shop::EstateMode);
+    setCash(1000);
+    openEstateChoice(1);
+    EXPECT_EQ(access->variants().size(), 2u);
+}
+
 TEST_F(BuyingShop, BuyingTheLastPurchaseOfTheRowStartsANewIteration)
 {
     enterMode(Shop::EstateMode);
