@@ -15,8 +15,8 @@
 // the same run (their ratio is the cost of a call in draws' time).
 //
 // `path_bench --smoke` runs every list once and prints the most visits and the deepest chain. It
-// fails when a search's refinement visits more cells than its budget allows (the bound of one
-// search's work, PersParent::RefineVisitBudget, far below the old fixed limit of 10^6), when a search
+// fails when a search's refinement visits more cells than one a map cell (at least 10000), or the
+// search's own budget (PersParent::RefineVisitBudget) allows more, when a search
 // does not end at its goal, or when a search other than on the mazes ran out of its budget (those
 // finish their refinement at once). No time is judged: machines are too noisy for that.
 // `path_bench --smoke FILE` also writes every path's cells into FILE, to compare two builds' paths.
@@ -398,9 +398,14 @@ void BM_RandomWalkDraws(benchmark::State& state)
 }
 BENCHMARK(BM_RandomWalkDraws)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
-// The fixed visit limit the refinement had before its budget: a search that reached it on a maze
-// cost 140-160 ms in an optimised build.
-constexpr long long kUnboundedLimit = 1000000;
+// The most refinement visits one search may make on a map of this many cells: one a cell, at least
+// 10000. Set here, apart from the search's own budget (PersParent::RefineVisitBudget), so that a
+// budget raised there or a refinement that runs past it fails the smoke run. (The fixed limit before
+// the budget, 10^6 visits, cost a maze search 140-160 ms in an optimised build.)
+long long visitBound(std::size_t cells)
+{
+    return std::max(10000LL, static_cast<long long>(cells));
+}
 
 bool endsAtGoal(Walker& walker, const IPoint& goal)
 {
@@ -423,6 +428,7 @@ int smokeRun(const char* cellsFile)
         // on the map the searches walk.
         walker.FindPath(searches.front().first, searches.front().second);
         const long long budget = PersParent::RefineVisitBudget(walker.Map().Cells().size());
+        const long long bound = visitBound(walker.Map().Cells().size());
         long long mostVisits = 0;
         int deepest = 0;
         int usedUp = 0;
@@ -446,9 +452,10 @@ int smokeRun(const char* cellsFile)
         std::printf("%-12s most refinement visits %lld of a budget of %lld, deepest chain %d, %d of %zu searches "
                     "used up the budget\n",
                     scenario.name, mostVisits, budget, deepest, usedUp, searches.size());
-        if (budget >= kUnboundedLimit || mostVisits > budget) {
-            std::printf("%-12s the refinement is not bounded below the old limit of %lld visits\n", scenario.name,
-                        kUnboundedLimit);
+        if (budget > bound || mostVisits > bound) {
+            std::printf("%-12s the refinement is not held to one visit a cell (at least 10000): %lld visits, "
+                        "a budget of %lld, a bound of %lld\n",
+                        scenario.name, mostVisits, budget, bound);
             result = 1;
         }
         if (usedUp > 0 && !scenario.mayUseUpBudget) {

@@ -14,8 +14,9 @@ foreach(line IN LISTS lines)
         list(APPEND suites ${suite})
         set(cases_${suite} 0)
     elseif(line MATCHES "^  ([^ ]+)" AND DEFINED suite)
-        # Disabled cases run only when asked for by name (as tests/CMakeLists.txt does).
-        if(NOT CMAKE_MATCH_1 MATCHES "^DISABLED_" AND NOT suite MATCHES "^DISABLED_|/DISABLED_")
+        # Disabled cases run only when asked for by name; so do the suites that need a process of
+        # their own ("...InOwnProcess", as tests/CMakeLists.txt runs them).
+        if(NOT CMAKE_MATCH_1 MATCHES "^DISABLED_" AND NOT suite MATCHES "^DISABLED_|/DISABLED_|InOwnProcess$")
             math(EXPR cases_${suite} "${cases_${suite}} + 1")
         endif()
     endif()

@@ -72,6 +72,12 @@ function(qd_unity target)
     # The sources stay in the target (editors and globbing see them) but only their batch compiles.
     set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
     target_sources(${target} PRIVATE ${batch_files})
+    # GCC takes every source a batch includes for a header, and a type that uses a file-local type
+    # of one (a test fixture in an anonymous namespace and its TEST_F classes) for one that differs
+    # between translation units. A batch is the only translation unit that includes its sources.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
 endfunction()
 
 # Writes the batch gathered in qd_unity's variables and starts the next one (a macro: it sets them).

@@ -23,6 +23,11 @@ int main(int argc, char** argv)
     // The program's objects in its order: the render device and the screen exist only then.
     createProgramObjects();
     ::testing::InitGoogleTest(&argc, argv);
+    // Suites named "...InOwnProcess" change the process for good (the demo data in the program's
+    // tables, hundreds of forked children): CTest runs each by its name in a process of its own
+    // (tests/CMakeLists.txt), the suite groups leave them out, and so does a run of everything.
+    if (GTEST_FLAG_GET(filter) == "*")
+        GTEST_FLAG_SET(filter, "-*InOwnProcess.*");
     const int result = RUN_ALL_TESTS();
     std::error_code ignored;
     std::filesystem::remove_all(userData, ignored);

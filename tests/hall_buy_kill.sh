@@ -9,9 +9,13 @@
 #    but the purchase itself saves in that time. Then the game is killed;
 #  - started again on the same user folder, the game continues "Buyer" with the rug and 740 in cash
 #    (logged by a script), and the hall shows the rug's look 2.
+# With the argument "new_player" the hall is made first, for nobody, and "Buyer" is made after it
+# from the start parameters (as a new profile is in the game, with no "LoadHall" after it): the hall
+# must save the new player's purchase all the same.
 set -u
 GAME=$1
 ROOT=$2
+MODE=${3:-saved_player}
 . "$ROOT/tests/game_test_lib.sh"
 need_python3
 cp "$DATA/start.lua" "$WORK/start.lua"
@@ -24,7 +28,24 @@ rug_look() {
     hall_look_probe 6 2 50 rug_look_2
 }
 
-open_shop_with_cash Buyer 11110000000200000000 1000
+if [ "$MODE" = new_player ]; then
+    cat >>"$DATA/start.lua" <<'LUA'
+GUI:LoadLayers("layers/hall.xml")
+local startParameters = SetStartParameters
+function SetStartParameters()
+    if startParameters then startParameters() end
+    gameInfo:SetGardenProgress("11110000000200000000")
+    gameInfo:setLocalInt("Cash", 1000)
+end
+gameInfo:AddNewPlayer("Buyer")
+Screen:pushLayer("Hall")
+Screen:pushLayer("Shop")
+ShopSend("InitShop")
+ShopSend("SetShopMode")
+LUA
+else
+    open_shop_with_cash Buyer 11110000000200000000 1000
+fi
 # The clicks answer what the screen shows (tests/shop_road.py): the slot until the variants are in,
 # then the second variant.
 export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
@@ -47,9 +68,14 @@ game.buy(2, 3, 1, shop.icon_picture(6, 1)[24][24][:3])
 x, y = hall.slot(6)
 game.shoot_until(lambda p: game.near(p, (x + 50, 600 - (y + 15)), hall.look_colour(6, 2), 6), "the rug's look 2")
 limit = game.frame() + 60
-while not saved_purchase():
+while True:
+    # The frame first, then the file: a file without the purchase read after a frame past the limit
+    # was without it at that frame too, however slowly this loop runs.
+    frame = game.frame()
+    if saved_purchase():
+        break
     game.check_running("the purchase in the saved game")
-    if game.frame() > limit:
+    if frame > limit:
         sys.exit("the rug is bought but the saved game lacks it or its payment 60 frames later")
     time.sleep(0.05)
 os.kill(game.pid, signal.SIGKILL)
@@ -62,6 +88,8 @@ wait "$PID" 2>/dev/null
 grep -qF "$RUG_BOUGHT" "$SAVED" || fail "after the kill the saved game does not hold the rug bought"
 grep -E 'name="Cash"' "$SAVED" | grep -qF 'value="740"' ||
     fail "after the kill the saved cash is not 1000 less the rug's 260: $(grep -E 'name="Cash"' "$SAVED")"
+grep -qF "the active player changed since the hall was loaded" "$LOG" &&
+    fail "the hall refused to save the new player's purchase"
 [ "$FAILED" -eq 0 ] || fail_with_output
 
 # 2: started again on the same user folder: the same player, the rug and the lowered cash.

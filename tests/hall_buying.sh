@@ -41,8 +41,7 @@ game.wait_for("First frame drawn")
 # The buttons are in once the second one's middle shows its icon; a second later it rests, and it
 # says which style it is: its number, shadowed in the icon's rim colour, in the icon's upper left.
 bx, by = shop_road.variant_place(3, 1)
-game.shoot_until(lambda p: game.near(p, (bx, by), shop.icon_picture(6, 1)[24][24][:3], 40), "the variant buttons",
-                 act=lambda: game.click(shop_road.estate_slot(2)), every=15.0)
+game.open_variants(2, 3, 1, shop.icon_picture(6, 1)[24][24][:3])
 game.wait_frames(60)
 path, picture = game.shot()
 shutil.copy(path, os.path.join(work, "variants.png"))

@@ -1,10 +1,10 @@
 #!/bin/sh
 # The shop's developer sale in the real game ("DevMode"): a player with the first four purchases
 # bought and 1000 in cash is in the shop over the hall. A click on the first slot of the estate
-# row and one on its second variant buy purchase 4 (look 2); the typed "-" comes at once, while
-# the bought variant still flies off, and sells the last purchase bought, that same one. The game
-# ends (saving) with its digit of the saved progress 0 again, the older purchases kept; started
-# again on that saved game, the hall keeps it sold.
+# row and one on its second variant buy purchase 4 (look 2), which the hall must have taken; the
+# typed "-" comes at once, while the bought variant still flies off, and sells the last purchase
+# bought, that same one. The game ends (saving) with its digit of the saved progress 0 again, the
+# older purchases kept; started again on that saved game, the hall keeps it sold.
 set -u
 GAME=$1
 ROOT=$2
@@ -31,7 +31,9 @@ DROVE=$?
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 [ "$DROVE" -eq 0 ] || fail "the buyer stopped: $(tail -n 1 "$WORK/player.txt")"
-check_log_order "Test key =-" "Shop: KeyPress 45" "Application shutdown!"
+# The hall made the purchase (it hands the shop "BackUpPanel" once it has bought) before the key
+# came: without it the sale below would prove nothing.
+check_log_order "Shop: BackUpPanel" "Test key =-" "Shop: KeyPress 45" "Application shutdown!"
 grep -qF "LUA: " "$LOG" 2>/dev/null && fail "a script failed"
 PROGRESS=$(grep -oE '"[0-9]{20}"' "$SAVED" | head -n 1)
 [ "$PROGRESS" = '"11110000000000000000"' ] || fail "after the sale the saved progress is $PROGRESS"

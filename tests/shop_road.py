@@ -309,15 +309,34 @@ class Game:
             time.sleep(0.05)
             self.poll()
 
-    def buy(self, slot, count, variant, icon):
+    # Game time from a click on an estate slot until its variant buttons rest in their row: the
+    # panels slide out and the buttons fly in well within it.
+    VARIANTS_SETTLE_SECONDS = 5.0
+
+    def open_variants(self, slot, count, variant, icon):
         """A click on estate slot `slot` (a purchase of `count` variants) until the variant buttons are
-        in, then on variant `variant` (whose icon has the colour `icon` in its middle). Returns the
-        screenshot that showed the variant buttons."""
+        in: variant `variant`'s button shows the colour `icon` in its middle. Returns the screenshot
+        that showed them.
+        Whether a click was heard is judged on a screenshot of a frame at least the settling time
+        after the click was taken, never by wall time: a click again while the buttons are coming
+        would land on one of them (the shop may drop a click made while it still opens)."""
         point = variant_place(count, variant)
-        shown = self.shoot_until(lambda p: self.near(p, point, icon, 40), "the variant buttons",
-                                 act=lambda: self.click(estate_slot(slot)), every=15.0)
-        self.wait_taken()
-        self.click("%d,%d" % point)
+        while True:
+            self.wait_taken()
+            self.click(estate_slot(slot))
+            self.wait_taken()
+            self.wait_frames(int(self.VARIANTS_SETTLE_SECONDS * FRAMES_PER_SECOND))
+            shown, picture = self.shot()
+            if self.near(picture, point, icon, 40):
+                return shown
+            print("the variant buttons are not in %.0f s after the click on slot %d: again"
+                  % (self.VARIANTS_SETTLE_SECONDS, slot))
+
+    def buy(self, slot, count, variant, icon):
+        """The variant buttons of estate slot `slot` brought in (open_variants), then a click on
+        variant `variant`. Returns the screenshot that showed the variant buttons."""
+        shown = self.open_variants(slot, count, variant, icon)
+        self.click("%d,%d" % variant_place(count, variant))
         self.wait_taken()
         return shown
 

@@ -46,7 +46,7 @@ void ConceptArt::forEachImage(F f)
 void ConceptArt::AcceptMessage(const Message& message)
 {
     if (message.is("KeyPress")) {
-        if (ShellWidgets::devMode() && message.getData() == "114")
+        if (ShellWidgets::devMode() && message.getData() == std::to_string('r'))
             load();
     } else if (message.is("FirstTimeLoad")) {
         load();

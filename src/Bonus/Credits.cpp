@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr int kCreditsKeyReloadPersons = 107;   // k
-constexpr int kCreditsKeyReset = 117;           // u
+constexpr int kCreditsKeyReloadPersons = 'k';
+constexpr int kCreditsKeyReset = 'u';
 // The page's letters are centred on the middle of the 800 × 600 screen.
 constexpr int kCreditsCentreX = 400;
 constexpr int kCreditsCentreY = 300;

@@ -36,7 +36,7 @@ ExtrasWidget::~ExtrasWidget() = default;
 void ExtrasWidget::AcceptMessage(const Message& message)
 {
     if (message.is("KeyPress")) {
-        if (ShellWidgets::devMode() && message.getData() == "114")
+        if (ShellWidgets::devMode() && message.getData() == std::to_string('r'))
             readSettingsFile();
     } else if (message.is("Init")) {
         readSettingsFile();

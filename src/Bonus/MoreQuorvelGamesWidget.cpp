@@ -63,7 +63,7 @@ std::string MoreQuorvelGamesWidget::brandingFile(const std::string& name)
 void MoreQuorvelGamesWidget::AcceptMessage(const Message& message)
 {
     if (message.is("KeyPress")) {
-        if (ShellWidgets::devMode() && message.getData() == "114")
+        if (ShellWidgets::devMode() && message.getData() == std::to_string('r'))
             for (const char* step : {"Release", "Init", "Appear"})
                 AcceptMessage(Message(step));
     } else if (message.is("Appear")) {

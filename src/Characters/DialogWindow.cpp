@@ -10,6 +10,7 @@
 #include "Core/Util/Parse.h"
 #include "Estate/SceneSounds.h"
 #include "Estate/SceneTextures.h"
+#include "Platform/KeyCodes.h"
 #include "Render/ColorStack.h"
 #include "Render/NineSlice.h"
 #include "Render/RenderDeviceInterface.h"
@@ -228,7 +229,7 @@ void DialogWindow::AcceptMessage(const Message& message)
         stopPortraitTalking();
     } else if (publisher == "KeyPress") {
         const int key = StringToInt(message.getData());
-        if ((key == -32 || key == -13) && continueOn)
+        if ((key == -Platform::VirtualKey::Space || key == -Platform::VirtualKey::Return) && continueOn)
             postContinue();
     } else if (publisher == "Init") {
         Init(talkTime);

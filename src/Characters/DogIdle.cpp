@@ -148,17 +148,9 @@ void Dog::updateDogWait(float dt)
 
 void Dog::updateDogWalk()
 {
-    Action& action = actions.front();
-    lastWalkTarget = action.target;
-    if (walking)
-        return;
-    if (action.direction >= 0) {
-        standDirection = action.direction;
-        mirrored = false;
-    }
-    x = static_cast<float>(truncatedCoordinate(x + 0.5f));
-    y = static_cast<float>(truncatedCoordinate(y + 0.5f));
-    FinishCurrentAction();
+    // The dog talks with no one: his walk ends with the action.
+    if (walkActionEnded())
+        FinishCurrentAction();
 }
 
 void Dog::updateDogAnimation(float dt)

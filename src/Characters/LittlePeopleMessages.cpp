@@ -21,6 +21,7 @@
 #include "Estate/SceneSounds.h"
 #include "Lua/CallLuaFunction.h"
 #include "Lua/LuaHost.h"
+#include "Platform/KeyCodes.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/ScriptInterface/GardenScriptLink.h"
 #include "Shell/Widgets/WidgetXml.h"
@@ -78,10 +79,10 @@ std::string furnitureDreamName(const std::string& name)
 constexpr int kKeyReload = 'k';
 constexpr int kKeyHideBubble = 't';
 constexpr int kKeyEditor = 's';
-constexpr int kKeyF8 = -119;
-constexpr int kKeyRight = -39;
-constexpr int kKeyLeft = -37;
-constexpr int kKeyUp = -38;
+constexpr int kKeyF8 = -Platform::VirtualKey::F8;
+constexpr int kKeyRight = -Platform::VirtualKey::Right;
+constexpr int kKeyLeft = -Platform::VirtualKey::Left;
+constexpr int kKeyUp = -Platform::VirtualKey::Up;
 
 } // namespace
 

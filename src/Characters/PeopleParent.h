@@ -438,6 +438,9 @@ protected:
     void ensureQueued(const std::string& function);
     // Pushes an action to the back of the queue (a builder's last step); a full queue drops it.
     void appendAction(const Action& action);
+    // The walk action in front: its target noted; once the walk is over, the direction it names
+    // faced and the character set on whole units. True then (the action is done), false while walking.
+    bool walkActionEnded();
 
 private:
     // What both constructors set beyond the scene object and the path-map part.

@@ -326,20 +326,27 @@ void PeopleParent::updateWait(float dt)
         FinishCurrentAction();
 }
 
-void PeopleParent::updateWalk()
+bool PeopleParent::walkActionEnded()
 {
     Action& action = actions.front();
     lastWalkTarget = action.target;
     if (walking)
-        return;
+        return false;
     if (action.direction >= 0) {
         standDirection = action.direction;
         mirrored = false;
     }
-    if (!CanProceedWhileTalking())
-        ContinueWhileTalking();
     x = static_cast<float>(truncatedCoordinate(x + 0.5f));
     y = static_cast<float>(truncatedCoordinate(y + 0.5f));
+    return true;
+}
+
+void PeopleParent::updateWalk()
+{
+    if (!walkActionEnded())
+        return;
+    if (!CanProceedWhileTalking())
+        ContinueWhileTalking();
     FinishCurrentAction();
 }
 

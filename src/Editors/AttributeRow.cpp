@@ -7,6 +7,7 @@
 #include "Editors/EditorDrawing.h"
 #include "Editors/MessageValues.h"
 #include "Levels/ISpyField.h"
+#include "Platform/KeyCodes.h"
 #include "Render/RenderDeviceInterface.h"
 #include "Render/Text/Font.h"
 #include "Render/Text/FontText.h"
@@ -23,10 +24,10 @@ const char* const kValueFont = "EditorFont2";
 
 enum Keys
 {
-    KeyEscape = -27,
-    KeyEnter = -13,
-    KeyC = -67,
-    KeyV = -86,
+    KeyEscape = -Platform::VirtualKey::Escape,
+    KeyEnter = -Platform::VirtualKey::Return,
+    KeyC = -'C',
+    KeyV = -'V',
 };
 
 } // namespace

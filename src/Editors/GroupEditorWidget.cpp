@@ -8,6 +8,7 @@
 #include "Editors/MessageValues.h"
 #include "Levels/ISpyField.h"
 #include "Levels/ISpyWidget.h"
+#include "Platform/KeyCodes.h"
 #include "Render/RenderDeviceInterface.h"
 #include "Render/Text/FontText.h"
 #include "SceneObjects/ISpyItem.h"
@@ -34,10 +35,10 @@ enum Focus
 
 enum Keys
 {
-    KeyEnter = -13,
-    KeyEscape = -27,
-    KeyUp = -38,
-    KeyDown = -40,
+    KeyEnter = -Platform::VirtualKey::Return,
+    KeyEscape = -Platform::VirtualKey::Escape,
+    KeyUp = -Platform::VirtualKey::Up,
+    KeyDown = -Platform::VirtualKey::Down,
 };
 
 void padTo(std::vector<std::string>& column, std::size_t size)

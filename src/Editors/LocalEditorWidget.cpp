@@ -7,6 +7,7 @@
 #include "Editors/EditorDrawing.h"
 #include "Levels/ISpyField.h"
 #include "Levels/ISpyWidget.h"
+#include "Platform/KeyCodes.h"
 #include "Render/ColorStack.h"
 #include "Render/Draw2D.h"
 #include "Render/RenderDeviceInterface.h"
@@ -28,7 +29,7 @@ const IPoint groupMarkOrigin(402, 375);
 // The panes scroll, never the lists themselves.
 constexpr int kAllRowsVisible = 1000;
 constexpr int kPaneSplitX = 399;
-constexpr int kEscape = -27;
+constexpr int kEscape = -Platform::VirtualKey::Escape;
 
 
 std::string groupOf(ISpyItem& item)

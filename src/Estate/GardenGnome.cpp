@@ -30,7 +30,7 @@ constexpr float kGnomeLampY = 28.0f;
 } // namespace
 
 GardenGnome::GardenGnome(const rapidxml::xml_node<char>& node, std::string objectName)
-    : GardenObject(std::move(objectName))
+    : HangingLamp(std::move(objectName))
 {
     activeObject = true;
     texID = Xml::getStringAttribute(&node, "texID", name);
@@ -54,14 +54,6 @@ IPoint GardenGnome::Hook() const
 
 // --- Motion ----------------------------------------------------------------------------------------
 
-void GardenGnome::Update(float dt)
-{
-    time += dt;
-    const float h = pendulum.Step(dt);
-    if (appearing)
-        UpdateAppearing(h);
-}
-
 void GardenGnome::UpdateAppearing(float dt)
 {
     StepAppearance(dt, 1.0f);
@@ -75,23 +67,13 @@ void GardenGnome::UpdateAppearing(float dt)
 
 // --- Pointer ---------------------------------------------------------------------------------------
 
-bool GardenGnome::MouseDown(const IPoint& pos)
-{
-    lights.ClickAt(GetRect(), pos);
-    return false;
-}
-
 void GardenGnome::MouseMove(const IPoint& pos)
 {
-    if (!OnSceneScreen(pos))
+    if (!strokeLamp(pos, Hook(), kStrokeSoftness))
         return;
-    pendulum.Stroke(pos, Hook(), kStrokeSoftness);
     const bool onLamp = GetRect().Contains(pos);
-    if (auraTexture) {
-        const IPoint auraAt(truncatedCoordinate(static_cast<float>(posAura.x) + x),
-                            truncatedCoordinate(static_cast<float>(posAura.y) + y));
-        underMouse = OpaqueInsidePicture(auraTexture, auraAt, pos) || onLamp;
-    }
+    if (auraTexture)
+        underMouse = auraUnder(pos) || onLamp;
     if (activeObject)
         activeUnderMouse = onLamp;
     pendulum.lastMouse = pos;
@@ -143,9 +125,7 @@ void GardenGnome::DrawAppearing()
 
 void GardenGnome::DrawHighlighted(float sceneTime)
 {
-    const float c = std::cos(7.0f * sceneTime);
-    const float a1 = 0.05f + 0.05f * c;
-    const float a2 = 0.4f - 0.4f * c;
+    const auto [a1, a2] = highlightGlows(sceneTime);
     Render::device->SetMatrixMode(Render::MATRIX_WORLD);
     Render::device->PushMatrix();
     TranslateBy(x, y);

@@ -4,11 +4,9 @@
 // plays where it lands; then the lamp swings out. A click on the lamp switches its light.
 // Pictures: "#" + texID (the body), + "Shade", + "Lamp", and from "texAuraID" the aura and its
 // "Lamp" glow. Read: "texID", "texAuraID" with "posAura", "buyPause". The light is not saved.
-#include "Estate/AnimatedKindSupport.h"
-#include "Estate/GardenObject.h"
-#include "Estate/LanternLights.h"
+#include "Estate/HangingLamp.h"
 
-class GardenGnome : public GardenObject
+class GardenGnome : public HangingLamp
 {
 public:
     GardenGnome(const rapidxml::xml_node<char>& node, std::string name);
@@ -19,15 +17,12 @@ public:
     void DrawAppearing() override;
     void DrawHighlighted(float time) override;
     void DrawBlinking() override;
-    void Update(float dt) override;
     // When it ends: the landing splash and the lamp swinging out.
     void UpdateAppearing(float dt) override;
-    // A click in the lamp's rectangle switches the light; never handled (false).
-    bool MouseDown(const IPoint& pos) override;
     void MouseMove(const IPoint& pos) override;
     // Never: the gnome does not change the cursor while hovered.
     bool IsActiveUnderMouse() override;
-    // The lamp's rectangle.
+    // The lamp's rectangle: a click in it switches the light.
     IRect GetRect() override;
     void WriteXml(TiXmlElement* element) override;
 
@@ -37,13 +32,10 @@ public:
     static constexpr float kStrokeSoftness = 7.0f;
     static constexpr float kDropHeight = 600.0f;
 
-    // --- Own fields (texID, the body as texture, aura: the base's) -------------------------------
+    // --- Own fields (texID, the body as texture, aura, the lamp's swing and light: the bases') ------
     Render::Texture* shadeTexture = nullptr;       // the resource manager's
     Render::Texture* lampTexture = nullptr;        // the resource manager's
     Render::Texture* auraLampTexture = nullptr;    // the resource manager's
-    LampPendulum pendulum;
-    float time = 0.0f;
-    LanternLights lights;
     EffectsContainer landingEffects;
     ParticleEffect* landing = nullptr;   // held by landingEffects
 };

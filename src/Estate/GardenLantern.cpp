@@ -28,7 +28,7 @@ constexpr float kLanternGrowthSpeed = 0.75f;
 } // namespace
 
 GardenLantern::GardenLantern(const rapidxml::xml_node<char>& node, std::string objectName)
-    : GardenObject(std::move(objectName))
+    : HangingLamp(std::move(objectName))
 {
     activeObject = true;
     postTexture = getSceneTexture("#Lantern1Down");
@@ -51,14 +51,6 @@ IPoint GardenLantern::Hook() const
 
 // --- Motion ----------------------------------------------------------------------------------------
 
-void GardenLantern::Update(float dt)
-{
-    time += dt;
-    const float h = pendulum.Step(dt);
-    if (appearing)
-        UpdateAppearing(h);
-}
-
 void GardenLantern::UpdateAppearing(float dt)
 {
     StepAppearance(dt, kLanternGrowthSpeed);
@@ -68,22 +60,13 @@ void GardenLantern::UpdateAppearing(float dt)
 
 // --- Pointer ---------------------------------------------------------------------------------------
 
-bool GardenLantern::MouseDown(const IPoint& pos)
-{
-    lights.ClickAt(GetRect(), pos);
-    return false;
-}
-
 void GardenLantern::MouseMove(const IPoint& pos)
 {
-    if (!OnSceneScreen(pos))
+    if (!strokeLamp(pos, Hook(), kStrokeSoftness))
         return;
-    pendulum.Stroke(pos, Hook(), kStrokeSoftness);
     if (auraTexture) {
-        const IPoint auraAt(truncatedCoordinate(static_cast<float>(posAura.x) + x),
-                            truncatedCoordinate(static_cast<float>(posAura.y) + y));
         const IPoint lampAt(truncatedCoordinate(x - 2.0f), truncatedCoordinate(y + 51.0f));
-        underMouse = OpaqueInsidePicture(auraTexture, auraAt, pos) || OpaqueInsidePicture(lampTexture, lampAt, pos);
+        underMouse = auraUnder(pos) || OpaqueInsidePicture(lampTexture, lampAt, pos);
     }
     if (activeObject)
         activeUnderMouse = underMouse;
@@ -158,9 +141,7 @@ void GardenLantern::DrawAppearing()
 
 void GardenLantern::DrawHighlighted(float sceneTime)
 {
-    const float c = std::cos(7.0f * sceneTime);
-    const float a1 = 0.05f + 0.05f * c;
-    const float a2 = 0.4f - 0.4f * c;
+    const auto [a1, a2] = highlightGlows(sceneTime);
     Render::device->SetMatrixMode(Render::MATRIX_WORLD);
     Render::device->PushMatrix();
     TranslateBy(x, y);

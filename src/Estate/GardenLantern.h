@@ -5,11 +5,9 @@
 // hook). Pictures: "#Lantern1Down" (the post), "#Lantern1Up" (the body), and from "texAuraID" the
 // aura and its "Lamp" glow, which are also the hover targets. Read: "texAuraID" with "posAura",
 // "buyPause". The light is not saved.
-#include "Estate/AnimatedKindSupport.h"
-#include "Estate/GardenObject.h"
-#include "Estate/LanternLights.h"
+#include "Estate/HangingLamp.h"
 
-class GardenLantern : public GardenObject
+class GardenLantern : public HangingLamp
 {
 public:
     GardenLantern(const rapidxml::xml_node<char>& node, std::string name);
@@ -20,15 +18,12 @@ public:
     void DrawAppearing() override;
     void DrawHighlighted(float time) override;
     void DrawBlinking() override;
-    // The pendulum (at most 0.3 s a step) and the appearance.
-    void Update(float dt) override;
     // At 0.75 a second; when it ends the lantern swings out.
     void UpdateAppearing(float dt) override;
-    // A click in the post's rectangle switches the light; never handled (false).
-    bool MouseDown(const IPoint& pos) override;
     void MouseMove(const IPoint& pos) override;
     // Shows the active cursor while hovered; always false.
     bool IsActiveUnderMouse() override;
+    // The post's rectangle: a click in it switches the light.
     IRect GetRect() override;
     void WriteXml(TiXmlElement* element) override;
 
@@ -38,13 +33,10 @@ public:
     static constexpr float kSwingAfterAppearing = 9.0f;
     static constexpr float kStrokeSoftness = 3.0f;
 
-    // --- Own fields (the aura: the base's) -------------------------------------------------------
+    // --- Own fields (the aura, the lamp's swing and light: the bases') ----------------------------
     Render::Texture* postTexture = nullptr;   // the resource manager's
     Render::Texture* bodyTexture = nullptr;   // the resource manager's
     Render::Texture* lampTexture = nullptr;   // the resource manager's
-    LampPendulum pendulum;
-    float time = 0.0f;
-    LanternLights lights;
 
 private:
     void placeRays();

@@ -51,11 +51,6 @@ bool contains(const IRect& r, const IPoint& pos)
 
 long long area(const IRect& r) { return static_cast<long long>(r.width) * static_cast<long long>(r.height); }
 
-bool namesIn(const Specimen& specimen, const std::string& name)
-{
-    return std::find(specimen.begin(), specimen.end(), name) != specimen.end();
-}
-
 void drawPlainRect(int x, int y, int w, int h) { Render::DrawRect(IRect(x, y, w, h)); }
 
 void drawOutline(const IRect& r)

@@ -12,6 +12,7 @@
 #include "Estate/EstateObjectFactory.h"
 #include "Platform/KeyCodes.h"
 #include "Shell/GameState/GameInfo.h"
+#include "Shell/ScriptInterface/ScriptCharacters.h"
 #include "Shell/ScriptInterface/Unavailable.h"
 #include "Shell/Widgets/WidgetXml.h"
 #include "Xml/Attributes.h"
@@ -164,6 +165,22 @@ bool IsScreensaverExitMove(const IPoint& lastPos, const IPoint& pos, float idleT
     const float dx = static_cast<float>(lastPos.x - pos.x);
     const float dy = static_cast<float>(lastPos.y - pos.y);
     return idleTime > 0.00001f && (dx * dx + dy * dy) / idleTime > kScreensaverMoveLimit;
+}
+
+bool PressEstateScene(const IPoint& pos, const char* screensaverLogLine, int editorMode, SceneEditor editor,
+                      const std::function<void()>& clickObjects, const std::function<void()>& savePurchases)
+{
+    if (gameInfo.IsScreenSaver()) {
+        ExitScreensaver(screensaverLogLine);
+        return true;
+    }
+    if (ScriptCharacters::ButlerKeepsScenePress(pos))
+        return false;
+    if (editorMode == 0)
+        clickObjects();
+    else if (editor.MouseDown(pos))
+        savePurchases();
+    return false;
 }
 
 void ExitScreensaver(const char* logLine)

@@ -2,9 +2,11 @@
 // What the two estate scenes do alike with their objects: the drawn ones in name order, sending to
 // one by name and to all, drawing a sorted list with the editor's marks and the preview's
 // highlight, the release of the mouse, and the end of the screensaver by the mouse.
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "Estate/SceneEditor.h"
 #include "Estate/SceneObjectKinds.h"
 #include "Estate/SceneObjectMap.h"
 #include "math/IPoint.h"
@@ -48,6 +50,13 @@ void MouseUpSceneObjects(const SceneObjectMap& objects, const IPoint& pos, bool 
 // The developer key of the scene editor: off when on (the selection and hover forgotten), else on in
 // aura editing (1) with Shift held, object editing (2) without.
 void ToggleSceneEditor(int& editorMode, std::vector<GardenObject*>& editorSelection, GardenObject*& editorHover);
+
+// A press on an estate scene: it ends the screensaver (and is taken: true); else the butler sees it
+// first (ScriptCharacters::ButlerKeepsScenePress) and the scene takes none while he keeps it; else
+// the scene's objects take it (clickObjects) with the editor off, and with it on the editor, after
+// whose change the scene saves its purchases file (savePurchases). False but for the screensaver.
+bool PressEstateScene(const IPoint& pos, const char* screensaverLogLine, int editorMode, SceneEditor editor,
+                      const std::function<void()>& clickObjects, const std::function<void()>& savePurchases);
 
 // A move that ends the screensaver: not the first one, and fast (above 70000 units² a second).
 bool IsScreensaverExitMove(const IPoint& lastPos, const IPoint& pos, float idleTime);

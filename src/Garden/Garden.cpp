@@ -306,22 +306,8 @@ void Garden::Update(float dt)
 
 bool Garden::MouseDown(const IPoint& pos)
 {
-    if (gameInfo.IsScreenSaver()) {
-        ExitScreensaver("Garden Mouse Down");
-        return true;
-    }
-    // The butler sees every press first; while he is on the phone (or in the main menu) the garden
-    // takes none.
-    if (LittlePeople* butler = ScriptCharacters::currentButler()) {
-        butler->OnSceneMouseDown(pos);
-        if (butler->IsInPhoneDialog())
-            return false;
-    }
-    if (editorMode == 0)
-        ClickObjects(pos);
-    else if (editor().MouseDown(pos))
-        SavePurchasesXml();
-    return false;
+    return PressEstateScene(pos, "Garden Mouse Down", editorMode, editor(), [&] { ClickObjects(pos); },
+                            [this] { SavePurchasesXml(); });
 }
 
 void Garden::ClickObjects(const IPoint& pos)

@@ -385,22 +385,8 @@ void Hall::exitScreensaver(const char* logLine) { ExitScreensaver(logLine); }
 
 bool Hall::MouseDown(const IPoint& pos)
 {
-    if (gameInfo.IsScreenSaver()) {
-        exitScreensaver("Hall Mouse Down");
-        return true;
-    }
-    // The butler sees every press first; while he is on the phone (or in the main menu) the hall
-    // takes none.
-    if (LittlePeople* butler = ScriptCharacters::currentButler()) {
-        butler->OnSceneMouseDown(pos);
-        if (butler->IsInPhoneDialog())
-            return false;
-    }
-    if (editorMode == 0)
-        ClickObjects(pos);
-    else if (editor().MouseDown(pos))
-        SavePurchasesXml();
-    return false;
+    return PressEstateScene(pos, "Hall Mouse Down", editorMode, editor(), [&] { ClickObjects(pos); },
+                            [this] { SavePurchasesXml(); });
 }
 
 void Hall::ClickObjects(const IPoint& pos)

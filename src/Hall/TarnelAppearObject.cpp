@@ -30,10 +30,10 @@ constexpr float kAppearJingleFactor = 0.5f;
 constexpr int kAppearRectSize = 200;
 
 // Arrow key codes as "KeyPress" carries them (negative: keys without a typed character).
-constexpr int kNudgeDown = -40;
-constexpr int kNudgeUp = -38;
-constexpr int kNudgeRight = -39;
-constexpr int kNudgeLeft = -37;
+constexpr int kNudgeDown = -Platform::VirtualKey::Down;
+constexpr int kNudgeUp = -Platform::VirtualKey::Up;
+constexpr int kNudgeRight = -Platform::VirtualKey::Right;
+constexpr int kNudgeLeft = -Platform::VirtualKey::Left;
 
 } // namespace
 

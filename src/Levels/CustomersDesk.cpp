@@ -24,7 +24,7 @@
 namespace {
 
 constexpr int kMostFaceDraws = 1000;
-constexpr int kTypedPlus = 43;
+constexpr int kTypedPlus = '+';
 
 Render::Texture* optionalTexture(rapidxml::xml_node<char>* element, const char* name)
 {

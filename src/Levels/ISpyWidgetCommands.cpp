@@ -9,6 +9,7 @@
 #include "Levels/LevelParameters.h"
 #include "Levels/LevelSounds.h"
 #include "Lua/LuaHost.h"
+#include "Platform/KeyCodes.h"
 #include "Shell/GameState/GameInfo.h"
 #include "math/CheckedMath.h"
 
@@ -236,16 +237,16 @@ void ISpyWidget::developerKey(int code)
 {
     switch (code)
     {
-    case -119: // F8
-    case -120: // F9
+    case -Platform::VirtualKey::F8:
+    case -Platform::VirtualKey::F9:
         if (testMode)
-            AcceptMessage(Message(code == -119 ? "PrevLevelTest" : "NextLevelTest"));
+            AcceptMessage(Message(code == -Platform::VirtualKey::F8 ? "PrevLevelTest" : "NextLevelTest"));
         break;
-    case -114: // F3
+    case -Platform::VirtualKey::F3:
         ReadSettings();
         InitLevel();
         break;
-    case -113: // F2
+    case -Platform::VirtualKey::F2:
         levelState = LevelStarted;
         break;
     case 't':
@@ -267,7 +268,7 @@ void ISpyWidget::developerKey(int code)
     case 'm':
         switchModeOf("MusicISpyLevel");
         break;
-    case -118: // F7
+    case -Platform::VirtualKey::F7:
         gameInfo.setLocalInt("HintsCount", 5);
         taskQueue.AcceptMessage(Message("Stop"));
         tutorial.AcceptMessage(Message("Clear"));
@@ -278,7 +279,7 @@ void ISpyWidget::developerKey(int code)
         customersServed = currentLevel().count;
         AcceptMessage(Message("end level"));
         break;
-    case -115: // F4
+    case -Platform::VirtualKey::F4:
         AcceptMessage(Message("RestartLevel"));
         break;
     case '*':

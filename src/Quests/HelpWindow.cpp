@@ -6,6 +6,7 @@
 #include "Core/Screens/Layer.h"
 #include "Core/Screens/ScreenImpl.h"
 #include "Core/Util/Log.h"
+#include "Platform/KeyCodes.h"
 #include "Quests/HelpXml.h"
 #include "Render/ColorStack.h"
 #include "Render/RenderDeviceInterface.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr float kOverlayFadeSpeed = 3.0f; // a third of a second from clear to dark
 constexpr float kShadeAlpha = 0.5f;
 constexpr int kSideBarWidth = 208;
-const char* const kF1KeyCode = "-112";
+const std::string kF1KeyCode = std::to_string(-Platform::VirtualKey::F1);
 
 int helpScreenWidth()
 {

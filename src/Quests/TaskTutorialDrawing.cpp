@@ -5,6 +5,7 @@
 
 #include "Characters/TrainPortrait.h"
 #include "Core/App/InputState.h"
+#include "Platform/KeyCodes.h"
 #include "Quests/TutorialNineSlice.h"
 #include "Quests/TutorialSettings.h"
 #include "Render/ColorStack.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr float kTutorialPi = 3.14159265f;
-constexpr int kShiftKey = 16;
 // Offsets from the window position: the avatar's centre, the window (after lowering it by 10), the
 // window's scale pivot and its shadow.
 const math::Vector3 kTutorialAvatarCentre(-88.0f, 88.0f, 0.0f);
@@ -87,7 +87,7 @@ void TaskTutorial::Draw()
 
 void TaskTutorial::drawDeveloperAid(const TutorialStep& step) const
 {
-    if (!gameInfo.getBool("DevMode") || !Core::InputState::isKeyDown(kShiftKey))
+    if (!gameInfo.getBool("DevMode") || !Core::InputState::isKeyDown(Platform::VirtualKey::Shift))
         return;
     if (step.hasAura()) {
         step.auraTexture->DrawAtPoint(IPoint(0, 0));

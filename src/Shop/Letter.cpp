@@ -375,7 +375,7 @@ void Letter::OnKeyPress(const Message& message)
     if (!message.is("KeyPress") || !gameInfo.getGlobalBool("DevMode", false) || content.name.empty())
         return;
     const std::string key = message.getData();
-    if (key == "73" || key == "105")
+    if (key == std::to_string('I') || key == std::to_string('i'))
         loadContent(content.name);
 }
 

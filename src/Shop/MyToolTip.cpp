@@ -1,6 +1,7 @@
 #include "Shop/MyToolTip.h"
 
 #include "Core/App/InputState.h"
+#include "Platform/KeyCodes.h"
 #include "Core/Resources/ResourceManagerImpl.h"
 #include "Core/Util/Log.h"
 #include "Render/ColorStack.h"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kMyFlipTop = 560;
 constexpr int kMyFlipRight = 796;
-constexpr int kShiftKey = 16;
 
 } // namespace
 
@@ -88,7 +88,7 @@ void MyToolTip::Draw()
     Render::BeginAlpha(fade.drawnAlpha);
     Render::DrawNineSlice(frame, window, style.borders);
     drawToolTipText(text, p, width, height, 0, style);
-    if (Core::InputState::isKeyDown(kShiftKey) && gameInfo.getBool("DevMode") && logCounter < 0) {
+    if (Core::InputState::isKeyDown(Platform::VirtualKey::Shift) && gameInfo.getBool("DevMode") && logCounter < 0) {
         Core::Log::instance().write("MyToolTip", "red", "width=" + std::to_string(width));
         logCounter = 0;
     }

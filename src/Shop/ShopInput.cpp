@@ -4,6 +4,7 @@
 #include "Shop/Shop.h"
 
 #include "Core/App/InputState.h"
+#include "Platform/KeyCodes.h"
 #include "Core/Resources/ResourceManagerImpl.h"
 #include "Core/Screens/Cursor.h"
 #include "Core/Screens/ScreenImpl.h"
@@ -23,9 +24,8 @@ namespace {
 const IPoint kNowhere(-1, -1);
 // The design slots are drawn this far left of designPanel's position.
 constexpr int kDesignSlotsLeft = 138;
-// The developer's cash button on the money panel, and Shift.
+// The developer's cash button on the money panel: a right click adds cash, with Shift empties it.
 const IRect kDevCashArea(50, 565, 100, 25);
-constexpr int kDevCashShiftKey = 16;
 constexpr int kDevCashGift = 5000;
 
 bool panelHit(ShopPanelSet* panel, const IPoint& point)
@@ -149,7 +149,7 @@ void Shop::addDevCash(const IPoint& point)
     if (point.x <= kDevCashArea.x || point.x >= kDevCashArea.x + kDevCashArea.width || point.y <= kDevCashArea.y
         || point.y >= kDevCashArea.y + kDevCashArea.height)
         return;
-    if (Core::InputState::isKeyDown(kDevCashShiftKey))
+    if (Core::InputState::isKeyDown(Platform::VirtualKey::Shift))
         cash.Set(0);
     else
         cash.Add(kDevCashGift, 0.0f);

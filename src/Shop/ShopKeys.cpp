@@ -32,13 +32,9 @@
 
 namespace {
 
-constexpr int kScrollLockKey = -145;
-constexpr int kF6Key = -117;
-constexpr int kF7Key = -118;
-constexpr int kF11Key = -122;
 // The variant keys held while "+" buys: F2 to F5 pick variants 1 to 4.
-constexpr int kVariantKeys[] = {Platform::VirtualKey::F2, Platform::VirtualKey::F2 + 1, Platform::VirtualKey::F4,
-                                Platform::VirtualKey::F4 + 1};
+constexpr int kVariantKeys[] = {Platform::VirtualKey::F2, Platform::VirtualKey::F3, Platform::VirtualKey::F4,
+                                Platform::VirtualKey::F5};
 constexpr float kNewspaperDelay = 4.7f;
 constexpr float kLetterDelay = 5.0f;
 constexpr float kBoughtFadeDelay = -0.4f;
@@ -126,7 +122,7 @@ void Shop::runDeveloperKey(int code, const Message& message)
     case 'h':
         gameInfo.KillSomeHistory("EndGameEffects");
         break;
-    case kScrollLockKey:
+    case -Platform::VirtualKey::Scroll:
         toggleEndGame();
         break;
     case '[':
@@ -166,17 +162,17 @@ void Shop::runDeveloperKey(int code, const Message& message)
     case 'f':
         toggleSale();
         break;
-    case kF6Key:
+    case -Platform::VirtualKey::F6:
         CallLuaFunction("DebugSetCollectors");
         break;
-    case kF7Key:
+    case -Platform::VirtualKey::F7:
         tutorial.AcceptMessage(Message("Clear"));
         taskQueue.AcceptMessage(Message("Stop"));
         tutorial.LoadTutorials("Tutorial_Shop.xml");
         if (GUI::Widget* list = tutorialListWidget())
             list->AcceptMessage(Message("SwitchMode"));
         break;
-    case kF11Key:
+    case -Platform::VirtualKey::F11:
         gameInfo.RestartGame();
         saveNow();
         break;

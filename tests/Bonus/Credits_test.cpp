@@ -198,8 +198,9 @@ TEST_F(CreditsTest, PagesOfFiveAndThreeSecondsCycleTheirLettersArriveAfterASecon
         run(row.at - now);
         now = row.at;
         EXPECT_EQ(widget->getPage(), row.page) << row.at;
-        if (row.letters != 'x')
+        if (row.letters != 'x') {
             EXPECT_EQ(letterPhase(row.of), row.letters) << row.at;
+        }
         EXPECT_EQ(widget->getFlightSets()[0].IsEnabled(), row.set0) << row.at;
         EXPECT_EQ(widget->getFlightSets()[1].IsEnabled(), row.set1) << row.at;
     }

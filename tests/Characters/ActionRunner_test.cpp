@@ -237,8 +237,9 @@ TEST(CharacterActionRunner, HandlersMayEmptyOrReplaceTheQueue)
         during.Run(0.5f);
         EXPECT_EQ(during.Publishers(), std::vector<std::string>{"Now"});
         EXPECT_EQ(during.actions.size(), replace ? 1u : 0u);
-        if (replace)
+        if (replace) {
             EXPECT_TRUE(during.actions.front().started);
+        }
     }
 }
 

@@ -159,8 +159,9 @@ TEST_F(ButlerBehaviours, TwoDrumBeatsInARowAreNeverTheSameRareBeat)
     for (const CharacterAction& a : b.actions) {
         if (a.kind != CharacterAction::ActionPlayAnimation)
             continue;
-        if (a.animation != "DrumsOne")
+        if (a.animation != "DrumsOne") {
             EXPECT_NE(a.animation, previous);
+        }
         previous = a.animation;
     }
 }

@@ -92,9 +92,9 @@ TEST(ButlerDemoData, ThePhoneCallsNameWindowsTextsAndScriptsThatExist)
         const std::string kind = (*it)[1];
         const std::string name = (*it)[2];
         ++references;
-        if (kind == "nameWindow")
+        if (kind == "nameWindow") {
             EXPECT_NE(windows.find("<Layer name=\"" + name + "\">"), std::string::npos) << name;
-        else if (kind == "script")
+        } else if (kind == "script")
             EXPECT_NE(script.find("function " + name + "("), std::string::npos) << name;
         else
             EXPECT_NE(texts.find(">" + name + "<"), std::string::npos) << name;

@@ -106,8 +106,9 @@ TEST_F(ButlerIdle, TheIdleChoiceFollowsThePoseTheTimeAndTheObjectInHand)
         EXPECT_TRUE(std::regex_match(chosen(b), std::regex(c.want))) << label << ": " << chosen(b);
         EXPECT_EQ(b.moveMode, 0) << label;
         EXPECT_FLOAT_EQ(b.stayTimeScale, 1.0f) << label;
-        if (std::string(c.current) == "NeytralOne1" && c.sequenceActive)
+        if (std::string(c.current) == "NeytralOne1" && c.sequenceActive) {
             EXPECT_FALSE(b.idleSequenceActive) << label;
+        }
     }
     EXPECT_EQ(log.count("Velmer can not idle with such object in hand:Box"), 1u);
 }

@@ -18,6 +18,7 @@
 #include "Platform/Events.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/ScriptInterface/ScriptCharacters.h"
+#include "Shop/ShopDialogs.h"
 #include "Support/LuaTestSupport.h"
 #include "Support/RecordingTargets.h"
 #include "math/Random.h"
@@ -116,14 +117,17 @@ TEST_F(ButlerPhone, ARequestedCallWaitsItsDelayAndOnlyAKnownNameChangesAnything)
 {
     butler.x = 400.0f;
     butler.y = 300.0f;
-    butler.StartPhoneDialog("Nobody", 1.0f, true);
+    // The shop ends at once a call its butler refuses: it asks him through CurrentShopButler.
+    ScriptCharacters::SetCurrentButler(&butler);
+    CurrentShopButler shopButler;
+    EXPECT_FALSE(shopButler.StartPhoneDialog("Nobody", 1.0f, true)) << "a call the dialogue file lacks is refused";
     EXPECT_EQ(butler.phoneDelay, 0.0f);
     EXPECT_TRUE(butler.actions.empty());
     EXPECT_EQ(butler.x, 400.0f);
     EXPECT_TRUE(gameInfo.HistoryWasNotShow("Collector1After"));
 
-    butler.StartPhoneDialog("First", 3.0f, false);
-    butler.StartPhoneDialog("Third", 1.5f, false);
+    EXPECT_TRUE(shopButler.StartPhoneDialog("First", 3.0f, false));
+    EXPECT_TRUE(butler.StartPhoneDialog("Third", 1.5f, false));
     EXPECT_EQ(butler.phoneDialogName, "Third");
     EXPECT_EQ(butler.phoneDelay, 1.5f);
     EXPECT_EQ(butler.x, 400.0f);

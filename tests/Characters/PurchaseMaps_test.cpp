@@ -50,8 +50,9 @@ TEST_F(PurchaseMapsTest, KindNamesAndNumbers)
                                             "Lantern", "Dospeh", "Blinds", "Piano",      "Fountain", "Tree", ""};
     for (int kind = 0; kind <= 20; ++kind) {
         EXPECT_EQ(PersParent::GetPurchaseName(kind), names[static_cast<std::size_t>(kind)]);
-        if (kind < 20)
+        if (kind < 20) {
             EXPECT_EQ(PersParent::GetPurchaseType(names[static_cast<std::size_t>(kind)], false), kind);
+        }
     }
     EXPECT_EQ(PersParent::GetPurchaseName(-1), "");
     EXPECT_EQ(PersParent::GetPurchaseType("kamin", false), 20);

@@ -302,8 +302,9 @@ TEST_F(TrainPortraitTest, PhoneSwaysInEveryModeTheHeadOnlyIdle)
     while (portrait.getMode() != TrainPortrait::Idle) {
         portrait.Update(0.01f);
         phoneMovedBeforeIdle = phoneMovedBeforeIdle || std::fabs(portrait.getPhoneAngle()) > 0.05f;
-        if (portrait.getMode() == TrainPortrait::Waiting)
+        if (portrait.getMode() == TrainPortrait::Waiting) {
             ASSERT_EQ(portrait.getHeadAngle(), 0.0f);
+        }
     }
     EXPECT_TRUE(phoneMovedBeforeIdle);
     float largestHead = 0.0f;

@@ -65,8 +65,9 @@ TEST_F(AmbientSoundSetTest, HeadersAndKeyLinesFollowTheReadersRules)
                           Case {"[open", false, ""}, Case {"close]", false, ""}, Case {"  [Wind] ; c", true, "Wind"}}) {
         std::string name;
         EXPECT_EQ(AmbientSoundSet::ParseHeader(c.line, name), c.header) << c.line;
-        if (c.header)
+        if (c.header) {
             EXPECT_EQ(name, c.name) << c.line;
+        }
     }
     struct KeyCase
     {

@@ -51,10 +51,12 @@ TEST_F(CreatureCameraGL, ThePlaneShowsTheLogicalScreenAtScaleOne)
     for (const Case& p : places) {
         EXPECT_EQ(pixel(p.x, p.y), gltest::colours::WHITE) << p.x << "," << p.y;
         EXPECT_EQ(pixel(p.x + 1, p.y + 1), gltest::colours::WHITE) << p.x << "," << p.y;
-        if (p.x > 0)
+        if (p.x > 0) {
             EXPECT_EQ(pixel(p.x - 1, p.y), gltest::colours::BLACK) << p.x << "," << p.y;
-        if (p.y < 598)
+        }
+        if (p.y < 598) {
             EXPECT_EQ(pixel(p.x, p.y + 2), gltest::colours::BLACK) << p.x << "," << p.y;
+        }
     }
     // The corners of the screen: (±400, ±300, 0).
     EXPECT_EQ(pixel(0, 0), gltest::colours::WHITE);

@@ -130,14 +130,18 @@ TEST_F(AppearObjectTest, ALayerWaitsRunsHoldsAndFadesForEveryKind)
             const QuadBounds box = appearQuadBounds(recorder);
             // Half of 60 shown plus the soft edge of 15, from the named side.
             const std::string kind = k.kind;
-            if (kind == "FromLeft")
+            if (kind == "FromLeft") {
                 EXPECT_TRUE(box.left == 0.0f && box.right <= 45.01f) << box.right;
-            if (kind == "FromRight")
+            }
+            if (kind == "FromRight") {
                 EXPECT_TRUE(box.right == 60.0f && box.left >= 14.99f) << box.left;
-            if (kind == "FromBottom")
+            }
+            if (kind == "FromBottom") {
                 EXPECT_TRUE(box.bottom == 0.0f && box.top <= 45.01f) << box.top;
-            if (kind == "FromTop")
+            }
+            if (kind == "FromTop") {
                 EXPECT_TRUE(box.top == 60.0f && box.bottom >= 14.99f) << box.bottom;
+            }
         }
 
         piece.Update(0.25f);   // exactly 1.0: still running for this frame

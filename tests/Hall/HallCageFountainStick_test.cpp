@@ -83,10 +83,11 @@ TEST_F(HallFountainTest, TheBasinRisesOverThreeQuartersAndTheWaterSettlesOverThe
         rising.appearProgress = frame.progress;
         freshDrawing();
         rising.Draw();
-        if (frame.basinTop < 0.0f)
+        if (frame.basinTop < 0.0f) {
             EXPECT_LE(topOf("basin"), 50.0f + 1e-3f) << "nothing of the basin at progress 0";
-        else
+        } else {
             EXPECT_NEAR(topOf("basin"), frame.basinTop, 0.01f);
+        }
         EXPECT_EQ(quadsOf("water").empty(), !frame.water);
     }
     // Halfway through the last quarter the water is half opaque and 1.5 units low.

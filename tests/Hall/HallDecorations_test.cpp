@@ -339,8 +339,9 @@ TEST_F(HallDecorationsTest, AFishWithAnEffectWaitsForItsStoryAndTrigger2)
     freshDrawing();
     aquarium.Draw();
     for (const auto& call : recorder.calls())
-        if (call.name == "Rotate")
+        if (call.name == "Rotate") {
             EXPECT_FALSE(std::isnan(std::stof(call.args[1])));
+        }
 }
 
 TEST_F(HallDecorationsTest, TheAquariumWritesItsEffectUnderTheKeyItReads)

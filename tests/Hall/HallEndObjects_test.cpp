@@ -213,12 +213,14 @@ TEST_F(HallEndObjectsTest, GuestReturnsToItsIdleAnimationAfterEachDance)
                 played.push_back(guest.current);
         }
         for (std::size_t i = 1; i < played.size(); ++i)
-            if (played[i - 1] != 0)
+            if (played[i - 1] != 0) {
                 EXPECT_EQ(played[i], 0) << "a dance is followed by the idle animation";
-        if (count == 1)
+            }
+        if (count == 1) {
             EXPECT_EQ(played, (std::vector<int> {0})) << "a single animation replays";
-        else
+        } else {
             EXPECT_GT(played.size(), 4u) << "dances happen";
+        }
         EXPECT_TRUE(guest.dances[static_cast<std::size_t>(guest.current)].animation->playing) << "restarted";
         EXPECT_NE(scenetest::written(guest).find("<AddParameters mirror=\"true\" size=\"2\"><Anim name=\"Unknown\" />"
                                                  "<AnimShift x=\"3\" y=\"4\" /></AddParameters>"),

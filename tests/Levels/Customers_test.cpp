@@ -292,10 +292,11 @@ TEST_F(Customers, TheDeskTakesItsClicksBeforeTheScene)
 
         EXPECT_EQ(clickAt(c.onMoney ? moneySpot(customer) : IPoint(305, 305)), c.consumed);
         EXPECT_EQ(field->getModerator()->recordedMisses(), misses) << "no miss is recorded";
-        if (c.paid)
+        if (c.paid) {
             EXPECT_EQ(customer.getState() != ISpyCustomer::Gone, c.taken) << "the pile collected frees the seat";
-        else
+        } else {
             EXPECT_EQ(cup->found && !wasFound, c.taken);
+        }
     }
 }
 

@@ -49,8 +49,9 @@ TEST_F(FlipBook, AWalkPassesTheFramesBetweenWithoutStopping)
         sequence.Update(0.001f);
         if (seen.empty() || seen.back() != sequence.getCurrent())
             seen.push_back(sequence.getCurrent());
-        if (i == 290)
+        if (i == 290) {
             EXPECT_EQ(sequence.getCurrent(), 2) << "not there before 0.3 s";
+        }
     }
     EXPECT_EQ(seen, (std::vector<int> {0, 1, 2, 3}));
     EXPECT_EQ(sequence.getCurrent(), 3);

@@ -146,10 +146,11 @@ TEST_F(Money, TheFoundCoinsCurveEndsAtTheCounterAndBendsTheOtherWayAboveY300)
         const float dy = (5.0f - static_cast<float>(y)) / 3.0f;
         const float offLine = (coin.getPathX().getValue(0.67f) - 300.0f - dx) * dy
                               - (coin.getPathY().getValue(0.67f) - static_cast<float>(y) - dy) * dx;
-        if (y <= 299)
+        if (y <= 299) {
             EXPECT_GT(offLine, 0.0f) << y;
-        else
+        } else {
             EXPECT_LT(offLine, 0.0f) << y;
+        }
     }
 }
 
@@ -198,10 +199,11 @@ TEST_F(Money, APileJumpsEveryTenToTwentySecondsAndSparklesOnlyWithTheHintOption)
         run(60.0f);
         EXPECT_GE(count("ISpyMoneyJump"), 2) << hints;
         EXPECT_LE(count("ISpyMoneyJump"), 6) << hints;
-        if (hints)
+        if (hints) {
             EXPECT_NE(money.getPiles()[0]->getGlitterTimer(), firstGlitter);
-        else
+        } else {
             EXPECT_EQ(money.getPiles()[0]->getGlitterTimer(), firstGlitter);
+        }
     }
     // A clicked pile jumps no more.
     sounds.samples.clear();

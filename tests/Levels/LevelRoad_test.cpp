@@ -476,28 +476,42 @@ TEST_F(LevelRoad, DeveloperKeys)
     EXPECT_EQ(levelState, LevelPlaying) << "no developer keys without \"DevMode\"";
 }
 
-TEST_F(LevelRoad, CommandsAroundPlay)
+// Each of the level screen's commands around play from a level being played.
+TEST_F(LevelRoad, FindItemOutsidePlayServesNobody)
 {
     gameInfo.setLocalString("LevelName", "Rooms");
     prepareAndPlay();
-
-    // "Find Item" outside play changes nothing.
     levelState = LevelDialogBefore;
     screen->AcceptMessage(Message("Find Item"));
     EXPECT_EQ(screen->getCustomersServed(), 0);
-    levelState = LevelPlaying;
+}
 
+TEST_F(LevelRoad, CalcCountCostumersCountsTheCustomersServed)
+{
+    gameInfo.setLocalString("LevelName", "Rooms");
+    prepareAndPlay();
     Message count("CalcCountCostumers", 1);
     count.getVariables().setInt("max_count", 7);
     screen->AcceptMessage(count);
     EXPECT_EQ(screen->getCustomersServed(), 1);
+}
 
+TEST_F(LevelRoad, AddISpyMoneyGoesToTheDesksMoney)
+{
+    gameInfo.setLocalString("LevelName", "Rooms");
+    prepareAndPlay();
     Message money("AddISpyMoney");
     money.getVariables().setInt("money", 45);
     screen->AcceptMessage(money);
     EXPECT_EQ(screen->getField().getDesk().getLevelMoney().getSellMoney(), 45);
+}
 
-    // Leaving from the menu: the bookkeeping, the finish; a level not passed is marked.
+// Leaving from the menu: the bookkeeping, the finish; a level not passed is marked.
+TEST_F(LevelRoad, AnExitFromTheMenuFinishesTheLevelAndMarksItNotPassed)
+{
+    gameInfo.setLocalString("LevelName", "Rooms");
+    prepareAndPlay();
+    screen->AcceptMessage(Message("CalcCountCostumers", 1));
     installShopLayer();
     screen->AcceptMessage(Message("OnExitFromMenu"));
     EXPECT_EQ(levelState, LevelComplete);
@@ -505,8 +519,12 @@ TEST_F(LevelRoad, CommandsAroundPlay)
     EXPECT_TRUE(screen->getField().getDesk().getLevelTimer().isStopped()) << "the clock stops first";
     EXPECT_EQ(gameInfo.getLocalInt("remainingCustomers", 0), 1);
     gameInfo.setLocalBool("FastFinishLevel", false);
+}
 
-    // "DebugStartLevel" plays a variant's first level at once.
+TEST_F(LevelRoad, DebugStartLevelPlaysAVariantsFirstLevelAtOnce)
+{
+    gameInfo.setLocalString("LevelName", "Rooms");
+    prepareAndPlay();
     screen->AcceptMessage(Message("DebugStartLevel", "Gap"));
     EXPECT_EQ(screen->getLevelName(), "yard");
     EXPECT_EQ(levelState, LevelPlaying);
@@ -600,8 +618,9 @@ TEST_F(LevelRoad, AnExitFromTheMenuInEditModeAgesTheHistoryOnce)
         playInEditMode();
         screen->AcceptMessage(Message("OnExitFromMenu"));
         EXPECT_EQ(agesOnFile(), "cup:2 pear:1 ") << "each record one level older; lamp (3) dropped";
-        if (!shop)
+        if (!shop) {
             EXPECT_EQ(screen->getField().getHistory().getPurchaseAge("cup"), 2) << "the restart read the file back";
+        }
         editMode = false;
         gameInfo.setLocalBool("FastFinishLevel", false);
     }

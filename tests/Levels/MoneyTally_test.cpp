@@ -126,10 +126,11 @@ TEST_F(Tally, TheTopUpTable)
         money.addSellMoney(c.sold);
         const int r = drawWithSeed(3, 15, 21);
         tally(0.0f, true);
-        if (c.expectedTotal >= 0)
+        if (c.expectedTotal >= 0) {
             EXPECT_EQ(money.getTotal(), c.expectedTotal);
-        else
+        } else {
             EXPECT_EQ(c.cash + money.getTotal(), 700 + r) << "the cash reaches 700 and 15 to 20 more";
+        }
         EXPECT_EQ(gameInfo.getLocalInt("Cash", -1), c.cash + money.getTotal());
     }
 }
@@ -359,7 +360,8 @@ TEST_F(Tally, HugeFiguresFromTheSaveOrTheLevelSaturateLikeTheShopsCounter)
         gameInfo.setLocalInt("MoneyForHint", c.moneyForHint);
         money.addSellMoney(c.sold);
         tally(0.0f, true);
-        if (c.cashAfter != 0)
+        if (c.cashAfter != 0) {
             EXPECT_EQ(gameInfo.getLocalInt("Cash", 0), c.cashAfter);
+        }
     }
 }

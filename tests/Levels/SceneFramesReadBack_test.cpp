@@ -8,7 +8,7 @@
 //
 // The scenes load the demo data into the program's resource tables and keep one device for the
 // process, so these cases run in a process of their own (the test list's SceneFramesReadBack
-// entry runs them, they are disabled in the grouped runs).
+// entry runs them; the grouped runs leave out every suite named "...InOwnProcess").
 #include "Core/Resources/ResourceManagerImpl.h"
 #include "Effects/EffectsLibrary.h"
 #include "Estate/DataFolderTextures.h"
@@ -96,7 +96,7 @@ struct DrawnFrame
     int drawCalls = 0;
 };
 
-class SceneFramesReadBack : public ::testing::Test
+class SceneFramesReadBackInOwnProcess : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -188,7 +188,7 @@ protected:
 
 } // namespace
 
-TEST_F(SceneFramesReadBack, DISABLED_TheHallLooksTheSameWithItsDrawsJoined)
+TEST_F(SceneFramesReadBackInOwnProcess, TheHallLooksTheSameWithItsDrawsJoined)
 {
     setSceneTextureSource(&dataFolderTextures());
     gameInfo.SetGardenProgress(std::string(20, '2'));
@@ -200,7 +200,7 @@ TEST_F(SceneFramesReadBack, DISABLED_TheHallLooksTheSameWithItsDrawsJoined)
     setSceneTextureSource(nullptr);
 }
 
-TEST_F(SceneFramesReadBack, DISABLED_TheGardenWithFireworksLooksTheSameWithItsDrawsJoined)
+TEST_F(SceneFramesReadBackInOwnProcess, TheGardenWithFireworksLooksTheSameWithItsDrawsJoined)
 {
     setSceneTextureSource(&dataFolderTextures());
     EffectsLibrary::Load("effects/garden.xml", "Common");
@@ -215,7 +215,7 @@ TEST_F(SceneFramesReadBack, DISABLED_TheGardenWithFireworksLooksTheSameWithItsDr
     setSceneTextureSource(nullptr);
 }
 
-TEST_F(SceneFramesReadBack, DISABLED_TheShowcaseLevelLooksTheSameWithItsDrawsJoined)
+TEST_F(SceneFramesReadBackInOwnProcess, TheShowcaseLevelLooksTheSameWithItsDrawsJoined)
 {
     ISpyField field;
     showcase::prepareField(field);

@@ -104,8 +104,9 @@ TEST_F(HelpWindowTest, TheDarkeningCoversTheScreenAroundItsCutOutsWithoutOverlap
     };
     for (const Case& c : cases) {
         const std::vector<IRect> rects = darkAfter(c.rects);
-        if (!c.expected.empty())
+        if (!c.expected.empty()) {
             EXPECT_EQ(rects, c.expected) << c.what;
+        }
         const auto& pieces = window->getShade().getPieces();
         ASSERT_EQ(pieces.size(), rects.size()) << c.what;
         const std::size_t cutOuts = static_cast<std::size_t>(std::count(c.rects.begin(), c.rects.end(), 'T'));

@@ -105,12 +105,14 @@ TEST_F(QuestItemUseTest, PlainItemAnswersEachHandAsItsNeedsSay)
         const bool wentToDoor = c.taken && held;
         EXPECT_EQ(quest.heldItem, wentToDoor ? nullptr : held) << row;
         EXPECT_EQ(door.usedItemName, wentToDoor ? held->name : "") << row;
-        if (held && held->kind == Item::Means)
-            EXPECT_EQ(held->visible, !wentToDoor) << row;   // a used item leaves the panel
+        if (held && held->kind == Item::Means) {
+            EXPECT_EQ(held->visible, !wentToDoor) << row;
+        }   // a used item leaves the panel
         EXPECT_EQ(quest.effects.size(), effectsBefore + (c.burst ? 1u : 0u)) << row;
         // Used once, the door takes no further clicks.
-        if (c.taken)
+        if (c.taken) {
             EXPECT_FALSE(door.SceneClick(IPoint(305, 295))) << row;
+        }
         Quest::EndRunningQuest();
     }
 }

@@ -2,6 +2,8 @@
 // mosaics and an item's ambient sound.
 #include "Quests/Support/QuestFixture.h"
 
+#include <cmath>
+
 namespace {
 
 using questtest::QuestTest;

@@ -236,8 +236,9 @@ TEST_F(QuestCharacterTest, ButlerAndDogTakeOnlyWhatTheyNeed)
                 played.push_back(s);
         EXPECT_EQ(played, c.sound) << label;
         EXPECT_EQ(quest.heldItem != nullptr, c.stillHeld) << label;
-        if (held && !c.stillHeld)
+        if (held && !c.stillHeld) {
             EXPECT_FALSE(held->visible) << label;
+        }
         Quest::EndRunningQuest();
     }
 }

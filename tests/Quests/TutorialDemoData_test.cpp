@@ -89,8 +89,9 @@ TEST_F(TutorialDemoData, TheShopsStepsAreThereWithControlsTheShopHas)
     const std::set<std::string> controls =
         matches(demoText("Shop_Settings.xml"), "<button type=\"withblick\" name=\"([^\"]+)\"");
     for (const auto& [name, step] : steps)
-        if (!step.controlName.empty())
+        if (!step.controlName.empty()) {
             EXPECT_EQ(controls.count(step.controlName), 1u) << name << " points at " << step.controlName;
+        }
 }
 
 TEST_F(TutorialDemoData, EveryPictureTextAndSoundTheTutorialNamesIsDeclared)

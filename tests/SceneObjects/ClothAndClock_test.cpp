@@ -119,8 +119,9 @@ TEST_F(ClothAndClock, TheGridIsThePicturesSizeInQuadsHeldWithinOneToAHundred)
         EXPECT_FLOAT_EQ(cloth->vertex(1, 1).x, w / static_cast<float>(row.columns)) << row.id;
         // Swept hard, a grid too small to move stays a plain picture.
         sweep(*cloth, 110);
-        if (row.rows < 3)
+        if (row.rows < 3) {
             EXPECT_TRUE(cloth->isAtRest()) << row.id;
+        }
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // A parent that imposes a fixed offset and turn on its children.
@@ -175,7 +177,7 @@ TEST_F(Item, AShadeFadesWithItsObjectAndHidesAtOnce)
     EXPECT_FLOAT_EQ(hidden->getFade(), 0.0f);
 }
 
-TEST_F(Item, GlitterPointsBeyondAnyPictureAreRefusedAndSumsSaturate)
+TEST_F(Item, GlitterPointsBeyondAnyPictureAreRefused)
 {
     auto made = item("");
     made->readPointsInTexture(node("<picture><PointInTex x='2147483647' y='5'/><PointInTex x='3' y='-2147483648'/>"
@@ -184,4 +186,22 @@ TEST_F(Item, GlitterPointsBeyondAnyPictureAreRefusedAndSumsSaturate)
     EXPECT_EQ(log.count("glitter point x of a 2147483647 is out of range"), 1u);
     EXPECT_EQ(log.count("glitter point y of a -2147483648 is out of range"), 1u);
     EXPECT_TRUE(made->RunGlitter("Glitter"));
+}
+
+// The readers keep positions and sparkle points far from the int's ends, so only a subclass can put
+// an object there: its sparkles' sums stop at the ends instead of wrapping round.
+TEST_F(Item, GlitterSumsSaturateAtTheIntsEnds)
+{
+    class FarItem : public ISpyItem
+    {
+    public:
+        using ISpyItem::ISpyItem;
+        void placeAt(const IPoint& at) { position = at; }
+    };
+    constexpr int kMost = std::numeric_limits<int>::max();
+    constexpr int kLeast = std::numeric_limits<int>::min();
+    FarItem far(node("<picture textureId='half' x='100' y='100' objectId='far'/>"), field.get());
+    far.readPointsInTexture(node("<picture><PointInTex x='1000' y='-1000'/><PointInTex x='-5' y='5'/></picture>"));
+    far.placeAt(IPoint(kMost - 10, kLeast + 10));
+    EXPECT_EQ(far.getGlitterPoints(), std::vector<IPoint>({IPoint(kMost, kLeast), IPoint(kMost - 15, kLeast + 15)}));
 }

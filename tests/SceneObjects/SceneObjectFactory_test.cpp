@@ -70,10 +70,11 @@ TEST_F(Factory, EveryRowMakesItsClassOrFallsBackByTheFindableRule)
             const bool neverOrdered = type == "BoxAnimChild" || type == "Butterfly" || type == "Cloud"
                                       || type == "Clock" || type == "LightRays" || type == "DustInLight";
             EXPECT_EQ(findable, named && !pickup && !neverOrdered);
-            if (row.type && SceneObjectFactory::isRegistered(row.type))
+            if (row.type && SceneObjectFactory::isRegistered(row.type)) {
                 EXPECT_EQ(typeid(*item).name(), mangledName(row.className));
-            else
+            } else {
                 EXPECT_EQ(dynamic_cast<ISpyPurchase*>(item) != nullptr, named);
+            }
             EXPECT_EQ(contains(field->getTermoHintPickups(), item), row.list == SceneObjectFactory::TermoHintList);
             EXPECT_EQ(contains(field->getPhotoHintPickups(), item), row.list == SceneObjectFactory::PhotoHintList);
             EXPECT_EQ(contains(field->getShowHintPickups(), item), row.list == SceneObjectFactory::ShowHintList);

@@ -85,10 +85,11 @@ TEST_F(LinkOpenerTest, DataPathsOpenAsFileAddressesOnlyInsideTheDataFolder)
     for (const auto& c : cases) {
         opener.opened.clear();
         EXPECT_EQ(opener.openDataPath(c.path), !c.address.empty()) << c.path;
-        if (c.address.empty())
+        if (c.address.empty()) {
             EXPECT_TRUE(opener.opened.empty()) << c.path;
-        else
+        } else {
             EXPECT_EQ(opener.opened, std::vector<std::string>{c.address}) << c.path;
+        }
     }
     EXPECT_EQ(log.count("it is not a picture, sound, film or document"), 7u);
 }

@@ -57,10 +57,11 @@ TEST(SavedGameTemplate, CopyKeepOrReplace)
         EXPECT_EQ(installSavedGameTemplate(shipped.string(), user.string(), &report), c.result) << c.name;
         const std::string backup = report.keptAs;
         const std::string now = readAll(user);
-        if (c.result == TemplateResult::Kept)
+        if (c.result == TemplateResult::Kept) {
             EXPECT_EQ(now, c.userCopy) << c.name;
-        else
+        } else {
             EXPECT_EQ(now, kTemplate) << c.name;
+        }
         if (c.backedUp) {
             // The old progress is never lost.
             EXPECT_EQ(readAll(backup), c.userCopy) << c.name;

@@ -402,10 +402,12 @@ TEST_F(ShopFrame, AQuestDrawsItsPanelsAndTheHintGaugeUntilTheHintIsCharged)
         EXPECT_EQ(has(drawn, "QuestHintBackground"), c.gauge) << c.charge;
         EXPECT_EQ(has(drawn, "QuestRightPanel"), c.gauge) << c.charge;
         EXPECT_EQ(has(drawn, "QuestHintFront"), c.gauge) << c.charge;
-        if (c.gauge)
+        if (c.gauge) {
             EXPECT_EQ(front.rfind("DrawQuad", 0), 0u) << front;
-        if (c.gauge)
+        }
+        if (c.gauge) {
             EXPECT_NE(front.find(c.frontQuad), std::string::npos) << c.charge << " " << front;
+        }
     }
     Quest::EndRunningQuest();
 }

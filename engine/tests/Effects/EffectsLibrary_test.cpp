@@ -157,10 +157,11 @@ TEST_F(EffectsLibraryTest, LoadCases)
         EXPECT_EQ(EffectsLibrary::Load("fx/fire.xml", "Common"), c.result);
         for (const auto& [name, particles] : c.found)
             EXPECT_EQ(particlesOf(name), particles) << name;
-        if (c.logLine.empty())
+        if (c.logLine.empty()) {
             EXPECT_EQ(log.count("ERROR"), errorsBefore);
-        else
+        } else {
             EXPECT_EQ(log.count(c.logLine), linesBefore + 1);
+        }
     }
 }
 

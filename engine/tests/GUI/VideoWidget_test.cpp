@@ -47,8 +47,9 @@ TEST_F(VideoWidgetTest, ALoopingFilmAlwaysHasAPictureOnceItHasShownOne)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         widget->Update(0.01f);
-        if (shown)
+        if (shown) {
             ASSERT_TRUE(video.hasPicture()) << "no picture after loop " << loops << " (step " << step << ")";
+        }
         if (!video.hasPicture())
             continue;
         shown = true;

@@ -139,12 +139,14 @@ TEST(XmlDepth, TheWalkSeesTheNestingAsEachReaderDoes)
         EXPECT_GE(scanned(Xml::Reader::TinyXml, c.text), c.tinyXml) << c.name;
         EXPECT_GE(scanned(Xml::Reader::RapidXml, c.text), c.rapidXml) << c.name;
         // With the cap below the real depth, the text is refused.
-        if (c.tinyXml > 1)
+        if (c.tinyXml > 1) {
             EXPECT_TRUE(Xml::scanDepth(Xml::Reader::TinyXml, c.text.c_str(), c.text.size(), 0, c.tinyXml - 1).tooDeep())
                 << c.name;
-        if (c.rapidXml > 1)
+        }
+        if (c.rapidXml > 1) {
             EXPECT_TRUE(Xml::scanDepth(Xml::Reader::RapidXml, c.text.c_str(), c.text.size(), 0, c.rapidXml - 1).tooDeep())
                 << c.name;
+        }
     }
     EXPECT_EQ(scanned(Xml::Reader::RapidXml, "<a><b></a>" + nested(n)), n + 1);
     // Well-formed text is measured exactly, so nothing shallow is refused.

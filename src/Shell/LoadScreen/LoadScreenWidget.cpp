@@ -166,7 +166,7 @@ void LoadScreenWidget::AcceptMessage(const Message& message)
     } else if (publisher == "KeyPress") {
         if (gameInfo.IsScreenSaver())
             post("CloseWindow");
-        if (devMode() && ParseInt(message.getData().c_str()) == 114) {
+        if (devMode() && ParseInt(message.getData().c_str()) == 'r') {
             ClearObjects();
             LoadObjects();
         }

@@ -66,6 +66,15 @@ bool SendToCurrentButler(const Message& message)
     return butler != nullptr;
 }
 
+bool ButlerKeepsScenePress(const IPoint& pos)
+{
+    LittlePeople* butler = currentButler();
+    if (!butler)
+        return false;
+    butler->OnSceneMouseDown(pos);
+    return butler->IsInPhoneDialog();
+}
+
 Dog* currentDog()
 {
     return current.dog.get();

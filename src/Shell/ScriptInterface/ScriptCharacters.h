@@ -2,6 +2,8 @@
 // The characters scripts act on: the current butler and the current dog, which "SelectGarden" and
 // "SelectHall" take from the characters the garden and the hall recorded when they made them. All
 // four may be missing; a character its scene destroyed reads as missing.
+#include "math/IPoint.h"
+
 class Dog;
 class LittlePeople;
 class Message;
@@ -28,6 +30,9 @@ Dog* currentDog();
 // The message goes to the current butler's AcceptMessage; false (nothing sent) without one. For the
 // estate's objects, which tell him things without knowing his class.
 bool SendToCurrentButler(const Message& message);
+// The current butler sees a press on an estate scene first; true when he keeps it (he is on the
+// phone, or the main menu is over the scene), and the scene then takes none. False without one.
+bool ButlerKeepsScenePress(const IPoint& pos);
 // The current butler is the hall's (false without one).
 bool IsHall();
 

@@ -26,7 +26,7 @@ void MenuInGamePanel::Draw()
 void MenuInGamePanel::AcceptMessage(const Message& message)
 {
     Panel::AcceptMessage(message);
-    if (message.is("KeyPress", "107") && ShellWidgets::devMode())
+    if (message.is("KeyPress", std::to_string('k')) && ShellWidgets::devMode())
         for (const std::string& script : behaviourScripts())
             Lua::DoFile(script); // a failing script is reported and the next one runs
 }

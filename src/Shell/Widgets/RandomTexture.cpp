@@ -28,7 +28,7 @@ void RandomTexture::AcceptMessage(const Message& message)
 {
     if (message.is("Rand"))
         index = entries.empty() ? 0 : math::RandomInt(getCount());
-    else if (message.is("KeyPress", "114") && devMode() && !entries.empty())
+    else if (message.is("KeyPress", std::to_string('r')) && devMode() && !entries.empty())
         index = (index + 1) % getCount();
 }
 

@@ -105,7 +105,7 @@ void SmoothTextureIconWidget::Draw()
 void SmoothTextureIconWidget::AcceptMessage(const Message& message)
 {
     IGameInfo* variables = IGameInfo::instance();
-    if (message.getPublisher() == "KeyPress" && message.getData() == "114" && variables
+    if (message.getPublisher() == "KeyPress" && message.getData() == std::to_string('r') && variables
         && variables->getGlobalBool("DevMode", false))
         Core::GUIManager::ReloadLayers("BonuseWidget_GUI.xml");
 }

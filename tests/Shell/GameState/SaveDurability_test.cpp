@@ -60,7 +60,7 @@ int savedGeneration(const std::filesystem::path& path)
 
 } // namespace
 
-class SaveDurability : public GameStateTest
+class SaveDurabilityInOwnProcess : public GameStateTest
 {
 protected:
     // Starts a saving child, waits until it has loaded, lets it run for the time given and kills it.
@@ -89,7 +89,7 @@ protected:
 
 // Run by its own CTest entry (tests/CMakeLists.txt) with a longer time limit: forking a sanitized
 // process 200 times is slow on a loaded machine.
-TEST_F(SaveDurability, DISABLED_KilledWhileSavingLeavesTheOldOrTheNewState)
+TEST_F(SaveDurabilityInOwnProcess, KilledWhileSavingLeavesTheOldOrTheNewState)
 {
     // How long one save takes here (sanitizers, their instrumentation and machine load change it a
     // lot): kills then fall anywhere within the first few saves of each child. A calibration in which

@@ -77,8 +77,9 @@ TEST_F(Jingle, LowersTheMusicPlaysRaisesItToFullAndEnds)
         jingle.Update(step.dt);
         EXPECT_EQ(JingleController::phase(), step.phase);
         EXPECT_NEAR(music(), step.musicVolume, 0.002f);
-        if (step.jingleVolume >= 0.0f)
+        if (step.jingleVolume >= 0.0f) {
             EXPECT_NEAR(manager->GetSampleVolume(handle), step.jingleVolume, 0.002f);
+        }
         EXPECT_FALSE(jingle.IsFinished());
     }
 

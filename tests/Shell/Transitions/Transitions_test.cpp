@@ -487,8 +487,9 @@ TEST_F(Transitions, ClearingTheLayersWhileATransitionRunsLetsGoOfThem)
         const std::string noted = calls();
         EXPECT_EQ(noted.substr(noted.size() - 3), "end") << noted;
         EXPECT_EQ(noted.find("end"), noted.size() - 3) << "once: " << noted;
-        if (c.fromCrossHandler)
+        if (c.fromCrossHandler) {
             EXPECT_NE(noted.find("clear"), std::string::npos) << noted;
+        }
         Core::screen->getMainLayerName();
         for (Layer* onScreen : Core::screen->getStack())
             EXPECT_EQ(onScreen, Core::GUIManager::getLayer(onScreen->getName())) << onScreen->getName();

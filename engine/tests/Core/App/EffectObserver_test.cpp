@@ -111,10 +111,11 @@ TEST_F(EffectObserverTest, LifeCycles)
             if (step.shown)
                 container->Draw();
             ASSERT_EQ(container->IsAlive(effect), step.alive);
-            if (step.alive)
+            if (step.alive) {
                 EXPECT_NEAR(effect->time, step.time, 1e-5f);
-            else
+            } else {
                 EXPECT_EQ(container->size(), 0u);
+            }
         }
         container.reset();
         observer().Update(0.0f);
