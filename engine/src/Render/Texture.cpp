@@ -1,6 +1,7 @@
 #include "Render/Texture.h"
 
 #include "Core/Files/FileUtils.h"
+#include "Core/Resources/ScreenTextures.h"
 #include "Core/Util/InputLimits.h"
 #include "Core/Util/Parse.h"
 #include "Core/Util/StringUtils.h"
@@ -78,6 +79,7 @@ Texture::Texture(const std::string& picturePath, bool hitMask, int limit)
 Texture::~Texture()
 {
     noteGone(this);
+    Core::ScreenTextures::instance().remove(this);
     // Without a device (before it is made, after it is gone) there is nothing of it to free.
     if (device == nullptr)
         return;
