@@ -173,6 +173,8 @@ TEST_F(LevelFile, ALeftLevelsPicturesLeaveTheDevice)
       <texture2D id="cup" path="levels/pics/cup.png"/></Resources>)");
     EXPECT_EQ(screens.count(), knownBefore + 2);
     EXPECT_EQ(screens.countOnDevice(), onDeviceBefore + 2);
+    for (const char* id : {"room", "cup"})
+        field->getTexture(id)->Draw(0, 0);
 
     screens.screenLeft();
     for (int frame = 0; frame < Core::ScreenTextures::kFramesToRelease; ++frame)

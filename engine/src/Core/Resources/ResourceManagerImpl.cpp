@@ -820,10 +820,12 @@ bool ScreenTextures::contains(const Render::Texture* texture)
 void ScreenTextures::screenLeft()
 {
     std::lock_guard<std::mutex> guard(lock);
-    for (auto& [texture, entry] : entries)
+    for (auto& [known, entry] : entries)
     {
-        entry.candidate = true;
-        const_cast<Render::Texture*>(texture)->boundOnce = false;
+        auto* texture = const_cast<Render::Texture*>(known);
+        // Only what a screen drew: a picture made ahead of its screen (while loading) waits for it.
+        entry.candidate = texture->boundOnce;
+        texture->boundOnce = false;
     }
     framesLeft = kFramesToRelease;
 }

@@ -6,9 +6,10 @@
 // and hit masks stay, and the next bind loads the picture again without a "Bind Error" line.
 //
 // A bind is seen through the texture's boundOnce marker, which every bind sets: a screen left
-// clears it on the pictures known then, and the release after two drawn frames takes those whose
-// marker is still clear. Pictures that came in after the clear wait for the next screen change, so
-// a screen being loaded never loses what it has just uploaded.
+// clears it on the pictures drawn since the last time, and the release after two drawn frames
+// takes those whose marker is still clear. Pictures never drawn yet (made while loading, ahead of
+// their screen) and those that came in after the clear wait for a later screen change, so a
+// screen's first frame finds what was loaded for it.
 //
 // Threads: the loader thread adds while the main thread draws; every operation takes the lock.
 // (Implemented beside the resource manager, whose on-demand pictures these are.)
@@ -37,8 +38,8 @@ public:
     void remove(const Render::Texture* texture);
     bool contains(const Render::Texture* texture);
 
-    // A screen was left: the pictures known now go off the device unless one of the next
-    // kFramesToRelease drawn frames binds them.
+    // A screen was left: the pictures drawn since the last call go off the device unless one of
+    // the next kFramesToRelease drawn frames binds them.
     void screenLeft();
     // After every drawn frame of the main loop.
     void frameDrawn();
@@ -53,7 +54,7 @@ public:
 private:
     struct Entry
     {
-        bool candidate = false;  // known at the last screenLeft
+        bool candidate = false;  // drawn before the last screenLeft
     };
 
     std::mutex lock;

@@ -513,6 +513,7 @@ TEST_F(ResourceOnDemandTest, AliasOfAnUndeclaredPathLoadsTheTarget)
 
 // Pictures asked for by path belong to no group: a screen left takes those that no frame draws any
 // more off the device (the objects stay), and their next bind brings them back without a word.
+// Pictures made ahead of their screen and not drawn yet stay for it.
 TEST_F(ResourceOnDemandTest, PicturesNoScreenDrawsLeaveTheDeviceAndComeBackOnTheirBind)
 {
     Core::ScreenTextures& screens = Core::ScreenTextures::instance();
@@ -521,10 +522,14 @@ TEST_F(ResourceOnDemandTest, PicturesNoScreenDrawsLeaveTheDeviceAndComeBackOnThe
     texturetest::writeSolidPicture("pics/left.png", 8, 4, 0x00FF00);
     texturetest::writeSolidPicture("pics/stays.png", 8, 4, 0x0000FF);
     texturetest::writeSolidPicture("pics/late.png", 8, 4, 0xFF0000);
+    texturetest::writeSolidPicture("pics/ahead.png", 8, 4, 0xFFFF00);
     Render::Texture* left = manager.getTexture("pics/left.png", false);
     Render::Texture* stays = manager.getTexture("pics/stays.png", false);
-    EXPECT_EQ(screens.count(), knownBefore + 2);
-    EXPECT_EQ(screens.countOnDevice(), onDeviceBefore + 2);
+    Render::Texture* ahead = manager.getTexture("pics/ahead.png", false);
+    EXPECT_EQ(screens.count(), knownBefore + 3);
+    EXPECT_EQ(screens.countOnDevice(), onDeviceBefore + 3);
+    left->Draw(0, 0);
+    stays->Draw(0, 0);
 
     screens.screenLeft();
     // A picture the next screen asks for meanwhile is not lost before it is first drawn.
@@ -538,13 +543,14 @@ TEST_F(ResourceOnDemandTest, PicturesNoScreenDrawsLeaveTheDeviceAndComeBackOnThe
     EXPECT_EQ(left->width, 8) << "the object and its sizes stay";
     EXPECT_NE(stays->deviceTexture, nullptr);
     EXPECT_NE(late->deviceTexture, nullptr);
-    EXPECT_EQ(screens.countOnDevice(), onDeviceBefore + 2);
+    EXPECT_NE(ahead->deviceTexture, nullptr);
+    EXPECT_EQ(screens.countOnDevice(), onDeviceBefore + 3);
     EXPECT_EQ(manager.getTexture("pics/left.png", false), left);
 
     left->Draw(0, 0);
     EXPECT_NE(left->deviceTexture, nullptr);
     EXPECT_EQ(log.count("Bind Error"), 0u);
-    for (Render::Texture* texture : {left, stays, late})
+    for (Render::Texture* texture : {left, stays, late, ahead})
         texture->Release();
 }
 
