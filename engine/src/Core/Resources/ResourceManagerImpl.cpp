@@ -824,7 +824,9 @@ void ScreenTextures::screenLeft()
     {
         auto* texture = const_cast<Render::Texture*>(known);
         // Only what a screen drew: a picture made ahead of its screen (while loading) waits for it.
-        entry.candidate = texture->boundOnce;
+        // A second screen left before the release (the shop and the scene under it go together)
+        // keeps the candidates of the first.
+        entry.candidate = entry.candidate || texture->boundOnce;
         texture->boundOnce = false;
     }
     framesLeft = kFramesToRelease;

@@ -532,6 +532,7 @@ TEST_F(ResourceOnDemandTest, PicturesNoScreenDrawsLeaveTheDeviceAndComeBackOnThe
     stays->Draw(0, 0);
 
     screens.screenLeft();
+    screens.screenLeft(); // two layers left in one frame
     // A picture the next screen asks for meanwhile is not lost before it is first drawn.
     Render::Texture* late = manager.getTexture("pics/late.png", false);
     for (int frame = 0; frame < Core::ScreenTextures::kFramesToRelease; ++frame)
