@@ -830,16 +830,26 @@ void ScreenTextures::screenLeft()
         texture->boundOnce = false;
     }
     framesLeft = kFramesToRelease;
+    rounds = 0;
 }
 
 void ScreenTextures::frameDrawn()
 {
+    std::size_t released = 0;
     {
         std::lock_guard<std::mutex> guard(lock);
         if (framesLeft == 0 || --framesLeft > 0)
             return;
+        bool keptSome = false;
+        released = releaseCandidates(keptSome);
+        // A layer fading out is still drawn for a while after its Deinit: what it drew stays a
+        // candidate, looked at again every few frames until the fade is over.
+        if (keptSome && ++rounds < kRounds)
+            framesLeft = kFramesToRelease;
+        else
+            endRelease();
     }
-    if (releaseUndrawn() > 0)
+    if (released > 0)
         // Freed pictures are scattered through the heap: give its free pages back to the system,
         // or the process would keep the left screen's size for good.
         malloc_trim(0);
@@ -848,21 +858,48 @@ void ScreenTextures::frameDrawn()
 std::size_t ScreenTextures::releaseUndrawn()
 {
     std::lock_guard<std::mutex> guard(lock);
+    bool keptSome = false;
+    const std::size_t released = releaseCandidates(keptSome);
+    endRelease();
+    return released;
+}
+
+std::size_t ScreenTextures::releaseCandidates(bool& keptSome)
+{
     std::size_t released = 0;
     for (auto& [known, entry] : entries)
     {
         auto* texture = const_cast<Render::Texture*>(known);
         if (!entry.candidate)
             continue;
+        if (texture->boundOnce)
+        {
+            texture->boundOnce = false;
+            keptSome = true;
+            continue;
+        }
         entry.candidate = false;
-        if (texture->boundOnce || !texture->deviceTexture)
+        if (!texture->deviceTexture)
             continue;
         texture->Release();
         texture->image.freePixels();
         ++released;
     }
-    framesLeft = 0;
     return released;
+}
+
+void ScreenTextures::endRelease()
+{
+    // Pictures drawn meanwhile belong to the screens shown: they are candidates again only after
+    // the next screen change.
+    for (auto& [known, entry] : entries)
+        if (entry.candidate)
+        {
+            entry.candidate = false;
+            const_cast<Render::Texture*>(known)->boundOnce = true;
+        }
+    framesLeft = 0;
+    rounds = 0;
 }
 
 std::size_t ScreenTextures::count()

@@ -50,6 +50,9 @@ public:
     std::size_t countOnDevice();
 
     static constexpr int kFramesToRelease = 2;
+    // How often a candidate still drawn (a layer fading out) is looked at again before it counts
+    // as belonging to a screen shown: sixty frames in all.
+    static constexpr int kRounds = 30;
 
 private:
     struct Entry
@@ -57,9 +60,14 @@ private:
         bool candidate = false;  // drawn before the last screenLeft
     };
 
+    // Under the lock. keptSome: a candidate was drawn since the last look.
+    std::size_t releaseCandidates(bool& keptSome);
+    void endRelease();
+
     std::mutex lock;
     std::map<const Render::Texture*, Entry> entries;
     int framesLeft = 0;          // 0: no release pending
+    int rounds = 0;
 };
 
 } // namespace Core
