@@ -2,6 +2,7 @@
 
 #include "Auvo/LoopbackRecorder.h"
 #include "Auvo/Manager.h"
+#include "Core/Resources/ResourceManagerImpl.h"
 #include "Core/Screens/ScreenImpl.h"
 #include "Core/Util/Log.h"
 #include "Demo/Screenshot.h"
@@ -10,7 +11,14 @@
 #include "Platform/Events.h"
 #include "Platform/LocalTime.h"
 #include "Platform/SystemInfo.h"
+#include "Render/CombinedTexture.h"
+#include "Render/LiveTextures.h"
+#include "Render/RenderDeviceInterface.h"
+#include "Render/Texture.h"
 #include "Shell/LinkOpener.h"
+
+#include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,11 +26,111 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 namespace Demo {
 
 namespace {
+
+// --- Where the memory is (the click feed's "memory" line) -----------------------------------------
+// The resident size, the heap, and what the engine holds by kind: device textures (on a software GL
+// driver their pixels are in this process), picture copies and hit masks kept beside them, fonts,
+// films, sounds and Lua. For measurements of whole runs (bench/memory_road.sh).
+
+struct MemoryFigures
+{
+    std::size_t residentBytes = 0;
+    std::size_t heapInUseBytes = 0;    // what malloc has handed out and not got back
+    std::size_t heapFreeHeldBytes = 0; // freed, but still held by malloc
+    std::size_t textureObjects = 0;
+    std::size_t texturesOnDevice = 0;
+    std::size_t deviceTextureBytes = 0;   // every device texture, atlas pages included
+    std::size_t atlasBytes = 0;
+    std::size_t fontDeviceBytes = 0;
+    std::size_t filmDeviceBytes = 0;      // textures refilled each frame (films, animations)
+    std::size_t pixelCopyBytes = 0;       // decoded pictures kept in memory beside the device
+    std::size_t hitMaskBytes = 0;
+    std::size_t soundBytes = 0;
+    std::size_t luaBytes = 0;
+};
+
+std::size_t residentBytes()
+{
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
+        return 0;
+    unsigned long long size = 0;
+    unsigned long long resident = 0;
+    const int read = std::fscanf(statm, "%llu %llu", &size, &resident);
+    std::fclose(statm);
+    const long page = sysconf(_SC_PAGESIZE);
+    return read == 2 && page > 0 ? std::size_t(resident) * std::size_t(page) : 0;
+}
+
+bool isFontPicture(const Render::Texture& texture)
+{
+    return texture.path.rfind("fonts/", 0) == 0 || texture.path.rfind("fonts\\", 0) == 0;
+}
+
+void addTexture(const Render::Texture& texture, std::set<const Render::DeviceTexture*>& counted, MemoryFigures& out)
+{
+    ++out.textureObjects;
+    out.pixelCopyBytes += texture.image.pixels.capacity();
+    out.hitMaskBytes += texture.image.hitMask.bits.capacity();
+    if (const auto* combined = dynamic_cast<const Render::CombinedTexture*>(&texture))
+    {
+        out.pixelCopyBytes += combined->alphaImage.pixels.capacity();
+        out.hitMaskBytes += combined->alphaImage.hitMask.bits.capacity();
+    }
+    // A sheet's frames draw from their atlas's device texture: count each device texture once.
+    const Render::DeviceTexture* onDevice = texture.deviceTexture;
+    if (!onDevice || !counted.insert(onDevice).second)
+        return;
+    ++out.texturesOnDevice;
+    const std::size_t bytes = std::size_t(std::max(onDevice->byteSize, 0)) + std::size_t(std::max(texture.deviceBytes, 0));
+    out.deviceTextureBytes += bytes;
+    if (isFontPicture(texture))
+        out.fontDeviceBytes += bytes;
+    else if (texture.dynamic)
+        out.filmDeviceBytes += bytes;
+}
+
+std::string kib(std::size_t bytes)
+{
+    return std::to_string(bytes / 1024) + " KiB";
+}
+
+MemoryFigures measureMemory()
+{
+    MemoryFigures out;
+    out.residentBytes = residentBytes();
+    const struct mallinfo2 heap = mallinfo2();
+    out.heapInUseBytes = heap.uordblks + heap.hblkhd;
+    out.heapFreeHeldBytes = heap.fordblks;
+    std::set<const Render::DeviceTexture*> counted;
+    Render::forEachLiveTexture([&](const Render::Texture& texture) { addTexture(texture, counted, out); });
+    const auto allDevice = std::size_t(std::max<std::int64_t>(Core::ResourceManagerImpl::instance().getTextureMemoryBytes(), 0));
+    // The device's own count holds the atlas pages and textures no Texture object owns (render
+    // targets); what is left over after the pictures' own textures.
+    out.atlasBytes = allDevice > out.deviceTextureBytes ? allDevice - out.deviceTextureBytes : 0;
+    out.deviceTextureBytes = std::max(allDevice, out.deviceTextureBytes);
+    out.soundBytes = std::size_t(std::max(Auvo::Manager::Instance().GetMemoryUsageKB(), 0)) * 1024;
+    if (Lua::mainState)
+        out.luaBytes = std::size_t(lua_gc(Lua::mainState, LUA_GCCOUNT, 0)) * 1024 +
+                       std::size_t(lua_gc(Lua::mainState, LUA_GCCOUNTB, 0));
+    return out;
+}
+
+std::string memoryReportLine(const MemoryFigures& f)
+{
+    return "Memory: resident " + kib(f.residentBytes) + "; heap in use " + kib(f.heapInUseBytes) + ", freed but held " +
+           kib(f.heapFreeHeldBytes) + "; device textures " + kib(f.deviceTextureBytes) + " (" +
+           std::to_string(f.texturesOnDevice) + " of " + std::to_string(f.textureObjects) + " texture objects; atlas and targets " +
+           kib(f.atlasBytes) + ", fonts " + kib(f.fontDeviceBytes) + ", films and refilled " + kib(f.filmDeviceBytes) +
+           "); picture copies " + kib(f.pixelCopyBytes) + "; hit masks " + kib(f.hitMaskBytes) + "; sounds " +
+           kib(f.soundBytes) + "; Lua " + kib(f.luaBytes);
+}
 
 // "N:rest": the frame N and the rest; false when the prefix is not a number followed by ':'.
 bool readFramePrefix(const std::string& list, int& frame, std::string& rest)
@@ -490,6 +598,8 @@ void TestHooks::readClickFeed()
             startFedKeys(line.substr(11));
         else if (line == "nokeys")
             keysFrame = 0;
+        else if (line.rfind("memory", 0) == 0)
+            Core::Log::instance().write(memoryReportLine(measureMemory()) + (line.size() > 6 ? " at" + line.substr(6) : ""));
         else if (readPoints(line, point) && point.size() == 1)
             fedClicks.push_back(point.front());
         else

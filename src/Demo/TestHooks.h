@@ -27,6 +27,8 @@
 //                               "x,y" is a left click at window pixels, one a frame in the order
 //                               written (for tests that answer what the game shows or logs);
 //                               a line "shot:path" saves the screen as a PNG file after the frame;
+//                               a line "memory[ NAME]" logs where the process's memory is
+//                               ("Memory: resident ... at NAME");
 //                               a line "keys" starts the QD_TEST_KEYS list (from its first item)
 //                               at the next frame, for keys meant for a screen the test waits for,
 //                               and a line "nokeys" ends it; "keys until TEXT" starts it as

@@ -2,6 +2,7 @@
 // parent links and the edit and test load.
 #include "Core/Files/FileUtils.h"
 #include "Core/Resources/ResourceManagerImpl.h"
+#include "Core/Resources/ScreenTextures.h"
 #include "Core/Util/AssertionReport.h"
 #include "Core/Util/LocaleSettings.h"
 #include "Core/Util/Log.h"
@@ -97,6 +98,9 @@ Render::Texture* ISpyField::loadLevelTexture(const std::string& id, const std::s
     {
         texture = new Render::Texture();
         texture->id = id;
+        // Off the device once the level's screen is left; the objects (and hit masks) stay until
+        // the next level replaces them.
+        Core::ScreenTextures::instance().add(texture);
     }
     texture->path = path;
     texture->hitMaskEnabled = true;

@@ -1,5 +1,6 @@
 // The level file through the field's edit and test load: textures (map, fallback, atlas, refused
 // paths), groups, pairs, multinames, parents, the light, the orders and bad input.
+#include "Core/Resources/ScreenTextures.h"
 #include "Levels/ISpyLevelInfo.h"
 #include "SceneObjectTestSupport.h"
 #include "SceneObjects/ISpyPurchase.h"
@@ -158,6 +159,35 @@ TEST_F(LevelFile, TextureLookupInMapModeWithThePngFallback)
 
     field->ReleaseLevelTextures();
     EXPECT_TRUE(field->getLevelTextures().empty());
+}
+
+// A level's own pictures leave the device when its screen is left (counted where the resource
+// manager counts the pictures that stay only while drawn); their hit masks keep answering, and
+// the next level's start frees the objects.
+TEST_F(LevelFile, ALeftLevelsPicturesLeaveTheDevice)
+{
+    Core::ScreenTextures& screens = Core::ScreenTextures::instance();
+    const std::size_t knownBefore = screens.count();
+    const std::size_t onDeviceBefore = screens.countOnDevice();
+    loadTextures(R"(<Resources><texture2D id="room" path="levels/pics/room.png"/>
+      <texture2D id="cup" path="levels/pics/cup.png"/></Resources>)");
+    EXPECT_EQ(screens.count(), knownBefore + 2);
+    EXPECT_EQ(screens.countOnDevice(), onDeviceBefore + 2);
+    for (const char* id : {"room", "cup"})
+        field->getTexture(id)->Draw(0, 0);
+
+    screens.screenLeft();
+    for (int frame = 0; frame < Core::ScreenTextures::kFramesToRelease; ++frame)
+        screens.frameDrawn();
+    EXPECT_EQ(screens.countOnDevice(), onDeviceBefore);
+    Render::Texture* cup = field->getTexture("cup");
+    ASSERT_NE(cup, nullptr);
+    EXPECT_EQ(cup->deviceTexture, nullptr);
+    EXPECT_TRUE(cup->isTransparentAt(5, 5));
+    EXPECT_FALSE(cup->isTransparentAt(25, 5));
+
+    field->ReleaseLevelTextures();
+    EXPECT_EQ(screens.count(), knownBefore);
 }
 
 TEST_F(LevelFile, TextureLookupInAtlasMode)

@@ -1,12 +1,14 @@
 #include "Render/Texture.h"
 
 #include "Core/Files/FileUtils.h"
+#include "Core/Resources/ScreenTextures.h"
 #include "Core/Util/InputLimits.h"
 #include "Core/Util/Parse.h"
 #include "Core/Util/StringUtils.h"
 #include "Render/Draw2D.h"
 #include "Render/Images/ImageScratch.h"
 #include "Render/Images/PixelType.h"
+#include "Render/LiveTextures.h"
 #include "Render/RenderDeviceInterface.h"
 #include "Xml/Attributes.h"
 #include "math/MathUtils.h"
@@ -14,13 +16,60 @@
 #include <rapidxml.hpp>
 #include <tinyxml.h>
 
+#include <mutex>
+#include <unordered_set>
+
 namespace Render {
 
-Texture::Texture() = default;
+namespace {
+
+// Every texture alive, for the memory figures (who holds pictures, who holds device memory).
+struct LiveTextures
+{
+    std::mutex lock;
+    std::unordered_set<const Texture*> all;
+};
+
+LiveTextures& liveTextures()
+{
+    // Never destroyed: textures owned by static objects go after static destructors ran.
+    static LiveTextures* const live = new LiveTextures;
+    return *live;
+}
+
+void noteBorn(const Texture* texture)
+{
+    LiveTextures& live = liveTextures();
+    std::lock_guard<std::mutex> guard(live.lock);
+    live.all.insert(texture);
+}
+
+void noteGone(const Texture* texture)
+{
+    LiveTextures& live = liveTextures();
+    std::lock_guard<std::mutex> guard(live.lock);
+    live.all.erase(texture);
+}
+
+} // namespace
+
+void forEachLiveTexture(const std::function<void(const Texture&)>& visit)
+{
+    LiveTextures& live = liveTextures();
+    std::lock_guard<std::mutex> guard(live.lock);
+    for (const Texture* texture : live.all)
+        visit(*texture);
+}
+
+Texture::Texture()
+{
+    noteBorn(this);
+}
 
 Texture::Texture(const std::string& picturePath, bool hitMask, int limit)
     : path(picturePath), hitMaskEnabled(hitMask), alphaLimit(limit)
 {
+    noteBorn(this);
     // Non-virtual on purpose: a subclass is not built yet while this runs.
     if (!picturePath.empty())
         Texture::Load(picturePath);
@@ -29,6 +78,8 @@ Texture::Texture(const std::string& picturePath, bool hitMask, int limit)
 
 Texture::~Texture()
 {
+    noteGone(this);
+    Core::ScreenTextures::instance().remove(this);
     // Without a device (before it is made, after it is gone) there is nothing of it to free.
     if (device == nullptr)
         return;

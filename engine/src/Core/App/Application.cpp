@@ -18,6 +18,7 @@
 #include "Core/App/MessageManagerImpl.h"
 #include "Core/Resources/ResourceFactory.h"
 #include "Core/Resources/ResourceManagerImpl.h"
+#include "Core/Resources/ScreenTextures.h"
 #include "Core/Screens/ScreenImpl.h"
 #include "Core/App/TimeMachine.h"
 #include "Core/App/Window.h"
@@ -40,6 +41,8 @@
 #include "Xml/TinyXml.h"
 #include "math/Vector3.h"
 
+#include <malloc.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <thread>
@@ -54,6 +57,9 @@ namespace {
 constexpr unsigned kFixedStepRandomSeed = 1;
 
 constexpr float maxFrameTime = 0.1f;
+
+// Blocks from this size up get a mapping of their own (a 256 x 256 picture and larger).
+constexpr int kOwnMappingBytes = 256 * 1024;
 
 // Points the image decoders at their two shared pixel areas, made once for the life of the process.
 void pointScratchAreas()
@@ -70,6 +76,11 @@ void pointScratchAreas()
 Application::Application(void* instance, int showCommand, bool fullScreen, LoadScreen* loadScreen)
     : instance(instance), showCommand(showCommand), fullScreen(fullScreen), loadScreen(loadScreen)
 {
+    // Pictures, sound buffers and device textures (in the process on a software GL driver) are
+    // large blocks: a fixed threshold gives each its own mapping, returned to the system when it
+    // is freed. glibc's sliding threshold would move them into the heap after the first free, and
+    // a screen left would keep its size in the process for good.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
     cursor = new Cursor;
     timer.seedRandom();
     application = this;
@@ -415,6 +426,7 @@ void Application::Draw()
         device->EndFrame();
         device->Present();
     }
+    ScreenTextures::instance().frameDrawn();
     limitFrameRate();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Core/App/Application.h"
 #include "Core/GameData/IGameInfo.h"
+#include "Core/Resources/ScreenTextures.h"
 #include "Core/Util/Log.h"
 #include "Core/Util/StringUtils.h"
 #include "Render/Animations/Animation.h"
@@ -15,6 +16,8 @@
 #include "Render/Texture.h"
 #include "Render/VolumeTexture.h"
 #include "Xml/TinyXml.h"
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <set>
@@ -186,6 +189,8 @@ Render::Texture* ResourceManagerImpl::makeOnDemandTexture(const std::string& id,
         texture->Upload(true);
     applyBilinear(texture, bilinear);
     onDemandTextures[id] = texture;
+    // No group holds it: it stays on the device while a screen draws it.
+    ScreenTextures::instance().add(texture);
     return texture;
 }
 
@@ -781,6 +786,135 @@ bool ResourceManagerImpl::saveParticleGroups(const std::string& file)
         return true;
     logError("Can't save " + file);
     return false;
+}
+
+// --- Pictures kept while drawn ------------------------------------------------------------------
+
+ScreenTextures& ScreenTextures::instance()
+{
+    // Never destroyed: textures owned by static objects leave the list after static destructors ran.
+    static ScreenTextures* const textures = new ScreenTextures;
+    return *textures;
+}
+
+void ScreenTextures::add(Render::Texture* texture)
+{
+    if (!texture)
+        return;
+    std::lock_guard<std::mutex> guard(lock);
+    entries.emplace(texture, Entry());
+}
+
+void ScreenTextures::remove(const Render::Texture* texture)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    entries.erase(texture);
+}
+
+bool ScreenTextures::contains(const Render::Texture* texture)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return entries.count(texture) != 0;
+}
+
+void ScreenTextures::screenLeft()
+{
+    std::lock_guard<std::mutex> guard(lock);
+    for (auto& [known, entry] : entries)
+    {
+        auto* texture = const_cast<Render::Texture*>(known);
+        // Only what a screen drew: a picture made ahead of its screen (while loading) waits for it.
+        // A second screen left before the release (the shop and the scene under it go together)
+        // keeps the candidates of the first.
+        entry.candidate = entry.candidate || texture->boundOnce;
+        texture->boundOnce = false;
+    }
+    framesLeft = kFramesToRelease;
+    rounds = 0;
+}
+
+void ScreenTextures::frameDrawn()
+{
+    std::size_t released = 0;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (framesLeft == 0 || --framesLeft > 0)
+            return;
+        bool keptSome = false;
+        released = releaseCandidates(keptSome);
+        // A layer fading out is still drawn for a while after its Deinit: what it drew stays a
+        // candidate, looked at again every few frames until the fade is over.
+        if (keptSome && ++rounds < kRounds)
+            framesLeft = kFramesToRelease;
+        else
+            endRelease();
+    }
+    if (released > 0)
+        // Freed pictures are scattered through the heap: give its free pages back to the system,
+        // or the process would keep the left screen's size for good.
+        malloc_trim(0);
+}
+
+std::size_t ScreenTextures::releaseUndrawn()
+{
+    std::lock_guard<std::mutex> guard(lock);
+    bool keptSome = false;
+    const std::size_t released = releaseCandidates(keptSome);
+    endRelease();
+    return released;
+}
+
+std::size_t ScreenTextures::releaseCandidates(bool& keptSome)
+{
+    std::size_t released = 0;
+    for (auto& [known, entry] : entries)
+    {
+        auto* texture = const_cast<Render::Texture*>(known);
+        if (!entry.candidate)
+            continue;
+        if (texture->boundOnce)
+        {
+            texture->boundOnce = false;
+            keptSome = true;
+            continue;
+        }
+        entry.candidate = false;
+        if (!texture->deviceTexture)
+            continue;
+        texture->Release();
+        texture->image.freePixels();
+        ++released;
+    }
+    return released;
+}
+
+void ScreenTextures::endRelease()
+{
+    // Pictures drawn meanwhile belong to the screens shown: they are candidates again only after
+    // the next screen change.
+    for (auto& [known, entry] : entries)
+        if (entry.candidate)
+        {
+            entry.candidate = false;
+            const_cast<Render::Texture*>(known)->boundOnce = true;
+        }
+    framesLeft = 0;
+    rounds = 0;
+}
+
+std::size_t ScreenTextures::count()
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return entries.size();
+}
+
+std::size_t ScreenTextures::countOnDevice()
+{
+    std::lock_guard<std::mutex> guard(lock);
+    std::size_t onDevice = 0;
+    for (const auto& [texture, entry] : entries)
+        onDevice += texture->deviceTexture != nullptr ? 1 : 0;
+    return onDevice;
 }
 
 } // namespace Core

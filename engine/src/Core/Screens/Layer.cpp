@@ -1,6 +1,7 @@
 #include "Core/Screens/Layer.h"
 
 #include "Core/Resources/ResourceManagerImpl.h"
+#include "Core/Resources/ScreenTextures.h"
 #include "Core/Util/InputLimits.h"
 #include "Core/Util/Log.h"
 #include "GUI/Widget.h"
@@ -151,6 +152,9 @@ void Layer::Deinit()
         (*handler)(Message("Layer", "Deinit"));
     for (const std::string& group : resourceGroups)
         releaseGroup(group);
+    // What this layer drew without a group of its own (pictures asked for by path) goes too,
+    // unless the screens still shown draw it.
+    Core::ScreenTextures::instance().screenLeft();
 }
 
 // --- Messages -----------------------------------------------------------------------------------------

@@ -22,6 +22,11 @@ namespace {
 constexpr GLenum UPLOAD_UNIT = GL_TEXTURE15;
 constexpr int ADDRESS_CLAMP = 1;
 
+// Pictures up to this side join the pages. A page's copy comes on top of the picture's own texture
+// (on a software driver both are in the process): a background or a large piece is drawn once a
+// frame and gains nothing from joining, while its copy would fill pages for good.
+constexpr int JOINED_SIDE = 256;
+
 bool sameStage(const StageState& a, const StageState& b)
 {
     return a.colorOp == b.colorOp && a.colorArg1 == b.colorArg1 && a.colorArg2 == b.colorArg2 &&
@@ -56,7 +61,7 @@ bool RenderDeviceImpl::mayJoinAtlas(const Texture& texture, const GLTexture& gl)
                             (gl.format == GL_BGRA || gl.format == GL_BGR || gl.format == GL_RED);
     return atlas && joinDraws && OnMainThread() && gl.name && gl.target == GL_TEXTURE_2D && !gl.compressed &&
            !gl.changesAfterUpload && plainBytes && !texture.dynamic && texture.addressMode == ADDRESS_CLAMP &&
-           gl.width <= PictureAtlas::kLargestSide && gl.height <= PictureAtlas::kLargestSide &&
+           gl.width <= JOINED_SIDE && gl.height <= JOINED_SIDE &&
            dynamicTextures.count(const_cast<Texture*>(&texture)) == 0;
 }
 

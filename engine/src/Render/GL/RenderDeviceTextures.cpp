@@ -4,6 +4,7 @@
 #include "Render/GL/RenderDeviceImpl.h"
 
 #include "Core/Resources/ResourceManagerImpl.h"
+#include "Core/Resources/ScreenTextures.h"
 #include "Render/Images/PngWriter.h"
 
 #include "Core/Files/DiskPath.h"
@@ -551,6 +552,9 @@ void RenderDeviceImpl::BindTexture(Texture* texture, int stage, int mode)
 {
     if (!texture || stage < 0 || stage >= TEXTURE_STAGES)
         return;
+    // Every bind counts as a use, skipped and atlas binds too (the resource manager's pictures
+    // that no screen draws go off the device).
+    texture->boundOnce = true;
     if (texture->bound && stage == lastBindStage && mode == lastBindMode)
         return;
     lastBindStage = stage;
@@ -567,7 +571,9 @@ void RenderDeviceImpl::BindTexture(Texture* texture, int stage, int mode)
     }
     if (!texture->deviceTexture && !texture->pictureMissing)
     {
-        logError("Bind Error", "Upload has not called for texture #" + texture->id);
+        // A picture released because no screen drew it comes back without a word.
+        if (!Core::ScreenTextures::instance().contains(texture))
+            logError("Bind Error", "Upload has not called for texture #" + texture->id);
         texture->loadAndUpload();
     }
     // A texture that still has no device texture is sampled as transparent: it draws as nothing.
@@ -587,7 +593,9 @@ void RenderDeviceImpl::BindTextureAsMask(Texture* texture)
     boundTexture = texture;
     if (!texture->deviceTexture && !texture->pictureMissing)
     {
-        logError("Bind Error", "Upload has not called for texture #" + texture->id);
+        // A picture released because no screen drew it comes back without a word.
+        if (!Core::ScreenTextures::instance().contains(texture))
+            logError("Bind Error", "Upload has not called for texture #" + texture->id);
         texture->loadAndUpload();
     }
     setStageTexture(0, texture->deviceTexture, STAGE_TEXTURE_2D);

@@ -3,6 +3,7 @@
 #include "Core/App/Application.h"
 #include "Core/Resources/ResourceFactory.h"
 #include "Core/Resources/ResourceManagerImpl.h"
+#include "Core/Resources/ScreenTextures.h"
 #include "Support/FileTestSupport.h"
 #include "Render/CubeTexture.h"
 #include "Render/Text/Font.h"
@@ -508,6 +509,50 @@ TEST_F(ResourceOnDemandTest, AliasOfAnUndeclaredPathLoadsTheTarget)
     EXPECT_EQ(manager.getTexture("pics/loose.png", false), viaAlias);
     EXPECT_EQ(log.count("Image not found"), 0u);
     viaAlias->Release();
+}
+
+// Pictures asked for by path belong to no group: a screen left takes those that no frame draws any
+// more off the device (the objects stay), and their next bind brings them back without a word.
+// Pictures made ahead of their screen and not drawn yet stay for it.
+TEST_F(ResourceOnDemandTest, PicturesNoScreenDrawsLeaveTheDeviceAndComeBackOnTheirBind)
+{
+    Core::ScreenTextures& screens = Core::ScreenTextures::instance();
+    const std::size_t knownBefore = screens.count();
+    const std::size_t onDeviceBefore = screens.countOnDevice();
+    texturetest::writeSolidPicture("pics/left.png", 8, 4, 0x00FF00);
+    texturetest::writeSolidPicture("pics/stays.png", 8, 4, 0x0000FF);
+    texturetest::writeSolidPicture("pics/late.png", 8, 4, 0xFF0000);
+    texturetest::writeSolidPicture("pics/ahead.png", 8, 4, 0xFFFF00);
+    Render::Texture* left = manager.getTexture("pics/left.png", false);
+    Render::Texture* stays = manager.getTexture("pics/stays.png", false);
+    Render::Texture* ahead = manager.getTexture("pics/ahead.png", false);
+    EXPECT_EQ(screens.count(), knownBefore + 3);
+    EXPECT_EQ(screens.countOnDevice(), onDeviceBefore + 3);
+    left->Draw(0, 0);
+    stays->Draw(0, 0);
+
+    screens.screenLeft();
+    screens.screenLeft(); // two layers left in one frame
+    // A picture the next screen asks for meanwhile is not lost before it is first drawn.
+    Render::Texture* late = manager.getTexture("pics/late.png", false);
+    for (int frame = 0; frame < Core::ScreenTextures::kFramesToRelease; ++frame)
+    {
+        stays->Draw(0, 0);
+        screens.frameDrawn();
+    }
+    EXPECT_EQ(left->deviceTexture, nullptr);
+    EXPECT_EQ(left->width, 8) << "the object and its sizes stay";
+    EXPECT_NE(stays->deviceTexture, nullptr);
+    EXPECT_NE(late->deviceTexture, nullptr);
+    EXPECT_NE(ahead->deviceTexture, nullptr);
+    EXPECT_EQ(screens.countOnDevice(), onDeviceBefore + 3);
+    EXPECT_EQ(manager.getTexture("pics/left.png", false), left);
+
+    left->Draw(0, 0);
+    EXPECT_NE(left->deviceTexture, nullptr);
+    EXPECT_EQ(log.count("Bind Error"), 0u);
+    for (Render::Texture* texture : {left, stays, late, ahead})
+        texture->Release();
 }
 
 } // namespace

@@ -1,0 +1,165 @@
+#!/bin/sh
+# Memory over a player's road, on the test clock (a whole-program run, not a test): the loading
+# screen and the first menu, the shop's main menu, the estate (the hall under the shop), three
+# levels (each served by the developer's "+", the estate between them), the garden, the hall, a
+# fourth level (a screen visited again) and the estate again. After each screen has settled (two
+# seconds of game time) it prints the resident memory and the game's own split of it (the click
+# feed's "memory" line, src/Demo/MemoryReport.h): device textures (on a software GL driver, Mesa's
+# llvmpipe here, their pixels live in the process), picture copies and hit masks kept beside them,
+# sounds, Lua, and the heap malloc holds freed. Then the peak, the cost of the second visits
+# (level 4 against level 1, the last estate against the one before it) and the load times: from the
+# moment the game took the click that leaves a screen to the log line of the next screen (a level's
+# includes the house plan's fade), in wall time, beside the floor of the same run (the time a
+# click takes to reach the game, a frame or two).
+#   bench/memory_road.sh GAME [KEEP_DIR]    e.g. bench/memory_road.sh build/bin/quillmere
+# Use the player's build (scripts/build-game, GCC, RelWithDebInfo), not a sanitized one: a
+# sanitizer's allocator keeps freed memory in quarantine.
+set -u
+GAME=$(realpath "$1")
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+. "$ROOT/tests/game_test_lib.sh"
+# Every frame reaches the screen, as a player's do (the tests draw every eighth).
+export QD_TEST_DRAW_EVERY=1
+printf '\ngameInfo:setBool("DevMode", true)\n' >>"$DATA/start.lua"
+serve_level_by_keys
+
+start_game
+python3 - "$ROOT" "$LOG" "$QD_TEST_CLICK_FEED" "$PID" "$WORK" <<'PY'
+import os, re, sys, time
+root, log_path, feed_path, pid, work = sys.argv[1:6]
+sys.path.insert(0, os.path.join(root, "tests"))
+import shop_road
+
+game = shop_road.Game(root, log_path, feed_path, work, int(pid), 3000)
+GARDEN_OR_HALL = "720,570"
+rows = []
+loads = []
+
+
+def settle_and_measure(name):
+    """Two seconds of game time on the screen, then the game's memory line."""
+    game.wait_frames(120)
+    before = game.log.count("Memory: ")
+    game.feed("memory " + name)
+    game.wait_for("Memory: ", before + 1)
+    line = game.log.rsplit("Memory: ", 1)[1].split("<", 1)[0].split("\n", 1)[0]
+    resident = int(re.search(r"resident (\d+) KiB", line).group(1))
+    rows.append((name, resident, line))
+    print("%-28s %7.1f MiB   %s" % (name, resident / 1024.0, line))
+    sys.stdout.flush()
+
+
+def timed(name, point, answer, count=1, retry=4.0):
+    """Clicks point (again after retry seconds of game time) until answer is in the log count
+    times; the load time runs from the moment the game took the last click to the answer."""
+    last = None
+    clicks_seen = game.log.count("Test click at")
+    taken_at = time.time()
+    while game.log.count(answer) < count:
+        game.check_running(answer)
+        if game.taken() and (last is None or game.frame() - last > retry * shop_road.FRAMES_PER_SECOND):
+            game.click(point)
+            last = game.frame()
+        time.sleep(0.005)
+        game.poll()
+        now_seen = game.log.count("Test click at")
+        if now_seen > clicks_seen:
+            clicks_seen = now_seen
+            taken_at = time.time()
+    loads.append((name, time.time() - taken_at))
+
+
+def click_floor():
+    """The wall time a click takes to reach the game."""
+    game.wait_taken()
+    start = time.time()
+    game.click("400,598")
+    while not game.taken():
+        game.check_running("a click")
+        time.sleep(0.005)
+        game.poll()
+    return time.time() - start
+
+
+def serve_level(number):
+    game.press_until(shop_road.LEVEL_START, "ispy: level begins", number)
+    settle_and_measure("level %d %s" % (number, level_names[-1]))
+    game.feed("keys until ISpy-level ends")
+    seats = game.money_spots()
+    turn = 0
+    while game.log.count("ispy: level over") < number:
+        game.check_running("level %d's end" % number)
+        if game.taken():
+            game.click(seats[turn % 3])
+            turn += 1
+        time.sleep(0.1)
+        game.poll()
+
+
+def back_in_estate(number):
+    """After a level: the shop returns (the story's newspaper and letters wait on the estate)."""
+    game.wait_for("shop: back from the level", number)
+
+
+level_names = []
+
+
+def enter_level(number):
+    timed("estate to level %d" % number, shop_road.ESTATE_PLAY, "ISpy-level started: ", number)
+    level_names.append(game.log.rsplit("ISpy-level started: ", 1)[1].split("<", 1)[0].strip())
+
+
+game.wait_for("First frame drawn")
+floors = []
+game.press_until("400,590", "loading: handler got StartCross")
+game.wait_for("menu: handler got Layer Init")
+settle_and_measure("menu")
+floors.append(click_floor())
+timed("menu to shop menu", shop_road.MENU_PLAY, "shop: main menu")
+settle_and_measure("shop main menu")
+timed("shop menu to estate", shop_road.SHOP_MENU_PLAY, "shop: to the estate")
+settle_and_measure("estate")
+# The welcome tutorial ends on the estate's "Play".
+enter_level(1)
+serve_level(1)
+back_in_estate(1)
+game.newspaper_after_level()
+game.tutorial_after_first_level()
+settle_and_measure("estate after level 1")
+for number in (2, 3):
+    floors.append(click_floor())
+    enter_level(number)
+    serve_level(number)
+    back_in_estate(number)
+    # Five seconds of the estate: what the story brings after a level comes in meanwhile.
+    game.wait_frames(300)
+    settle_and_measure("estate after level %d" % number)
+floors.append(click_floor())
+timed("estate to garden", GARDEN_OR_HALL, "shop: to the garden")
+settle_and_measure("garden")
+timed("garden to hall", GARDEN_OR_HALL, "shop: to the hall")
+settle_and_measure("hall")
+enter_level(4)
+serve_level(4)
+back_in_estate(4)
+game.wait_frames(300)
+settle_and_measure("estate after level 4")
+
+by_name = dict((name, resident) for name, resident, _ in rows)
+peak = max(rows, key=lambda row: row[1])
+print()
+print("peak: %.1f MiB at %s" % (peak[1] / 1024.0, peak[0]))
+level1 = [r for r in rows if r[0].startswith("level 1 ")][0]
+level4 = [r for r in rows if r[0].startswith("level 4 ")][0]
+print("second visit of a level (%s, after %s): %+.1f MiB" % (level4[0], level1[0], (level4[1] - level1[1]) / 1024.0))
+print("second visit of the estate (after level 4, after level 3): %+.1f MiB" %
+      ((by_name["estate after level 4"] - by_name["estate after level 3"]) / 1024.0))
+floor = sorted(floors)[len(floors) // 2]
+print("load times (wall, from the leaving click taken to the next screen's log line; floor: a click reaching the game, median %.3f s):" % floor)
+for name, seconds in loads:
+    print("  %-24s %6.2f s  (%.0f x floor)" % (name, seconds, seconds / floor if floor > 0 else 0))
+PY
+DROVE=$?
+stop_game
+[ -n "${2:-}" ] && cp "$LOG" "$2/memory_road_log.htm"
+exit "$DROVE"
