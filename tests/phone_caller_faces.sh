@@ -1,5 +1,5 @@
 #!/bin/sh
-# A caller on the butler's phone shows his own face: after the third level the collector phones
+# A caller on the butler's phone shows his own face: after the seventh level the collector phones
 # (the shop's story "PhoneCollector", as the demo's story runs it), and while his first phrase shows,
 # the caller's window (layers/dialogs.xml "DialogCollector", its avatar right of the window at
 # (590, 150), y up) shows the collector's coat and his top hat round the avatar, and none of Mirra's
@@ -13,7 +13,7 @@ need_python3
 open_shop_over_hall Listener
 export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
 : >"$QD_TEST_CLICK_FEED"
-export QD_TEST_LUA='30:gameInfo:setLocalInt("AbsoluteLevelNumber", 3) ShopAfterLevel()'
+export QD_TEST_LUA='30:gameInfo:setLocalInt("AbsoluteLevelNumber", 7) ShopAfterLevel()'
 start_game
 drive_game 300 <<'PY'
 import importlib.machinery
