@@ -177,15 +177,19 @@ class Game:
 
     # --- The road -----------------------------------------------------------------------------------
 
-    def menu_to_level(self):
-        """The loading screen, the menu's "Play", the shop's main menu, the estate's "Play" and the
-        level's start button."""
+    def menu_to_estate(self):
+        """The loading screen's click, the menu's "Play" and the shop's main menu's "Play"."""
         self.wait_for("First frame drawn")
         self.press_until("400,590", "loading: handler got StartCross")
         self.wait_for("menu: handler got Layer Init")
         self.press_until(MENU_PLAY, "menu: handler got play press")
         self.wait_for("shop: main menu")
         self.press_until(SHOP_MENU_PLAY, "shop: to the estate")
+
+    def menu_to_level(self):
+        """The loading screen, the menu's "Play", the shop's main menu, the estate's "Play" and the
+        level's start button."""
+        self.menu_to_estate()
         # A new player's welcome: a click goes on from its first step; its second waits for "Play".
         self.press_until(ESTATE_PLAY, "shop: next level")
         self.wait_for("ispy: level started")
@@ -355,9 +359,10 @@ class Game:
         self.wait_taken()
 
     def quest_take(self, quest, name, x, y):
-        """The item `name` taken from the scene into the panel."""
-        self.quest_click(x, y)
-        self.wait_for(quest + "ItemUserGet " + name)
+        """The item `name` taken from the scene into the panel: clicked until the quest says so (a
+        click while the quest's opening lines still hold the scene is not heard)."""
+        self.wait_taken()
+        self.press_until("%d,%d" % (x, 600 - y), quest + "ItemUserGet " + name, retry=4.0)
         self.wait_frames(30)
 
     def quest_slot(self, quests, name):

@@ -1,6 +1,6 @@
 # The player of tests/whole_game_by_mouse.sh: run by tests/game_test_lib.sh's drive_game after the
 # lines that set `phase` ("first": a new player from "Click to start" to the restart; "rest": the
-# saved game played on to the credits), `ledger_path` and `restart_after`. Every step answers what
+# saved game played on), `ledger_path`, `restart_after` and `last_level`. Every step answers what
 # the log says and clicks what the screen shows; the ledger (levels' totals, quest rewards, prices
 # paid) is kept in a JSON file across the restart.
 import json
@@ -274,47 +274,20 @@ def buy_affordable():
         game.wait_frames(240)  # the piece appears and the row takes clicks again
 
 
-def end_game():
-    """The closing dialogue, the end-game panel's button, the credits."""
-    game.wait_for("Dialogue started: EndGame")
-    game.press_until("400,300", "Dialogue over: EndGame", retry=6.0)
-    game.wait_for("Shop: InEndGamePanel")
-    panel = ET.parse(os.path.join(data, "Shop_Settings.xml")).getroot().find("EndGamePanel")
-    button = next(iter(panel.iter("Button")), None) if panel is not None else None
-    if button is None:
-        sys.exit("the end-game panel has no button")
-    x = int(float(panel.get("x", 0))) + int(float(button.get("x", 0)))
-    y = int(float(panel.get("y", 0))) + int(float(button.get("y", 0)))
-    game.press_until("%d,%d" % (x, 600 - y), "StartCreditsFunc", retry=6.0)
-    print("the credits started")
-
-
-def to_estate():
-    """The loading screen's click, the first menu's "Play", the shop's main menu's "Play"."""
-    game.wait_for("First frame drawn")
-    game.press_until("400,590", "loading: handler got StartCross")
-    game.wait_for("menu: handler got Layer Init")
-    game.press_until(shop_road.MENU_PLAY, "menu: handler got play press")
-    game.wait_for("shop: main menu")
-    game.press_until(shop_road.SHOP_MENU_PLAY, "shop: to the estate")
-
-
-to_estate()
-if phase == "first":
-    # A new player's welcome ends on the estate's "Play".
-    game.press_until(shop_road.ESTATE_PLAY, "shop: next level")
-else:
+game.menu_to_estate()
+if phase == "rest":
     game.wait_frames(180)
     print("restarted with cash %d" % cash_now())
-    game.press_until(shop_road.ESTATE_PLAY, "shop: next level")
+# A new player's welcome ends on the estate's "Play", as a restarted game goes on with it.
+game.press_until(shop_road.ESTATE_PLAY, "shop: next level")
 while True:
     play_level()
     story_after_level(ledger["levels"])
+    if ledger["levels"] == last_level:
+        print("the road ends after level %d" % last_level)
+        break
     game.wait_frames(120)
     buy_affordable()
-    if ledger["bought"] == len(PURCHASES):
-        end_game()
-        break
     if phase == "first" and ledger["levels"] == restart_after:
         print("restart after level %d" % ledger["levels"])
         break

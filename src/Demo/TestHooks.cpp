@@ -2,6 +2,7 @@
 
 #include "Auvo/LoopbackRecorder.h"
 #include "Auvo/Manager.h"
+#include "Characters/MemoryUsage.h"
 #include "Core/Resources/ResourceManagerImpl.h"
 #include "Core/Screens/ScreenImpl.h"
 #include "Core/Util/Log.h"
@@ -55,19 +56,6 @@ struct MemoryFigures
     std::size_t luaBytes = 0;
 };
 
-std::size_t residentBytes()
-{
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (!statm)
-        return 0;
-    unsigned long long size = 0;
-    unsigned long long resident = 0;
-    const int read = std::fscanf(statm, "%llu %llu", &size, &resident);
-    std::fclose(statm);
-    const long page = sysconf(_SC_PAGESIZE);
-    return read == 2 && page > 0 ? std::size_t(resident) * std::size_t(page) : 0;
-}
-
 bool isFontPicture(const Render::Texture& texture)
 {
     return texture.path.rfind("fonts/", 0) == 0 || texture.path.rfind("fonts\\", 0) == 0;
@@ -104,7 +92,7 @@ std::string kib(std::size_t bytes)
 MemoryFigures measureMemory()
 {
     MemoryFigures out;
-    out.residentBytes = residentBytes();
+    out.residentBytes = static_cast<std::size_t>(WorkingSetBytes());
     const struct mallinfo2 heap = mallinfo2();
     out.heapInUseBytes = heap.uordblks + heap.hblkhd;
     out.heapFreeHeldBytes = heap.fordblks;
