@@ -32,7 +32,7 @@
 #include "Core/Screens/ScreenImpl.h"
 #include "GUI/Widget.h"
 #include "Lua/Binding.h"
-#include "Lua/BindingIntrospection.h"
+#include "Lua/BindingCatalogue.h"
 #include "Lua/LuaHost.h"
 #include "Lua/LuaThreadManager.h"
 #include "Render/RenderDeviceInterface.h"

@@ -1,5 +1,5 @@
 #include "Lua/Binding.h"
-#include "Lua/BindingIntrospection.h"
+#include "Lua/BindingCatalogue.h"
 
 #include "Core/Util/Log.h"
 
@@ -542,7 +542,7 @@ void argumentError(lua_State* L, int index, const char* expected)
 
 } // namespace detail
 
-// ---- introspection ----
+// ---- what a state has bound ----
 
 namespace {
 

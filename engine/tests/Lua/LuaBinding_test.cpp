@@ -1,7 +1,7 @@
 // The binding layer on a real interpreter of its own (opened and closed per test, so AddressSanitizer
 // sees every box and registry freed).
 #include "Lua/Binding.h"
-#include "Lua/BindingIntrospection.h"
+#include "Lua/BindingCatalogue.h"
 
 #include <gtest/gtest.h>
 
