@@ -12,7 +12,7 @@ PRICE_MUL = 5
 SALE_FACTOR = 5
 LETTER_ENVELOPE, LETTER_CLOSE = "741,73", "400,448"
 ledger = (json.load(open(ledger_path)) if os.path.exists(ledger_path)
-          else {"levels": 0, "earned": [], "rewards": {}, "paid": [], "bought": 0, "expected_cash": 0})
+          else {"levels": 0, "earned": [], "rewards": {}, "bought": 0, "expected_cash": 0})
 
 
 def save_ledger():
@@ -267,7 +267,6 @@ def buy_affordable():
         paid = int(re.findall(r"Shop: paid (\d+)", game.log)[-1])
         if paid != prices[0]:
             sys.exit("%s's first style was shown at %d and cost %d" % (name, prices[0], paid))
-        ledger["paid"].append(paid)
         ledger["bought"] += 1
         save_ledger()
         print("bought %s for %d, cash %d" % (name, paid, cash_now()))
