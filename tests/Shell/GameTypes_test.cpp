@@ -68,6 +68,9 @@ TEST_F(GameTypes, EveryNameTheGameSharesWithTheEngineMakesTheGamesClass)
         const std::unique_ptr<GUI::Widget> fromFactory(GUI::WidgetFactory::Create(document.RootElement()));
         const std::unique_ptr<GUI::Widget> fromRow(type.create(document.RootElement()));
         ASSERT_NE(fromFactory, nullptr) << type.name;
-        EXPECT_EQ(typeid(*fromFactory), typeid(*fromRow)) << type.name;
+        ASSERT_NE(fromRow, nullptr) << type.name;
+        const GUI::Widget& madeByFactory = *fromFactory;
+        const GUI::Widget& madeByRow = *fromRow;
+        EXPECT_EQ(typeid(madeByFactory), typeid(madeByRow)) << type.name;
     }
 }
