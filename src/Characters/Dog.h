@@ -118,8 +118,6 @@ private:
     void sendToHall(const Message& message);
     // The sleep cloud follows the sleeping pose.
     void updateSleepEffect();
-    // The action runner's end of the front action, with the stay animation it played.
-    bool advanceCurrentAnimation(float dt);
     void updateDogWait(float dt);
     void updateDogWalk();
     void updateDogAnimation(float dt);

@@ -71,14 +71,6 @@ void Dog::ChooseIdleAnimation(float remaining)
     moveMode = 0;
 }
 
-bool Dog::advanceCurrentAnimation(float dt)
-{
-    const auto found = animations.find(currentAnimation);
-    if (found == animations.end() || !found->second)
-        return true;
-    return found->second->Advance(dt);
-}
-
 void Dog::UpdateAction(float dt)
 {
     if (actions.empty())
@@ -88,22 +80,8 @@ void Dog::UpdateAction(float dt)
     if (actions.empty())
         return;
 
-    if (!actions.front().duringMessages.empty()) {
-        ActionMessage& next = actions.front().duringMessages.front();
-        next.delay -= dt;
-        if (next.delay <= 0.0f) {
-            const Message message = next.message;
-            actions.front().duringMessages.pop_front();
-            AcceptMessage(message);
-            if (actions.empty())
-                return;
-            // The handler put a new action in front: it starts now, its time runs from next frame.
-            if (!actions.front().started) {
-                StartNextAction();
-                return;
-            }
-        }
-    }
+    if (sendDueMessageOfFront(dt))
+        return;
 
     switch (actions.front().kind) {
     case Action::ActionWait:
@@ -128,7 +106,7 @@ void Dog::UpdateAction(float dt)
 void Dog::updateDogWait(float dt)
 {
     Action& action = actions.front();
-    const bool playEnded = advanceCurrentAnimation(dt * action.timeScale);
+    const bool playEnded = advanceStayAnimation(dt * action.timeScale);
     action.time -= dt;
     const bool giveUp = action.time <= kWaitGiveUp;
     if (playEnded) {
@@ -155,7 +133,7 @@ void Dog::updateDogWalk()
 
 void Dog::updateDogAnimation(float dt)
 {
-    if (!advanceCurrentAnimation(dt * stayTimeScale))
+    if (!advanceStayAnimation(dt * stayTimeScale))
         return;
     if (--actions.front().count < 1)
         FinishCurrentAction();

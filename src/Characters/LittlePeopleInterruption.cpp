@@ -43,7 +43,6 @@ void LittlePeople::FastFinishCurrentBehaviour(bool full)
     // A phone call is never cut short this way.
     if (behaviourName == "PhoneDialog")
         return;
-    inActionStep = false;
     queueChanged = true;
     idleSequenceActive = false;
     talkHoldActive = false;

@@ -128,7 +128,6 @@ void LittlePeople::walkToObjectBeforeAll(const std::string& objectName)
         const DropPoint& nearest = otherDropPoints[NearestPointIndex(otherDropPoints)];
         point = IPoint(nearest.x, nearest.y);
     }
-    inActionStep = false;
     queueChanged = true;
     std::deque<Action> previous;
     previous.swap(actions);

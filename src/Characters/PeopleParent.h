@@ -339,7 +339,6 @@ public:
     std::vector<std::string> tutorialAnimations;
     std::string personName;
     bool queueChanged = false;
-    bool inActionStep = false;
     EffectsContainer overlayEffects;
     EffectsContainer frontEffects;
     EffectsContainer backEffects;
@@ -441,6 +440,12 @@ protected:
     // The walk action in front: its target noted; once the walk is over, the direction it names
     // faced and the character set on whole units. True then (the action is done), false while walking.
     bool walkActionEnded();
+    // Advances the current stay animation; true at a cycle end (also when it has no animation).
+    bool advanceStayAnimation(float dt);
+    // The front action's next message sent once its delay has run out. True when the frame's step
+    // ends there: the queue emptied, or the handler put a new action in front, which starts now and
+    // whose time begins next frame.
+    bool sendDueMessageOfFront(float dt);
 
 private:
     // What both constructors set beyond the scene object and the path-map part.
@@ -465,8 +470,6 @@ private:
     void startAnimation(Action& action);
     void checkTimeScale(float timeScale);
     void takeDirectionFromAnimationName();
-    // Advances the current stay animation; true at a cycle end (also when it has no animation).
-    bool advanceStayAnimation(float dt);
     void updateWait(float dt);
     void updateWalk();
     void updateAnimation(float dt);

@@ -87,7 +87,6 @@ void PeopleParent::cutQueueToFront(bool hurry, bool endDialogAction)
             ends.erase(std::remove_if(ends.begin(), ends.end(),
                                       [](const ActionMessage& m) { return m.message.is("FinishDialogAction"); }),
                        ends.end());
-            inActionStep = false;
         }
         queueChanged = true;
         idleSequenceActive = false;

@@ -169,7 +169,6 @@ void PeopleParent::walkToObjectFirst(const std::string& objectName)
     previous.swap(actions);
     frontChanged();
     queueChanged = true;
-    inActionStep = false;
     AddWalkAction(record.point, record.direction, 1.0f);
     // The interrupted action starts again after the walk (its start messages went already): a walk
     // finds its path anew instead of ending where the detour left the character.

@@ -95,7 +95,6 @@ void PeopleParent::StartNextAction()
         return;
     previousAnimation = isTransitionAnimation(currentAnimation) ? std::string() : currentAnimation;
     const int directionBefore = standDirection;
-    inActionStep = true;
     walking = false;
     queueChanged = false;
     pathPoints.clear();
@@ -113,10 +112,8 @@ void PeopleParent::StartNextAction()
         if (queueChanged)
             Core::Log::instance().write("Assertion failed", "Green");
     }
-    if (actions.empty()) {
-        inActionStep = false;
+    if (actions.empty())
         return;
-    }
 
     Action& action = actions.front();
     action.started = true;
@@ -149,7 +146,6 @@ void PeopleParent::StartNextAction()
     }
     if (!actions.empty() && actions.front().IsStay())
         takeDirectionFromAnimationName();
-    inActionStep = false;
     if (endAtOnce)
         FinishCurrentAction();
     stayBlend = standDirection != directionBefore ? 0.0f : -1.0f;
@@ -245,6 +241,27 @@ void PeopleParent::takeDirectionFromAnimationName()
     standDirection = mirrored ? 8 - digit : digit;
 }
 
+bool PeopleParent::sendDueMessageOfFront(float dt)
+{
+    if (actions.front().duringMessages.empty())
+        return false;
+    ActionMessage& next = actions.front().duringMessages.front();
+    next.delay -= dt;
+    if (next.delay > 0.0f)
+        return false;
+    const Message message = next.message;
+    actions.front().duringMessages.pop_front();
+    const auto generation = queueGeneration;
+    AcceptMessage(message);
+    if (actions.empty())
+        return true;
+    if (generation != queueGeneration && !actions.front().started) {
+        StartNextAction();
+        return true;
+    }
+    return false;
+}
+
 bool PeopleParent::advanceStayAnimation(float dt)
 {
     const auto animation = animations.find(currentAnimation);
@@ -263,25 +280,8 @@ void PeopleParent::UpdateAction(float dt)
     if (actions.empty())
         return;
 
-    if (!actions.front().duringMessages.empty()) {
-        ActionMessage& next = actions.front().duringMessages.front();
-        next.delay -= dt;
-        if (next.delay <= 0.0f) {
-            const Message message = next.message;
-            actions.front().duringMessages.pop_front();
-            const auto generation = queueGeneration;
-            inActionStep = true;
-            AcceptMessage(message);
-            inActionStep = false;
-            if (actions.empty())
-                return;
-            if (generation != queueGeneration && !actions.front().started) {
-                // The handler put a new action in front: it starts now; its time begins next frame.
-                StartNextAction();
-                return;
-            }
-        }
-    }
+    if (sendDueMessageOfFront(dt))
+        return;
 
     switch (actions.front().kind) {
     case Action::ActionWait:

@@ -262,7 +262,6 @@ TEST_F(CharacterMessages, WalkToObjectComesBeforeTheWholeQueue)
     character.actions.front().started = true;
     character.AddAnimByCountAction("Wave", 1.0f, 2, false);
     character.Wait(3.0f);
-    character.inActionStep = true;
     character.queueChanged = false;
     character.AcceptMessage(Message("AddWalkToObjectAction", "Broom"));
     EXPECT_EQ(rows(character.actions), (std::vector<std::string>{
@@ -272,7 +271,6 @@ TEST_F(CharacterMessages, WalkToObjectComesBeforeTheWholeQueue)
                                            "0 - 1 3 (-500 -500) -1 | | | ",
                                        }));
     EXPECT_TRUE(character.queueChanged);
-    EXPECT_FALSE(character.inActionStep);
 
     // An unknown object: a walk to the empty record's point, nothing lost.
     character.AcceptMessage(Message("AddWalkToObjectAction", "Ghost"));
@@ -389,10 +387,8 @@ TEST_F(CharacterMessages, TalkAfterADialogueActionRidesOnTheCurrentAction)
     character.AddEndMessageToLastAction(Message("FinishDialogAction"));
     character.AddEndMessageToLastAction(Message("After"));
     character.Wait(5.0f);
-    character.inActionStep = true;
     character.EndDialogAction();
     EXPECT_EQ(rows(character.actions), (std::vector<std::string>{"6 Talk 1 0 (-500 -500) -1 | | | Before After "}));
-    EXPECT_FALSE(character.inActionStep);
     EXPECT_EQ(character.actions.front().timeScale, 1.0f);
 
     character.AddTalk(Message("TalkText", "Now"), 0.0f);
