@@ -73,14 +73,7 @@ void Dog::ChooseIdleAnimation(float remaining)
 
 void Dog::UpdateAction(float dt)
 {
-    if (actions.empty())
-        return;
-    if (!actions.front().started)
-        StartNextAction();
-    if (actions.empty())
-        return;
-
-    if (sendDueMessageOfFront(dt))
+    if (!readyForFrontStep(dt))
         return;
 
     switch (actions.front().kind) {

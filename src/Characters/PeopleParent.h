@@ -442,6 +442,9 @@ protected:
     bool walkActionEnded();
     // Advances the current stay animation; true at a cycle end (also when it has no animation).
     bool advanceStayAnimation(float dt);
+    // A frame's start for the front action: started if new, its due message sent. False when there is
+    // nothing more to do this frame (no action left, or a new one took the front and just started).
+    bool readyForFrontStep(float dt);
     // The front action's next message sent once its delay has run out. True when the frame's step
     // ends there: the queue emptied, or the handler put a new action in front, which starts now and
     // whose time begins next frame.

@@ -241,6 +241,15 @@ void PeopleParent::takeDirectionFromAnimationName()
     standDirection = mirrored ? 8 - digit : digit;
 }
 
+bool PeopleParent::readyForFrontStep(float dt)
+{
+    if (actions.empty())
+        return false;
+    if (!actions.front().started)
+        StartNextAction();
+    return !actions.empty() && !sendDueMessageOfFront(dt);
+}
+
 bool PeopleParent::sendDueMessageOfFront(float dt)
 {
     if (actions.front().duringMessages.empty())
@@ -273,14 +282,7 @@ bool PeopleParent::advanceStayAnimation(float dt)
 void PeopleParent::UpdateAction(float dt)
 {
     RunLogic();
-    if (actions.empty())
-        return;
-    if (!actions.front().started)
-        StartNextAction();
-    if (actions.empty())
-        return;
-
-    if (sendDueMessageOfFront(dt))
+    if (!readyForFrontStep(dt))
         return;
 
     switch (actions.front().kind) {
