@@ -44,6 +44,8 @@ std::shared_ptr<LuaThread> LuaThreadManager::Find(const LuaThread* thread) const
 
 void LuaThreadManager::Update(float seconds)
 {
+    // Blocks: while a loader thread's script holds the lock (the album transition loading the next
+    // screen), the main loop waits here, and its script threads run once the loader lets go.
     std::lock_guard<std::recursive_mutex> lock(Lua::scriptLock);
     ++updateDepth;
     // Threads appended during this update wait for the next one.

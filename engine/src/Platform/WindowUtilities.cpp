@@ -166,6 +166,8 @@ bool isAnotherInstanceRunning(const std::string& lockName)
 
 void centreWindow(NativeWindow& window) { window.centre(); }
 
+// A request, not a command: the desktop may refuse to raise a window it did not give the focus
+// to (its focus-stealing prevention), so a second start may leave the first window where it was.
 void bringWindowToFront(NativeWindow& window)
 {
     window.show();

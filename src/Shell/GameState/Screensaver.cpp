@@ -1,8 +1,9 @@
 // The screensaver options and its registration with the system. Linux has no system screensaver
 // registry: the registration ("SCRNSAVE.EXE"), whether it is active ("ScreenSaveActive") and the
 // time-out ("ScreenSaveTimeOut") live in the key/value file "screensaver.ini" of the registry-values
-// folder, beside the installer's "InstallPath". Whatever runs a screensaver there starts the game
-// with "/screensaver_hall" or "/screensaver_garden".
+// folder, beside the installer's "InstallPath". No ".scr" file is written: the registered name only
+// tells which scene was chosen. Whatever runs a screensaver there starts the game with
+// "/screensaver_hall" or "/screensaver_garden".
 #include "Shell/GameState/GameInfo.h"
 
 #include <filesystem>

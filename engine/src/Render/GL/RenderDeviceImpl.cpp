@@ -369,7 +369,8 @@ void RenderDeviceImpl::dropFrameFences()
 
 void RenderDeviceImpl::ResetDevice(bool windowedMode, int width, int height)
 {
-    // Render targets and shader programs keep their objects: the context survives a mode switch.
+    // Render targets and shader programs keep their objects: the context survives a mode switch,
+    // the only caller (the context is never lost, so nothing else resets the device).
     if (!context)
         return;
     windowed = windowedMode;
