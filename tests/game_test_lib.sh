@@ -45,6 +45,8 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$ROOT/scripts/lsan.supp:print_
 if [ -x /usr/bin/python3 ]; then
     python3() { /usr/bin/python3 "$@"; }
 fi
+# The checkers import each other from tests/: no test writes compiled copies into the repository.
+export PYTHONDONTWRITEBYTECODE=1
 
 LOG="$XDG_DATA_HOME/Quorvel Entertainment/Quillmere Dunmarrow/log.htm"
 # The saved game in the player's folder.
