@@ -62,7 +62,7 @@ FLOOR=$(echo "$FLOORS" | median)
 for phase in starting running; do
     if [ "$phase" = starting ]; then TIMES=$STARTING; else TIMES=$RUNNING; fi
     MEDIAN=$(echo "$TIMES" | median)
-    echo "$phase: median stop ${MEDIAN:-?} ms, floor ${FLOOR} ms (runs:$FLOORS), ratio $(awk -v a="${MEDIAN:-0}" -v b="$FLOOR" 'BEGIN { if (b > 0) printf "%.1f", a / b; else print "n/a" }')"
+    echo "$phase: median stop ${MEDIAN:-?} ms, floor ${FLOOR} ms (runs:$FLOORS), ratio $(awk -v a="$MEDIAN" -v b="$FLOOR" 'BEGIN { if (b > 0 && a != "") printf "%.1f", a / b; else print "n/a" }')"
 done
 if [ -z "$AT2" ] || [ -z "$AT10" ] || [ $((AT10 * 10)) -gt $((AT2 * 11)) ]; then
     echo "memory grew by more than 10 %"
