@@ -10,8 +10,8 @@
 # are printed over it.
 #   tests/stop_figures.sh GAME ROOT [RUNS]
 set -u
-GAME=$1
-ROOT=$2
+GAME=$(realpath "$1")
+ROOT=$(realpath "$2")
 RUNS=${3:-20}
 LIMIT_MS=2000
 BAD=0
