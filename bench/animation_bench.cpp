@@ -3,9 +3,10 @@
 // ("SameFrame"). Counters: decodes and texture refreshes per frame change, frames per second.
 //
 // The floor ("DecodeFloor") is the work no engine can avoid for a frame change: the JPEG decoder
-// the same three colour and alpha pictures straight into memory. Compare the FrameChange time with
-// it, after taking away "EmptyFrame" (clear, read-back, swap): the rest is the engine's overhead
-// (copy into the frame texture, upload, draw).
+// the same three colour and alpha pictures straight into memory, plus "EmptyFrame" (clear, read-back,
+// swap). Both streaming cases run their floor after their own loop, as many frames (SameFrame's is
+// the empty frame alone), and report "per_floor": the engine's overhead (copy into the frame
+// texture, upload, draw) as a ratio.
 //
 // Each drawn frame ends with a one-pixel read-back, so the GPU's (llvmpipe's) work is inside it.
 #include "../engine/tests/Support/ImageTestSupport.h"
@@ -17,6 +18,8 @@
 #include "Render/Images/Loaders/JpegLoader.h"
 
 #include <rapidxml.hpp>
+
+#include "SameRunFloor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -138,6 +141,30 @@ public:
         gl->EndFrame();
     }
 
+    // What a frame change cannot avoid: the three frames' pictures decoded straight into memory.
+    void decodeFloor()
+    {
+        for (std::size_t a = 0; a < floorColour.size(); ++a)
+        {
+            Render::DecodedImage image;
+            std::string error;
+            Render::decodeJpeg(reinterpret_cast<const std::uint8_t*>(floorColour[a].data()), floorColour[a].size(),
+                               Render::DecodeTarget{colourPixels.data(), colourPixels.size()},
+                               Render::JpegOutput::BgraAlways, image, error);
+            Render::decodeJpeg(reinterpret_cast<const std::uint8_t*>(floorAlpha[a].data()), floorAlpha[a].size(),
+                               Render::DecodeTarget{alphaPixels.data(), alphaPixels.size()}, Render::JpegOutput::Gray,
+                               image, error);
+            benchmark::DoNotOptimize(colourPixels.data());
+        }
+    }
+
+    // Clearing, the read-back and the swap, which every frame pays.
+    void emptyFrame()
+    {
+        std::vector<std::unique_ptr<Render::StreamingAnimation>> none;
+        drawFrameOf(none, false);
+    }
+
     long decodes() const
     {
         long total = 0;
@@ -152,6 +179,8 @@ public:
     std::vector<std::unique_ptr<Render::StreamingAnimation>> animations;
     std::vector<std::string> floorColour;
     std::vector<std::string> floorAlpha;
+    std::vector<std::uint8_t> colourPixels = std::vector<std::uint8_t>(std::size_t(kFrameWidth) * kFrameHeight * 4);
+    std::vector<std::uint8_t> alphaPixels = std::vector<std::uint8_t>(std::size_t(kFrameWidth) * kFrameHeight);
 };
 
 Scene& scene()
@@ -171,13 +200,20 @@ void drawAnimations(benchmark::State& state, bool change)
     s.drawFrame(true); // the first decode of every animation is outside the measurement
     const long decodesBefore = s.decodes();
     const long refreshesBefore = s.gl->refreshes;
+    LoopClock clock;
     for (auto _ : state)
         s.drawFrame(change);
+    const double seconds = clock.seconds();
     const double changes = double(state.iterations()) * kAnimations;
     state.counters["decodes/change"] = change ? double(s.decodes() - decodesBefore) / changes : 0.0;
     state.counters["decodes/frame"] = double(s.decodes() - decodesBefore) / double(state.iterations());
     state.counters["refreshes/draw"] = double(s.gl->refreshes - refreshesBefore) / changes;
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    reportSameRunFloor(state, seconds, [&] {
+        if (change)
+            s.decodeFloor();
+        s.emptyFrame();
+    });
 }
 
 void BM_StreamingFrameChange(benchmark::State& state) { drawAnimations(state, true); }
@@ -187,29 +223,16 @@ void BM_StreamingSameFrame(benchmark::State& state) { drawAnimations(state, fals
 void BM_DecodeFloor(benchmark::State& state)
 {
     Scene& s = scene();
-    std::vector<std::uint8_t> colour(std::size_t(kFrameWidth) * kFrameHeight * 4);
-    std::vector<std::uint8_t> alpha(std::size_t(kFrameWidth) * kFrameHeight);
     for (auto _ : state)
-        for (std::size_t a = 0; a < s.floorColour.size(); ++a)
-        {
-            Render::DecodedImage image;
-            std::string error;
-            Render::decodeJpeg(reinterpret_cast<const std::uint8_t*>(s.floorColour[a].data()), s.floorColour[a].size(),
-                               Render::DecodeTarget{colour.data(), colour.size()}, Render::JpegOutput::BgraAlways, image,
-                               error);
-            Render::decodeJpeg(reinterpret_cast<const std::uint8_t*>(s.floorAlpha[a].data()), s.floorAlpha[a].size(),
-                               Render::DecodeTarget{alpha.data(), alpha.size()}, Render::JpegOutput::Gray, image, error);
-            benchmark::DoNotOptimize(colour.data());
-        }
+        s.decodeFloor();
 }
 
 // A frame with nothing drawn: clearing, the read-back and the swap, which every frame above pays.
 void BM_EmptyFrame(benchmark::State& state)
 {
     Scene& s = scene();
-    std::vector<std::unique_ptr<Render::StreamingAnimation>> none;
     for (auto _ : state)
-        s.drawFrameOf(none, false);
+        s.emptyFrame();
 }
 
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,5 +1,9 @@
 // Pack lookups per second: a pack of a few thousand members, looked up by data paths as the game
-// writes them (mixed case, backslashes), with and without a language folder.
+// writes them (mixed case, backslashes), with and without a language folder. The floor, run after
+// each loop as many times, is a hash map of the members' names looked up by the names exactly as
+// stored: what the pack's folding of case and slashes and its index add ("per_floor").
+#include "SameRunFloor.h"
+
 #include "Core/Util/LocaleSettings.h"
 #include "Core/Files/PackManager.h"
 
@@ -10,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -39,6 +44,8 @@ struct PackFixture
             const std::string name = "Textures/Level" + std::to_string(i % 40) + "/Object" + std::to_string(i) + ".png";
             out << tarHeader(name, data.size()) << data << std::string(512 - data.size(), '\0');
             paths.push_back("textures\\LEVEL" + std::to_string(i % 40) + "\\object" + std::to_string(i) + ".PNG");
+            names.push_back(name);
+            floorIndex.emplace(name, i);
         }
         out << std::string(1024, '\0');
         out.close();
@@ -52,7 +59,12 @@ struct PackFixture
 
     std::filesystem::path folder;
     std::vector<std::string> paths;
+    std::vector<std::string> names;                      // as stored in the pack
+    std::unordered_map<std::string, int> floorIndex;     // name -> member
     std::unique_ptr<Core::PackManager> manager;
+
+    // The floor of one lookup: the member's stored name found in a plain hash map.
+    void floorLookup(const std::string& name) const { benchmark::DoNotOptimize(floorIndex.find(name)); }
 };
 
 PackFixture& fixture()
@@ -66,10 +78,12 @@ void BM_PackLookup(benchmark::State& state)
     PackFixture& f = fixture();
     Core::LocaleSettings::reset();
     std::size_t i = 0;
+    LoopClock clock;
     for (auto _ : state) {
         Core::PackedView view = f.manager->lookup(f.paths[i++ % f.paths.size()]);
         benchmark::DoNotOptimize(view.data);
     }
+    reportSameRunFloor(state, clock.seconds(), [&] { f.floorLookup(f.names[i++ % f.names.size()]); });
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PackLookup)->Threads(1)->Threads(4);
@@ -79,9 +93,11 @@ void BM_PackFindFileWithLanguageFolder(benchmark::State& state)
     PackFixture& f = fixture();
     Core::LocaleSettings::setLanguageFolder("ru/");
     std::size_t i = 0;
+    LoopClock clock;
     for (auto _ : state) {
         benchmark::DoNotOptimize(f.manager->findFile(f.paths[i++ % f.paths.size()]));
     }
+    reportSameRunFloor(state, clock.seconds(), [&] { f.floorLookup(f.names[i++ % f.names.size()]); });
     state.SetItemsProcessed(state.iterations());
     Core::LocaleSettings::reset();
 }
@@ -91,8 +107,11 @@ void BM_PackMiss(benchmark::State& state)
 {
     PackFixture& f = fixture();
     Core::LocaleSettings::reset();
+    LoopClock clock;
     for (auto _ : state)
         benchmark::DoNotOptimize(f.manager->hasFile("textures\\missing\\object.png"));
+    const std::string missing = "Textures/missing/object.png";
+    reportSameRunFloor(state, clock.seconds(), [&] { f.floorLookup(missing); });
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PackMiss);

@@ -92,6 +92,8 @@ void BM_GardenFrame(benchmark::State& state)
     textures.reset();
     Render::device = saved;
 }
-BENCHMARK(BM_GardenFrame)->ArgName("gl")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// GL first: the fireworks' particle pictures are uploaded to the device in force when a rocket first
+// needs them, and kept; uploaded to the recording device first, the GL garden drew no rockets.
+BENCHMARK(BM_GardenFrame)->ArgName("gl")->Arg(1)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -8,9 +8,11 @@
 // 16 ms. On GL each frame is followed by its floor (FrameFloor.h: the frame's own quads drawn by
 // bare GL in as few calls as the blends allow), with the mean and the 99th percentile of both, their
 // ratios and both draw-call counts; the goal is at most 1.3 times the floor (mean). BM_HallMouseMoveOverAuras moves the mouse over the centre of every drawn object once per
-// iteration. BM_HallInstructions counts the CPU instructions of a seeded run of 600 frames (10 s of
+// iteration; its floor, run after its loop as many times, tests each point against every drawn
+// object's rectangle (the least a hover search does), "per_floor". BM_HallInstructions counts the CPU instructions of a seeded run of 600 frames (10 s of
 // game time) on the recording device, a figure to compare between builds (0 when the kernel does
 // not let the process count them).
+#include "SameRunFloor.h"
 #include "SceneBenchSupport.h"
 #include "Estate/GardenObject.h"
 #include "Estate/SceneTextures.h"
@@ -126,14 +128,24 @@ void BM_HallMouseMoveOverAuras(benchmark::State& state)
     DemoHall demo;
     demo.frame();
     std::vector<IPoint> centres;
+    std::vector<IRect> rects;
     for (const auto& entry : demo.hall->objects)
         if (entry.second->IsDrawn()) {
             const IRect r = entry.second->GetRect();
+            rects.push_back(r);
             centres.push_back(IPoint(r.x + r.width / 2, r.y + r.height / 2));
         }
+    LoopClock clock;
     for (auto _ : state)
         for (const IPoint& at : centres)
             demo.hall->MouseMove(at);
+    reportSameRunFloor(state, clock.seconds(), [&] {
+        int hits = 0;
+        for (const IPoint& at : centres)
+            for (const IRect& r : rects)
+                hits += (at.x >= r.x && at.x < r.x + r.width && at.y >= r.y && at.y < r.y + r.height) ? 1 : 0;
+        benchmark::DoNotOptimize(hits);
+    });
     state.counters["points"] = static_cast<double>(centres.size());
 }
 BENCHMARK(BM_HallMouseMoveOverAuras);

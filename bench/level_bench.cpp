@@ -2,14 +2,21 @@
 // naively (every picture tested at every point) and with bounding-box rejection; and the level
 // start (level file, map, objects, orders) of each demo level. Pictures and levels are copied from
 // the demo data into a private folder, which is also the user folder of the level histories.
+// The floor, run after each loop as many times ("per_floor"): for the map, the level file read and
+// its pictures decoded with their hit masks, which any scan needs (what the scan adds); for the
+// start, the level file read and parsed alone.
+#include "SameRunFloor.h"
+
 #include "Core/App/EngineObjects.h"
 #include "Levels/ComplexityMap.h"
 #include "Levels/ISpyField.h"
 #include "Levels/ISpyLevelInfo.h"
 #include "Render/Recording/RecordingDevice.h"
 #include "Render/RenderDeviceInterface.h"
+#include "Render/Texture.h"
 #include "Shell/GameState/GameInfo.h"
 #include "math/Random.h"
+#include "Xml/ReadOnlyDocument.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +25,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -27,6 +35,20 @@ std::string& benchFolder()
 {
     static std::string folder;
     return folder;
+}
+
+// The crowd level's picture files, each declared once.
+std::vector<std::string>& crowdPictures()
+{
+    static std::vector<std::string> paths;
+    return paths;
+}
+
+// The level file read and parsed; nothing built from it.
+void readLevelFile(const std::string& file)
+{
+    Xml::ReadOnlyDocument document;
+    benchmark::DoNotOptimize(document.load(file));
 }
 
 void prepareFolder()
@@ -59,6 +81,7 @@ void prepareFolder()
         if (id == "room")
             continue;
         ids.push_back(id);
+        crowdPictures().push_back("levels/bufet2/" + entry.path().filename().string());
         level << "<texture2D id=\"" << id << "\" path=\"levels/bufet2/" << entry.path().filename().string() << "\"/>";
     }
     level << "</Resources><objects>";
@@ -75,11 +98,20 @@ void BM_ComplexityMap(benchmark::State& state)
 {
     prepareFolder();
     const bool boxes = state.range(0) != 0;
+    LoopClock clock;
     for (auto _ : state)
     {
         ComplexityMap map;
         benchmark::DoNotOptimize(map.Build("levels/crowd.xml", boxes));
     }
+    reportSameRunFloor(state, clock.seconds(), [] {
+        readLevelFile("levels/crowd.xml");
+        for (const std::string& path : crowdPictures())
+        {
+            Render::Texture picture(path, true, ComplexityMap::kAlphaLimit); // loads at once
+            benchmark::DoNotOptimize(&picture);
+        }
+    });
     state.SetLabel(boxes ? "bounding boxes" : "naive");
 }
 BENCHMARK(BM_ComplexityMap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -97,11 +129,13 @@ void BM_StartLevel(benchmark::State& state, const char* id)
     info.id = id;
     info.file = std::string("levels/") + id + ".xml";
     ISpyField field;
+    LoopClock clock;
     for (auto _ : state)
     {
         field.StartLevel(info);
         benchmark::DoNotOptimize(field.getOrders().size());
     }
+    reportSameRunFloor(state, clock.seconds(), [&] { readLevelFile(info.file); });
 }
 BENCHMARK_CAPTURE(BM_StartLevel, bufet2, "bufet2")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StartLevel, kitchen6, "kitchen6")->Unit(benchmark::kMillisecond);

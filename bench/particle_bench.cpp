@@ -4,8 +4,11 @@
 // particles per second.
 //
 // The floor ("QuadFloor") writes the same number of rotated, coloured quads into a plain array: the
-// least work any particle renderer must do to hand 15,000 quads to a device. The ratio of the two
-// times is the cost of everything else (curves, emission, life and frame steps).
+// least work any particle renderer must do to hand 15,000 quads to a device. BM_ParticleFrame runs
+// it after its own loop, as many frames, and reports "per_floor": the cost of everything else
+// (curves, emission, life and frame steps) as a ratio.
+#include "SameRunFloor.h"
+
 #include "Effects/ParticleSystemVer2.h"
 #include "Render/Recording/RecordingDevice.h"
 #include "Render/VertexBufferIndexed.h"
@@ -85,6 +88,32 @@ struct Scene
     }
 };
 
+// The floor's frame: 15,000 rotated quads written into vertices.
+void writeQuads(std::vector<Vertex2D>& vertices, float phase)
+{
+    std::size_t v = 0;
+    for (int q = 0; q < kSystems * kParticles; ++q)
+    {
+        const float angle = phase + float(q) * 0.001f;
+        const float c = std::cos(angle), s = std::sin(angle);
+        for (int corner = 0; corner < 4; ++corner)
+        {
+            const float x = (corner & 1) ? 5.0f : -5.0f, y = (corner & 2) ? 5.0f : -5.0f;
+            vertices[v++] = Vertex2D(float(q) + x * c - y * s, 300.0f + x * s + y * c, 0.0f, 0xFFFFFFFFu,
+                                     float(corner & 1), float(corner >> 1));
+        }
+    }
+    benchmark::DoNotOptimize(vertices.data());
+}
+
+void BM_QuadFloor(benchmark::State& state)
+{
+    std::vector<Vertex2D> vertices(std::size_t(kSystems) * kParticles * 4);
+    float phase = 0.0f;
+    for (auto _ : state)
+        writeQuads(vertices, phase += 0.01f);
+}
+
 // The particle texture is an entry of the resource manager's particle table (no file: it has no
 // pixels, which the quiet device never looks at).
 void BM_ParticleFrame(benchmark::State& state)
@@ -97,39 +126,21 @@ void BM_ParticleFrame(benchmark::State& state)
             system->Draw();
         }
     const long before = allocations.load();
+    LoopClock clock;
     for (auto _ : state)
         for (auto& system : scene.systems)
         {
             system->Update(1.0f / 60.0f);
             system->Draw();
         }
+    const double seconds = clock.seconds();
     state.counters["allocs/frame"] = double(allocations.load() - before) / double(state.iterations());
+    std::vector<Vertex2D> vertices(std::size_t(kSystems) * kParticles * 4);
+    float phase = 0.0f;
+    reportSameRunFloor(state, seconds, [&] { writeQuads(vertices, phase += 0.01f); });
     state.counters["particles/s"] =
         benchmark::Counter(double(state.iterations()) * kSystems * kParticles, benchmark::Counter::kIsRate);
     Render::device = nullptr;
-}
-
-void BM_QuadFloor(benchmark::State& state)
-{
-    std::vector<Vertex2D> vertices(std::size_t(kSystems) * kParticles * 4);
-    float phase = 0.0f;
-    for (auto _ : state)
-    {
-        phase += 0.01f;
-        std::size_t v = 0;
-        for (int q = 0; q < kSystems * kParticles; ++q)
-        {
-            const float angle = phase + float(q) * 0.001f;
-            const float c = std::cos(angle), s = std::sin(angle);
-            for (int corner = 0; corner < 4; ++corner)
-            {
-                const float x = (corner & 1) ? 5.0f : -5.0f, y = (corner & 2) ? 5.0f : -5.0f;
-                vertices[v++] = Vertex2D(float(q) + x * c - y * s, 300.0f + x * s + y * c, 0.0f, 0xFFFFFFFFu,
-                                         float(corner & 1), float(corner >> 1));
-            }
-        }
-        benchmark::DoNotOptimize(vertices.data());
-    }
 }
 
 BENCHMARK(BM_QuadFloor)->Unit(benchmark::kMillisecond);

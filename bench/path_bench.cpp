@@ -7,7 +7,8 @@
 // milliseconds, the most refinement visits and the deepest chain of any search, beside the floor
 // measured in the same run: a plain breadth-first walk over the same grid from the same start (the
 // least any search must do), and the median search over that floor. The goal is 2 ms a search.
-// BM_FindNearestCell is one nearest-cell query.
+// BM_FindNearestCell is one nearest-cell query; its floor, run after its loop as many times, is the
+// same nearest point found in a packed array of the cells' standing points ("per_floor").
 //
 // BM_RandomWalkDraws counts the path-map cells drawn for random walks on the demo garden and hall
 // maps: per call of the dog's RandomPointInRing (100 to 500 units round the dog) and per butler's
@@ -20,6 +21,8 @@
 // does not end at its goal, or when a search other than on the mazes ran out of its budget (those
 // finish their refinement at once). No time is judged: machines are too noisy for that.
 // `path_bench --smoke FILE` also writes every path's cells into FILE, to compare two builds' paths.
+#include "SameRunFloor.h"
+
 #include "Characters/CharacterHall.h"
 #include "Characters/Dog.h"
 #include "Characters/LittlePeople.h"
@@ -329,10 +332,31 @@ void BM_FindNearestCell(benchmark::State& state)
     useGarden(openField);
     Walker walker(true);
     int x = 0;
+    LoopClock clock;
     for (auto _ : state) {
         benchmark::DoNotOptimize(walker.FindNearestCell(IPoint(x % 800, 300)));
         x += 37;
     }
+    const double seconds = clock.seconds();
+    std::vector<float> points; // x, y of each cell's standing point
+    for (const PathCell& cell : walker.Map().Cells()) {
+        points.push_back(static_cast<float>(cell.x));
+        points.push_back(static_cast<float>(cell.y + cell.height));
+    }
+    reportSameRunFloor(state, seconds, [&] {
+        const float px = static_cast<float>(x % 800), py = 300.0f;
+        float best = 1e30f;
+        std::size_t found = 0;
+        for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
+            const float dx = points[i] - px, dy = points[i + 1] - py;
+            if (dx * dx + dy * dy < best) {
+                best = dx * dx + dy * dy;
+                found = i;
+            }
+        }
+        benchmark::DoNotOptimize(found);
+        x += 37;
+    });
 }
 BENCHMARK(BM_FindNearestCell)->Unit(benchmark::kMicrosecond);
 

@@ -1,8 +1,15 @@
 // Declaring textures from a resource description with a warm image-size cache: what the game's
-// start-up pays per texture before anything is uploaded (no picture is opened).
+// start-up pays per texture before anything is uploaded (no picture is opened). The floor, run after
+// the loop as many times, is the same description read and parsed by the XML reader alone: what the
+// declarations add to reading the file ("per_floor").
+#include "SameRunFloor.h"
+
 #include "Core/Resources/ResourceFactory.h"
 #include "Core/Resources/ResourceManagerImpl.h"
 #include "Render/Images/GfxFileInfo.h"
+#include "Render/Recording/RecordingDevice.h"
+#include "Render/RenderDeviceInterface.h"
+#include "Xml/ReadOnlyDocument.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,16 +49,28 @@ void BM_DeclareTexturesWarmCache(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     const std::string file = prepareDescription(count);
+    // A declared texture's sizes depend on the device (whether it needs powers of two).
+    Render::RecordingDevice device;
+    Render::RenderDeviceInterface* saved = Render::device;
+    Render::device = &device;
+    double seconds = 0.0;
     for (auto _ : state)
     {
+        LoopClock clock;
         auto manager = std::make_unique<Core::ResourceManagerImpl>();
         manager->LoadResource(file);
         benchmark::DoNotOptimize(manager->hasTexture("picture0"));
+        seconds += clock.seconds();
         state.PauseTiming(); // the manager's destruction is not part of declaring
         manager.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * count);
+    reportSameRunFloor(state, seconds, [&] {
+        Xml::ReadOnlyDocument document;
+        benchmark::DoNotOptimize(document.load(file));
+    });
+    Render::device = saved;
 }
 
 } // namespace

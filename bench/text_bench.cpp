@@ -1,13 +1,20 @@
 // Rich text: laying out a 1,000-word justified text, and drawing 400 glyphs (as one printed
-// string and as a laid-out text of words) on a real OpenGL device (SDL's offscreen driver).
+// string and as a laid-out text of words) on a real OpenGL device (SDL's offscreen driver). Each
+// runs its floor after its loop, as many times ("per_floor"): for the layout, every word measured
+// by the glyph builder (what breaking and justifying lines add); for the glyphs, six plain vertices
+// a glyph written into an array; for the drawing, the empty frame (clear, 2-D set-up, read-back).
+#include "SameRunFloor.h"
+
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Platform/NativeWindow.h"
 #include "Render/Text/Font.h"
@@ -16,6 +23,7 @@
 #include "Render/GL/RenderDeviceImpl.h"
 #include "Render/Text/TText.h"
 #include "Render/Texture.h"
+#include "math/Vertex2D.h"
 
 namespace {
 
@@ -61,12 +69,26 @@ void BM_LayoutJustified1000Words(benchmark::State& state)
     style.align = TEXT_ALIGN_WIDTH;
     const std::string source = prose(1000);
     std::size_t lines = 0;
+    LoopClock clock;
     for (auto _ : state) {
         TText text(source, "", &style);
         lines = text.getLines().size();
         benchmark::DoNotOptimize(lines);
     }
+    const double seconds = clock.seconds();
     state.counters["lines"] = double(lines);
+    std::vector<std::string> words;
+    for (std::size_t start = 0; start < source.size();) {
+        const std::size_t end = std::min(source.find(' ', start), source.size());
+        words.push_back(source.substr(start, end - start));
+        start = end + 1;
+    }
+    reportSameRunFloor(state, seconds, [&] {
+        int width = 0;
+        for (const std::string& word : words)
+            width += Render::buildGlyphVertices(*style.font, word, 0xFFFFFFFFu);
+        benchmark::DoNotOptimize(width);
+    });
     Render::clearFonts();
 }
 BENCHMARK(BM_LayoutJustified1000Words)->Unit(benchmark::kMicrosecond);
@@ -75,8 +97,16 @@ void BM_BuildGlyphs400(benchmark::State& state)
 {
     Render::Font* font = demoFontMetrics();
     const std::string text(400, 'W');
+    LoopClock clock;
     for (auto _ : state)
         benchmark::DoNotOptimize(Render::buildGlyphVertices(*font, text, 0xFFFFFFFFu));
+    std::vector<Vertex2D> vertices(400 * 6);
+    reportSameRunFloor(state, clock.seconds(), [&] {
+        for (std::size_t v = 0; v < vertices.size(); ++v)
+            vertices[v] = Vertex2D(float(v / 6 * 20 + (v & 1) * 20), float((v >> 1) & 1) * 32.0f, 0.0f, 0xFFFFFFFFu,
+                                   float(v & 1), float((v >> 1) & 1));
+        benchmark::DoNotOptimize(vertices.data());
+    });
     Render::clearFonts();
 }
 BENCHMARK(BM_BuildGlyphs400);
@@ -127,18 +157,26 @@ public:
     int previousHeight = 0;
 };
 
-// Draws frames of `perFrame` calls of draw() and waits for the GPU at the end of each frame.
+// One frame of draw() that waits for the GPU at its end.
+template <class Draw>
+void drawFrame(DrawingSetup& setup, Draw&& draw)
+{
+    setup.device->BeginFrame();
+    setup.device->Begin2D();
+    draw();
+    setup.device->End2D();
+    setup.device->EndFrame();
+    benchmark::DoNotOptimize(setup.device->ReadPixels(0, 0, 1, 1));
+}
+
+// Frames of draw(), then as many empty frames: the floor.
 template <class Draw>
 void drawFrames(benchmark::State& state, DrawingSetup& setup, Draw draw)
 {
-    for (auto _ : state) {
-        setup.device->BeginFrame();
-        setup.device->Begin2D();
-        draw();
-        setup.device->End2D();
-        setup.device->EndFrame();
-        benchmark::DoNotOptimize(setup.device->ReadPixels(0, 0, 1, 1));
-    }
+    LoopClock clock;
+    for (auto _ : state)
+        drawFrame(setup, draw);
+    reportSameRunFloor(state, clock.seconds(), [&] { drawFrame(setup, [] {}); });
     state.SetItemsProcessed(state.iterations() * 400);  // glyphs
 }
 
