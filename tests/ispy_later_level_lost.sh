@@ -8,7 +8,8 @@
 #    open his third level (the first iteration list's level 2, "Buffet"), and its start button
 #    begins it; then the player serves nobody: the customers lose their hearts and go, the clock's
 #    warning sounds and the time runs out ("end level" from the clock);
-#  - the statistics sheet says so: its line "Level lost" is read back on screen under its title;
+#  - the banner over the scene says so ("Level lost", not "Level complete!"), and the statistics
+#    sheet too: its line "Level lost" is read back on screen under its title;
 #  - presses on the desk close the statistics screen as a player would; the level counts as not
 #    passed: the shop returns, the level counters stay as they were, the same level number's
 #    variant is chosen again, and the estate's "Play" starts that variant once more.
@@ -82,6 +83,8 @@ check_log_order \
 [ "$(grep -oF "shop: next level" "$LOG" | wc -l)" -eq 2 ] || fail "the estate's Play did not lead into the level twice"
 # The clock ended it: nobody was served, and the second start is the same level again.
 grep -qF "Find Item" "$LOG" && fail "a customer was served"
+grep -qF "ISpy-level banner: Level lost" "$LOG" ||
+    fail "the lost level's banner: $(grep -oF "ISpy-level banner: [A-Za-z !]*" "$LOG" | head -n 1)"
 [ "$(grep -oF "ISpy-level started: bufet2" "$LOG" | wc -l)" -eq 2 ] ||
     fail "the lost level did not start again: $(grep -oF "ISpy-level started: [a-z0-9]*" "$LOG" | tr '\n' ' ')"
 # A lost level advances no counter.

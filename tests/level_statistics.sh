@@ -67,6 +67,7 @@ check_log_order \
     "test: cash after" \
     "Application shutdown!"
 grep -qF "ERROR" "$LOG" 2>/dev/null && fail "log.htm has error lines"
+grep -qF "ISpy-level banner: Level complete!" "$LOG" || fail "the won level's banner does not say it is complete"
 
 before=$(grep -o 'test: cash before [0-9]*' "$LOG" | grep -o '[0-9]*$')
 after=$(grep -o 'test: cash after [0-9]*' "$LOG" | grep -o '[0-9]*$')

@@ -75,6 +75,10 @@ public:
     // dog's own point when none was usable.
     IPoint RandomPointInRing(float minDistance, float maxDistance, float centreX, float centreY);
 
+    // Where the dog waits for the butler to feed it, one drawn each time: on the floor of either
+    // scene, in sight.
+    static const std::vector<IPoint>& feedPlaces();
+
     // The walk set for the current state: "Dog_WalkWithPalka", "Dog_Run" or "Dog_Walk".
     std::string WalkSetName() const;
 

@@ -37,9 +37,6 @@ int dogMessageDraw(int n)
 const IPoint kArrivalStart(1050, -10);
 const IPoint kArrivalSeat(637, 253);
 const IPoint kKennelSeat(375, 574);
-// Where the dog waits for the butler to feed it, one drawn.
-const IPoint kFeedPlaces[] = {IPoint(501, 172), IPoint(522, 292), IPoint(729, 288), IPoint(825, 350),
-                              IPoint(672, 314), IPoint(375, 212), IPoint(317, 116), IPoint(751, 184)};
 // Beyond this many units on either axis from its play point the dog runs there first.
 constexpr int kPlayPointSlack = 3;
 // The spot beside the butler on the balcony where the dog brings the stick.
@@ -60,6 +57,15 @@ int dataCount(const std::string& data)
 }
 
 } // namespace
+
+const std::vector<IPoint>& Dog::feedPlaces()
+{
+    // Each clear of the boxes and the shop's panels drawn in front of a dog standing there, in both
+    // scenes: a place past the hall's right edge or behind a box hid the dog the butler fed.
+    static const std::vector<IPoint> places = {IPoint(501, 172), IPoint(505, 292), IPoint(729, 288), IPoint(740, 300),
+                                               IPoint(672, 314), IPoint(405, 212), IPoint(317, 106), IPoint(751, 200)};
+    return places;
+}
 
 void Dog::AcceptMessage(const Message& message)
 {
@@ -213,7 +219,8 @@ bool Dog::acceptBehaviourMessage(const Message& message)
                           MessageInt(message, "x"), MessageInt(message, "y"));
     } else if (message.is("ToDog_StartFeedDog")) {
         FastFinishCurrentBehaviour(true);
-        AddWalkAction(kFeedPlaces[math::RandomIntRange(0, 8)], -1, 1.0f);
+        const std::vector<IPoint>& places = feedPlaces();
+        AddWalkAction(places[static_cast<std::size_t>(math::RandomIntRange(0, static_cast<int>(places.size())))], -1, 1.0f);
     } else if (message.is("GoEat")) {
         goEat(message);
     } else if (message.is("TakeKost")) {

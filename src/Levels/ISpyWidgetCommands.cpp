@@ -205,7 +205,7 @@ void ISpyWidget::endLevel()
     logMessage("ISpy-level ends: " + gameInfo.getLocalString("LevelName", ""));
     StoreLevelResult();
     levelState = LevelEnding;
-    completeBanner.start();
+    completeBanner.start(IsLevelPassed());
     field.SaveLevelResult();
 }
 

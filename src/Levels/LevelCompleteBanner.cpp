@@ -1,6 +1,7 @@
 #include "Levels/LevelCompleteBanner.h"
 
 #include "Core/Resources/ResourceManagerImpl.h"
+#include "Core/Util/Log.h"
 #include "Core/Util/Utf8.h"
 #include "Levels/LevelSounds.h"
 #include "Levels/MiddleOutOrder.h"
@@ -20,12 +21,13 @@ int bannerWidth(const std::string& text)
 }
 } // namespace
 
-void LevelCompleteBanner::start()
+void LevelCompleteBanner::start(bool won)
 {
     alpha = 1.0f;
     state = kRunning;
-    TText* resource = Core::ResourceManagerImpl::instance().getText(kTextId);
+    TText* resource = Core::ResourceManagerImpl::instance().getText(won ? kTextId : kLostTextId);
     text = resource ? resource->getText() : std::string();
+    logMessage("ISpy-level banner: " + text);
     levelSounds().PlaySample(kSample, false);
     levelSounds().FadeOutTrack(kMusicFadeSeconds);
     letters.Clear();

@@ -8,18 +8,23 @@
 #include <filesystem>
 #include <regex>
 
+#include "Characters/Dog.h"
 #include "Support/DemoLayout.h"
 #include "Support/PathMapFixture.h"
 
 namespace {
 
-const std::vector<IPoint> kFixedPoints = {
-    {512, 722}, {453, 95},  {443, 141}, {471, 308}, {534, 313}, {507, 300}, {311, 300}, {722, 496},
-    {203, 455}, {695, 258}, {637, 253}, {426, 260}, {375, 574},
-    // The dog's feeding points.
-    {501, 172}, {522, 292}, {729, 288}, {825, 350}, {672, 314}, {375, 212}, {317, 116}, {751, 184},
-    // The butler's phone points.
-    {257, 308}, {123, 474}, {713, 198}, {677, 411}, {746, 317}, {329, 292}, {552, 242}};
+std::vector<IPoint> fixedPoints()
+{
+    std::vector<IPoint> points = {{512, 722}, {453, 95},  {443, 141}, {471, 308}, {534, 313}, {507, 300}, {311, 300},
+                                  {722, 496}, {203, 455}, {695, 258}, {637, 253}, {426, 260}, {375, 574},
+                                  // The butler's phone points.
+                                  {257, 308}, {123, 474}, {713, 198}, {677, 411}, {746, 317}, {329, 292}, {552, 242}};
+    points.insert(points.end(), Dog::feedPlaces().begin(), Dog::feedPlaces().end());
+    return points;
+}
+
+const std::vector<IPoint> kFixedPoints = fixedPoints();
 
 // Where the demo's floors end: the hall's wall rises from y 330 (tools/demo/make-hall-data), the
 // garden's sky from its horizon at 330 (tools/demo/make-garden-data).
@@ -86,8 +91,8 @@ bool insideTheScreen(const demolayout::Box& figure)
 }
 
 // The fixed points a player can see the dog stand at: whole inside the screen and, in the garden,
-// on the ground. The others (the way off the scene, a feeding place past the hall's right edge) are
-// reached by the walk's last straight stretch from the nearest cell.
+// on the ground. The others (the way off the scene, the house) are reached by the walk's last
+// straight stretch from the nearest cell.
 std::vector<IPoint> dogPointsInSight(bool inGarden)
 {
     std::vector<IPoint> points;
@@ -199,55 +204,95 @@ TEST_F(DemoPathMaps, TheButlerStandsOnlyOnTheFloorInFrontOfTheScenesObjects)
     }
 }
 
-// Every place of the butler's day, in either scene, with nothing or everything mapped bought: the
-// game's own (the newspaper and the greeting, the telephone, the piano and the drums, the rocking
-// chair, the dog's bowl), those of his settings (putting things down, the dog's games and talks, the
-// greetings, the butterfly, stepping out of a purchase's way, the training) and those his script
-// walks him to. Each stands on his floor (whose cells are all in front of the scene's objects) and
-// his search from where he starts reaches its own cell: he walks there on the floor and stands
-// there whole, with no last stretch across the cells behind a box.
-TEST_F(DemoPathMaps, EveryPlaceOfTheButlersDayIsOnHisFloorAndReachedFromHisStart)
+// Every place of the butler's and the dog's day, in either scene, with nothing or everything mapped
+// bought. The butler's: the game's own (the newspaper and the greeting, the telephone, the piano and
+// the drums, the rocking chair, the dog's bowl), those of his settings (putting things down, the
+// dog's games and talks, the greetings, the butterfly, stepping out of a purchase's way, the
+// training) and those his script walks him to. The dog's: where it waits to be fed (the game's own)
+// and its places in the butler's settings (the games, the greetings, the talks). Each stands on its
+// walker's floor and the search from where he starts reaches its own cell: he walks there and stands
+// there whole, with no last stretch across the cells behind a box. The butler's places and the
+// dog's feeding places are in sight too: the figure whole inside the screen, below the hall's wall
+// or the garden's horizon, clear of the shop's bottom panels and of every picture the scene draws
+// in front of it (the dog waited to be fed at 825,350, past the hall's right edge, and behind boxes).
+TEST_F(DemoPathMaps, EveryPlaceOfTheButlersAndTheDogsDayIsInSightOnTheirFloorAndReachedFromTheirStart)
 {
-    std::vector<std::pair<std::string, IPoint>> places = {
-        {"newspaper", {426, 260}}, {"telephone", {443, 141}}, {"piano", {453, 95}},
-        {"rocking chair", {311, 300}}, {"dog's bowl", {471, 308}}};
+    using Places = std::vector<std::pair<std::string, IPoint>>;
     const std::string settings = demolayout::text("Velmer_Settings.xml");
-    for (const char* section : {"DropPoints", "PlayDog", "PlayDogGarden", "StayPoint", "TalkWithDog", "PlayButterfly",
-                                "OutPurchasePoints", "Train"}) {
-        const std::regex body(std::string("<") + section + ">([\\s\\S]*?)</" + section + ">");
-        const std::regex point("<(?:IPoint|PosPeople|PosVelmer)[^>]* x=\"(\\d+)\" y=\"(\\d+)\"");
-        std::smatch found;
-        ASSERT_TRUE(std::regex_search(settings, found, body)) << section;
-        const std::string inside = found[1];
-        for (auto it = std::sregex_iterator(inside.begin(), inside.end(), point); it != std::sregex_iterator(); ++it)
-            places.push_back({section, IPoint(std::stoi((*it)[1]), std::stoi((*it)[2]))});
-    }
+    // The points of the elements named `tag` inside each of the settings' `sections`.
+    const auto settingsPoints = [&](const std::vector<const char*>& sections, const std::string& tag, Places& places) {
+        for (const char* section : sections) {
+            const std::regex body(std::string("<") + section + ">([\\s\\S]*?)</" + section + ">");
+            const std::regex point("<(?:" + tag + ")[^>]* x=\"(\\d+)\" y=\"(\\d+)\"");
+            std::smatch found;
+            ASSERT_TRUE(std::regex_search(settings, found, body)) << section;
+            const std::string inside = found[1];
+            for (auto it = std::sregex_iterator(inside.begin(), inside.end(), point); it != std::sregex_iterator(); ++it)
+                places.push_back({section, IPoint(std::stoi((*it)[1]), std::stoi((*it)[2]))});
+        }
+    };
+    Places butler = {{"newspaper", {426, 260}}, {"telephone", {443, 141}}, {"piano", {453, 95}},
+                     {"rocking chair", {311, 300}}, {"dog's bowl", {471, 308}}};
+    settingsPoints({"DropPoints", "PlayDog", "PlayDogGarden", "StayPoint", "TalkWithDog", "PlayButterfly",
+                    "OutPurchasePoints", "Train"},
+                   "IPoint|PosPeople|PosVelmer", butler);
     const std::string script = demolayout::text("Velmer.lua");
     const std::regex scriptPoint("IPoint\\((\\d+), (\\d+)\\)");
     for (auto it = std::sregex_iterator(script.begin(), script.end(), scriptPoint); it != std::sregex_iterator(); ++it)
-        places.push_back({"Velmer.lua", IPoint(std::stoi((*it)[1]), std::stoi((*it)[2]))});
-    ASSERT_GT(places.size(), 20u);
+        butler.push_back({"Velmer.lua", IPoint(std::stoi((*it)[1]), std::stoi((*it)[2]))});
+    ASSERT_GT(butler.size(), 20u);
+    Places dog;
+    for (const IPoint& place : Dog::feedPlaces())
+        dog.push_back({"feeding", place});
+    settingsPoints({"PlayDog", "PlayDogGarden", "StayPoint", "TalkWithDog"}, "PosDog|PointDog", dog);
+    ASSERT_GT(dog.size(), 10u);
 
+    const std::vector<demolayout::Box> panels = demolayout::allBottomPanels();
     for (const bool inGarden : {false, true}) {
-        const auto start =
-            demolayout::sceneObject(demolayout::sceneObjects(inGarden ? "Garden_Purchases.xml" : "Hall_Purchases.xml"),
-                                    "LittlePeople");
-        ASSERT_TRUE(start.has_value());
-        for (const int state : inGarden ? std::vector<int>{0} : std::vector<int>{0, 1}) {
-            hall.states = {{1, state}, {3, state}, {17, 3 * state}, {4, state}};
-            pathtest::Walker walker(1, inGarden);
-            std::vector<std::string> off;
-            for (const auto& [source, place] : places) {
-                walker.FindPath(IPoint(start->x, start->y), place);
-                const CellIndex own = walker.FindNearestCell(place);
-                const PathCell& cell = walker.Map().Cell(own);
-                const int dx = cell.x - place.x;
-                const int dy = cell.y + cell.height - place.y;
-                const bool onFloor = cell.transparent && walker.CanWalkOn(cell.numPerson) && dx * dx + dy * dy <= 12 * 12;
-                if (!onFloor || walker.pathCells.empty() || walker.pathCells.back() != own)
-                    off.push_back(source + " (" + std::to_string(place.x) + "," + std::to_string(place.y) + ")");
+        const char* file = inGarden ? "Garden_Purchases.xml" : "Hall_Purchases.xml";
+        const std::vector<demolayout::SceneObject> objects = demolayout::sceneObjects(file);
+        std::vector<std::pair<demolayout::Box, int>> drawn;   // each picture with its depth key
+        for (const demolayout::SceneObject& object : objects) {
+            const auto box = demolayout::pictureBox(object, inGarden ? "garden" : "hall");
+            if (box && object.name != "LittlePeople" && object.name != "Dog")
+                drawn.emplace_back(*box, object.y + object.yBound);
+        }
+        const int floorTop = inGarden ? kGardenHorizon : kHallWallFoot;
+        for (const int person : {1, 2}) {
+            const auto start = demolayout::sceneObject(objects, person == 1 ? "LittlePeople" : "Dog");
+            ASSERT_TRUE(start.has_value());
+            for (const int state : inGarden ? std::vector<int>{0} : std::vector<int>{0, 1}) {
+                hall.states = {{1, state}, {3, state}, {17, 3 * state}, {4, state}};
+                pathtest::Walker walker(person, inGarden);
+                std::vector<std::string> off;
+                for (const auto& [source, place] : person == 1 ? butler : dog) {
+                    walker.FindPath(IPoint(start->x, start->y), place);
+                    const CellIndex own = walker.FindNearestCell(place);
+                    const PathCell& cell = walker.Map().Cell(own);
+                    const int dx = cell.x - place.x;
+                    const int dy = cell.y + cell.height - place.y;
+                    const demolayout::Box figure = person == 1 ? demolayout::butlerFigure(place.x, place.y)
+                                                               : demolayout::dogFigure(place.x, place.y);
+                    const bool inSight = person == 1 || source == "feeding";
+                    std::string fault;
+                    if (!cell.transparent || !walker.CanWalkOn(cell.numPerson) || dx * dx + dy * dy > 12 * 12)
+                        fault = "off the floor";
+                    else if (walker.pathCells.empty() || walker.pathCells.back() != own)
+                        fault = "not reached";
+                    else if (inSight && (!insideTheScreen(figure) || place.y >= floorTop))
+                        fault = "out of sight";
+                    else if (inSight && !demolayout::panelOver(figure, panels).empty())
+                        fault = "behind a panel";
+                    for (const auto& [box, key] : drawn)
+                        if (inSight && fault.empty() && key < place.y && box.overlaps(figure))
+                            fault = "behind " + box.describe();
+                    if (!fault.empty())
+                        off.push_back(source + " (" + std::to_string(place.x) + "," + std::to_string(place.y) + ") " + fault);
+                }
+                EXPECT_EQ(off, std::vector<std::string>())
+                    << (inGarden ? "garden" : "hall") << ", " << (person == 1 ? "the butler" : "the dog") << ", state "
+                    << state;
             }
-            EXPECT_EQ(off, std::vector<std::string>()) << (inGarden ? "garden" : "hall") << ", state " << state;
         }
     }
 }

@@ -147,7 +147,7 @@ TEST_F(DogMessages, ModesShoppingAndTheDogsOtherPlans)
     dog.AcceptMessage(Message("BeginShopping", "Mebel"));
     expectPlan(dog.actions, {"walk 420 310 f5", "wait 1000"}, "BeginShopping");
 
-    // Feeding always walks, to one of the eight places.
+    // Feeding always walks, to one of its places, each of them in turn drawn.
     std::set<std::string> places;
     for (int round = 0; round < 80; ++round) {
         TestDog hungry;
@@ -156,9 +156,11 @@ TEST_F(DogMessages, ModesShoppingAndTheDogsOtherPlans)
         EXPECT_EQ(hungry.actions.front().kind, CharacterAction::ActionWalk);
         places.insert(plan(hungry.actions)[0]);
     }
-    EXPECT_EQ(places, (std::set<std::string>{"walk 501 172 f-1", "walk 522 292 f-1", "walk 729 288 f-1",
-                                             "walk 825 350 f-1", "walk 672 314 f-1", "walk 375 212 f-1",
-                                             "walk 317 116 f-1", "walk 751 184 f-1"}));
+    std::set<std::string> feedPlaces;
+    for (const IPoint& place : Dog::feedPlaces())
+        feedPlaces.insert("walk " + std::to_string(place.x) + " " + std::to_string(place.y) + " f-1");
+    EXPECT_EQ(Dog::feedPlaces().size(), 8u);
+    EXPECT_EQ(places, feedPlaces);
 
     Message eat("GoEat");
     eat.getVariables().setPoint("posDog", IPoint(507, 300));

@@ -1,5 +1,6 @@
-// "Level complete" at the end of a won level: the letters' middle-out order, the sample and the
-// music fade at the start, and the banner being done once its letters are (at once without text).
+// The banner at a level's end: "Level complete" for a won level, "Level lost" for a lost one; the
+// letters' middle-out order, the sample and the music fade at the start, and the banner being done
+// once its letters are (at once without text).
 #include "Levels/LevelCompleteBanner.h"
 #include "Levels/MiddleOutOrder.h"
 #include "LevelTestSupport.h"
@@ -22,6 +23,7 @@ protected:
     void TearDown() override
     {
         Core::ResourceManagerImpl::instance().removeText(LevelCompleteBanner::kTextId);
+        Core::ResourceManagerImpl::instance().removeText(LevelCompleteBanner::kLostTextId);
         leveltest::LevelTest::TearDown();
     }
     LevelCompleteBanner banner;
@@ -30,7 +32,7 @@ protected:
 TEST_F(Banner, StartsOneLetterPerCharacterWithItsSampleAndTheMusicFading)
 {
     Core::ResourceManagerImpl::instance().addText({LevelCompleteBanner::kTextId, "", "Bravo"});
-    banner.start();
+    banner.start(true);
     EXPECT_EQ(banner.getState(), LevelCompleteBanner::kRunning);
     EXPECT_EQ(banner.getText(), "Bravo");
     EXPECT_EQ(banner.getLetters().size(), 5u);
@@ -47,9 +49,22 @@ TEST_F(Banner, StartsOneLetterPerCharacterWithItsSampleAndTheMusicFading)
     EXPECT_EQ(banner.getLetters().size(), 0u);
 }
 
+// A lost level's banner says so: it once read "Level complete" over a level that came again.
+TEST_F(Banner, AWonLevelReadsItsTextAndALostOneTheLostText)
+{
+    Core::ResourceManagerImpl::instance().addText({LevelCompleteBanner::kTextId, "", "Level complete!"});
+    Core::ResourceManagerImpl::instance().addText({LevelCompleteBanner::kLostTextId, "", "Level lost"});
+    for (const auto& [won, text] : {std::pair {true, "Level complete!"}, {false, "Level lost"}, {true, "Level complete!"}})
+    {
+        banner.start(won);
+        EXPECT_EQ(banner.getText(), text) << (won ? "won" : "lost");
+        EXPECT_EQ(banner.getLetters().size(), std::string(text).size()) << "only the new text's letters";
+    }
+}
+
 TEST_F(Banner, WithoutItsTextTheBannerIsDoneAtItsFirstUpdate)
 {
-    banner.start();
+    banner.start(false);
     EXPECT_EQ(banner.getLetters().size(), 0u);
     banner.update(0.01f);
     EXPECT_EQ(banner.getState(), LevelCompleteBanner::kFinished);

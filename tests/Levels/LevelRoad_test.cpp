@@ -6,6 +6,7 @@
 // query, and the safe forms for bad level lists.
 #include "Core/App/MessageManagerImpl.h"
 #include "Core/Files/BinaryWriter.h"
+#include "Core/Resources/ResourceManagerImpl.h"
 #include "Core/Screens/GUIManager.h"
 #include "Levels/ISpyLevelHistory.h"
 #include "Estate/SceneSounds.h"
@@ -290,6 +291,56 @@ TEST_F(LevelRoad, ALevelPassesAboveSevenTenthsOfItsCustomers)
         << "no customers, none served";
     isCollectorLevel = 1;
     EXPECT_FALSE(screen->IsLevelPassed()) << "a collector level passes on its order's progress, none yet";
+}
+
+// A level ended by the clock is lost or won by the pass rule alone, and everything the player sees
+// says the same: the banner over the scene ("Level lost", once "Level complete" for every level),
+// the sheet's "Level lost" heading, and the counters, which only a won level advances.
+TEST_F(LevelRoad, TheBannerTheSheetAndTheCountersAgreeWhetherTheLevelWasWon)
+{
+    filetest::writeFile("Statistics.xml", "<Statistics><Statistics strID='LevelLost' name='StatLost'><Pos x='80' y='250'/>"
+                                          "</Statistics><Number name='TotalMoney'/></Statistics>");
+    struct Texts
+    {
+        Texts()
+        {
+            add(LevelCompleteBanner::kTextId, "Level complete!");
+            add(LevelCompleteBanner::kLostTextId, "Level lost");
+            add("StatLost", "Level lost: it comes again");
+        }
+        ~Texts()
+        {
+            for (const char* id : {LevelCompleteBanner::kTextId, LevelCompleteBanner::kLostTextId, "StatLost"})
+                Core::ResourceManagerImpl::instance().removeText(id);
+        }
+        static void add(const char* id, const char* text) { Core::ResourceManagerImpl::instance().addText({id, "", text}); }
+    } texts;
+    screen->AcceptMessage(Message("FirstStartLayer"));
+    installShopLayer(); // the finish then hands the level back to the shop, not starting it again
+    for (const auto& [served, won] : {std::pair {14, false}, {15, true}})
+    {
+        SCOPED_TRACE(std::to_string(served) + " of 20 served");
+        gameInfo.setLocalInt("LevelNumber", 0);
+        gameInfo.setLocalString("LevelName", "Gap");
+        prepareAndPlay();
+        screen->getLevelInfos()[screen->getLevelName()].count = 20;
+        screen->AcceptMessage(Message("CalcCountCostumers", served));
+        screen->AcceptMessage(Message("end level"));
+        ASSERT_EQ(levelState, LevelEnding);
+        EXPECT_EQ(screen->getBanner().getText(), won ? "Level complete!" : "Level lost");
+        for (int i = 0; i < 100 && levelState == LevelEnding; ++i)
+            screen->Update(0.1f);
+        ASSERT_EQ(levelState, LevelStatistics);
+        for (int i = 0; i < 30; ++i)
+            screen->Update(0.1f); // the butler comes in and starts the sheet
+        const auto& groups = screen->getStatPanel()->getTextGroups();
+        ASSERT_EQ(groups.count("LevelLost"), 1u);
+        EXPECT_EQ(groups.at("LevelLost").state == StatTextGroup::Hidden, won) << "the sheet's \"Level lost\"";
+        updateToTheFinish();
+        EXPECT_EQ(levelState, LevelComplete);
+        EXPECT_EQ(gameInfo.getLocalInt("LevelNumber", 0), won ? 1 : 0);
+        queued();
+    }
 }
 
 TEST_F(LevelRoad, VariantsTakeTheirLevelsInTurn)

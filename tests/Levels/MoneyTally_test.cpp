@@ -278,7 +278,7 @@ TEST_F(Tally, TheStatisticsScreenOfTheLevelScreenRunsTheTallyAndEndsOnAPress)
     screen.getStatPanel()->tallyWithoutPanel(); // the level ended passed, a customer unserved
 
     levelState = LevelEnding;
-    screen.getBanner().start();
+    screen.getBanner().start(true);
     screen.Update(0.05f);
     EXPECT_EQ(levelState, LevelStatistics);
     // The butler comes in (1.44 s) and starts the sheet; a press after its first 0.7 s shows all
