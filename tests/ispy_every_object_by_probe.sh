@@ -7,13 +7,16 @@
 # Each ordered object is clicked at its probe (where it lies on top and no other findable object
 # has a pixel) and must then leave that pixel: a click that found another object, or none, leaves
 # it there. Between orders the desk's money spots are clicked. The level ends with every order
-# served, and each object the probes name was ordered or is the partner of an ordered one.
-#   ispy_every_object_by_probe.sh GAME ROOT LEVEL VARIANT
+# served, and each object the probes name was ordered or is the partner of an ordered one. With
+# "collector" the level is the variant's collector level: its one customer orders the group to
+# collect, and every member of it is clicked.
+#   ispy_every_object_by_probe.sh GAME ROOT LEVEL VARIANT [collector]
 set -u
 GAME=$1
 ROOT=$2
 LEVEL=$3
 VARIANT=$4
+COLLECTOR=${5:-}
 . "$ROOT/tests/game_test_lib.sh"
 need_python3
 
@@ -23,6 +26,7 @@ gameInfo:ShowHint("TrainISpyPhoto1")
 gameInfo:ShowHint("TrainISpyTermo1")
 gameInfo:Save()
 LUA
+[ -n "$COLLECTOR" ] && printf 'gameInfo:setLocalString("CollectorLevel", "%s")\ngameInfo:Save()\n' "$VARIANT" >>"$DATA/start.lua"
 sed -i -e 's/p:setInt("customerAtLevel", .*)$/p:setInt("customerAtLevel", 100)/' \
     -e 's/p:setInt("groupCustomer", .*)$/p:setInt("groupCustomer", 2)/' \
     -e 's/p:setInt("interestingCount", .*)$/p:setInt("interestingCount", 0)/' "$DATA/scripts/ispy.lua"
@@ -32,7 +36,7 @@ export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
 : >"$QD_TEST_CLICK_FEED"
 
 start_game
-export LEVEL
+export LEVEL COLLECTOR
 drive_game 900 <<'PY'
 import xml.etree.ElementTree as ET
 level = os.environ["LEVEL"]
@@ -43,10 +47,12 @@ for line in open(os.path.join(data, "levels", level + "_probes.txt"), encoding="
     colour, _, label = rest.partition(":")
     if label and " " not in label:
         probes[label] = (tuple(int(v) for v in point.split(",")), tuple(int(v) for v in colour.split(",")))
+level_root = ET.parse(os.path.join(data, "levels", level + ".xml")).getroot()
 partner = {}
-for pair in ET.parse(os.path.join(data, "levels", level + ".xml")).getroot().iter("pair"):
+for pair in level_root.iter("pair"):
     partner[pair.get("objectId1")] = pair.get("objectId2")
     partner[pair.get("objectId2")] = pair.get("objectId1")
+group_of = {p.get("objectId"): p.get("group") for p in level_root.find("objects")}
 
 game.menu_to_level()
 order = re.compile(r'Customer at -?\d+,-?\d+ waits for "[^"]*":([^<\r\n]*)')
@@ -85,7 +91,12 @@ total = re.search(r"Level %s: \d+ objects, (\d+) orders" % level, game.log)
 print("orders served: %d of %s" % (seen, total and total.group(1)))
 if not total or seen != int(total.group(1)):
     sys.exit("not every order was shown")
-left = sorted(o for o in probes if o not in ordered and partner.get(o) not in ordered)
+expected = probes
+if os.environ.get("COLLECTOR"):  # the collected groups' members
+    expected = [o for o in probes if group_of.get(o) and group_of.get(o) in {group_of.get(d) for d in ordered}]
+    if not expected:
+        sys.exit("no group was ordered")
+left = sorted(o for o in expected if o not in ordered and partner.get(o) not in ordered)
 if left:
     sys.exit("never ordered: " + " ".join(left))
 print("every object ordered and found:", len(ordered))
