@@ -126,9 +126,10 @@ history_ages_logged() {
         fail "$CASE: the negative age was not logged"
 }
 case_glitter_point_huge() {
-    plant levels/complex/bufet2_complex.xml '0,/<PointInTex x="31" y="4" \/>/s//<PointInTex x="2147483647" y="-2147483648" \/>/'
+    # The map's first point is the cup's: the level's first picture, in sight in the measured part.
+    plant levels/complex/bufet2_complex.xml '0,/<PointInTex x="[0-9]*" y="[0-9]*" \/>/s//<PointInTex x="2147483647" y="-2147483648" \/>/'
     open_level
-    EXPECT='glitter point x of plate'
+    EXPECT='glitter point x of cup'
 }
 case_dog_tail_far() {
     # Every tail point far away: whenever the dog's idle draws the tail chase (one draw in seven),

@@ -17,7 +17,8 @@ sed -i 's|<MaxClicks value="[0-9]*"/>|<MaxClicks value="2"/>|' "$DATA/ISpySettin
 grep -qF '<MaxClicks value="2"/>' "$DATA/ISpySettings.xml" || fail "the settings copy has no MaxClicks 2"
 printf '\nScreen:pushLayer("ISpyField")\n' >>"$DATA/start.lua"
 record_sound_to_wave
-# Window pixels from the top-left corner: all right of the desk (x > 157) on the bare scene.
+# Window pixels from the top-left corner: all right of the desk (x > 157) on the bare wall or on
+# scenery that is never ordered (a miss wherever the customers' orders lie).
 # The first click is on the start button over the level.
 export QD_TEST_CLICK="350,310;400,300;500,250;600,350"
 export QD_SCREENSHOT="$WORK/screen.png"
@@ -33,7 +34,7 @@ stop_game
 check_log_order \
     "Level settings read: ISpySettings.xml" \
     "ISpy-level started: bufet2" \
-    "Level bufet2: 35 objects" \
+    "Level bufet2: 59 objects" \
     "ispy: level started: Buffet" \
     "Test click at 350,310" \
     "ispy: level begins" \
@@ -50,9 +51,9 @@ check_log_order \
 grep -qF "ERROR" "$LOG" 2>/dev/null && fail "log.htm has error lines"
 
 if [ -e "$QD_SCREENSHOT" ]; then
-    # The level screen draws the started level over the layer's scene: the room's floor (bufet2)
-    # right of the desk, the desk's colour left of it.
-    python3 "$ROOT/tests/check_pixels.py" "$QD_SCREENSHOT" "300,500=100,80,60:room" "80,500=90,60,40:desk" || FAILED=1
+    # The level screen draws the started level over the layer's scene: the room's bare floor
+    # (bufet2) right of the desk, the desk's colour left of it.
+    python3 "$ROOT/tests/check_pixels.py" "$QD_SCREENSHOT" "420,480=100,80,60:room" "80,500=90,60,40:desk" || FAILED=1
 fi
 for tone in 1396.9 196 987.8; do
     python3 "$ROOT/tests/wave_tone.py" "$WAVE" "$tone" 0.3 || fail "the wave output lacks the tone of $tone Hz"

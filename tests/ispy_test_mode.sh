@@ -19,12 +19,12 @@ take_two_screenshots "60,300;60,310" 180
 check_log_order \
     "Level settings read: ISpySettings.xml" \
     "ISpy-level started: bufet2" \
-    "Level bufet2: 35 objects, 27 orders" \
+    "Level bufet2: 59 objects, 27 orders" \
     "ispy: level started" \
     "Screenshot saved: $QD_SCREENSHOT" \
     "Test script at frame 20" \
     "ISpy-level started: kitchen6" \
-    "Level kitchen6: 35 objects, 26 orders" \
+    "Level kitchen6: 59 objects, 26 orders" \
     "Screenshot saved: $QD_SCREENSHOT2" \
     "Application shutdown!"
 grep -qE "ISpyField: |ISpyWidget: " "$LOG" 2>/dev/null && fail "log.htm has an assertion report of the level"

@@ -67,8 +67,15 @@ for group in root.iter("group"):
         print("buttons=" + "/".join("%s:%s" % (n.get("value"), n.get("value2")) for n in group.findall("numeral")))
 PY
 }
-EXPECTED="cup=24,40,big red ring/red hoop/red circle
-plate=130,41,yellow disc
+# Where the shipped level puts the cup and the plate: the cup stays there, the plate moved two
+# units right and one up.
+at() {
+    python3 -c 'import sys, xml.etree.ElementTree as ET
+p = [p for p in ET.parse(sys.argv[1]).getroot().iter("picture") if p.get("objectId") == sys.argv[2]][0]
+print("%d,%d" % (int(p.get("x")) + int(sys.argv[3]), int(p.get("y")) + int(sys.argv[4])))' "$ROOT/data/levels/bufet2.xml" "$@"
+}
+EXPECTED="cup=$(at cup 0 0),big red ring/red hoop/red circle
+plate=$(at plate 2 1),yellow disc
 sections=1
 buttons=graue Scheibe:grey disc/graue Scheiben:grey discs/kn:"
 [ -s "$SAVED" ] || fail "no level in the developer folder"

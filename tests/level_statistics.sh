@@ -85,10 +85,22 @@ check "$WORK/banner.png" "380,260,600,300=255,255,255:banner letters"
 SUIT=40,44,70
 check "$WORK/appearing.png" "740,540,800,600=$SUIT:suit sliding in"
 check "$WORK/sheet.png" "700,520,760,600=$SUIT:suit" "690,330,700,360=240,240,235:shirt"
-# The scene before the win has none of it (the banner's and the butler's places).
-if python3 "$ROOT/tests/check_pixels.py" "$WORK/before.png" "380,260,600,300=255,255,255" >/dev/null 2>&1; then
-    fail "white letters before the win"
-fi
+# The scene before the win has none of it (the banner's and the butler's places). White things of
+# the scene may lie where the banner comes: its letters add at least 20 white pixels to them.
+WHITE=$(python3 - "$ROOT" "$WORK/before.png" "$WORK/banner.png" <<'PY'
+import os, sys
+sys.path.insert(0, os.path.join(sys.argv[1], "tests"))
+from check_pixels import read_png
+for path in sys.argv[2:]:
+    _w, _h, channels, rows = read_png(path)
+    print(sum(1 for y in range(260, 300) for x in range(380, 600)
+              if all(c >= 215 for c in rows[y][x * channels:x * channels + 3])))
+PY
+)
+BEFORE=${WHITE%%[!0-9]*}
+AFTER=${WHITE##*[!0-9]}
+[ -n "$BEFORE" ] && [ -n "$AFTER" ] && [ "$AFTER" -ge $((BEFORE + 20)) ] ||
+    fail "the banner's letters are not new white over the scene: $(echo "$WHITE" | tr "\n" " ")"
 if python3 "$ROOT/tests/check_pixels.py" "$WORK/before.png" "700,520,760,600=$SUIT" >/dev/null 2>&1; then
     fail "the butler's suit before the win"
 fi

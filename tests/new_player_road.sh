@@ -84,6 +84,14 @@ class Level:
         self.root = ET.parse(os.path.join(data, path)).getroot()
         self.textures = {t.get("id"): t.get("path").replace("\\", "/") for t in self.root.iter("texture2D")}
         self.found = set()
+        # The level's probes: for each findable object a pixel where it lies on top of the others
+        # (objects overlap), "x,y=r,g,b:objectId".
+        self.probes = {}
+        for line in open(os.path.join(data, path[:-len(".xml")] + "_probes.txt"), encoding="utf-8"):
+            point, _, label = line.strip().partition("=")
+            label = label.partition(":")[2]
+            if label and " " not in label:
+                self.probes[label] = point
 
     def objects_named(self, name):
         named = []
@@ -99,7 +107,10 @@ class Level:
         return named
 
     def screen_point(self, picture):
-        """The opaque pixel of the object's picture nearest its middle, in window pixels."""
+        """The object's probe, else the opaque pixel of its picture nearest its middle, in window
+        pixels."""
+        if picture.get("objectId") in self.probes:
+            return self.probes[picture.get("objectId")]
         _w, _h, rows = pictures.read_png(os.path.join(data, self.textures[picture.get("textureId")]))
         h, w = len(rows), len(rows[0])
         best = min(((x - w / 2) ** 2 + (y - h / 2) ** 2, x, y)

@@ -131,12 +131,14 @@ function GetISpyParameters(level)
     p:setInt("Money_Quantum_Time_Bonus", 50)
     -- The orders: how many customers come (a few more on later levels), how many of them ask for
     -- a group and for an object the player was not asked for before, and the complexity window
-    -- single orders are taken from first (the demo's maps give 0.1 to 1).
+    -- single orders are taken from first. The demo's maps give an object up to 0.6, the more the
+    -- larger it is and the more of it is in sight: the first two levels ask for the plain ones,
+    -- from the fifth on the half-hidden and small ones (the others only when these run out).
     p:setInt("customerAtLevel", math.min(4 + (level or 0), 8))
     p:setInt("groupCustomer", 1)
     p:setInt("interestingCount", 1)
-    p:setFloat("complexMin", 0)
-    p:setFloat("complexMax", 2)
+    p:setFloat("complexMin", (level or 0) < 2 and 0.3 or 0)
+    p:setFloat("complexMax", (level or 0) < 4 and 2 or 0.35)
     -- The pickups that stay in the scene.
     p:setInt("countPhotoHint", 1)
     p:setInt("countTermoHint", 1)
