@@ -2,6 +2,7 @@
 
 #include "Core/App/Application.h"
 #include "Core/GameData/IGameInfo.h"
+#include "Core/Resources/GroupHold.h"
 #include "Core/Resources/ScreenTextures.h"
 #include "Core/Util/Log.h"
 #include "Core/Util/StringUtils.h"
@@ -786,6 +787,26 @@ bool ResourceManagerImpl::saveParticleGroups(const std::string& file)
         return true;
     logError("Can't save " + file);
     return false;
+}
+
+// --- Holds on a group ----------------------------------------------------------------------------
+
+GroupHold::~GroupHold() { letGo(); }
+
+void GroupHold::hold()
+{
+    if (holding)
+        return;
+    holding = true;
+    ResourceManagerImpl::instance().AutoUploadGroup(group);
+}
+
+void GroupHold::letGo()
+{
+    if (!holding)
+        return;
+    holding = false;
+    ResourceManagerImpl::instance().AutoReleaseGroup(group);
 }
 
 // --- Pictures kept while drawn ------------------------------------------------------------------
