@@ -823,7 +823,9 @@ void ScreenTextures::add(Render::Texture* texture)
     if (!texture)
         return;
     std::lock_guard<std::mutex> guard(lock);
-    entries.emplace(texture, Entry());
+    Entry made;
+    made.madeIn = screenChanges;
+    entries.emplace(texture, made);
 }
 
 void ScreenTextures::remove(const Render::Texture* texture)
@@ -844,12 +846,15 @@ void ScreenTextures::screenLeft()
     for (auto& [known, entry] : entries)
     {
         auto* texture = const_cast<Render::Texture*>(known);
-        // Only what a screen drew: a picture made ahead of its screen (while loading) waits for it.
-        // A second screen left before the release (the shop and the scene under it go together)
-        // keeps the candidates of the first.
-        entry.candidate = entry.candidate || texture->boundOnce;
+        entry.everDrawn = entry.everDrawn || texture->boundOnce;
+        // What a screen drew, and what was made for the left screen and never drawn (a picture
+        // made while loading, ahead of its screen, waits for it). A second screen left before the
+        // release (the shop and the scene under it go together) keeps the candidates of the first.
+        const bool madeForTheLeftScreen = !entry.everDrawn && screenChanges > 0 && entry.madeIn == screenChanges;
+        entry.candidate = entry.candidate || texture->boundOnce || madeForTheLeftScreen;
         texture->boundOnce = false;
     }
+    ++screenChanges;
     framesLeft = kFramesToRelease;
     rounds = 0;
 }
