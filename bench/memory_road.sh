@@ -1,8 +1,9 @@
 #!/bin/sh
 # Memory over a player's road, on the test clock (a whole-program run, not a test): the loading
 # screen and the first menu, the shop's main menu, the estate (the hall under the shop), three
-# levels (each served by the developer's "+", the estate between them), the garden, the hall, a
-# fourth level (a screen visited again) and the estate again. After each screen has settled (two
+# levels (each served by the developer's "+", the estate between them; the quests that the story
+# starts after the second and the third are played by mouse), the garden, the hall, a fourth level
+# (a screen visited again) and the estate again. After each screen has settled (two
 # seconds of game time) it prints the resident memory and the game's own split of it (the click
 # feed's "memory" line, src/Demo/MemoryReport.h): device textures (on a software GL driver, Mesa's
 # llvmpipe here, their pixels live in the process), picture copies and hit masks kept beside them,
@@ -12,6 +13,8 @@
 # includes the house plan's fade), in wall time, beside the floor of the same run (the time a
 # click takes to reach the game, a frame or two).
 #   bench/memory_road.sh GAME [KEEP_DIR]    e.g. bench/memory_road.sh build/bin/quillmere
+# With QD_MEMORY_TEXTURES=1 the log (kept in KEEP_DIR) lists every texture on the device after each
+# screen ("Texture on device:"), its size and who keeps it.
 # Use the player's build (scripts/build-game, GCC, RelWithDebInfo), not a sanitized one: a
 # sanitizer's allocator keeps freed memory in quarantine.
 set -u
@@ -26,6 +29,7 @@ serve_level_by_keys
 start_game
 python3 - "$ROOT" "$LOG" "$QD_TEST_CLICK_FEED" "$PID" "$WORK" <<'PY'
 import os, re, sys, time
+import xml.etree.ElementTree as ET
 root, log_path, feed_path, pid, work = sys.argv[1:6]
 sys.path.insert(0, os.path.join(root, "tests"))
 import shop_road
@@ -41,6 +45,8 @@ def settle_and_measure(name):
     game.wait_frames(120)
     before = game.log.count("Memory: ")
     game.feed("memory " + name)
+    if os.environ.get("QD_MEMORY_TEXTURES"):
+        game.feed("textures")
     game.wait_for("Memory: ", before + 1)
     line = game.log.rsplit("Memory: ", 1)[1].split("<", 1)[0].split("\n", 1)[0]
     resident = int(re.search(r"resident (\d+) KiB", line).group(1))
@@ -102,6 +108,50 @@ def back_in_estate(number):
 
 
 level_names = []
+QUEST_ITEMS = {}
+for quest_element in ET.parse(os.path.join(work, "gamedata", "GameQuests.xml")).getroot().iter("quest"):
+    for item in quest_element.iter():
+        if item.get("name") and item.get("x") is not None:
+            QUEST_ITEMS[(quest_element.get("name"), item.get("name"))] = (int(float(item.get("x"))), int(float(item.get("y"))))
+quests = shop_road.load_tool(root, "make-quest-data")
+BUTLER, DOG = (417, 304), (520, 232)
+
+
+def play_story_quest(quest):
+    """The quest that the story after a level starts, played by mouse to its reward (the steps of
+    tests/whole_game_player.py)."""
+    at = lambda name: QUEST_ITEMS[(quest, name)]
+    game.wait_for("Shop: QuestMode", int(quest[-1]))
+    game.wait_frames(60)
+    game.wait_for("Velmer waits in the quest", int(quest[-1]))
+    if quest == "Quest1":
+        game.quest_take(quest, "Wrench", *at("Wrench"))
+        game.quest_use(quests, "Wrench", *at("Door"), "Quest1ItemActivate Door,Wrench")
+        game.quest_take(quest, "Patch", *at("Patch"))
+        game.quest_use(quests, "Patch", *at("Pipe"), "Quest1ItemActivate Pipe,Patch")
+        game.wait_frames(60)
+        game.quest_click(*at("Tap"))
+        game.wait_for("Quest1ItemEnd Tap")
+        game.quest_take(quest, "Vase", *at("Vase"))
+        game.quest_use(quests, "Vase", *BUTLER, "Quest1VelmerUseItem Vase")
+        game.quest_click(*at("Chest"))
+        game.wait_for("Quest1ItemMouseDown Chest")
+        game.wait_frames(60)
+        game.quest_take(quest, "Ring", *at("Ring"))
+        game.quest_take(quest, "Coin", *at("Coin"))
+        game.quest_use(quests, "Coin", *DOG, "Quest1DogUseItem Coin")
+    else:
+        game.quest_take(quest, "Scissors", *at("Scissors"))
+        game.quest_use(quests, "Scissors", *at("RoseBush"), "Quest2ItemActivate RoseBush,Scissors")
+        game.wait_frames(60)
+        game.quest_take(quest, "Rose", *at("Rose"))
+        game.quest_take(quest, "Ribbon", *at("Ribbon"))
+        game.quest_merge(quests, "Ribbon", "Rose", "Quest2ItemMerge")
+        game.wait_for("Quest2ItemUserGet Bouquet")
+        game.wait_frames(60)
+        game.quest_use(quests, "Bouquet", *BUTLER, "Quest2VelmerUseItem Bouquet")
+    game.wait_for("quest reward " + quest)
+    game.wait_frames(120)
 
 
 def enter_level(number):
@@ -131,9 +181,11 @@ for number in (2, 3):
     enter_level(number)
     serve_level(number)
     back_in_estate(number)
-    # Five seconds of the estate: what the story brings after a level comes in meanwhile.
+    # Five seconds of the estate: what the story brings after a level comes in meanwhile (after
+    # the second, third and fourth levels, the movie that starts a quest).
     game.wait_frames(300)
     settle_and_measure("estate after level %d" % number)
+    play_story_quest("Quest%d" % (number - 1))
 floors.append(click_floor())
 timed("estate to garden", GARDEN_OR_HALL, "shop: to the garden")
 settle_and_measure("garden")

@@ -104,6 +104,7 @@ void DialogContainer::Load(const std::string& file)
             hideShownWindows(*dialog);
         state = Idle;
         fade = 0.0f;
+        pictures.letGo();
         if (owner)
             owner->AcceptMessage(Message("OnKillDialog"));
     }
@@ -195,9 +196,7 @@ void DialogContainer::StartDialog(const std::string& name, const std::string& en
     fade = 0.0f;
     state = FadingIn;
     logMessage("Dialogue started: " + name);
-    Core::ResourceManagerImpl& resources = Core::ResourceManagerImpl::instance();
-    if (resources.hasTexture("#circle_frame") && resources.getTexture("#circle_frame", false)->needsUpload())
-        resources.UploadResourceGroup("Tutorial");
+    pictures.hold();
 }
 
 void DialogContainer::startCurrent()
@@ -288,6 +287,7 @@ void DialogContainer::finishFadeOut()
 {
     fade = 0.0f;
     state = Idle;
+    pictures.letGo();
     if (!currentName.empty())
         logMessage("Dialogue over: " + currentName);
     const std::string function = endFunction;

@@ -9,6 +9,7 @@
 // Bad data never stalls an owner: a phrase whose window does not exist is skipped (reported once
 // per dialogue), a missing or broken file leaves the container empty, and starting a dialogue the
 // file does not hold ends it at once.
+#include "Core/Resources/GroupHold.h"
 #include "math/IPoint.h"
 
 #include <map>
@@ -127,4 +128,6 @@ private:
     std::string endFunction;
     int shadeAlpha = 100;
     unsigned windowsClearCount = 0;
+    // The windows' pictures ("Tutorial": frames, heads) are on the device while a dialogue runs.
+    Core::GroupHold pictures{"Tutorial"};
 };

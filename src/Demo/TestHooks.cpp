@@ -4,6 +4,7 @@
 #include "Auvo/Manager.h"
 #include "Characters/MemoryUsage.h"
 #include "Core/Resources/ResourceManagerImpl.h"
+#include "Core/Resources/ScreenTextures.h"
 #include "Core/Screens/ScreenImpl.h"
 #include "Core/Util/Log.h"
 #include "Demo/Screenshot.h"
@@ -118,6 +119,32 @@ std::string memoryReportLine(const MemoryFigures& f)
            kib(f.atlasBytes) + ", fonts " + kib(f.fontDeviceBytes) + ", films and refilled " + kib(f.filmDeviceBytes) +
            "); picture copies " + kib(f.pixelCopyBytes) + "; hit masks " + kib(f.hitMaskBytes) + "; sounds " +
            kib(f.soundBytes) + "; Lua " + kib(f.luaBytes);
+}
+
+// One line per texture on the device, largest first: its size, its picture and who keeps it (the
+// "textures" line of the click feed; what stays after a screen is left, for bench/memory_road.sh).
+void logTexturesOnDevice()
+{
+    struct Kept
+    {
+        std::size_t bytes;
+        std::string line;
+    };
+    std::vector<Kept> kept;
+    std::set<const Render::DeviceTexture*> counted;
+    Render::forEachLiveTexture([&](const Render::Texture& texture) {
+        const Render::DeviceTexture* onDevice = texture.deviceTexture;
+        if (!onDevice || !counted.insert(onDevice).second)
+            return;
+        const std::size_t bytes = std::size_t(std::max(onDevice->byteSize, 0)) + std::size_t(std::max(texture.deviceBytes, 0));
+        const bool onScreen = Core::ScreenTextures::instance().contains(&texture);
+        kept.push_back({bytes, kib(bytes) + " " + (texture.path.empty() ? "#" + texture.id : texture.path) +
+                                   (onScreen ? " (while drawn)" : texture.group.empty() ? "" : " (group " + texture.group + ")") +
+                                   (texture.boundOnce ? " drawn" : "")});
+    });
+    std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.bytes > b.bytes; });
+    for (const Kept& texture : kept)
+        Core::Log::instance().write("Texture on device: " + texture.line);
 }
 
 // "N:rest": the frame N and the rest; false when the prefix is not a number followed by ':'.
@@ -588,6 +615,8 @@ void TestHooks::readClickFeed()
             keysFrame = 0;
         else if (line.rfind("memory", 0) == 0)
             Core::Log::instance().write(memoryReportLine(measureMemory()) + (line.size() > 6 ? " at" + line.substr(6) : ""));
+        else if (line == "textures")
+            logTexturesOnDevice();
         else if (readPoints(line, point) && point.size() == 1)
             fedClicks.push_back(point.front());
         else

@@ -1,7 +1,6 @@
 #include "Quests/TaskTutorial.h"
 
 #include "Characters/TrainPortrait.h"
-#include "Core/Resources/ResourceManagerImpl.h"
 #include "Core/Screens/GUIManager.h"
 #include "Core/Screens/Layer.h"
 #include "Core/Util/Log.h"
@@ -147,9 +146,7 @@ bool TaskTutorial::NextStep(bool restart)
     hold = step.paused;
     if (step.avatar)
         step.avatar->Restart(step.useSpeak, step.speechPause, step.textShowTime);
-    Render::Texture* circleFrame = TutorialSettings::get().circleFrame;
-    if (circleFrame && circleFrame->needsUpload())
-        Core::ResourceManagerImpl::instance().UploadResourceGroup("Tutorial");
+    pictures.hold();
     // Last: the script may queue or clear steps of its own.
     if (!showFunction.empty())
         CallLuaFunctionWithString(showFunction.c_str(), step.name);
@@ -311,8 +308,12 @@ void TaskTutorial::skipConfirmed()
 
 bool TaskTutorial::Update(float dt)
 {
-    if (state == 0)
+    if (state == 0) {
+        // Nothing shows (a cleared step is still drawn, unseen, until the next one comes).
+        if (!currentStep)
+            pictures.letGo();
         return pending.empty();
+    }
     if (!currentStep)
         return false;
     moveProgress = std::min(moveProgress + dt, 1.0f);

@@ -14,6 +14,8 @@
 #include "math/FPoint.h"
 #include "math/IRect.h"
 
+#include "Core/Resources/GroupHold.h"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -138,6 +140,8 @@ private:
     float textAlpha = 0.0f;
 
     std::unique_ptr<HandButtonSimple> skipButton;
+    // The steps' pictures and sounds ("Tutorial") are on the device while a step shows.
+    Core::GroupHold pictures{"Tutorial"};
     IPoint skipButtonPos{400, 580};
     bool skipVisible = false;
     float skipProgress = 0.0f;

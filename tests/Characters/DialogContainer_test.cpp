@@ -11,6 +11,7 @@
 
 #include "Characters/DialogContainer.h"
 #include "Characters/LittlePeople.h"
+#include "Core/Resources/ResourceManagerImpl.h"
 #include "Core/Screens/GUIManager.h"
 #include "Core/Screens/Layer.h"
 #include "GUI/Widget.h"
@@ -212,11 +213,20 @@ TEST_F(DialogTest, TheFileGivesEachNamedDialogueItsPhrasesFlagsAndTimes)
     }
 }
 
+// The windows' pictures (the group "Tutorial") are held while a dialogue runs, and let go when it
+// is over or replaced.
+int tutorialHolds()
+{
+    return Core::ResourceManagerImpl::instance().groupCounter(Core::ResourceKind::Textures2D, "Tutorial");
+}
+
 TEST_F(DialogTest, OnePhraseEndsByTimeThenTheShadeFadesAndTheOwnerHearsTheEnd)
 {
     DialogContainer container;
     container.Load(&owner, "Dialogs.xml");
+    const int holdsBefore = tutorialHolds();
     container.StartDialog("One", "Ended", 120);
+    EXPECT_EQ(tutorialHolds(), holdsBefore + 1);
     EXPECT_EQ(takeCalls(), (Calls{"Left:SetParam L19/L19 3.04"}));
     EXPECT_EQ(container.getState(), DialogContainer::FadingIn);
 
@@ -235,8 +245,10 @@ TEST_F(DialogTest, OnePhraseEndsByTimeThenTheShadeFadesAndTheOwnerHearsTheEnd)
     run(container, 0.5f);
     EXPECT_TRUE(owner.received.empty()) << "the fade-out lasts a second";
     EXPECT_EQ(window("Left")->updates, 15) << "the shown window is updated while the dialogue runs";
+    EXPECT_EQ(tutorialHolds(), holdsBefore + 1) << "the windows fade with the shade";
     run(container, 0.5f);
     EXPECT_FALSE(container.IsActive());
+    EXPECT_EQ(tutorialHolds(), holdsBefore);
     EXPECT_EQ(owner.received, (Calls{"OnKillDialog after [KillTrainWindow L19;end;]"}));
     run(container, 3.0f);
     EXPECT_EQ(owner.received.size(), 1u);
@@ -300,6 +312,7 @@ TEST_F(DialogTest, AResetHidesEveryWindowAndCallsNoEndFunction)
 {
     DialogContainer container(&owner);
     container.Load("Dialogs.xml");
+    const int holdsBefore = tutorialHolds();
     container.StartDialog("Three", "Ended", 20);
     run(container, 3.5f);
     takeCalls();
@@ -313,6 +326,7 @@ TEST_F(DialogTest, AResetHidesEveryWindowAndCallsNoEndFunction)
     container.StartDialog("Three", "Ended", 20);
     run(container, 0.5f);
     container.StartDialog("One", "", 20);
+    EXPECT_EQ(tutorialHolds(), holdsBefore + 1) << "a restart holds the pictures once";
     EXPECT_EQ(container.getFade(), 0.0f);
     EXPECT_EQ(container.getName(), "One");
     run(container, 5.0f);
@@ -326,6 +340,7 @@ TEST_F(DialogTest, AResetHidesEveryWindowAndCallsNoEndFunction)
     container.Load("Dialogs.xml");
     EXPECT_EQ(takeCalls(), (Calls{"Left:Hide"}));
     EXPECT_FALSE(container.IsActive());
+    EXPECT_EQ(tutorialHolds(), holdsBefore);
     EXPECT_EQ(owner.received.size(), 3u);
     run(container, 5.0f);
     EXPECT_EQ(owner.received.size(), 3u);

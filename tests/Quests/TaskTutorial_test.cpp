@@ -125,9 +125,14 @@ protected:
     std::unique_ptr<TaskTutorial> tutorial;
 };
 
+// The steps' pictures (the group "Tutorial") are held while a step shows and let go after.
 TEST_F(TutorialTest, AStepWaitsOnlyTheFirstTimeThenComesInShowsAndGoesOut)
 {
+    Core::ResourceManagerImpl& resources = Core::ResourceManagerImpl::instance();
+    const auto holds = [&] { return resources.groupCounter(Core::ResourceKind::Textures2D, "Tutorial"); };
+    const int holdsBefore = holds();
     start({"First"});
+    EXPECT_EQ(holds(), holdsBefore + 1);
     EXPECT_EQ(tutorial->getState(), 1);
     EXPECT_EQ(current(), "First");
     EXPECT_NEAR(runUntil(2), 0.3f, 0.02f);             // its wait
@@ -148,10 +153,13 @@ TEST_F(TutorialTest, AStepWaitsOnlyTheFirstTimeThenComesInShowsAndGoesOut)
     EXPECT_TRUE(tutorial->IsFinished());
     EXPECT_EQ(current(), "");
     EXPECT_TRUE(tutorial->IsCurrentStep(""));
+    tutorial->Update(kFrame);
+    EXPECT_EQ(holds(), holdsBefore);
 
     start({"First"});                                   // queued again: no wait
     tutorial->Update(kFrame);
     EXPECT_EQ(tutorial->getState(), 2);
+    EXPECT_EQ(holds(), holdsBefore + 1);
 }
 
 TEST_F(TutorialTest, AStepThatNeedsNoSwitchChangesTheTextInPlaceAndGlidesThere)

@@ -2,6 +2,7 @@
 
 #include "Core/App/Application.h"
 #include "Core/GameData/IGameInfo.h"
+#include "Core/Resources/GroupHold.h"
 #include "Core/Resources/ScreenTextures.h"
 #include "Core/Util/Log.h"
 #include "Core/Util/StringUtils.h"
@@ -788,6 +789,26 @@ bool ResourceManagerImpl::saveParticleGroups(const std::string& file)
     return false;
 }
 
+// --- Holds on a group ----------------------------------------------------------------------------
+
+GroupHold::~GroupHold() { letGo(); }
+
+void GroupHold::hold()
+{
+    if (holding)
+        return;
+    holding = true;
+    ResourceManagerImpl::instance().AutoUploadGroup(group);
+}
+
+void GroupHold::letGo()
+{
+    if (!holding)
+        return;
+    holding = false;
+    ResourceManagerImpl::instance().AutoReleaseGroup(group);
+}
+
 // --- Pictures kept while drawn ------------------------------------------------------------------
 
 ScreenTextures& ScreenTextures::instance()
@@ -802,7 +823,9 @@ void ScreenTextures::add(Render::Texture* texture)
     if (!texture)
         return;
     std::lock_guard<std::mutex> guard(lock);
-    entries.emplace(texture, Entry());
+    Entry made;
+    made.madeIn = screenChanges;
+    entries.emplace(texture, made);
 }
 
 void ScreenTextures::remove(const Render::Texture* texture)
@@ -823,12 +846,15 @@ void ScreenTextures::screenLeft()
     for (auto& [known, entry] : entries)
     {
         auto* texture = const_cast<Render::Texture*>(known);
-        // Only what a screen drew: a picture made ahead of its screen (while loading) waits for it.
-        // A second screen left before the release (the shop and the scene under it go together)
-        // keeps the candidates of the first.
-        entry.candidate = entry.candidate || texture->boundOnce;
+        entry.everDrawn = entry.everDrawn || texture->boundOnce;
+        // What a screen drew, and what was made for the left screen and never drawn (a picture
+        // made while loading, ahead of its screen, waits for it). A second screen left before the
+        // release (the shop and the scene under it go together) keeps the candidates of the first.
+        const bool madeForTheLeftScreen = !entry.everDrawn && screenChanges > 0 && entry.madeIn == screenChanges;
+        entry.candidate = entry.candidate || texture->boundOnce || madeForTheLeftScreen;
         texture->boundOnce = false;
     }
+    ++screenChanges;
     framesLeft = kFramesToRelease;
     rounds = 0;
 }

@@ -7,9 +7,11 @@
 //
 // A bind is seen through the texture's boundOnce marker, which every bind sets: a screen left
 // clears it on the pictures drawn since the last time, and the release after two drawn frames
-// takes those whose marker is still clear. Pictures never drawn yet (made while loading, ahead of
-// their screen) and those that came in after the clear wait for a later screen change, so a
-// screen's first frame finds what was loaded for it.
+// takes those whose marker is still clear. Pictures that came in after the clear wait for a later
+// screen change, so a screen's first frame finds what was loaded for it. A picture never drawn
+// goes with the screen that was shown when it was made (a scene's objects in looks not bought);
+// those made before the first screen change (while loading, ahead of their screens) wait until
+// they have been drawn.
 //
 // Threads: the loader thread adds while the main thread draws; every operation takes the lock.
 // (Implemented beside the resource manager, whose on-demand pictures these are.)
@@ -58,6 +60,8 @@ private:
     struct Entry
     {
         bool candidate = false;  // drawn before the last screenLeft
+        bool everDrawn = false;
+        unsigned madeIn = 0;     // the count of screen changes when it was made
     };
 
     // Under the lock. keptSome: a candidate was drawn since the last look.
@@ -67,6 +71,7 @@ private:
     std::mutex lock;
     std::map<const Render::Texture*, Entry> entries;
     int framesLeft = 0;          // 0: no release pending
+    unsigned screenChanges = 0;
     int rounds = 0;
 };
 

@@ -513,19 +513,22 @@ TEST_F(ResourceOnDemandTest, AliasOfAnUndeclaredPathLoadsTheTarget)
 
 // Pictures asked for by path belong to no group: a screen left takes those that no frame draws any
 // more off the device (the objects stay), and their next bind brings them back without a word.
-// Pictures made ahead of their screen and not drawn yet stay for it.
+// A picture made for a screen and never drawn there (an object in a look not bought) goes with it.
 TEST_F(ResourceOnDemandTest, PicturesNoScreenDrawsLeaveTheDeviceAndComeBackOnTheirBind)
 {
     Core::ScreenTextures& screens = Core::ScreenTextures::instance();
+    // A screen shows: what is made now is made for it.
+    screens.screenLeft();
+    screens.releaseUndrawn();
     const std::size_t knownBefore = screens.count();
     const std::size_t onDeviceBefore = screens.countOnDevice();
     texturetest::writeSolidPicture("pics/left.png", 8, 4, 0x00FF00);
     texturetest::writeSolidPicture("pics/stays.png", 8, 4, 0x0000FF);
     texturetest::writeSolidPicture("pics/late.png", 8, 4, 0xFF0000);
-    texturetest::writeSolidPicture("pics/ahead.png", 8, 4, 0xFFFF00);
+    texturetest::writeSolidPicture("pics/unseen.png", 8, 4, 0xFFFF00);
     Render::Texture* left = manager.getTexture("pics/left.png", false);
     Render::Texture* stays = manager.getTexture("pics/stays.png", false);
-    Render::Texture* ahead = manager.getTexture("pics/ahead.png", false);
+    Render::Texture* unseen = manager.getTexture("pics/unseen.png", false);
     EXPECT_EQ(screens.count(), knownBefore + 3);
     EXPECT_EQ(screens.countOnDevice(), onDeviceBefore + 3);
     left->Draw(0, 0);
@@ -542,17 +545,43 @@ TEST_F(ResourceOnDemandTest, PicturesNoScreenDrawsLeaveTheDeviceAndComeBackOnThe
     }
     EXPECT_EQ(left->deviceTexture, nullptr);
     EXPECT_EQ(left->width, 8) << "the object and its sizes stay";
+    EXPECT_EQ(unseen->deviceTexture, nullptr) << "made for the left screen, never drawn there";
     EXPECT_NE(stays->deviceTexture, nullptr);
     EXPECT_NE(late->deviceTexture, nullptr);
-    EXPECT_NE(ahead->deviceTexture, nullptr);
-    EXPECT_EQ(screens.countOnDevice(), onDeviceBefore + 3);
+    EXPECT_EQ(screens.countOnDevice(), onDeviceBefore + 2);
     EXPECT_EQ(manager.getTexture("pics/left.png", false), left);
 
     left->Draw(0, 0);
     EXPECT_NE(left->deviceTexture, nullptr);
     EXPECT_EQ(log.count("Bind Error"), 0u);
-    for (Render::Texture* texture : {left, stays, late, ahead})
+    for (Render::Texture* texture : {left, stays, late, unseen})
         texture->Release();
+}
+
+// Pictures made before the first screen change (while loading, ahead of their screens) stay until
+// they have been drawn, whatever screens come and go meanwhile; then they go like the others.
+TEST_F(ResourceOnDemandTest, PicturesMadeWhileLoadingWaitForTheirScreen)
+{
+    Core::ScreenTextures screens;
+    texturetest::writeSolidPicture("pics/ahead.png", 8, 4, 0x00FF00);
+    texturetest::writeSolidPicture("pics/menu.png", 8, 4, 0x0000FF);
+    Render::Texture* ahead = manager.getTexture("pics/ahead.png", false);
+    screens.add(ahead);
+    screens.screenLeft();
+    EXPECT_EQ(screens.releaseUndrawn(), 0u);
+    Render::Texture* menu = manager.getTexture("pics/menu.png", false);
+    screens.add(menu);
+    screens.screenLeft();
+    EXPECT_EQ(screens.releaseUndrawn(), 1u);
+    EXPECT_EQ(menu->deviceTexture, nullptr);
+    EXPECT_NE(ahead->deviceTexture, nullptr);
+
+    ahead->Draw(0, 0);
+    screens.screenLeft();
+    EXPECT_EQ(screens.releaseUndrawn(), 1u);
+    EXPECT_EQ(ahead->deviceTexture, nullptr);
+    screens.remove(ahead);
+    screens.remove(menu);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "Core/Resources/ResourceManagerImpl.h"
 #include "Render/ColorStack.h"
 #include "Render/Text/Font.h"
 #include "Render/Text/FontDescription.h"
@@ -117,6 +118,30 @@ TEST_F(FontDrawTest, LoadsTheDemoFontThroughTheFactory)
     EXPECT_EQ(Render::getSpaceAdvance("nothing"), -10);
     EXPECT_EQ(Render::getFont("nothing")->glyphCount(), 0u);  // an empty entry
     EXPECT_EQ(log.count("Font \"nothing\" is not loaded."), 2u);
+}
+
+// Fonts declared on one picture file (other sizes, tracks) letter from one device texture, which
+// goes when the last of them does.
+TEST_F(FontDrawTest, FontsOfOnePictureShareOneDeviceTexture)
+{
+    Core::ResourceManagerImpl& resources = Core::ResourceManagerImpl::instance();
+    const std::int64_t bytesBefore = resources.getTextureMemoryBytes();
+    Render::Font* first = loadDemoFont("first");
+    const std::int64_t oneTexture = resources.getTextureMemoryBytes() - bytesBefore;
+    ASSERT_GT(oneTexture, 0);
+    Render::Font* second = loadDemoFont("second");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->texture, second->texture);
+    EXPECT_EQ(resources.getTextureMemoryBytes() - bytesBefore, oneTexture);
+    EXPECT_EQ(second->height, first->height);
+
+    Render::clearFonts();
+    EXPECT_EQ(resources.getTextureMemoryBytes(), bytesBefore);
+    Render::Font* again = loadDemoFont("again");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->texture, nullptr);
+    EXPECT_EQ(resources.getTextureMemoryBytes() - bytesBefore, oneTexture);
 }
 
 TEST_F(FontDrawTest, HelloLeavesInkWhereItsGlyphsAre)
