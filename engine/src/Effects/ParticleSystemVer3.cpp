@@ -14,15 +14,14 @@
 
 namespace {
 
-constexpr float kDegToRad = ParticleSystemBase::kDegToRad;
-
 // The mask emitter, no hot point; frames counted whether the system is animated or not.
 constexpr ParticleSystemBase::Traits kTraits{false, true, false, false};
 
 // In record order; unlike version 2, x and y spread by 100, and size, ySize and fps have removals.
 constexpr BlockDefault kVer3Blocks[ParticleSystemBase::BlockCount] = {
     {1.0f, 0.0f, 100.0f, 0.0f},      {1.0f, 0.0f, 100.0f, 0.0f},   {1.0f, 0.0f, 0.0f, 1.0f},     // x, y, size
-    {kDegToRad, 0.0f, 0.0f, 0.0f},   {1.0f, 0.0f, 0.0f, 0.0f},     {kDegToRad, 0.0f, 0.0f, 0.0f}, // angle, v, spin
+    {ParticleSystemBase::kDegToRad, 0.0f, 0.0f, 0.0f},                                              // angle
+    {1.0f, 0.0f, 0.0f, 0.0f},        {ParticleSystemBase::kDegToRad, 0.0f, 0.0f, 0.0f},           // v, spin
     {1.0f, 255.0f, 0.0f, 0.0f},      {1.0f, 255.0f, 0.0f, 0.0f},   {1.0f, 255.0f, 0.0f, 0.0f},   // red, green, blue
     {1.0f, 255.0f, 0.0f, 0.0f},      {1.0f, 0.0f, 0.0f, 5.0f},     {1.0f, 0.0f, 0.0f, 1.0f},     // alpha, fps, ySize
 };
