@@ -8,7 +8,9 @@ coordinates there are y up, 600 high):
   "Play" (ShopPanelRight in at (640, 0), the button at (80, 75)), "Eye" (MoneyPanel at (0, 540), the
   button at (215, 30)), "Design" and "Back" (ShopPanelLeft at (0, 0), the buttons at (80, 75) and
   (80, 30)), the estate row's first slot (ShopPanel at (160, 0)) and the variant buttons
-  (a row centred on x 400 at y 140, 100 apart).
+  (a row centred on x 400 at y 140, 100 apart); over the garden the "Hall" button (ShopPanelRight2 in
+  at (640, 0), the button at (80, 30)); the end-game panel's "Continue" (EndGamePanel in at
+  (250, 200), the button at (150, 40)).
 """
 import importlib.machinery
 import os
@@ -24,6 +26,8 @@ ESTATE_PLAY = "720,525"
 EYE = "215,30"
 DESIGN = "80,525"
 BACK = "80,570"
+GARDEN_TO_HALL = "720,570"
+END_GAME_CONTINUE = "400,360"
 LEVEL_START = "350,310"
 # The newspaper's page (320 x 240, resting in the screen's middle): its paper below the texts and
 # its masthead band left of the paper's name (tools/demo pictures "#Newspaper").

@@ -1,19 +1,22 @@
 #!/bin/sh
-# A new player's game, by mouse, from "Click to start" through the first four levels and the stories
-# after them, with a restart between levels ("DevMode" on only so that the typed "+" serves a level's
-# customers; every other step is a click on what the screen shows):
+# A new player's whole game, by mouse, from "Click to start" to the credits, with a restart between
+# levels ("DevMode" on only so that the typed "+" serves a level's customers; every other step is a
+# click on what the screen shows):
 #  - the loading screen, the first menu's "Play", the shop's main menu, the welcome tutorial;
 #  - every level: its start button, its customers served by "+" while the desk's money spots are
 #    clicked, its dialogues clicked through, its statistics sheet closed;
-#  - after each level the story it brings (the paper and the first three quests, each played by
-#    clicks on its items) and the tutorials that come, then every estate row slot the player can
-#    afford, each bought once in its first style;
-#  - after the second level the game is stopped and started again ("Play" on the saved game).
-# Checked: no ERROR line and no script error in either run's log, every quest the story brings by
-# then offered and rewarded, and the saved "Cash" equal to the levels' statistics totals plus the
-# quest rewards less every price paid (a ledger kept by the player across the restart).
-# The road stops after the fourth level's quest: the design tutorial that comes with it points at
-# a button the garden does not show.
+#  - after each level the story it brings (the paper, the four quests, each played by clicks on its
+#    items, the collector's letter, his call and his film) and the tutorials that come; back from the
+#    garden (the third quest's) by its "Hall" button, where the design lesson then shows; then every
+#    estate row slot the player can afford, each bought once in its first style, the last one only
+#    once the story is told;
+#  - after the second level the game is stopped and started again ("Play" on the saved game);
+#  - the last purchase brings the end game: the butler's closing dialogue clicked through, the
+#    end-game panel's "Continue", the credits.
+# Checked: no ERROR line and no script error in either run's log, every part of the story told and
+# every quest offered and rewarded, the design lesson shown only back in the hall, the end game in
+# order, and the saved "Cash" equal to the levels' statistics totals plus the quest rewards less
+# every price paid (a ledger kept by the player across the restart).
 set -u
 GAME=$1
 ROOT=$2
@@ -22,11 +25,12 @@ need_python3
 
 printf '\ngameInfo:setBool("DevMode", true)\n' >>"$DATA/start.lua"
 serve_level_by_keys
-# The game clock runs twice as fast: a whole game is long.
+# The game clock runs twice as fast: a whole game is long. Four times as fast the typed "+" serves
+# the greenhouse's customers before its thermometer lesson shows, and the greenhouse (which does not
+# count in the story) comes back until it does: more levels, no time gained.
 export QD_TEST_TIME_FACTOR=2
 LEDGER="$WORK/ledger.json"
 RESTART_AFTER_LEVEL=2
-LAST_LEVEL=4
 
 # One run of the game: the player's road (phase "first" to the restart, "rest" to the credits).
 play_run() {
@@ -35,7 +39,7 @@ play_run() {
     start_game
     {
         cat <<PY
-phase, ledger_path, restart_after, last_level = "$1", "$LEDGER", $RESTART_AFTER_LEVEL, $LAST_LEVEL
+phase, ledger_path, restart_after = "$1", "$LEDGER", $RESTART_AFTER_LEVEL
 PY
         cat "$ROOT/tests/whole_game_player.py"
     } | drive_game 3600
@@ -58,14 +62,37 @@ play_run first
 cat "$WORK/players.txt"
 
 if [ "$STOPPED" -eq 0 ]; then
-    # The quests the story brings after the levels played (data/history.lua), each offered and rewarded.
-    for quest in $(grep -oE '\[[0-9]+\] = \{kind = "mult", name = "Quest[0-9]+Start"' "$DATA/history.lua" |
-                   awk -F'[][]' -v last="$LAST_LEVEL" '$2 <= last' | grep -oE 'Quest[0-9]+'); do
-        grep -qF "StartMult ${quest}Start" "$WORK/log_first.htm" "$WORK/log_rest.htm" ||
-            fail "$quest was never offered"
-        grep -qF "quest reward $quest" "$WORK/log_first.htm" "$WORK/log_rest.htm" ||
-            fail "$quest was never rewarded"
+    # Every part of the story (data/history.lua) told: a quest's start leads into its quest, which is
+    # offered and rewarded; the paper, the letter, the call and the film end as read.
+    for story in $(grep -oE '\[[0-9]+\] = \{kind = "[a-z]+", name = "[A-Za-z0-9]+"' "$DATA/history.lua" |
+                   sed -e 's/.*name = "//' -e 's/"$//'); do
+        case $story in
+        Quest[0-9]Start)
+            quest=${story%Start}
+            grep -qF "history: to quest $story" "$WORK/log_first.htm" "$WORK/log_rest.htm" ||
+                fail "$story did not lead into its quest"
+            grep -qF "StartMult $story" "$WORK/log_first.htm" "$WORK/log_rest.htm" ||
+                fail "$quest was never offered"
+            grep -qF "quest reward $quest" "$WORK/log_first.htm" "$WORK/log_rest.htm" ||
+                fail "$quest was never rewarded" ;;
+        *)
+            grep -qF "history: after $story" "$WORK/log_first.htm" "$WORK/log_rest.htm" ||
+                fail "the story $story was not told to its end" ;;
+        esac
     done
+    # The design lesson waited over the garden and showed once the player was back in the hall.
+    python3 - "$WORK/log_rest.htm" <<'PY' || fail "the design lesson did not wait for the hall"
+import sys
+log = open(sys.argv[1], encoding="utf-8", errors="replace").read()
+garden = log.find("shop: to the garden", log.find("StartMult Quest3Start"))
+hall = log.find("shop: to the hall", garden)
+lesson = log.find("Tutorial: step TrainDesign1 shown")
+print("garden at %d, hall at %d, design lesson at %d" % (garden, hall, lesson))
+sys.exit(0 if 0 <= garden < hall < lesson else 1)
+PY
+    # The end game, from the closing dialogue to the credits by the panel's "Continue".
+    check_log_order "Dialogue started: EndGame" "Dialogue over: EndGame" "Shop: InEndGamePanel" \
+        "shop: ContinueEndGame in state" "StartCreditsFunc"
     # The ledger's cash against the saved game's.
     expected=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["expected_cash"])' "$LEDGER")
     saved=$(saved_value Cash "$WORK/saved_rest.xml")

@@ -1,10 +1,18 @@
 # The player of tests/whole_game_by_mouse.sh: run by tests/game_test_lib.sh's drive_game after the
 # lines that set `phase` ("first": a new player from "Click to start" to the restart; "rest": the
-# saved game played on), `ledger_path`, `restart_after` and `last_level`. Every step answers what
+# saved game played on to the credits), `ledger_path` and `restart_after`. Every step answers what
 # the log says and clicks what the screen shows; the ledger (levels' totals, quest rewards, prices
 # paid) is kept in a JSON file across the restart.
 import json
 import xml.etree.ElementTree as ET
+
+STARTED = time.time()
+
+
+def say(text):
+    """A line of the player's report, with the game's frame and the wall time of this run."""
+    print("[frame %d, %.0f s] %s" % (game.frame(), time.time() - STARTED, text))
+    sys.stdout.flush()
 
 data = os.path.join(work, "gamedata")
 shop = shop_road.load_tool(root, "make-shop-catalogue")
@@ -37,12 +45,12 @@ PURCHASES = catalogue()
 
 
 def stories():
-    """The story after each level, by the number of levels played: (kind, name)."""
+    """The parts of the story the levels bring, by name."""
     text = open(os.path.join(data, "history.lua"), encoding="utf-8").read()
-    return {int(level): (kind, name)
-            for level, kind, name in re.findall(r'\[(\d+)\] = \{kind = "(\w+)", name = "(\w+)"\}', text)}
+    return re.findall(r'\[\d+\] = \{kind = "\w+", name = "(\w+)"\}', text)
 
 
+# The last purchase, which starts the end game, waits until every part of the story is told.
 STORIES = stories()
 
 
@@ -64,11 +72,28 @@ def quest_items():
 
 QUEST_ITEMS = quest_items()
 quests = shop_road.load_tool(root, "make-quest-data")
-BUTLER, DOG = (417, 304), (520, 232)
+BUTLER = (417, 304)
+DOG_COAT = shop_road.load_tool(root, "make-character-frames").DOG_COAT
 
 
 def at(quest, name):
     return QUEST_ITEMS[(quest, name)]
+
+
+def dog():
+    """Where the dog shows now (game point, y up): the middle of his ginger coat on a screenshot. A
+    quest holds him where he was when it began, which his day about the hall and the garden moves."""
+    while True:
+        _path, picture = game.shot()
+        width, height, channels, rows = picture
+        coat = [(x, y) for y in range(0, height, 2) for x in range(0, width, 2)
+                if game.near(picture, (x, y), DOG_COAT, 12)]
+        if len(coat) >= 10:
+            coat.sort()
+            x = coat[len(coat) // 2][0]
+            ys = sorted(y for _, y in coat)
+            return x, 600 - ys[len(ys) // 2]
+        game.wait_frames(30)
 
 
 def play_quest(quest):
@@ -90,7 +115,7 @@ def play_quest(quest):
         game.wait_frames(60)
         game.quest_take(quest, "Ring", *at(quest, "Ring"))
         game.quest_take(quest, "Coin", *at(quest, "Coin"))
-        game.quest_use(quests, "Coin", *DOG, "Quest1DogUseItem Coin")
+        game.quest_use(quests, "Coin", *dog(), "Quest1DogUseItem Coin")
     elif quest == "Quest2":
         game.wait_for("Velmer waits in the quest")
         game.quest_take(quest, "Scissors", *at(quest, "Scissors"))
@@ -108,28 +133,39 @@ def play_quest(quest):
         game.wait_frames(90)
         game.quest_use(quests, "BirdHouseLook2", *at(quest, "OldTree"), "Quest3ItemActivate OldTree,BirdHouse")
     elif quest == "Quest4":
-        game.quest_click(*at(quest, "Drawer"))
-        game.wait_for("Quest4ItemMouseDown Drawer")
+        x, y = at(quest, "Drawer")
+        game.press_until("%d,%d" % (x, 600 - y), "Quest4ItemMouseDown Drawer", retry=4.0)
         game.wait_frames(60)
         game.quest_take(quest, "Matches", *at(quest, "Matches"))
         game.quest_take(quest, "DogBone", *at(quest, "DogBone"))
         game.quest_use(quests, "Matches", *at(quest, "Logs"), "Quest4ItemActivate Logs,Matches")
-        game.quest_use(quests, "DogBone", *DOG, "Quest4DogUseItem DogBone")
+        game.quest_use(quests, "DogBone", *dog(), "Quest4DogUseItem DogBone")
     else:
         sys.exit("no steps known for " + quest)
     game.wait_for("quest reward " + quest)
     reward = int(re.findall(r"quest reward %s (\d+)" % quest, game.log)[-1])
     ledger["rewards"][quest] = reward
     save_ledger()
-    print("%s played: reward %d" % (quest, reward))
+    say("%s played: reward %d" % (quest, reward))
 
 
 def story_after_level(number):
-    """The story the estate tells after the level `number`, answered as a player would."""
-    kind, name = STORIES.get(number, (None, None))
-    if kind is None:
+    """The story the estate tells after the level `number`, as the shop names it, answered as a player
+    would. A level that does not count in the story (the greenhouse's, which teaches the
+    thermometer) brings none."""
+    back = game.log.rfind("shop: back from the level")
+    while game.log.find("shop: StartHall", back) < 0:
+        game.check_running("the shop's story after level %d" % number)
+        time.sleep(0.05)
+        game.poll()
+    game.wait_frames(2)  # the shop names the story in the frame it asks for it
+    named = re.compile(r'Shop: the story after the level is "(\w*)" "(\w*)"').search(
+        game.log, game.log.find("shop: StartHall", back))
+    if not named or not named.group(2):
+        say("no story after level %d" % number)
         return
-    print("story after level %d: %s %s" % (number, kind, name))
+    kind, name = named.groups()
+    say("story after level %d: %s %s" % (number, kind, name))
     if kind == "newspaper":
         game.newspaper_after_level()
         if number == 1:
@@ -150,10 +186,15 @@ def story_after_level(number):
             game.wait_frames(90)
     elif kind == "mult" and re.match(r"Quest\d+Start$", name):
         quest = name[:-len("Start")]
-        game.wait_for("Shop: QuestMode")
+        # The earlier quests' lines are in the log too: this one's film ends and its quest begins.
+        modes = game.log.count("Shop: QuestMode")
+        game.wait_for("history: to quest " + name)
+        game.wait_for("Shop: QuestMode", modes + 1)
         play_quest(quest)
     else:
         game.wait_for("history: after " + name)
+    ledger.setdefault("stories", []).append(name)
+    save_ledger()
 
 
 def play_level():
@@ -185,7 +226,7 @@ def play_level():
     ledger["levels"] += 1
     ledger["earned"].append(int(totals[0]))
     save_ledger()
-    print("level %d (%s): earned %s, cash %d" % (ledger["levels"], level, totals[0], cash_now()))
+    say("level %d (%s): earned %s, cash %d" % (ledger["levels"], level, totals[0], cash_now()))
 
 
 def tutorial_buttons():
@@ -224,11 +265,19 @@ def answer_tutorials():
             game.click(BUTTON_POINTS.get(button, "400,300"))
         game.wait_taken()
         answered_steps[0] += 1
-        print("tutorial step %s answered by %s" % (step, button or "a click"))
+        say("tutorial step %s answered by %s" % (step, button or "a click"))
         game.wait_frames(60)
         game.poll()
     if game.log.rfind("shop: Design in state") > game.log.rfind("shop: Back in state"):
-        game.press_until(shop_road.BACK, "shop: Back in state", game.log.count("shop: Back in state") + 1, retry=4.0)
+        # A "Back" while the chosen style's buttons still leave only ends the choice: the design row
+        # is left once its panel has slid out ("CrossDesignMode").
+        game.press_until(shop_road.BACK, "Shop: CrossDesignMode", game.log.count("Shop: CrossDesignMode") + 1,
+                         retry=4.0)
+
+
+# Frames a click on a row slot is given to bring the style buttons in; a click the shop dropped (its
+# panels still sliding) is made again well before the idle minute would take the shop to eye mode.
+VARIANTS_FRAMES = 300
 
 
 def buy(index, prices):
@@ -241,7 +290,8 @@ def buy(index, prices):
         game.wait_taken()
         game.click(shop_road.estate_slot(index % 4))
         game.wait_taken()
-        for _ in range(20):
+        clicked = game.frame()
+        while game.frame() - clicked < VARIANTS_FRAMES:
             _path, picture = game.shot()
             if game.near(picture, place, icon, 40):
                 game.click("%d,%d" % place)
@@ -254,12 +304,16 @@ def buy(index, prices):
 
 def buy_affordable():
     """Each row slot the cash allows, once, in its first style: the row shows four purchases; the last
-    of them bought, the next four come with the next level."""
+    of them bought, the next four come with the next level. The very last purchase waits for the
+    story's end."""
     row_start = ledger["bought"] - ledger["bought"] % 4
     while ledger["bought"] < min(row_start + 4, len(PURCHASES)):
         index = ledger["bought"]
         name, prices = PURCHASES[index]
         if cash_now() < prices[0]:
+            return
+        if index == len(PURCHASES) - 1 and len(ledger.get("stories", [])) < len(STORIES):
+            say("%s, the last purchase, waits for the story's end" % name)
             return
         paid_before = game.log.count("Shop: paid ")
         buy(index, prices)
@@ -269,29 +323,65 @@ def buy_affordable():
             sys.exit("%s's first style was shown at %d and cost %d" % (name, prices[0], paid))
         ledger["bought"] += 1
         save_ledger()
-        print("bought %s for %d, cash %d" % (name, paid, cash_now()))
+        say("bought %s for %d, cash %d" % (name, paid, cash_now()))
         game.wait_frames(240)  # the piece appears and the row takes clicks again
+
+
+def back_to_the_hall():
+    """A story that ended in the garden (the third quest is played there) leaves the player over
+    the garden, where the shop shows only its "Hall" button: he goes back to the hall, where the
+    purchases are."""
+    if game.log.rfind("shop: to the garden") <= game.log.rfind("shop: to the hall"):
+        return
+    halls = game.log.count("shop: to the hall")
+    game.press_until(shop_road.GARDEN_TO_HALL, "shop: to the hall", halls + 1, retry=4.0)
+    say("back in the hall from the garden")
+    # The design lesson waited for the hall and its Design button.
+    if "Tutorial: step TrainDesign1 shown" not in game.log and ledger["levels"] > 3 and ledger["bought"] > 0:
+        game.wait_for("Tutorial: step TrainDesign1 shown")
+        say("the design lesson shows in the hall")
+    game.wait_frames(60)
+
+
+def end_game():
+    """Every purchase bought: the butler's closing dialogue, clicked through; the eyes close and
+    open on the celebration and the end-game panel comes in; its "Continue" starts the credits."""
+    game.wait_for("Dialogue started: EndGame")
+    say("the closing dialogue shows")
+    game.wait_frames(60)
+    game.press_until("400,300", "Dialogue over: EndGame", retry=4.0)
+    game.wait_for("Shop: InEndGamePanel")
+    fill = shop.PANEL_FILL
+    game.shoot_until(lambda picture: game.near(picture, (300, 250), fill, 6), "the end-game panel")
+    say("the end-game panel is in")
+    game.press_until(shop_road.END_GAME_CONTINUE, "shop: ContinueEndGame in state", retry=4.0)
+    game.wait_for("StartCreditsFunc")
+    say("the credits started")
 
 
 game.menu_to_estate()
 if phase == "rest":
     game.wait_frames(180)
-    print("restarted with cash %d" % cash_now())
+    say("restarted with cash %d" % cash_now())
 # A new player's welcome ends on the estate's "Play", as a restarted game goes on with it.
 game.press_until(shop_road.ESTATE_PLAY, "shop: next level")
 while True:
     play_level()
     story_after_level(ledger["levels"])
-    if ledger["levels"] == last_level:
-        print("the road ends after level %d" % last_level)
-        break
+    back_to_the_hall()
     game.wait_frames(120)
     buy_affordable()
-    if phase == "first" and ledger["levels"] == restart_after:
-        print("restart after level %d" % ledger["levels"])
+    if ledger["bought"] == len(PURCHASES):
+        end_game()
         break
+    if phase == "first" and ledger["levels"] == restart_after:
+        say("restart after level %d" % ledger["levels"])
+        break
+    if ledger["levels"] >= len(STORIES) + 4:
+        sys.exit("%d levels played and %d of %d purchases bought: the cash does not reach the end"
+                 % (ledger["levels"], ledger["bought"], len(PURCHASES)))
     answer_tutorials()
     nexts = game.log.count("shop: next level")
     game.press_until(shop_road.ESTATE_PLAY, "shop: next level", nexts + 1, retry=6.0)
 save_ledger()
-print("ledger:", json.dumps(ledger))
+say("ledger: " + json.dumps(ledger))

@@ -1,6 +1,6 @@
 // The shop tutorial's messages: a list chosen from the tutorial list or asked for by a quest's
 // hint, the letter's tutorial, clearing it, and its skip buttons. The tutorial is one task of the
-// shop's task queue; the queue starts it when the shop is idle or when told "Start".
+// shop's task queue; the queue starts it when the shop is idle over the hall or when told "Start".
 #include "Shop/Shop.h"
 
 #include "Shell/ScriptInterface/Unavailable.h"

@@ -135,7 +135,10 @@ void Shop::updateIdle(float dt)
     if (mode != EstateMode || fadeIn || transition != 0 || !taskQueue.IsIdle() || beforeLevelDialogs->IsActive()
         || !shopLayerOnTop())
         return;
-    if (taskQueue.HasWaitingTasks())
+    // The waiting tutorial and letter point at the estate's panels and its letter stand, which only
+    // the hall shows: over the garden (after a quest there, or a level played from it) they wait
+    // until the player is back in the hall.
+    if (taskQueue.HasWaitingTasks() && hallOnScreen())
         taskQueue.AcceptMessage(Message("Start"));
     if (idleTime > kIdleBeforeEyeMode) {
         eyeModeByIdle = true;

@@ -1,7 +1,7 @@
 // The shop's quest end, help mode and tutorial messages: leaving a quest that was never entered,
 // the help mode's messages to the hall, the skip buttons (pressed, or not and then the hall's), the
-// skip during a variant choice, one tutorial in the queue at a time, and the letter's tutorial
-// calling off a design mode on its way.
+// skip during a variant choice, one tutorial in the queue at a time, a tutorial waiting for the hall,
+// and the letter's tutorial calling off a design mode on its way.
 #include "Garden/Support/SceneTestSupport.h"
 #include "Shop/ShopFlowFixture.h"
 
@@ -140,6 +140,47 @@ TEST_F(ShopTutorialHelp, TheTutorialIsQueuedOnceWhileQueuedOrShown)
     EXPECT_EQ(queue.getEntryCount(), 0u);
     send("ClearTutorial");
     EXPECT_TRUE(queue.IsIdle());
+}
+
+TEST_F(ShopTutorialHelp, ATutorialAskedForAwayFromTheHallWaitsUntilThePlayerIsBackThere)
+{
+    // The design lesson points at "Design", which only the estate over the hall shows: asked for after
+    // a level that leads into a quest, it must neither show during the quest nor over the garden the
+    // quest leaves the player in, where every click but on its button would be blocked.
+    struct Away
+    {
+        const char* where;
+        bool hallShown;
+        Shop::Mode mode;
+    };
+    const Away aways[] = {
+        {"over the garden", false, Shop::EstateMode},
+        {"during a quest in the hall", true, Shop::QuestMode},
+    };
+    TaskQueue& queue = access->taskQueue();
+    for (const Away& away : aways) {
+        SCOPED_TRACE(away.where);
+        send("ClearTutorial");
+        Core::screen->Clear();
+        if (away.hallShown)
+            Core::screen->pushLayer("Hall");
+        Core::screen->pushLayer("Shop");
+        access->mode() = away.mode;
+        shop->AddTutorialSteps("TrainDesign1");
+        for (int i = 0; i < 100; ++i)
+            shop->Update(0.1f);
+        EXPECT_TRUE(queue.IsIdle());
+        EXPECT_EQ(shownState(), 0);
+        EXPECT_TRUE(queue.Holds(&access->tutorial())) << "the lesson is still queued";
+
+        // Back in the hall's estate: the lesson shows.
+        Core::screen->Clear();
+        Core::screen->pushLayer("Hall");
+        Core::screen->pushLayer("Shop");
+        access->mode() = Shop::EstateMode;
+        showStep("TrainDesign1");
+        EXPECT_EQ(queue.getCurrentTask(), &access->tutorial());
+    }
 }
 
 TEST_F(ShopTutorialHelp, TheLetterTutorialCallsOffADesignModeOnItsWay)
