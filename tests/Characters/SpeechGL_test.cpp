@@ -17,6 +17,7 @@
 #include "Core/Resources/ResourceManagerImpl.h"
 #include "Estate/SceneSounds.h"
 #include "Estate/SceneTextures.h"
+#include "Render/Text/Font.h"
 #include "Render/Text/TText.h"
 #include "Support/FileTestSupport.h"
 #include "Support/GLTestSupport.h"
@@ -77,6 +78,8 @@ protected:
         for (const char* id : {"RamkaDialog", "InRamkaDialog", "RamkaDialog2", "CloudSmall", "CloudMiddle", "CloudBig",
                                "ButterflyDream"})
             Core::ResourceManagerImpl::instance().ReleaseResource(id);
+        // So does the font's texture: a declaration while the font stands shares its texture.
+        Render::clearFonts();
         CurrentDeviceTest::TearDown();
     }
 
