@@ -6,10 +6,11 @@
 # findable object is ordered once, save the one of each pair that the level start sets aside.
 # Each ordered object is clicked at its probe (where it lies on top and no other findable object
 # has a pixel) and must then leave that pixel: a click that found another object, or none, leaves
-# it there. Between orders the desk's money spots are clicked. The level ends with every order
-# served, and each object the probes name was ordered or is the partner of an ordered one. With
-# "collector" the level is the variant's collector level: its one customer orders the group to
-# collect, and every member of it is clicked.
+# it there. Between orders the desk's money spots are clicked. Every order the level prepared is
+# served, and each object the probes name was ordered or is the partner of an ordered one; then the
+# game is stopped (with more customers than orders, the rest of the level only waits for its
+# clock, most of the test's frames). With "collector" the level is the variant's collector level:
+# its one customer orders the group to collect, and every member of it is clicked.
 #   ispy_every_object_by_probe.sh GAME ROOT LEVEL VARIANT [collector]
 set -u
 GAME=$1
@@ -58,8 +59,12 @@ game.menu_to_level()
 order = re.compile(r'Customer at -?\d+,-?\d+ waits for "[^"]*":([^<\r\n]*)')
 seats = game.money_spots(data)
 seen, wanted, ordered, turn = 0, [], [], 0
-while "ispy: level over" not in game.log:
-    game.check_running("the level's end")
+prepared = re.compile(r"Level %s: \d+ objects, (\d+) orders" % level)
+def all_served():
+    total = prepared.search(game.log)
+    return total and seen == int(total.group(1)) and not wanted
+while "ispy: level over" not in game.log and not all_served():
+    game.check_running("every order served")
     orders = order.findall(game.log)
     for ids in orders[seen:]:
         for object_id in ids.split():
@@ -87,7 +92,7 @@ while "ispy: level over" not in game.log:
             turn += 1
     time.sleep(0.05)
     game.poll()
-total = re.search(r"Level %s: \d+ objects, (\d+) orders" % level, game.log)
+total = prepared.search(game.log)
 print("orders served: %d of %s" % (seen, total and total.group(1)))
 if not total or seen != int(total.group(1)):
     sys.exit("not every order was shown")
@@ -105,7 +110,8 @@ PLAYED=$?
 stop_game
 [ "$PLAYED" -eq 0 ] || fail "the mouse player stopped: $(tail -n 1 "$WORK/player.txt")"
 cat "$WORK/player.txt"
-check_log_order "ISpy-level started: $LEVEL" "ispy: level begins" "ispy: level over" "Application shutdown!"
+[ "$STATUS" -eq 0 ] || fail "the game's exit status $STATUS"
+check_log_order "ISpy-level started: $LEVEL" "ispy: level begins" "Application shutdown!"
 for text in "Developer find" "Mouse blocked" "ERROR"; do
     grep -qF "$text" "$LOG" 2>/dev/null && fail "log.htm has \"$text\""
 done
