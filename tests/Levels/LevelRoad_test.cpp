@@ -469,6 +469,34 @@ TEST_F(LevelRoad, AMissingOrBrokenLevelListLeavesTheScreenIdle)
     }
 }
 
+// A list far beyond what the fuzz targets' inputs reach (3 MB): 50,000 levels, variants and
+// iteration entries load in one pass, and the road through the list's own variant goes on.
+TEST_F(LevelRoad, AListOfFiftyThousandLevelsLoadsAndItsVariantPlays)
+{
+    constexpr int kMany = 50000;
+    std::string map, variants, iteration;
+    for (int i = 0; i < kMany; ++i)
+    {
+        const std::string id = "level" + std::to_string(i);
+        map += "<level id='" + id + "' path='levels/room.xml' count='3'/>";
+        variants += "<Level id='V" + std::to_string(i) + "' first='" + id + "'/>";
+        iteration += "<Level level='" + std::to_string(i) + "' id='V" + std::to_string(i) + "'/>";
+    }
+    filetest::writeFile("Levels.xml", "<Levels><LevelMap>" + map + "</LevelMap><LevelVariant>" + variants
+                                          + "</LevelVariant><IterLevel>" + iteration + "</IterLevel>"
+                                          + "<IterLevel/><IterLevel/><IterLevel/><IterLevel/></Levels>");
+    screen->AcceptMessage(Message("FirstStartLayer"));
+    EXPECT_EQ(screen->getLevelInfos().size(), static_cast<std::size_t>(kMany));
+    EXPECT_EQ(screen->getLevelVariants().size(), static_cast<std::size_t>(kMany));
+    ASSERT_EQ(screen->getIterLevels().size(), 5u);
+    EXPECT_EQ(screen->getIterLevels().front().size(), static_cast<std::size_t>(kMany));
+
+    gameInfo.setLocalString("LevelName", "V49999");
+    prepareAndPlay();
+    EXPECT_EQ(levelState, LevelPlaying);
+    EXPECT_EQ(screen->getLevelName(), "level49999");
+}
+
 TEST_F(LevelRoad, DeveloperKeys)
 {
     gameInfo.setGlobalBool("DevMode", true);
