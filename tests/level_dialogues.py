@@ -6,11 +6,15 @@ variant with c levels takes slot n mod c: 0 first, 1 second, 2 third), so
     level and no second one fell back to another room on its second play);
   - no two slots of the variants' rotations lead to the same dialogue before or after the level (a
     player heard "Something smells burnt in here..." on the second, third and sixth levels);
-  - every dialogue named exists in DialogWindowBeforeISpy.xml, every phrase of it in texts/dialogs.xml.
+  - every dialogue named exists in DialogWindowBeforeISpy.xml, every phrase of it in texts/dialogs.xml;
+  - no phrase before a level takes an earlier visit for granted ("once more", "again"): a stage reached
+    early counts the variants it skipped as played, so any slot may be the player's first sight of a
+    room (a new player's first kitchen opened with "The kitchen once more, madam...").
 
     level_dialogues.py SOURCE_ROOT
 """
 import collections
+import re
 import os
 import sys
 import xml.etree.ElementTree as ET
@@ -40,6 +44,19 @@ for variant in root.find("LevelVariant").findall("Level"):
             if dialogue:
                 said_at[dialogue].append("%s (%s)" % (where, level_id))
 
+before_level = set()
+for level in levels.values():
+    if level.get("dialog"):
+        before_level.add(level.get("dialog"))
+REVISIT = re.compile(r"\b(once more|again)\b", re.IGNORECASE)
+
+
+def phrase_text(text_id):
+    found = re.search(r'<Data ss:Type="String">%s</Data></Cell><Cell>.*?</Cell><Cell><Data ss:Type="String">([^<]*)</Data>'
+                      % re.escape(text_id), texts)
+    return found.group(1) if found else ""
+
+
 for dialogue, slots in sorted(said_at.items()):
     if len(slots) > 1:
         faults.append("the dialogue %s comes on %s" % (dialogue, ", ".join(slots)))
@@ -49,6 +66,9 @@ for dialogue, slots in sorted(said_at.items()):
     for phrase in dialogues[dialogue].findall("Phrase"):
         if '<Data ss:Type="String">%s</Data>' % phrase.get("textId") not in texts:
             faults.append("the phrase %s of %s has no text" % (phrase.get("textId"), dialogue))
+        elif dialogue in before_level and REVISIT.search(phrase_text(phrase.get("textId"))):
+            faults.append("the phrase %s before %s speaks of an earlier visit: %r"
+                          % (phrase.get("textId"), ", ".join(slots), phrase_text(phrase.get("textId"))))
 
 print("dialogues by slot: %s" % dict(said_at))
 for fault in faults:
