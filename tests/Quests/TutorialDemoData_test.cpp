@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -157,3 +158,41 @@ TEST_F(TutorialDemoData, AStepThatWaitsForASpotPointsAnArrowAtIt)
         }
     }
 }
+
+namespace {
+
+// The text of a tutorial text id, as texts/tutorial.xml holds it.
+std::string tutorialText(const std::string& id)
+{
+    const std::set<std::string> found = matches(
+        demoText("texts/tutorial.xml"),
+        "<Data ss:Type=\"String\">" + id + "</Data></Cell><Cell><Data ss:Type=\"String\">[^<]*</Data></Cell><Cell><Data "
+                                             "ss:Type=\"String\">([^<]*)</Data>");
+    return found.empty() ? std::string() : *found.begin();
+}
+
+} // namespace
+
+TEST_F(TutorialDemoData, TheLevelsHintLessonsSayWhatTheBadgeShows)
+{
+    // A level shows "TrainISpyHint2" only with no hint left on the badge, pointing at a hint pickup in
+    // the picture; "TrainISpyHint3" only while the badge still holds hints, pointing at the button (a
+    // player read "No hints left?" under a badge that said 3).
+    TutorialSteps steps = read("Tutorial_HO.xml");
+    const std::string noneLeft = tutorialText("TrainISpyHint2");
+    const std::string someLeft = tutorialText("TrainISpyHint3");
+    ASSERT_FALSE(noneLeft.empty());
+    ASSERT_FALSE(someLeft.empty());
+    EXPECT_NE(noneLeft.find("No hints left"), std::string::npos) << noneLeft;
+    EXPECT_EQ(someLeft.find("No hints"), std::string::npos) << someLeft;
+    EXPECT_NE(someLeft.find("hint button"), std::string::npos) << someLeft;
+
+    // The hint button's centre on the level's panel (ISpySettings.xml: panel at 650, button at 122,16).
+    const IPoint button(650 + 122, 16);
+    ASSERT_EQ(steps.count("TrainISpyHint3"), 1u);
+    ASSERT_FALSE(steps.at("TrainISpyHint3").arrows.empty());
+    for (const TutorialArrow& arrow : steps.at("TrainISpyHint3").arrows)
+        EXPECT_LT(std::abs(arrow.pos.x - button.x) + std::abs(arrow.pos.y - button.y), 40)
+            << "the arrow points at " << arrow.pos.x << "," << arrow.pos.y;
+}
+
