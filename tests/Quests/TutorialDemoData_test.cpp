@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,8 @@
 
 #include "Quests/TutorialSettings.h"
 #include "Quests/TutorialStep.h"
+#include "Core/Resources/ResourceManagerImpl.h"
+#include "Render/Text/TText.h"
 #include "Shell/HandButtons/HandButton.h"
 #include "Support/FileTestSupport.h"
 #include "Quests/Support/DemoDataText.h"
@@ -196,3 +199,105 @@ TEST_F(TutorialDemoData, TheLevelsHintLessonsSayWhatTheBadgeShows)
             << "the arrow points at " << arrow.pos.x << "," << arrow.pos.y;
 }
 
+namespace {
+
+struct Box
+{
+    float left, right, bottom, top;
+    bool overlaps(const Box& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+    bool holds(float x, float y) const { return x >= left && x <= right && y >= bottom && y <= top; }
+};
+
+// Every quest item placed in a scene (hidden ones too: they show later), named, as a box round its
+// centre the size of its picture.
+std::vector<std::pair<std::string, Box>> questItemBoxes()
+{
+    std::vector<std::pair<std::string, Box>> boxes;
+    const std::string quests = demoText("GameQuests.xml");
+    const std::regex tag("<(?:item|subitem) [^>]*>");
+    for (auto it = std::sregex_iterator(quests.begin(), quests.end(), tag); it != std::sregex_iterator(); ++it) {
+        const std::string item = it->str();
+        std::smatch name, texture, x, y;
+        if (!std::regex_search(item, name, std::regex(" name=\"([^\"]+)\"")) ||
+            !std::regex_search(item, texture, std::regex(" texture=\"([^\"]+)\"")) ||
+            !std::regex_search(item, x, std::regex(" x=\"(-?[\\d.]+)\"")) ||
+            !std::regex_search(item, y, std::regex(" y=\"(-?[\\d.]+)\"")))
+            continue;
+        const IPoint size = pngSize(demoPath(texture[1]));
+        const float cx = std::stof(x[1]), cy = std::stof(y[1]);
+        const float hw = static_cast<float>(size.x) / 2.0f, hh = static_cast<float>(size.y) / 2.0f;
+        boxes.emplace_back(name[1], Box{cx - hw, cx + hw, cy - hh, cy + hh});
+    }
+    return boxes;
+}
+
+} // namespace
+
+TEST_F(TutorialDemoData, QuestHintLessonPointsAtTheButtonAndCoversNoItem)
+{
+    // The lesson comes during a quest, when the estate's panels (and their help button) are away: it
+    // points at the quest's hint button, the right quest panel, waits for no control the quest does
+    // not show, and its window and portrait cover no quest item (a player found the chest under it).
+    TutorialSteps steps = read("Tutorial_Shop.xml");
+    ASSERT_EQ(steps.count("TrainQuestHint"), 1u);
+    const TutorialStep& step = steps.at("TrainQuestHint");
+    EXPECT_TRUE(step.controlName.empty()) << "waits for " << step.controlName << ", which a quest does not show";
+    EXPECT_TRUE(step.continueWithoutButton) << "a click puts it away";
+    EXPECT_FALSE(step.mouseDownBlock) << "and goes on to the quest";
+
+    std::smatch panel;
+    const std::string shop = demoText("Shop_Settings.xml");
+    ASSERT_TRUE(std::regex_search(shop, panel, std::regex("<QuestRightPanel[\\s\\S]*?<key time=\"0\" x=\"(\\d+)\" y=\"(\\d+)\"")));
+    const IPoint panelSize = pngSize(demoPath("textures/shop/panels/questrightpanel.png"));
+    const Box button{std::stof(panel[1]), std::stof(panel[1]) + static_cast<float>(panelSize.x), std::stof(panel[2]),
+                     std::stof(panel[2]) + static_cast<float>(panelSize.y)};
+    const std::vector<std::pair<std::string, Box>> items = questItemBoxes();
+    ASSERT_GT(items.size(), 20u);
+    ASSERT_EQ(step.arrows.size(), 1u);
+    const TutorialArrow& arrow = step.arrows.front();
+    EXPECT_TRUE(button.holds(static_cast<float>(arrow.pos.x), static_cast<float>(arrow.pos.y)))
+        << "the arrow's tip " << arrow.pos.x << "," << arrow.pos.y << " is off the quest's hint button";
+    // The arrow's body runs from its tip back along its angle (straight up at 0), 110 units at size 1
+    // and its bobbing.
+    const float rad = arrow.angle * 3.14159265f / 180.0f;
+    const float length = 110.0f * arrow.size + 30.0f, half = 32.0f * arrow.size;
+    for (int i = 1; i <= 20; ++i) {
+        const float d = length * static_cast<float>(i) / 20.0f;
+        const float x = static_cast<float>(arrow.pos.x) - std::sin(rad) * d;
+        const float y = static_cast<float>(arrow.pos.y) + std::cos(rad) * d;
+        for (const auto& [name, box] : items)
+            EXPECT_FALSE((Box{box.left - half, box.right + half, box.bottom - half, box.top + half}.holds(x, y)))
+                << "the arrow crosses " << name;
+    }
+
+    // The window as the tutorial lays it out: its text in the text's own style, margins round it, placed
+    // from "pos" (mirrored for a left orientation) with its shadow below; the portrait's round frame.
+    filetest::writeFile("fonts.xml", "<Resources><Fonts><font name='arial' path='" + demoPath("fonts/arial") +
+                                         "'/></Fonts></Resources>");
+    Core::ResourceManagerImpl::instance().LoadResource("fonts.xml");
+    std::smatch row;
+    const std::string texts = demoText("texts/tutorial.xml");
+    ASSERT_TRUE(std::regex_search(texts, row, std::regex("<Data ss:Type=\"String\">TrainQuestHint</Data></Cell><Cell><Data "
+                                                         "ss:Type=\"String\">([^<]*)</Data></Cell><Cell><Data "
+                                                         "ss:Type=\"String\">([^<]*)</Data>")));
+    TText text(row[2], row[1], nullptr);
+    const IPoint size = text.getSize();
+    ASSERT_GT(size.y, 0) << "the text laid out";
+    const float w = static_cast<float>(std::max(size.x + 79, 179)), h = static_cast<float>(std::max(size.y + 65, 109));
+    const float side = step.orientRight ? 1.0f : -1.0f;
+    const float px = static_cast<float>(step.pos.x), py = static_cast<float>(step.pos.y);
+    const float windowNear = px - side * 46.0f, windowFar = windowNear + side * w;
+    // The text is centred above the window's middle, by half its height: a long one reaches above the
+    // window's frame.
+    const float textTop = h / 2.0f + static_cast<float>(size.y) + 4.0f;
+    const Box window{std::min(windowNear, windowFar), std::max(windowNear, windowFar), py + 24.0f - 9.0f,
+                     py + 24.0f + std::max(h, textTop)};
+    const Box portrait{px - side * 88.0f - 64.0f, px - side * 88.0f + 64.0f, py + 24.0f, py + 152.0f};
+    for (const Box& part : {window, portrait}) {
+        EXPECT_GE(part.left, 0.0f);
+        EXPECT_LE(part.right, 800.0f);
+        EXPECT_LE(part.top, 600.0f) << "on the screen";
+        for (const auto& [name, box] : items)
+            EXPECT_FALSE(part.overlaps(box)) << "the lesson covers " << name;
+    }
+}
