@@ -4,6 +4,7 @@
 #include "Core/Screens/Cursor.h"
 #include "Core/Util/LocaleSettings.h"
 #include "Core/Util/Log.h"
+#include "Lua/ScriptLimits.h"
 #include "Platform/CrashHandler.h"
 #include "Platform/WindowUtilities.h"
 #include "Shell/CommandLine.h"
@@ -139,6 +140,8 @@ int RunGame(const CommandLine& commandLine, StartupGameState& state)
     Core::createDirectories(userFolder + "Log/CommonLog");
 
     Core::LocaleSettings::language = settings.locale;
+    Lua::SetInstructionBound(settings.scriptMillionInstructions);
+    Lua::SetMemoryCap(settings.scriptMemoryMiB);
     state.setPremium(settings.premium);
     state.load(userFolder);
     if (!file.readLate(settings, missing))

@@ -11,6 +11,20 @@ namespace {
 
 // The attribute kinds of the settings file.
 bool asFlag(const char* text) { return ParseBool(text); }
+
+// A whole number in low..high; outside it (or not a number) a warning, and value keeps its default.
+void readBound(const char* text, const char* name, int low, int high, int& value, std::vector<std::string>& warnings)
+{
+    if (!text)
+        return;
+    const int read = ParseInt(text);
+    if (read >= low && read <= high) {
+        value = read;
+        return;
+    }
+    warnings.push_back(std::string(name) + " \"" + text + "\" is out of range (" + std::to_string(low) + ".."
+                       + std::to_string(high) + "); " + std::to_string(value) + " is used");
+}
 bool asWordFlag(const char* text) { return text && std::string(text) == "true"; }
 
 } // namespace
@@ -100,6 +114,10 @@ bool SettingsFile::readEarly(GameSettings& s, std::string& missing) const
     if (const char* v = attribute("moreButton")) s.moreButton = asWordFlag(v);
     if (const char* v = attribute("show_end_mult")) s.showEndMult = asWordFlag(v);
     if (const char* v = attribute("devDataFolder")) s.devDataFolder = v;
+    readBound(attribute("scriptMillionInstructions"), "scriptMillionInstructions", 1, Lua::kMostMillionInstructions,
+              s.scriptMillionInstructions, s.warnings);
+    readBound(attribute("scriptMemoryMiB"), "scriptMemoryMiB", Lua::kLeastMemoryMiB, Lua::kMostMemoryMiB,
+              s.scriptMemoryMiB, s.warnings);
     return true;
 }
 

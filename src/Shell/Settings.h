@@ -2,6 +2,7 @@
 // The installation's settings: "Settings.xml" in the start folder, or the personal copy
 // "Settings_pers.xml" read in its place when present ("Settings.xml" must exist either way). Every
 // setting is an attribute of the root element. Nothing ever writes these files.
+#include "Lua/ScriptLimits.h"
 #include "Xml/ReadOnlyDocument.h"
 
 #include <string>
@@ -35,6 +36,10 @@ struct GameSettings
     bool showEndMult = true;
     // Where the developer tools (DevMode) write data and where DevMode reads it first; "" for none.
     std::string devDataFolder;
+    // The bounds of a script run: millions of Lua instructions, and MiB the scripts may hold. A
+    // value out of range is a warning and the default is kept.
+    int scriptMillionInstructions = Lua::kDefaultMillionInstructions;
+    int scriptMemoryMiB = Lua::kDefaultMemoryMiB;
 
     // Read after the log is open and the saved game loaded.
     std::string sitePath;

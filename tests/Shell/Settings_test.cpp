@@ -168,3 +168,27 @@ TEST_F(SettingsFolder, SettingsNestedTooDeepAreMalformedWithTheReason)
     EXPECT_EQ(cut.open(dir()), SettingsFile::Status::Malformed);
     EXPECT_NE(cut.problem(), "");
 }
+
+TEST_F(SettingsFolder, ScriptBoundsAreTakenInRangeOrWarned)
+{
+    struct Case {
+        const char* attributes;
+        int millionInstructions;
+        int memoryMiB;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"", 100, 256, false},
+        {"scriptMillionInstructions='5' scriptMemoryMiB='64'", 5, 64, false},
+        {"scriptMillionInstructions='0'", 100, 256, true},
+        {"scriptMillionInstructions='-7'", 100, 256, true},
+        {"scriptMemoryMiB='99999999999'", 100, 256, true},
+        {"scriptMemoryMiB='lots'", 100, 256, true},
+    };
+    for (const Case& c : cases) {
+        const GameSettings s = read(std::string(kRequired) + kLate + c.attributes);
+        EXPECT_EQ(s.scriptMillionInstructions, c.millionInstructions) << c.attributes;
+        EXPECT_EQ(s.scriptMemoryMiB, c.memoryMiB) << c.attributes;
+        EXPECT_EQ(!s.warnings.empty(), c.warned) << c.attributes;
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "Core/Util/Log.h"
 #include "Lua/Binding.h"
+#include "Lua/ScriptLimits.h"
 #include "Render/ColorStack.h"
 #include "Render/RenderDeviceInterface.h"
 #include "Xml/Attributes.h"
@@ -67,7 +68,7 @@ void MoviePlayerObject::RunScript(lua_State* L, float progress)
     lua_getglobal(L, scriptFunction.c_str());
     Lua::pushReference(L, scriptObject);
     lua_pushnumber(L, progress);
-    if (lua_pcall(L, 2, 0, 0) != 0) {
+    if (Lua::RunProtected(L, 2, 0, 0) != 0) {
         const char* message = lua_tostring(L, -1);
         logError("Movie object \"" + id + "\": script " + scriptFunction + " failed, switched off: "
                  + (message ? message : "(no message)"));

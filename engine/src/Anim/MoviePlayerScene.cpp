@@ -6,6 +6,7 @@
 #include "Anim/MoviePlayerPicture.h"
 #include "Anim/MoviePlayerResourceManager.h"
 #include "Core/Util/Log.h"
+#include "Lua/ScriptLimits.h"
 #include "Render/RenderDeviceInterface.h"
 #include "Xml/Attributes.h"
 #include "Xml/TinyXml.h"
@@ -28,12 +29,13 @@ MoviePlayerScene::~MoviePlayerScene()
     // Objects first: their script objects may still be referenced from the state.
     deleteObjects();
     if (luaState)
-        lua_close(luaState);
+        Lua::CloseLimitedState(luaState);
 }
 
 void MoviePlayerScene::openLua()
 {
-    luaState = luaL_newstate();
+    // Bounded as the main state is: a scene script's endless loop ends with an error.
+    luaState = Lua::NewLimitedState();
     if (!luaState) {
         logError("Movie scene: no memory for its Lua state");
         return;
@@ -50,6 +52,7 @@ void MoviePlayerScene::openLua()
         lua_pushnil(luaState);
         lua_setglobal(luaState, name);
     }
+    Lua::GuardCatchingFunctions(luaState);
     MoviePlayerLuaObject::Register(luaState);
 }
 
@@ -133,14 +136,14 @@ void MoviePlayerScene::runBoundLua(const std::string& source)
     }
     const std::string name = "=" + (path.empty() ? std::string("movie scene") : path);
     if (luaL_loadbuffer(luaState, source.data(), source.size(), name.c_str()) != 0
-        || lua_pcall(luaState, 0, 0, 0) != 0) {
+        || Lua::RunProtected(luaState, 0, 0, 0) != 0) {
         logError("Movie scene " + path + ": script failed, scripts switched off: "
                  + std::string(lua_tostring(luaState, -1) ? lua_tostring(luaState, -1) : ""));
         lua_settop(luaState, 0);
         return;
     }
     lua_getglobal(luaState, "Init");
-    if (lua_pcall(luaState, 0, 0, 0) != 0) {
+    if (Lua::RunProtected(luaState, 0, 0, 0) != 0) {
         logError("Movie scene " + path + ": Init failed, scripts switched off: "
                  + std::string(lua_tostring(luaState, -1) ? lua_tostring(luaState, -1) : ""));
         lua_settop(luaState, 0);

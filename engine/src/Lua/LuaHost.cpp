@@ -5,6 +5,7 @@
 #include "Core/Files/PackManager.h"
 #include "Core/App/TimeMachine.h"
 #include "Lua/LuaThread.h"
+#include "Lua/ScriptLimits.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -64,7 +65,8 @@ std::string callToString(lua_State* L, int index)
         return "";
     lua_getglobal(L, "tostring");
     lua_pushvalue(L, index);
-    if (lua_pcall(L, 1, 1, 0) != 0) {
+    // The script's own "tostring" may be anything: a run of its own, bounded like the others.
+    if (RunProtected(L, 1, 1, 0) != 0) {
         lua_pop(L, 1);
         return "";
     }
@@ -83,6 +85,12 @@ std::vector<const void*>& tablesBeingPrinted()
     return open;
 }
 constexpr size_t kMaxTableDepth = 32;
+// A value in a report is shown in part: a script's megabytes of data would otherwise be copied into
+// every report that shows them. A string up to this many bytes; a table (its nested tables counted
+// in) up to this many items.
+constexpr size_t kLongestStringShown = 1000;
+constexpr size_t kMostItemsShown = 200;
+thread_local size_t itemsLeftToShow = 0;
 
 // The source bytes of a script: packs first, then the language folder's copy, then the plain path.
 bool readScript(const std::string& path, std::string& bytes, std::string& chunkName)
@@ -119,9 +127,10 @@ void Init()
     std::lock_guard<std::recursive_mutex> lock(scriptLock);
     if (mainState)
         return;
-    mainState = luaL_newstate();
+    mainState = NewLimitedState();
     currentState = mainState;
     luaL_openlibs(mainState);
+    GuardCatchingFunctions(mainState);
     // The binding layer needs no opening: it registers its tables with the first class.
     lua_atpanic(mainState, &ErrorHandler);
     // Delayed jobs run their chunks here.
@@ -164,7 +173,7 @@ void DoString(const std::string& text)
     std::lock_guard<std::recursive_mutex> lock(scriptLock);
     lua_State* L = currentState;
     const int top = lua_gettop(L);
-    if (luaL_loadbuffer(L, text.data(), text.size(), text.c_str()) != 0 || lua_pcall(L, 0, LUA_MULTRET, 0) != 0) {
+    if (luaL_loadbuffer(L, text.data(), text.size(), text.c_str()) != 0 || RunProtected(L, 0, LUA_MULTRET, 0) != 0) {
         ReportError(L, "LUA: DoString call error (" + text + ")");
         lua_settop(L, top);
         return;
@@ -177,7 +186,7 @@ bool ProtectedCall(lua_State* L, int argumentCount, int resultCount)
     const int handlerIndex = lua_gettop(L) - argumentCount;
     lua_pushcfunction(L, &ErrorHandler);
     lua_insert(L, handlerIndex);
-    const int status = lua_pcall(L, argumentCount, resultCount, handlerIndex);
+    const int status = RunProtected(L, argumentCount, resultCount, handlerIndex);
     lua_remove(L, handlerIndex);
     return status == 0;
 }
@@ -191,6 +200,7 @@ thread_local bool reporting = false;
 
 struct ReportGuard
 {
+    const MemoryForReports allowance;
     const bool nested = reporting;
     ReportGuard() { reporting = true; }
     ~ReportGuard() { reporting = nested; }
@@ -282,7 +292,10 @@ std::string ValueToString(lua_State* L, int index)
     case LUA_TSTRING: {
         size_t length = 0;
         const char* text = lua_tolstring(L, index, &length);
-        return indentFollowingLines("\"" + std::string(text, length) + "\"");
+        if (length <= kLongestStringShown)
+            return indentFollowingLines("\"" + std::string(text, length) + "\"");
+        return indentFollowingLines("\"" + std::string(text, kLongestStringShown) + "\"... ("
+                                    + std::to_string(length) + " bytes)");
     }
     case LUA_TTABLE:
         return TableToString(L, index);
@@ -313,11 +326,19 @@ std::string TableToString(lua_State* L, int index)
         std::vector<const void*>& open;
         ~Opened() { open.pop_back(); }
     } opened {open};
+    if (open.empty())
+        itemsLeftToShow = kMostItemsShown;
     open.push_back(self);
 
     std::vector<std::string> items;
     lua_pushnil(L);
     while (lua_next(L, index) != 0) {
+        if (itemsLeftToShow == 0) {
+            lua_pop(L, 2);
+            items.push_back("...");
+            break;
+        }
+        --itemsLeftToShow;
         // A string key prints bare ("a = 1"); other keys by their value text. Both work on copies, so
         // the key is never converted in place (which would break lua_next).
         const std::string key = lua_type(L, -2) == LUA_TSTRING ? indentFollowingLines(lua_tostring(L, -2))

@@ -2,6 +2,7 @@
 
 #include "Lua/Binding.h"
 #include "Lua/LuaHost.h"
+#include "Lua/ScriptLimits.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -174,7 +175,7 @@ std::shared_ptr<LuaThread> LuaThread::Running()
     const int top = lua_gettop(L);
     lua_getglobal(L, "getfenv");
     lua_pushnumber(L, 0);
-    if (lua_pcall(L, 1, 1, 0) != 0) {
+    if (Lua::RunProtected(L, 1, 1, 0) != 0) {
         Lua::ReportError(L, std::string("LUA: Error in call getfenv: ") + Lua::kRuntimeErrorText);
         lua_settop(L, top);
         return {};
@@ -252,7 +253,7 @@ void LuaThread::Resume()
         lua_setlevel(saved, coroutine);
     Lua::currentState = coroutine;
     resuming = true;
-    const int status = lua_resume(coroutine, argumentCount);
+    const int status = Lua::ResumeRun(coroutine, argumentCount);
     if (status != 0 && status != LUA_YIELD) {
         if (starting)
             Lua::ReportError(coroutine, "LUA: Error in resume_function " + bodyText + ": " + Lua::kRuntimeErrorText);

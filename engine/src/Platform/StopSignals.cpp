@@ -43,4 +43,9 @@ bool takeStopRequest()
     return true;
 }
 
+bool isStopRequested()
+{
+    return stopRequested != 0;
+}
+
 } // namespace Platform

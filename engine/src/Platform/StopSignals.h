@@ -14,5 +14,8 @@ void setStopEndsProcess(bool endsProcess);
 
 // True once per received stop signal (the flag is cleared by reading it).
 bool takeStopRequest();
+// Whether a stop signal waits for the event pump, without taking it: a script that runs when the
+// game is asked to stop is ended at once instead of holding the frame.
+bool isStopRequested();
 
 } // namespace Platform

@@ -2,6 +2,7 @@
 
 #include "Anim/MoviePlayerObject.h"
 #include "Anim/MoviePlayerResourceManager.h"
+#include "Lua/ScriptLimits.h"
 #include "Support/MovieTestSupport.h"
 #include "Support/TextureTestSupport.h"
 
@@ -176,11 +177,14 @@ TEST_F(MoviePlayerSceneTest, BrokenScriptsAndFilesLeaveAQuietScene)
         {"syntax error", sceneFile(1.0f, "", "", "bindedLua='function ('"), true, false, 1.0f},
         {"no Init", sceneFile(1.0f, "", "", "bindedLua='x = 1'"), true, false, 1.0f},
         {"Init fails", sceneFile(1.0f, "", "", "bindedLua='function Init() error(1) end'"), true, false, 1.0f},
+        // Ended past the instruction bound, as the main state's scripts are.
+        {"Init never ends", sceneFile(1.0f, "", "", "bindedLua='function Init() while true do end end'"), true, false, 1.0f},
         // A precompiled chunk is refused before Lua sees it.
         {"precompiled", sceneFile(1.0f, "", "", "bindedLua='&#27;Lua&#81;'"), true, false, 1.0f},
         {"other root", "<film duration='3'/>", true, false, 0.0f},
         {"not XML", "<movie duration='3'", false, false, 0.0f},
     };
+    Lua::SetInstructionBound(1);
     for (const Case& c : cases) {
         auto made = start(c.text);
         EXPECT_EQ(made->isActive(), c.active) << c.name;
@@ -188,7 +192,9 @@ TEST_F(MoviePlayerSceneTest, BrokenScriptsAndFilesLeaveAQuietScene)
         EXPECT_EQ(made->getDuration(), c.duration) << c.name;
         made->Update(0.1f);
     }
+    Lua::SetInstructionBound(Lua::kDefaultMillionInstructions);
     EXPECT_EQ(log.count("precompiled"), 1u);
+    EXPECT_EQ(log.count("script ended: it ran past its instruction bound"), 1u);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Anim/Layered/LayeredAnimationScript.h"
 
 #include "Lua/LuaHost.h"
+#include "Lua/ScriptLimits.h"
 
 #include <cstring>
 #include <mutex>
@@ -73,7 +74,7 @@ bool LayeredAnimationScript::Run(const std::string& path, const std::string& lab
     lua_pushvalue(L, -1);
     const int reference = luaL_ref(L, LUA_REGISTRYINDEX);
     lua_setfenv(L, -2);
-    if (lua_pcall(L, 0, 0, 0) != 0) {
+    if (Lua::RunProtected(L, 0, 0, 0) != 0) {
         Lua::ReportError(L, "LUA Error calling [" + label + "]: " + path);
         lua_settop(L, top);
         luaL_unref(L, LUA_REGISTRYINDEX, reference);
@@ -108,7 +109,7 @@ bool LayeredAnimationScript::call(const char* function, const std::string& label
     lua_remove(L, -2);
     if (dt)
         lua_pushnumber(L, *dt);
-    const bool called = lua_pcall(L, dt ? 1 : 0, 0, 0) == 0;
+    const bool called = Lua::RunProtected(L, dt ? 1 : 0, 0, 0) == 0;
     if (!called)
         Lua::ReportError(L, "LUA Error calling [" + label + "]");
     lua_settop(L, top);
