@@ -46,8 +46,10 @@ void MessageManagerImpl::putMessage(const Message& message)
     Guard guard(queueLock());
     if (isPosted(message))
         queues().deferred.push_back(message);
-    else
+    else {
         queues().immediate.push_back(message);
+        ++queues().entered;
+    }
 }
 
 bool MessageManagerImpl::hasMessages()
@@ -64,18 +66,39 @@ Message MessageManagerImpl::popMessage()
         return Message();
     Message front = std::move(immediate.front());
     immediate.pop_front();
+    ++queues().left;
     return front;
+}
+
+std::uint64_t MessageManagerImpl::immediateMark()
+{
+    Guard guard(queueLock());
+    return queues().entered;
+}
+
+bool MessageManagerImpl::popMessageBefore(std::uint64_t mark, Message& message)
+{
+    Guard guard(queueLock());
+    Queues& all = queues();
+    if (all.immediate.empty() || all.left >= mark)
+        return false;
+    message = std::move(all.immediate.front());
+    all.immediate.pop_front();
+    ++all.left;
+    return true;
 }
 
 void MessageManagerImpl::clearImmediate()
 {
     Guard guard(queueLock());
+    queues().left += queues().immediate.size();
     queues().immediate.clear();
 }
 
 void MessageManagerImpl::ClearAll()
 {
     Guard guard(queueLock());
+    queues().left += queues().immediate.size();
     queues().immediate.clear();
     queues().deferred.clear();
 }
@@ -91,8 +114,10 @@ void MessageManagerImpl::flushPosted()
         message.setPublisher(message.getPublisher().substr(kPostPrefix.size()));
         if (isPosted(message))
             queues().deferred.push_back(std::move(message));
-        else
+        else {
             queues().immediate.push_back(std::move(message));
+            ++queues().entered;
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 // own that is held for nothing else.
 #include "Core/App/Message.h"
 
+#include <cstdint>
 #include <deque>
 
 namespace Core {
@@ -20,6 +21,12 @@ public:
     static bool hasMessages();
     // Takes the front of the immediate queue; an empty queue gives an empty message.
     static Message popMessage();
+    // A mark of the immediate queue's present end, and the front taken only while it entered the
+    // queue before that mark: a delivery pass takes what was queued when it began, and leaves what
+    // its handlers put to the next pass (a handler answering every message with one more would
+    // otherwise hold the pass for ever). False, with nothing taken, when no such message is left.
+    static std::uint64_t immediateMark();
+    static bool popMessageBefore(std::uint64_t mark, Message& message);
     static void clearImmediate();
     static void ClearAll();
     // End of frame: deferred messages lose one "post:" and move on, in the order they were put.
@@ -34,6 +41,10 @@ private:
     {
         std::deque<Message> immediate;
         std::deque<Message> deferred;
+        // Messages that ever entered the immediate queue and that ever left it: the front's
+        // place in the order of entry is "left".
+        std::uint64_t entered = 0;
+        std::uint64_t left = 0;
     };
     static Queues& queues();
 };

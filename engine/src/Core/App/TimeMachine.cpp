@@ -2,7 +2,11 @@
 
 #include "Core/App/MessageManagerImpl.h"
 
+#include "Core/Util/Log.h"
+
 #include <algorithm>
+#include <iterator>
+#include <limits>
 
 namespace Core {
 
@@ -28,6 +32,14 @@ void TimeMachine::runChunk(const std::string& chunk)
 
 int TimeMachine::queue(Job job, int milliseconds)
 {
+    // Two thousand million jobs in one run: the ids are used up, and a job without one would be
+    // neither asked about nor cancelled. It is refused; -1 is an id no job has.
+    if (nextId == std::numeric_limits<int>::max()) {
+        if (!idsUsedUpLogged)
+            logError("TimeMachine", "every job id has been given out; no more jobs are queued");
+        idsUsedUpLogged = true;
+        return -1;
+    }
     job.secondsLeft = static_cast<float>(milliseconds) * 0.001f;
     const int id = nextId++;
     jobs.emplace(id, std::move(job));
@@ -54,9 +66,43 @@ int TimeMachine::getState(int id) const
 {
     if (jobs.count(id))
         return 0;
-    if (doneIds.count(id))
+    if (isDone(id))
         return 1;
     return -1;
+}
+
+bool TimeMachine::isDone(int id) const
+{
+    if (id >= 1 && id < forgottenBelow)
+        return true;
+    auto after = doneRanges.upper_bound(id);
+    return after != doneRanges.begin() && std::prev(after)->second >= id;
+}
+
+void TimeMachine::markDone(int id)
+{
+    if (id < forgottenBelow)
+        return; // reads as run already
+    auto next = doneRanges.upper_bound(id);
+    auto previous = next == doneRanges.begin() ? doneRanges.end() : std::prev(next);
+    const bool joinsPrevious = previous != doneRanges.end() && previous->second == id - 1;
+    const bool joinsNext = next != doneRanges.end() && next->first - 1 == id;
+    if (joinsPrevious && joinsNext) {
+        previous->second = next->second;
+        doneRanges.erase(next);
+    } else if (joinsPrevious) {
+        previous->second = id;
+    } else if (joinsNext) {
+        const int last = next->second;
+        doneRanges.erase(next);
+        doneRanges.emplace(id, last);
+    } else {
+        doneRanges.emplace(id, id);
+    }
+    if (doneRanges.size() > kMostDoneRanges) {
+        forgottenBelow = std::max(forgottenBelow, doneRanges.begin()->second + 1);
+        doneRanges.erase(doneRanges.begin());
+    }
 }
 
 int TimeMachine::cancelJob(int id)
@@ -68,9 +114,10 @@ int TimeMachine::cancelJob(int id)
 
 void TimeMachine::Update(float dt)
 {
-    // Walk by id, looking the next one up afresh each time: a running chunk may queue new jobs (higher
-    // ids, visited in this same walk) or cancel waiting ones.
-    for (auto it = jobs.begin(); it != jobs.end();)
+    // Walk by id, looking the next one up afresh each time: a running chunk may cancel waiting jobs
+    // or queue new ones. The new ones (ids from firstNewId on) wait for the next walk.
+    const int firstNewId = nextId;
+    for (auto it = jobs.begin(); it != jobs.end() && it->first < firstNewId;)
     {
         const int id = it->first;
         it->second.secondsLeft -= dt;
@@ -81,7 +128,7 @@ void TimeMachine::Update(float dt)
         }
         Job job = std::move(it->second);
         jobs.erase(it);
-        doneIds.insert(id);
+        markDone(id);
         if (job.kind == RunChunk)
             runChunk(job.chunk);
         else
@@ -93,8 +140,10 @@ void TimeMachine::Update(float dt)
 void TimeMachine::reset()
 {
     jobs.clear();
-    doneIds.clear();
+    doneRanges.clear();
+    forgottenBelow = 1;
     nextId = 1;
+    idsUsedUpLogged = false;
 }
 
 } // namespace Core

@@ -2,12 +2,15 @@
 // Delayed jobs: run a Lua chunk or put a message after some milliseconds of game time. Jobs are
 // known by integer ids 1, 2, 3 ... in queueing order; scripts ask about them and cancel them by id
 // ("timeMachine" to scripts). Updated first in every frame, main thread only, no lock.
+//
+// A walk runs only the jobs queued before it began: a job that queues itself with no delay runs
+// once a frame instead of holding the frame for ever, and a job's time starts with the next walk.
 #include "Core/App/Message.h"
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
-#include <set>
 
 namespace Core {
 
@@ -16,7 +19,8 @@ class TimeMachine
 public:
     int doString(const std::string& chunk, int milliseconds);
     int doMessage(const Message& message, int milliseconds);
-    // 0 waiting, 1 has run, -1 unknown (never given, or cancelled).
+    // 0 waiting, 1 has run, -1 unknown (never given, or cancelled). Ids older than the done ranges
+    // kept (see kMostDoneRanges) read as run: nearly every job runs.
     int getState(int id) const;
     // 0 removed while waiting, 1 has already run (nothing changes), -1 unknown.
     int cancelJob(int id);
@@ -30,6 +34,11 @@ public:
 
     // Forgets every job and id (tests).
     void reset();
+
+    // Done ids are kept as ranges of consecutive ids, so that a job queueing itself for ever holds
+    // one range; only a cancellation splits them. Past this many, the oldest range is forgotten.
+    static constexpr std::size_t kMostDoneRanges = 4096;
+    std::size_t doneRangeCount() const { return doneRanges.size(); }
 
 private:
     enum JobKind
@@ -47,10 +56,14 @@ private:
     };
 
     int queue(Job job, int milliseconds);
+    void markDone(int id);
+    bool isDone(int id) const;
 
     std::map<int, Job> jobs;
-    std::set<int> doneIds; // ids of jobs that have run; only grows
+    std::map<int, int> doneRanges; // first id -> last id of each run of done ids
+    int forgottenBelow = 1;        // ids below this ran or were cancelled long ago
     int nextId = 1;
+    bool idsUsedUpLogged = false;
 };
 
 // The one scheduler.

@@ -10,6 +10,8 @@
 #include "math/Vector3.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 
 namespace Core {
 
@@ -150,9 +152,17 @@ void ScreenImpl::RemoveLayer(const std::string& name)
 
 void ScreenImpl::Clear()
 {
+    // The layers stacked now leave, top first, each once: a Deinit that stacks a layer again (itself
+    // or another) would otherwise keep the stack from ever emptying. What the Deinits stack stays.
     auto locks = lockForScripts();
-    while (!stack.empty())
-        popTopLayer();
+    const std::vector<Layer*> stacked = stack;
+    for (auto layer = stacked.rbegin(); layer != stacked.rend(); ++layer)
+    {
+        // An earlier Deinit may have taken it off already.
+        const auto at = std::find(stack.rbegin(), stack.rend(), *layer);
+        if (at != stack.rend())
+            removeAt(static_cast<std::size_t>(std::distance(at, stack.rend()) - 1));
+    }
 }
 
 void ScreenImpl::queueTransition(Layer* layer, const std::string& chunk, int flags, int kind)
@@ -470,8 +480,11 @@ void ScreenImpl::ProcessMessages()
         return;
     deliverQueuedInput();
     auto screenGuard = lockScreen();
-    while (MessageManagerImpl::hasMessages())
-        ProcessMessage(MessageManagerImpl::popMessage());
+    // What the handlers put meanwhile waits for the next pass: one pass, one frame's worth.
+    const std::uint64_t end = MessageManagerImpl::immediateMark();
+    Message message;
+    while (MessageManagerImpl::popMessageBefore(end, message))
+        ProcessMessage(message);
 }
 
 // --- Frame --------------------------------------------------------------------------------------------

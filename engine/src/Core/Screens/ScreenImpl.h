@@ -48,7 +48,8 @@ public:
 
     virtual void Update(float dt);
     virtual void Draw();
-    // Delivers the immediate queue, including what handlers put while it is delivered.
+    // Delivers what the immediate queue held when it began; what handlers put meanwhile waits for
+    // the next pass.
     virtual void ProcessMessages();
     // Delivers one message at once: to its target layer, else to the top layer; and to the debug layer.
     void ProcessMessage(const Message& message);
@@ -63,6 +64,7 @@ public:
     void popLayer();
     // The topmost stacked layer of that name leaves.
     void RemoveLayer(const std::string& name);
+    // Every layer stacked when it begins leaves, Deinit once each; layers their Deinits stack stay.
     void Clear();
     // Transitions: the layer replaces the stack, or goes on top of it, when the animation is over.
     void fadeToLayer(Layer* layer, const std::string& chunk, int flags);

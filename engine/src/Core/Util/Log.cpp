@@ -22,6 +22,21 @@ std::string fontOpen(const std::string& colour)
     return "<Font Size = 1 Color = " + colour + " Face = Verdana>";
 }
 
+// The text, cut past the longest a line holds (never inside a UTF-8 character), saying how much
+// was left out.
+std::string capped(const std::string& text)
+{
+    if (text.size() <= Log::kLongestLineText)
+        return text;
+    std::size_t end = Log::kLongestLineText;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end) + " ... (" + std::to_string(text.size() - end) + " more bytes left out)";
+}
+
+const std::string kFullLine = "<B><Font Size = 1 Color = Red Face = Verdana>Log : </B></Font>" + std::string(kBlackFont)
+                              + "log full: later lines are dropped until the next start" + kLineEnd;
+
 } // namespace
 
 Log::Log() = default;
@@ -41,6 +56,8 @@ void Log::open(const std::string& newPath, bool truncate)
 {
     path = newPath;
     footerWritten = false;
+    linesWritten = 0;
+    full = false;
     if (truncate) {
         if (std::FILE* file = std::fopen(path.c_str(), "w"))
             std::fclose(file);
@@ -74,7 +91,7 @@ std::string Log::timeStamp(const Platform::LocalTime& local)
 
 void Log::writePlain(const std::string& text)
 {
-    appendLine(kBlackFont + text + kLineEnd, false);
+    appendLine(kBlackFont + capped(text) + kLineEnd, false);
 }
 
 void Log::write(const std::string& text)
@@ -84,12 +101,12 @@ void Log::write(const std::string& text)
 
 void Log::write(const std::string& text, const std::string& colour)
 {
-    appendLine(fontOpen(colour) + text + kLineEnd, true);
+    appendLine(fontOpen(colour) + capped(text) + kLineEnd, true);
 }
 
 void Log::write(const std::string& title, const std::string& colour, const std::string& text)
 {
-    appendLine(fontOpen(colour) + title + " : " + "</Font>" + kBlackFont + text + kLineEnd, true);
+    appendLine(fontOpen(colour) + capped(title) + " : " + "</Font>" + kBlackFont + capped(text) + kLineEnd, true);
 }
 
 void Log::error(const std::string& text)
@@ -99,8 +116,8 @@ void Log::error(const std::string& text)
 
 void Log::error(const std::string& title, const std::string& text)
 {
-    appendLine("<B><Font Size = 1 Color = Red Face = Verdana>" + title + " : " + "</B></Font>" + kBlackFont + text
-                   + kLineEnd,
+    appendLine("<B><Font Size = 1 Color = Red Face = Verdana>" + capped(title) + " : " + "</B></Font>" + kBlackFont
+                   + capped(text) + kLineEnd,
                true);
 }
 
@@ -109,17 +126,30 @@ void Log::error(const std::string& title, const std::string& text)
 void Log::appendLine(const std::string& fragments, bool stamped)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
-    if (path.empty())
+    if (path.empty() || full)
         return;
     std::FILE* file = std::fopen(path.c_str(), "a+");
     if (!file)
         return;
-    if (stamped) {
-        const std::string stamp = timeStamp(Platform::localTime());
+    const std::string stamp = stamped ? timeStamp(Platform::localTime()) : std::string();
+    if (roomFor(stamp.size() + fragments.size(), file)) {
         std::fwrite(stamp.data(), 1, stamp.size(), file);
+        std::fwrite(fragments.data(), 1, fragments.size(), file);
     }
-    std::fwrite(fragments.data(), 1, fragments.size(), file);
     std::fclose(file);
+}
+
+bool Log::roomFor(std::size_t bytes, std::FILE* file)
+{
+    if (bytes <= kLargestRunLines - linesWritten) {
+        linesWritten += bytes;
+        return true;
+    }
+    const std::string stamp = timeStamp(Platform::localTime());
+    std::fwrite(stamp.data(), 1, stamp.size(), file);
+    std::fwrite(kFullLine.data(), 1, kFullLine.size(), file);
+    full = true;
+    return false;
 }
 
 // Header and footer run at start-up and exit, when no other thread writes.

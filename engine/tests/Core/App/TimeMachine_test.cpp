@@ -109,15 +109,70 @@ TEST_F(TimeMachineTest, ChunkMayQueueAndCancelJobsDuringTheWalk)
     onRun = [&](const std::string& chunk) {
         if (chunk != "queue-and-cancel")
             return;
-        queuedId = machine.doString("queued", 0); // a higher id: visited in this same walk
+        queuedId = machine.doString("queued", 0); // queued during the walk: waits for the next one
         machine.cancelJob(victim);                // waiting, so it never runs
     };
     machine.Update(0.0f);
-    EXPECT_EQ(ran, (std::vector<std::string>{"queue-and-cancel", "queued"}));
+    EXPECT_EQ(ran, (std::vector<std::string>{"queue-and-cancel"}));
     EXPECT_EQ(machine.getState(first), 1);
     EXPECT_EQ(machine.getState(victim), -1);
     EXPECT_EQ(queuedId, 3);
+    EXPECT_EQ(machine.getState(queuedId), 0);
+    machine.Update(0.0f);
+    EXPECT_EQ(ran, (std::vector<std::string>{"queue-and-cancel", "queued"}));
     EXPECT_EQ(machine.getState(queuedId), 1);
+}
+
+// A job that queues itself with no delay ran for ever inside one walk, and every run added an id to
+// the done list: now it runs once a frame, and its done ids are one range.
+TEST_F(TimeMachineTest, JobQueueingItselfRunsOnceAFrameAndIsRememberedAsOneRange)
+{
+    const int first = machine.doString("again", 0);
+    onRun = [&](const std::string&) { machine.doString("again", 0); };
+    constexpr int kFrames = 100000;
+    for (int frame = 1; frame <= kFrames; ++frame)
+        machine.Update(1.0f / 60.0f);
+    EXPECT_EQ(ran.size(), static_cast<std::size_t>(kFrames));
+    EXPECT_EQ(machine.doneRangeCount(), 1u);
+    EXPECT_EQ(machine.getState(first), 1);
+    EXPECT_EQ(machine.getState(first + kFrames - 1), 1);
+    EXPECT_EQ(machine.getState(first + kFrames), 0); // queued by the last run
+}
+
+// A job queued during a walk starts its time with the next walk, as one queued between frames does.
+TEST_F(TimeMachineTest, JobQueuedDuringTheWalkCountsItsTimeFromTheNextWalk)
+{
+    machine.doString("queue", 0);
+    onRun = [&](const std::string& chunk) {
+        if (chunk == "queue")
+            machine.doString("delayed", 100);
+    };
+    machine.Update(0.1f);
+    machine.Update(0.05f);
+    EXPECT_EQ(ran, std::vector<std::string>{"queue"});
+    machine.Update(0.05f);
+    EXPECT_EQ(ran, (std::vector<std::string>{"queue", "delayed"}));
+}
+
+// Cancellations split the done ids into ranges; past the most kept, the oldest are forgotten and
+// read as run, while the recent ones keep their exact states.
+TEST_F(TimeMachineTest, DoneRangesPastTheMostForgetTheOldestAsRun)
+{
+    const int rounds = static_cast<int>(Core::TimeMachine::kMostDoneRanges) + 10;
+    int lastCancelled = 0;
+    int lastRun = 0;
+    for (int round = 0; round < rounds; ++round) {
+        lastRun = machine.doString("run", 0);
+        lastCancelled = machine.doString("cancelled", 1000);
+        machine.cancelJob(lastCancelled);
+        machine.Update(0.0f);
+    }
+    EXPECT_EQ(machine.doneRangeCount(), Core::TimeMachine::kMostDoneRanges);
+    EXPECT_EQ(machine.getState(1), 1); // run long ago
+    EXPECT_EQ(machine.getState(2), 1); // cancelled long ago: forgotten, reads as run
+    EXPECT_EQ(machine.getState(lastRun), 1);
+    EXPECT_EQ(machine.getState(lastCancelled), -1);
+    EXPECT_EQ(machine.getState(lastCancelled + 1), -1); // never given
 }
 
 TEST_F(TimeMachineTest, IdsKeepGrowingAfterJobsRun)

@@ -409,7 +409,7 @@ TEST_F(ScreenTest, EveryStackChangeEmptiesTheImmediateQueue)
         EXPECT_EQ(entry.find("for A"), std::string::npos) << entry;
 }
 
-TEST_F(ScreenTest, MessagesAreDeliveredOncePerFrameIncludingThoseHandlersPut)
+TEST_F(ScreenTest, APassDeliversWhatWasQueuedWhenItBeganAndHandlersPutsWaitForTheNext)
 {
     screen.pushLayer(a.get());
     static_cast<screentest::RecordingHandler*>(a->getHandler())->onMessage = [](const Message& m) {
@@ -420,10 +420,71 @@ TEST_F(ScreenTest, MessagesAreDeliveredOncePerFrameIncludingThoseHandlersPut)
     MessageManagerImpl::putMessage(Message("first"));
     MessageManagerImpl::putMessage(Message("post:later"));
     screen.Update(0.01f);
-    EXPECT_EQ(journal(), (std::vector<std::string>{"update a", "A got first ", "A got second "}));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"update a", "A got first "}));
+    journal().clear();
+    screen.ProcessMessages(); // the next frame's start
+    EXPECT_EQ(journal(), std::vector<std::string>{"A got second "});
     journal().clear();
     screen.Update(0.01f);
     EXPECT_EQ(journal(), std::vector<std::string>{"update a"}); // "post:" waits for the end of the frame
+}
+
+// A handler that answers every message with another held the frame for ever: each pass now
+// delivers one of them, and the frames go on.
+TEST_F(ScreenTest, AHandlerAnsweringEveryMessageGetsOneAPass)
+{
+    screen.pushLayer(a.get());
+    int delivered = 0;
+    static_cast<screentest::RecordingHandler*>(a->getHandler())->onMessage = [&](const Message&) {
+        ++delivered;
+        MessageManagerImpl::putMessage(Message("echo"));
+    };
+    MessageManagerImpl::putMessage(Message("echo"));
+    for (int frame = 0; frame < 10; ++frame)
+        screen.ProcessMessages();
+    EXPECT_EQ(delivered, 10);
+    EXPECT_EQ(MessageManagerImpl::immediateCount(), 1u);
+}
+
+// A pass whose handler changes the stack: the queue is emptied, and what handlers put after that
+// waits for the next pass like anything else put during this one.
+TEST_F(ScreenTest, APassThatChangesTheStackDeliversNothingPutAfterwards)
+{
+    screen.pushLayer(a.get());
+    static_cast<screentest::RecordingHandler*>(a->getHandler())->onMessage = [&](const Message& m) {
+        if (!m.is("push"))
+            return;
+        screen.pushLayer(b.get());
+        MessageManagerImpl::putMessage(Message("after push"));
+    };
+    MessageManagerImpl::putMessage(Message("push"));
+    MessageManagerImpl::putMessage(Message("dropped"));
+    journal().clear();
+    screen.ProcessMessages();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"A got push ", "B got Layer Init"}));
+    journal().clear();
+    screen.ProcessMessages();
+    EXPECT_EQ(journal(), std::vector<std::string>{"B got after push "});
+}
+
+// A layer whose Deinit stacks it again kept Clear from ever ending: each layer stacked when Clear
+// began is deinitialised once, and what the Deinits stacked stays.
+TEST_F(ScreenTest, ClearDeinitsTheLayersStackedWhenItBeganOnceEach)
+{
+    stackThree();
+    static_cast<screentest::RecordingHandler*>(c->getHandler())->onMessage = [&](const Message& m) {
+        if (m.is("Layer", "Deinit"))
+            screen.pushLayer(c.get());
+    };
+    static_cast<screentest::RecordingHandler*>(b->getHandler())->onMessage = [&](const Message& m) {
+        if (m.is("Layer", "Deinit"))
+            screen.RemoveLayer("A");
+    };
+    screen.Clear();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"C got Layer Deinit", "C got Layer Init", "B got Layer Deinit",
+                                                  "A got Layer Deinit"}));
+    EXPECT_EQ(stackNames(), std::vector<std::string>{"C"});
+    static_cast<screentest::RecordingHandler*>(c->getHandler())->onMessage = nullptr;
 }
 
 TEST_F(ScreenTest, WithAnEmptyStackOnlyTargetedMessagesAndTheDebugLayerGetThem)

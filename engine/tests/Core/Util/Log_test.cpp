@@ -215,4 +215,48 @@ TEST_F(LogTest, GlobalShortcutsAndErrorBoxWriteToTheStaticLog)
     EXPECT_TRUE(std::regex_match(lines, std::regex(expected))) << lines;
 }
 
+// A line's text is cut at its cap, never inside a UTF-8 character, and says how much was left out.
+TEST_F(LogTest, ALongLineIsCutAtItsCap)
+{
+    Core::Log log;
+    log.open(path.string(), true);
+    // "é" is two bytes: the cap falls inside the one that straddles it.
+    const std::string text = std::string(Core::Log::kLongestLineText - 1, 'x') + "\xc3\xa9" + std::string(1000, 'y');
+    log.writePlain(text);
+    const std::string expected = "<Font Size = 1 Color = Black Face = Verdana>"
+                                 + std::string(Core::Log::kLongestLineText - 1, 'x')
+                                 + " ... (1002 more bytes left out)</Font><BR>";
+    EXPECT_EQ(linesAfterHeader(), expected);
+}
+
+// A script logging without end filled the disk: past the cap one "log full" line, then nothing
+// until the log is opened again; what came before stays, and the footer still closes the page.
+TEST_F(LogTest, ARunsLinesPastTheCapEndInOneLogFullLine)
+{
+    Core::Log log;
+    log.open(path.string(), true);
+    log.write("first line");
+    const std::string chunk(Core::Log::kLongestLineText, 'z');
+    const std::size_t lines = Core::Log::kLargestRunLines / chunk.size() + 10;
+    for (std::size_t i = 0; i < lines; ++i)
+        log.writePlain(chunk);
+    log.write("dropped");
+    log.error("dropped too");
+    log.close();
+
+    const std::string text = readFile(path);
+    EXPECT_LE(text.size(), kHeader.size() + Core::Log::kLargestRunLines + 1024);
+    EXPECT_NE(text.find("first line"), std::string::npos);
+    const std::string full = "log full: later lines are dropped until the next start</Font><BR>";
+    const std::size_t fullAt = text.find(full);
+    ASSERT_NE(fullAt, std::string::npos);
+    EXPECT_EQ(text.find(full, fullAt + 1), std::string::npos);
+    EXPECT_EQ(text.substr(fullAt + full.size()), kFooter);
+
+    // The next start logs again, after what was kept.
+    log.open(path.string(), false);
+    log.write("next start");
+    EXPECT_NE(readFile(path).find("next start"), std::string::npos);
+}
+
 } // namespace
