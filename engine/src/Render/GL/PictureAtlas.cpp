@@ -142,26 +142,37 @@ void PictureAtlas::write(Page& page, const Rect& room, int width, int height, co
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexSubImage2D(GL_TEXTURE_2D, 0, room.x, room.y, width + 2, height + 2, GL_BGRA, GL_UNSIGNED_BYTE,
                     padded.data());
-    ++page.version;
+    page.version = ++writes;
 }
 
-void PictureAtlas::release(const AtlasSlot& slot)
+unsigned PictureAtlas::release(const AtlasSlot& slot)
 {
     Page* page = pageNamed(slot.page);
     if (!page)
-        return;
+        return 0;
     const auto room = std::find_if(page->taken.begin(), page->taken.end(), [&](const Rect& r) {
         return r.x + 1 == slot.x && r.y + 1 == slot.y;
     });
     if (room == page->taken.end())
-        return;
+        return 0;
     page->freed.push_back(*room);
     page->taken.erase(room);
     if (--page->pictures > 0)
-        return;
+        return 0;
+    if (pages.size() > 1)
+        return deletePage(*page);
     page->shelves.clear();
     page->freed.clear();
     page->nextShelfY = 0;
+    return 0;
+}
+
+unsigned PictureAtlas::deletePage(Page& page)
+{
+    const unsigned name = page.name;
+    glDeleteTextures(1, &page.name);
+    pages.erase(pages.begin() + (&page - pages.data()));
+    return name;
 }
 
 unsigned PictureAtlas::version(unsigned name) const

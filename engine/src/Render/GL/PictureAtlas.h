@@ -45,12 +45,18 @@ public:
     // Copies width × height BGRA pixels (rows bottom first) onto a page with room, making a page
     // when none has; an empty slot when the picture is too large or every page is full.
     AtlasSlot place(int width, int height, const std::uint8_t* bgra);
-    // The slot's room may be given to another picture; a page left empty starts afresh.
-    void release(const AtlasSlot& slot);
-    // Counts the times a page's pixels were written (0 for a name that is no page): who copies a
-    // page's pixels elsewhere learns when the copy is old.
+    // The slot's room may be given to another picture. A page left empty is deleted while another
+    // page stands, and its name returned (who still points at it must let go; 0: none deleted): a
+    // screen's pictures that filled a page give its memory back when the screen goes. The last
+    // page stays, emptied and started afresh, so a screen that comes and goes does not make and
+    // delete a page every time.
+    unsigned release(const AtlasSlot& slot);
+    // Grows with every write of a page's pixels (0 for a name that is no page): who copies a page's
+    // pixels elsewhere learns when the copy is old. Counted across the atlas, so a page made later
+    // under a deleted page's name never shows an old copy's version.
     unsigned version(unsigned page) const;
     bool isPage(unsigned name) const;
+    int pageCount() const { return int(pages.size()); }
     // Bytes of device memory the pages hold.
     long long bytes() const;
     // Deletes the pages (the context stays); forget: the context went and took them.
@@ -83,11 +89,14 @@ private:
     static bool findRoom(Page& page, int width, int height, Rect& room);
     static bool roomOnShelves(Page& page, int width, int height, Rect& room);
     Page* makePage();
+    // Deletes the page's texture and forgets it; its name.
+    unsigned deletePage(Page& page);
     Page* pageNamed(unsigned name);
     const Page* pageNamed(unsigned name) const;
-    static void write(Page& page, const Rect& room, int width, int height, const std::uint8_t* bgra);
+    void write(Page& page, const Rect& room, int width, int height, const std::uint8_t* bgra);
 
     std::vector<Page> pages;
+    unsigned writes = 0;
 };
 
 } // namespace Render

@@ -227,9 +227,29 @@ void RenderDeviceImpl::releaseAtlasSlot(GLTexture& gl)
     stateChanging();
     if (atlasOwnName == gl.name)
         leaveAtlas();
-    if (atlas)
-        atlas->release(gl.atlasSlot);
+    releaseFromAtlas(gl.atlasSlot);
     gl.atlasSlot = {};
+}
+
+void RenderDeviceImpl::releaseFromAtlas(const AtlasSlot& slot)
+{
+    if (!atlas)
+        return;
+    const unsigned deleted = atlas->release(slot);
+    noteAtlasBytes();
+    if (!deleted)
+        return;
+    // The page is gone: a picture still drawn from it goes back to its own texture, and no stage
+    // keeps its name (a texture made later may be given that name).
+    if (atlasOwnName && atlasStage.page == deleted)
+        leaveAtlas();
+    atlasStage = {};
+    for (StageState& stage : draw.stages)
+        if (stage.texture == deleted)
+        {
+            stage.texture = 0;
+            draw.dirty = true;
+        }
 }
 
 } // namespace Render

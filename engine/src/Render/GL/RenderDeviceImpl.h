@@ -444,6 +444,8 @@ private:
     void mapIntoAtlas(unsigned char* corners, int count, std::size_t stride) const;
     // The texture's slot is given up (its texture is going or its pixels change).
     void releaseAtlasSlot(GLTexture& gl);
+    // The slot's room given back to the atlas, with no quad waiting on it; a page it empties may go.
+    void releaseFromAtlas(const AtlasSlot& slot);
     void noteAtlasBytes();
     // Textures (RenderDeviceTextures.cpp)
     void unbindAllStages();

@@ -155,8 +155,7 @@ void RenderDeviceImpl::deleteTexturesReleasedByWorkers()
         // Rooms of released pictures may be written again from now on: no quad waits on them.
         FlushBatch();
         for (const AtlasSlot& slot : slots)
-            if (atlas)
-                atlas->release(slot);
+            releaseFromAtlas(slot);
     }
     if (names.empty())
         return;

@@ -918,6 +918,119 @@ TEST_F(GLDraw, PicturesThePageCannotServeDrawFromTheirOwnTextures)
     EXPECT_EQ(pixel(105, 5), YELLOW) << "the page is bound again after the picture's own texture";
 }
 
+namespace {
+
+// The largest pictures the device puts on pages: 49 fill one (seven shelves of seven).
+constexpr int kJoinedSide = 256;
+constexpr int kPerPage = 49;
+constexpr long long kPageBytes = 4LL * Render::AtlasSlot::kPageSide * Render::AtlasSlot::kPageSide;
+
+} // namespace
+
+// An emptied page gives its memory back while another page stands; the last page stays, so a
+// screen that comes and goes does not make and delete a page each time. Either page may go first.
+TEST_F(GLDraw, AnEmptiedAtlasPageIsDeletedWhileAnotherStands)
+{
+    const std::vector<uint8_t> pixels(size_t(kJoinedSide) * kJoinedSide * 4, 0x80);
+    for (bool firstPageGoesFirst : {false, true})
+    {
+        SCOPED_TRACE(firstPageGoesFirst ? "the first page emptied first" : "the second page emptied first");
+        Render::PictureAtlas atlas;
+        std::vector<Render::AtlasSlot> first, second;
+        for (int i = 0; i < kPerPage + 3; ++i)
+        {
+            const Render::AtlasSlot slot = atlas.place(kJoinedSide, kJoinedSide, pixels.data());
+            ASSERT_TRUE(slot);
+            (first.empty() || slot.page == first.front().page ? first : second).push_back(slot);
+        }
+        ASSERT_EQ(first.size(), size_t(kPerPage));
+        ASSERT_EQ(atlas.pageCount(), 2);
+        EXPECT_EQ(atlas.bytes(), 2 * kPageBytes);
+        std::vector<Render::AtlasSlot>& goes = firstPageGoesFirst ? first : second;
+        std::vector<Render::AtlasSlot>& stays = firstPageGoesFirst ? second : first;
+        const unsigned gone = goes.front().page, kept = stays.front().page;
+
+        for (size_t i = 0; i + 1 < goes.size(); ++i)
+            EXPECT_EQ(atlas.release(goes[i]), 0u) << "the page still holds a picture";
+        EXPECT_EQ(atlas.release(goes.back()), gone);
+        EXPECT_EQ(atlas.release(goes.back()), 0u) << "a slot released twice";
+        EXPECT_EQ(atlas.pageCount(), 1);
+        EXPECT_EQ(atlas.bytes(), kPageBytes);
+        EXPECT_EQ(glIsTexture(gone), GL_FALSE);
+        EXPECT_FALSE(atlas.isPage(gone));
+
+        for (const Render::AtlasSlot& slot : stays)
+            EXPECT_EQ(atlas.release(slot), 0u) << "the last page stays";
+        EXPECT_EQ(atlas.pageCount(), 1);
+        EXPECT_EQ(atlas.bytes(), kPageBytes);
+        EXPECT_EQ(glIsTexture(kept), GL_TRUE);
+        // Emptied, it starts afresh: a full page of pictures fits on it again.
+        for (int i = 0; i < kPerPage; ++i)
+            ASSERT_EQ(atlas.place(kJoinedSide, kJoinedSide, pixels.data()).page, kept) << i;
+        EXPECT_EQ(atlas.pageCount(), 1);
+        atlas.destroy();
+    }
+}
+
+// Through the device: the pictures that opened a second page go, and with them the page and its
+// memory. What is drawn afterwards
+// (from the first page, and from a page made anew, perhaps under the old one's name) shows its
+// own pixels.
+TEST_F(GLDraw, PicturesLeavingTheirPageTakeItsMemoryAndTheDrawingGoesOn)
+{
+    const auto solidPixels = [](uint32_t argb) { return std::vector<uint32_t>(size_t(kJoinedSide) * kJoinedSide, argb); };
+    std::vector<Render::Texture*> firstPage;
+    for (int i = 0; i < kPerPage; ++i)
+        firstPage.push_back(&texture(kJoinedSide, kJoinedSide, solidPixels(i == 0 ? RED : BLUE), "first page"));
+    std::vector<Render::Texture*> secondPage;
+    for (uint32_t colour : {GREEN, YELLOW})
+    {
+        auto* picture = new Render::Texture;
+        picture->id = "second page";
+        setPicture(*picture, kJoinedSide, kJoinedSide, solidPixels(colour));
+        gl->Upload(picture);
+        secondPage.push_back(picture);
+    }
+    restartFrame();
+    for (Render::Texture* picture : firstPage)
+    {
+        picture->Bind(0, 0);
+        quad(0, 0, 1, 1);
+    }
+    for (Render::Texture* picture : secondPage)
+    {
+        picture->Bind(0, 0);
+        quad(10, 0, 10, 10);
+    }
+    const unsigned secondPageName = slotOf(*secondPage.back()).page;
+    ASSERT_TRUE(slotOf(*firstPage.front()));
+    ASSERT_NE(secondPageName, 0u);
+    ASSERT_NE(secondPageName, slotOf(*firstPage.front()).page);
+    const unsigned withTwoPages = gl->GetUsedTextureMemoryMB();
+
+    // The yellow picture goes while its quad waits to be drawn from the page; the green one
+    // takes the page with it.
+    delete secondPage[1];
+    EXPECT_EQ(glIsTexture(secondPageName), GL_TRUE);
+    delete secondPage[0];
+    EXPECT_EQ(pixel(15, 5), YELLOW);
+    EXPECT_EQ(glIsTexture(secondPageName), GL_FALSE);
+    EXPECT_GE(withTwoPages - gl->GetUsedTextureMemoryMB(), unsigned(kPageBytes >> 20));
+
+    restartFrame();
+    firstPage.front()->Bind(0, 0);
+    quad(30, 0, 10, 10);
+    Render::Texture& anew = texture(kJoinedSide, kJoinedSide, solidPixels(GREEN), "a page anew");
+    anew.Bind(0, 0);
+    quad(40, 0, 10, 10);
+    firstPage.front()->Bind(0, 0);
+    quad(50, 0, 10, 10);
+    EXPECT_TRUE(slotOf(anew));
+    EXPECT_EQ(pixel(35, 5), RED);
+    EXPECT_EQ(pixel(45, 5), GREEN);
+    EXPECT_EQ(pixel(55, 5), RED);
+}
+
 // States set again to the value in force, or set and set back before the next draw, and uploads
 // of retained buffers keep the waiting quads; a retained buffer's quads join them. The pixels are
 // those of every draw alone.
