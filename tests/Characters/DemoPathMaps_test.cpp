@@ -27,9 +27,9 @@ std::vector<IPoint> fixedPoints()
 const std::vector<IPoint> kFixedPoints = fixedPoints();
 
 // Where the demo's floors end: the hall's wall rises from y 330 (tools/demo/make-hall-data), the
-// garden's sky from its horizon at 330 (tools/demo/make-garden-data).
+// garden's sky from its horizon at 440 (tools/demo/make-garden-data).
 constexpr int kHallWallFoot = 330;
-constexpr int kGardenHorizon = 330;
+constexpr int kGardenHorizon = 440;
 
 class DemoPathMaps : public pathtest::PathMapTest
 {
