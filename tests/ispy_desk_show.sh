@@ -7,7 +7,9 @@
 #    the cup's customer shows flames, the two others, whose objects are far, ice;
 #  - the customer counter ("Customers: 0 of 3") keeps a clear band below its letters before the top
 #    card, and the cards' prices, four digits here (the level's base pay raised in the copy), stay
-#    on the desk strip left of the scene, clear of the hearts.
+#    on the desk strip left of the scene, clear of the hearts;
+#  - the objects' names, of two words ("orange triangle", "yellow diamond", "golf ball"), show
+#    under their card's hearts and price, inside the card: a name of two lines ran up over the price.
 set -u
 GAME=$1
 ROOT=$2
@@ -32,9 +34,9 @@ cat >"$DATA/levels/three.xml" <<'XML'
     <texture2D id="pear" path="levels\bufet2\pear.png"/>
   </Resources>
   <objects>
-    <picture textureId="cup" x="24" y="40" objectId="cup"><text0 value="Tasse"/><text1 value="cup"/></picture>
-    <picture textureId="plate" x="440" y="300" objectId="plate"><text0 value="Teller"/><text1 value="plate"/></picture>
-    <picture textureId="pear" x="560" y="40" objectId="pear"><text0 value="Birne"/><text1 value="pear"/></picture>
+    <picture textureId="cup" x="24" y="40" objectId="cup"><text0 value="Tasse"/><text1 value="orange triangle"/></picture>
+    <picture textureId="plate" x="440" y="300" objectId="plate"><text0 value="Teller"/><text1 value="yellow diamond"/></picture>
+    <picture textureId="pear" x="560" y="40" objectId="pear"><text0 value="Birne"/><text1 value="golf ball"/></picture>
     <picture textureId="room" x="0" y="0" objectId="room"/>
   </objects>
 </level>
@@ -94,7 +96,8 @@ fi
 # The desk strip (x 0..156) of the seated screenshot read back: the counter's letters are the first
 # white rows from y 195 down; the three rows below them hold nothing of a card (its rim or bubble).
 # Each card's price (white, in the heart row) lies inside its bubble (the cards end at x 151, the
-# scene starts at 157), right of its last heart with a column between them.
+# scene starts at 157), right of its last heart with a column between them; its object's name
+# (white) lies below that row, apart from the price and inside the card.
 if [ -e "$QD_SCREENSHOT2" ]; then
     python3 - "$ROOT/tests" "$QD_SCREENSHOT2" <<'PY' || FAILED=1
 import sys
@@ -143,6 +146,21 @@ for top, low in bands:
         errors.append("the price at rows %d..%d reaches x %d, past its card" % (top, low, max(whites)))
     elif min(whites) < max(reds) + 2:
         errors.append("the price touches the hearts at rows %d..%d" % (top, low))
+    # The price's white rows end 5 below the hearts; a name run into them made one block with them.
+    block = low
+    while any(white(x, block + 1) for x in range(30, 152)):
+        block += 1
+    if block > low + 7:
+        errors.append("the name runs into the price at rows %d..%d (white down to row %d)" % (top, low, block))
+    if [top, low] == bands[-1]:
+        continue   # the lowest card: the test mode's own lines (level, memory) cover its lower half
+    name = [(x, y) for y in range(block + 1, low + 46) for x in range(30, 157) if white(x, y)]
+    print("card at rows %d..%d: name x %s" % (top, low, "%d..%d" % (min(x for x, _ in name), max(x for x, _ in name))
+                                                  if name else "none"))
+    if len(name) < 30:
+        errors.append("no name below the price at rows %d..%d" % (top, low))
+    elif max(x for x, _ in name) > 151:
+        errors.append("the name below rows %d..%d reaches x %d, past its card" % (top, low, max(x for x, _ in name)))
 if len(bands) != 3:
     errors.append("%d cards with hearts, not 3" % len(bands))
 for error in errors:

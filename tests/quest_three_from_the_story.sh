@@ -20,7 +20,7 @@ player_before_story_quest Carpenter 11111111000000000000 3
 play_story_quest Quest3 300 "Quest3ItemUserGet Plank1" "Quest3ItemUserGet Plank3" "Quest3 all done" <<'PY'
 game.wait_frames(60)
 # The planks make the bird house, which goes onto the old tree.
-for number, (x, y) in enumerate(((100, 430), (360, 500), (610, 450)), 1):
+for number, (x, y) in enumerate(((100, 415), (360, 420), (610, 415)), 1):
     game.quest_take("Quest3", "Plank%d" % number, x, y)
 game.wait_frames(90)
 game.quest_use(quests, "BirdHouseLook2", 740, 330, "Quest3ItemActivate OldTree,BirdHouse")

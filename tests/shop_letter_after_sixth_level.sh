@@ -30,9 +30,9 @@ import shop_road
 
 game = shop_road.Game(root, log_path, feed_path, work, int(pid), 360)
 # The small envelope (48 x 32, tools/demo/make-letter-pictures) stands with its top-left at
-# (717, 57) in window pixels; its paper left of the flap's edge. The page (512 x 384) lies at
+# (717, 66) in window pixels; its paper left of the flap's edge. The page (512 x 384) lies at
 # x 144..655, y 109..492; its close button's middle at (400, 448). The shop's dim darkens the page.
-ENVELOPE_PAPER = (725, 82)
+ENVELOPE_PAPER = (725, 91)
 ENVELOPE = (236, 222, 186)
 CLOSE = "400,448"
 
@@ -62,7 +62,7 @@ arrived = game.shoot_until(lambda p: game.near(p, ENVELOPE_PAPER, ENVELOPE, 12),
 shutil.copy(arrived, os.path.join(work, "envelope.png"))
 print("the envelope stands")
 opened = game.shoot_until(upright, "the page upright",
-                          act=lambda: None if "Shop: StartLetter" in game.log else game.click("741,73"), every=4.0)
+                          act=lambda: None if "Shop: StartLetter" in game.log else game.click("741,82"), every=4.0)
 shutil.copy(opened, os.path.join(work, "page.png"))
 print("the page reads upright")
 game.press_until(CLOSE, "Letter: FinishLetter", retry=4.0)

@@ -461,7 +461,11 @@ void TestHooks::sendMoves()
     const int index = frame - movesFrame;
     if (movesFrame <= 0 || index < 0 || index >= static_cast<int>(moves.size()))
         return;
-    const IPoint at = moves[static_cast<std::size_t>(index)];
+    pushMove(moves[static_cast<std::size_t>(index)]);
+}
+
+void TestHooks::pushMove(const IPoint& at)
+{
     Core::Log::instance().write("Test move to " + std::to_string(at.x) + "," + std::to_string(at.y));
     Platform::pushMouseMotionEvent(at.x, at.y);
 }
@@ -607,6 +611,8 @@ void TestHooks::readClickFeed()
         std::vector<IPoint> point;
         if (line.rfind("shot:", 0) == 0 && line.size() > 5)
             fedScreenshots.push_back(line.substr(5));
+        else if (line.rfind("move:", 0) == 0 && readPoints(line.substr(5), point) && point.size() == 1)
+            pushMove(point.front());
         else if (line == "keys")
             startFedKeys("");
         else if (line.rfind("keys until ", 0) == 0 && line.size() > 11)

@@ -27,6 +27,7 @@
 //                               "x,y" is a left click at window pixels, one a frame in the order
 //                               written (for tests that answer what the game shows or logs);
 //                               a line "shot:path" saves the screen as a PNG file after the frame;
+//                               a line "move:x,y" moves the mouse there (for what a hover shows);
 //                               a line "memory[ NAME]" logs where the process's memory is
 //                               ("Memory: resident ... at NAME");
 //                               a line "keys" starts the QD_TEST_KEYS list (from its first item)
@@ -119,6 +120,7 @@ private:
     void readTimedClicks(const std::string& list);
     void readTimedScreenshots(const std::string& list);
     void pushClick(const IPoint& at);
+    void pushMove(const IPoint& at);
     void readClickFeed();
     void sendFedClick();
     void writeFrameNumber();

@@ -312,11 +312,8 @@ bool Garden::MouseDown(const IPoint& pos)
 
 void Garden::ClickObjects(const IPoint& pos)
 {
-    // The butler's own click and his phone dialogue arrive with the walking characters.
-    if (birdFlock.MouseDown(pos)) {
-        ShellWidgets::cursorPressed();
-        return;
-    }
+    // The butler's own click and his phone dialogue arrive with the walking characters. The flock is
+    // not drawn here, so a bird no one sees never takes the click.
     if (hoverName.empty()) {
         for (GardenObject* drawn : drawnObjects())
             drawn->MouseDown(pos);
@@ -357,9 +354,8 @@ void Garden::MouseMove(const IPoint& pos)
 
 void Garden::MouseMoveObjects(const IPoint& pos)
 {
-    if (!birdFlock.MouseMove(pos))
-        for (GardenObject* drawn : drawnObjects())
-            drawn->MouseMove(pos);
+    for (GardenObject* drawn : drawnObjects())
+        drawn->MouseMove(pos);
     for (int i = 0; i < activeButterflyCount(); ++i)
         butterflies[static_cast<std::size_t>(i)].MouseMove(pos);
 }

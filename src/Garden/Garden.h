@@ -5,12 +5,13 @@
 // kinds table), its purchases, eight butterflies and a bird flock over the paths of
 // "Butterfly_Bird.xml". Each purchase shows the look of the digit the scripts store for the active
 // player in "GardenGardenProgress". Each frame the garden updates the shown objects, draws them
-// depth-sorted, finds what is under the mouse and hands clicks to the butler, the birds, the objects
+// depth-sorted, finds what is under the mouse and hands clicks to the butler, the objects
 // and the script function "OnClickGarden". It also runs the fireworks of "StartSalute".
 //
 // While it rains (GardenRain.cpp) the garden darkens, drops fall onto the points of
 // "RainPoints.xml" and the puddles of "Puddles.xml" fill. Kinds of later work stand still here until
-// they arrive: the flock is loaded and gets the mouse but is neither updated nor drawn.
+// they arrive: the flock is loaded but neither updated nor drawn, and takes no mouse (an unseen bird
+// swallowed clicks meant for what lies under it).
 #include <map>
 #include <memory>
 #include <string>

@@ -122,10 +122,6 @@ void Garden::DrawObjects()
 
 void Garden::findHover(const std::vector<GardenObject*>& list)
 {
-    if (birdFlock.IsAnyUnderMouse()) {
-        ShellWidgets::cursorActive();
-        return;
-    }
     hoverName.clear();
     for (auto it = list.rbegin(); it != list.rend(); ++it)
         if ((*it)->IsUnderMouse()) {

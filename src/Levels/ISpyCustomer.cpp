@@ -167,7 +167,9 @@ std::string ISpyCustomer::orderString() const
 
 TText ISpyCustomer::bubbleText(const std::string& text)
 {
-    return TText(text, "width=110 font=" + fontName + " align=center valign=center", nullptr);
+    // Hung from the price row down into the bubble, and narrower than it: a name of two lines, once
+    // centred on the bubble point, ran up over the price, and a wide one past the card's edge.
+    return TText(text, "width=100 font=" + fontName + " align=center valign=top", nullptr);
 }
 
 int ISpyCustomer::calcPayment() const

@@ -34,6 +34,8 @@ constexpr float kFrozen = 300.0f;
 constexpr int kFlames = 7;
 constexpr int kIces = 12;
 const IPoint kIceCorner(-68, -43);
+// The price's (and the hearts') row above the bubble point; the order's name hangs below it.
+constexpr int kPriceRow = 9;
 
 void loadNumbered(std::vector<Render::Texture*>& textures, const std::string& prefix, int first, int count)
 {
@@ -140,7 +142,7 @@ void ISpyCustomer::drawBubble()
             textShare = 0.0f;
     }
     Render::BeginAlpha(textAlpha * textShare);
-    shownText.Draw(static_cast<float>(textOffset.x), static_cast<float>(textOffset.y));
+    shownText.Draw(static_cast<float>(textOffset.x), static_cast<float>(textOffset.y + kPriceRow));
     Render::EndAlpha();
     if (!hinting || !first)
         return;
@@ -154,7 +156,7 @@ void ISpyCustomer::drawPrice()
     if (price < 1)
         return;
     Render::BindFont("HO_cost");
-    Render::PrintStringXY(textOffset.x + 59, textOffset.y + 9, LevelMoney::moneyText(price), 1.0f, 1, false, true);
+    Render::PrintStringXY(textOffset.x + 59, textOffset.y + kPriceRow, LevelMoney::moneyText(price), 1.0f, 1, false, true);
 }
 
 // --- The thermometer ---------------------------------------------------------------------------------

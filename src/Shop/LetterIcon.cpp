@@ -14,7 +14,8 @@ void LetterIcon::Init()
     const IRect size = texture ? texture->getBitmapRect() : IRect();
     width = static_cast<float>(size.width);
     height = static_cast<float>(size.height);
-    standPoint = FPoint(717.0f + width / 2.0f, 511.0f + height / 2.0f);
+    // Its top stands just below the menu panel (from y 538), whose help button covered it.
+    standPoint = FPoint(717.0f + width / 2.0f, kStandTop - height / 2.0f);
     position = standPoint;
 }
 

@@ -14,6 +14,8 @@ public:
     static constexpr float kFlyTime = 1.0f;
     static constexpr float kShakeStart = 4.0f;
     static constexpr float kShakeEnd = 5.0f;
+    // The standing letter's top edge.
+    static constexpr float kStandTop = 534.0f;
 
     // Takes "SmallLetter" and places the standing point by its size.
     void Init();

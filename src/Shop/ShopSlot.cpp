@@ -70,6 +70,14 @@ Core::Cursor* slotCursor()
     return GUI::Widget::getCursor();
 }
 
+// The slot shows the purchase's third look, or its last where it has fewer: a purchase of one or
+// two styles showed an empty cell.
+Render::Texture* slotIconOf(const PurchaseCatalogue& catalogue, int purchaseIndex)
+{
+    const int count = catalogue.GetIconCount(purchaseIndex);
+    return count > 0 ? catalogue.GetIconTexture(purchaseIndex, std::min(2, count - 1)) : nullptr;
+}
+
 } // namespace
 
 void SaleStickerFlight::TakeSticker()
@@ -108,7 +116,7 @@ int ShopSlot::saleState()
 
 ShopSlot::ShopSlot(const PurchaseCatalogue& catalogue, MoneyCounter& cashCounter, Render::Texture* cell,
                    Render::Texture* shadow, int slotX, int slotY, int purchaseIndex, bool isDesignRow)
-    : name(catalogue.GetName(purchaseIndex)), icon(catalogue.GetIconTexture(purchaseIndex, 2)),
+    : name(catalogue.GetName(purchaseIndex)), icon(slotIconOf(catalogue, purchaseIndex)),
       shadowTexture(shadow), cellTexture(cell), cash(&cashCounter), noMoneyText(slotTextOf("NoMoney")),
       effects(std::make_unique<EffectsContainer>()), x(slotX), y(slotY), baseX(slotX), baseY(slotY),
       index(purchaseIndex), designRow(isDesignRow)

@@ -27,9 +27,9 @@ std::vector<IPoint> fixedPoints()
 const std::vector<IPoint> kFixedPoints = fixedPoints();
 
 // Where the demo's floors end: the hall's wall rises from y 330 (tools/demo/make-hall-data), the
-// garden's sky from its horizon at 330 (tools/demo/make-garden-data).
+// garden's sky from its horizon at 440 (tools/demo/make-garden-data).
 constexpr int kHallWallFoot = 330;
-constexpr int kGardenHorizon = 330;
+constexpr int kGardenHorizon = 440;
 
 class DemoPathMaps : public pathtest::PathMapTest
 {
@@ -90,14 +90,15 @@ bool insideTheScreen(const demolayout::Box& figure)
     return figure.x0 >= 0 && figure.x1 <= 800 && figure.y0 >= 0 && figure.y1 <= 600;
 }
 
-// The fixed points a player can see the dog stand at: whole inside the screen and, in the garden,
-// on the ground. The others (the way off the scene, the house) are reached by the walk's last
-// straight stretch from the nearest cell.
+// The fixed points a player can see the dog stand at: whole inside the screen and on the floor
+// (below the hall's wall, the garden's horizon). The others (the way off the scene, the house) are
+// reached by the walk's last straight stretch from the nearest cell.
 std::vector<IPoint> dogPointsInSight(bool inGarden)
 {
     std::vector<IPoint> points;
     for (const IPoint& point : kFixedPoints)
-        if (insideTheScreen(demolayout::dogFigure(point.x, point.y)) && (!inGarden || point.y < kGardenHorizon))
+        if (insideTheScreen(demolayout::dogFigure(point.x, point.y)) &&
+            point.y < (inGarden ? kGardenHorizon : kHallWallFoot))
             points.push_back(point);
     return points;
 }
@@ -315,9 +316,9 @@ TEST_F(DemoPathMaps, TheButlerWalksOnlyTheGardensGround)
 
 // Neither character walks where a player cannot see him: no cell that the butler or the dog may stand
 // on puts his figure past the screen's edges (the butler once walked to the garden's left edge and
-// showed 8 pixels of himself), and in the garden none lies in the sky above the horizon (the dog
-// walked in the air there), with nothing or everything mapped bought.
-TEST_F(DemoPathMaps, BothCharactersWalkOnlyInsideTheScreenAndOnTheGardensGround)
+// showed 8 pixels of himself), and none lies in the garden's sky above the horizon or up the hall's
+// wall (the dog walked in the air and on the wall there), with nothing or everything mapped bought.
+TEST_F(DemoPathMaps, BothCharactersWalkOnlyInsideTheScreenAndOnTheFloor)
 {
     for (const bool inGarden : {true, false})
         for (const int state : {0, 1})
@@ -334,9 +335,10 @@ TEST_F(DemoPathMaps, BothCharactersWalkOnlyInsideTheScreenAndOnTheGardensGround)
                     const int y = cell.y + cell.height;
                     const demolayout::Box figure =
                         person == 1 ? demolayout::butlerFigure(cell.x, y) : demolayout::dogFigure(cell.x, y);
-                    const char* fault = !insideTheScreen(figure)             ? " off the screen"
-                                        : inGarden && y >= kGardenHorizon ? " in the sky"
-                                                                          : "";
+                    const char* fault = !insideTheScreen(figure)              ? " off the screen"
+                                        : inGarden && y >= kGardenHorizon  ? " in the sky"
+                                        : !inGarden && y >= kHallWallFoot ? " up the wall"
+                                                                           : "";
                     if (*fault && out.size() < 3)
                         out.push_back(std::to_string(cell.x) + "," + std::to_string(y) + fault);
                 }

@@ -210,6 +210,36 @@ TEST_F(GardenSceneTest, ClicksGoToEveryDrawnObjectOrToTheHoveredOneAndTheScript)
     EXPECT_EQ(log.count("Garden Mouse Move"), 1u);
 }
 
+// The garden never draws its flock, so a bird there (here a ground bird flying right where the
+// player clicks) is no target: the object under the mouse is hovered and takes the press, and the
+// script hears its name.
+TEST_F(GardenSceneTest, AnUnseenBirdTakesNeitherTheHoverNorTheClick)
+{
+    scenetest::LuaCallRecorder scripts({"OnClickGarden"});
+    std::string file = gardentest::butterflyFile();
+    file.insert(file.find("</Birds>"), "<Bird type='2' Number='0' timeScale='40' size='1'><posCenter x='0' y='0'/>"
+                                       "<posHead x='0' y='0'/><posHeadLeft x='0' y='0'/><posHeadRight x='0' y='0'/></Bird>");
+    filetest::writeFile("Butterfly_Bird.xml", file);
+    writeGarden(object("Cage_1", "Probe", 300, 300), gardentest::gardenPurchases(2));
+    Garden& scene = makeGarden("01");
+    ASSERT_EQ(scene.birdFlock.birds.size(), 1u);
+    Bird& bird = scene.birdFlock.birds.front();
+    bird.enabled = true;
+    bird.state = Bird::kFlying;
+    bird.x = 305.0f;
+    bird.y = 305.0f;
+
+    scene.MouseMove(IPoint(305, 305));
+    scene.Draw();
+    EXPECT_FALSE(bird.underMouse);
+    EXPECT_EQ(scene.hoverName, "Cage_1");
+    events().clear();
+    scene.MouseDown(IPoint(305, 305));
+    EXPECT_EQ(events(), Events {"MouseDown Cage_1"});
+    EXPECT_EQ(scripts.calls(), Events {"OnClickGarden(Cage_1)"});
+    EXPECT_EQ(bird.hurryTimer, 0.0f) << "the bird was scared off by the click";
+}
+
 TEST_F(GardenSceneTest, DesignPreviewShowsAVariantAndRestoresTheState)
 {
     writeGarden(probesOfAllLooks() + object("Dog", "Listener", 0, 0) + object("LittlePeople", "Listener", 0, 0),

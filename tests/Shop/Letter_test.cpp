@@ -7,6 +7,8 @@
 #include "Shop/LetterSettings.h"
 #include "Shop/RecordingShopHall.h"
 #include "Support/WidgetTestSupport.h"
+#include "Xml/Attributes.h"
+#include "Xml/TinyXml.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +172,25 @@ TEST_F(LetterTimeline, WithoutDelayTheLetterFliesAtTheFirstUpdateAndStandsAfterO
     auto delayed = makeLetter();
     delayed->Start("Plain", 2.0f);
     EXPECT_EQ(updatesUntilStateLeaves(*delayed), 17);
+}
+
+// The standing envelope lies wholly below the shop's menu panel where it stands in
+// (data/Shop_Settings.xml), whose help button covered the envelope's top.
+TEST_F(LetterTimeline, TheStandingLetterLiesBelowTheMenuPanel)
+{
+    Xml::TiXmlDocument settings;
+    ASSERT_TRUE(settings.LoadFile(std::string(QD_TEST_DATA_DIR) + "/Shop_Settings.xml"));
+    const Xml::TiXmlElement* panel = settings.RootElement()->FirstChildElement("MenuPanel");
+    ASSERT_NE(panel, nullptr);
+    const Xml::TiXmlElement* shown = panel->FirstChildElement("path")->FirstChildElement("key");
+    ASSERT_NE(shown, nullptr);
+    const int panelBottom = Xml::getIntAttribute(shown, "y", 0);
+    ASSERT_GT(panelBottom, 400);
+    auto letter = standingLetter();
+    const IRect envelope = letter->getIcon().HitRect();
+    EXPECT_EQ(envelope.height, 32);
+    EXPECT_LE(envelope.y + envelope.height, panelBottom) << "the envelope's top runs under the menu panel";
+    EXPECT_GE(envelope.y, 400) << "it still stands beside the menu";
 }
 
 TEST_F(LetterTimeline, AClickDuringTheFlightOrWithoutTheMouseOverTheLetterIsIgnored)

@@ -147,6 +147,32 @@ TEST_F(ShopSlots, TheSalePurchaseCostsFiveTimesItsCheapestUntilTheSaleIsShown)
     EXPECT_EQ(slot(ShopSlot::kSalePurchase).GetSalePriceText(), "100 - 200");
 }
 
+// The slot shows the purchase's third look, or its last when it has fewer (the fireplace, the
+// television and the garden tree offer two, the kennel one): never an empty cell.
+TEST_F(ShopSlots, ASlotShowsTheThirdLookOrTheLastOfAPurchaseWithFewer)
+{
+    const char* looks[] = {"LookA", "LookB", "LookC", "LookD"};
+    for (const char* id : looks)
+        widgettest::declareTexture(id, 30, 30);
+    std::string purchases;
+    for (int count = 1; count <= 4; ++count) {
+        std::string icons;
+        for (int i = 0; i < count; ++i)
+            icons += std::string("<Icon tex='") + looks[i] + "' text='VariantText' posTriangle='0' price='10'/>";
+        purchases += "<Purchase Name='Looks" + std::to_string(count) + "' StateToolTip='Top' numObjects='4'>" + icons +
+                     "<PosIcons x='400' y='300'/></Purchase>";
+    }
+    filetest::writeFile("FewLooks.xml", "<Purchases>" + purchases + "</Purchases>");
+    PurchaseCatalogue few;
+    few.LoadFile("FewLooks.xml");
+    ASSERT_EQ(few.GetPurchaseCount(), 4);
+    for (int p = 0; p < 4; ++p) {
+        const ShopSlot slot(few, *cash, cell, nullptr, 100, 50, p, false);
+        ASSERT_NE(slot.GetIcon(), nullptr) << p + 1 << " looks";
+        EXPECT_EQ(slot.GetIcon(), few.GetIconTexture(p, std::min(p, 2))) << p + 1 << " looks";
+    }
+}
+
 TEST_F(ShopSlots, APriceEqualToTheCashIsAffordableButOnlyACheaperOneTicks)
 {
     ShopSlot bench = slot(1);
