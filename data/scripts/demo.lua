@@ -22,6 +22,16 @@ function DemoStartEffects(layer)
     DemoLog("effects started")
 end
 
+-- Back to the first menu, which opened the demo screens. A cross-fade of the transition screen
+-- leaves the demo screens at the bottom of the stack: the menu then comes back in their place.
+function DemoBackToMenu()
+    DemoLog("back to the menu")
+    Screen:popLayer()
+    if not Screen:isLayerOnScreen("MainMenu") then
+        Screen:pushLayer("MainMenu")
+    end
+end
+
 -- The handler of the layer "DemoScreen": every message the screen hands the layer.
 function DemoScreenHandler(message)
     DemoLog("handler got " .. message:getPublisher() .. " " .. message:getData())
@@ -47,6 +57,8 @@ function DemoScreenHandler(message)
         else
             button:setColor(Color(255, 255, 255))
         end
+    elseif message:is("back", "press") or message:is("Escape") then
+        DemoBackToMenu()
     elseif message:is("widgets", "press") then
         Screen:pushLayer("WidgetScreen")
     elseif message:is("movie", "press") then
