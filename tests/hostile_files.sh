@@ -253,6 +253,43 @@ ALL_CASES="none price_huge price_negative letter_alpha_nan puddle_x_max garden_c
 history_age_max glitter_point_huge dog_tail_far path_map_huge_y dog_step_tiny butler_step_tiny parent_chain many_wheels many_purchases
 path_map_300 letter_faces help_cut_outs level_counters_max many_birds $SCRIPT_CASE_NAMES"
 
+# --- scripts that never end, run from the start script: each run is ended (the frames go on) ------
+# The hall is opened and a script thread appended to start.lua (its body may wait through "thread",
+# the thread itself); the log line shows its run ended.
+start_thread() {
+    open_hall
+    printf '\nlocal thread\nthread = SpawnLuaThread(function()\n%s\nend)\n' "$1" >>"$DATA/start.lua"
+}
+# An endless loop: ended past the instruction bound.
+case_thread_loops_forever() {
+    start_thread 'local steps = 0 while true do steps = steps + 1 end'
+    EXPECT='ran past 100 million instructions (the setting scriptMillionInstructions): it is ended'
+}
+# 64 MiB of strings kept a frame: refused past the memory cap, the game's memory stays bounded.
+case_thread_memory_grows() {
+    start_thread 'local kept = {} while true do kept[#kept + 1] = string.rep("m", 64 * 1048576) .. #kept thread:Wait(0) coroutine.yield() end'
+    EXPECT='past the cap of 256 MiB (the setting scriptMemoryMiB): the script gets "not enough memory"'
+    AFTER_START=memory_stays_bounded
+}
+memory_stays_bounded() {
+    wait_for_log_line "$EXPECT" || return
+    wait_for_files 180 "$WORK/shot.png" || return
+    # Uncapped, the 60 frames alone kept 3.8 GiB; the cap's 256 MiB and the sanitizer's share stay far below.
+    peak=$(sed -n 's/^VmHWM: *\([0-9]*\) kB/\1/p' "/proc/$PID/status")
+    echo "$CASE: peak resident memory ${peak:-?} KiB"
+    [ "${peak:-0}" -lt $((2 * 1024 * 1024)) ] || fail "$CASE: the game's memory reached $peak KiB"
+}
+# A loop with a bound of hours, running when SIGTERM comes: the stop ends it at once.
+case_loop_at_stop() {
+    sed -i 's/scriptMillionInstructions="[0-9]*"/scriptMillionInstructions="1000000"/' "$DATA/Settings.xml"
+    grep -q 'scriptMillionInstructions="1000000"' "$DATA/Settings.xml" || fail "$CASE: no bound set"
+    # Begins after the 60 frames the case waits for: the signal comes while it runs.
+    start_thread 'thread:Wait(2) coroutine.yield() WriteLog("an endless loop begins") while true do end'
+    EXPECT='an endless loop begins'
+    AFTER_STOP='the game is asked to stop: the running script is ended'
+}
+ALL_CASES="$ALL_CASES thread_loops_forever thread_memory_grows loop_at_stop"
+
 # Runs one case on a fresh copy of the data and a fresh user folder.
 run_case() {
     CASE=$1
@@ -262,6 +299,7 @@ run_case() {
     EXPECT=""
     AFTER_FRAMES=60
     AFTER_START=""
+    AFTER_STOP=""
     case $CASE in
     script_*) script_case "${CASE#script_}" ;;
     *) "case_$CASE" ;;
@@ -281,6 +319,9 @@ run_case() {
     stop_game
     echo "$CASE: stopped in $STOP_MS ms"
     [ "$STATUS" -eq 0 ] || fail "$CASE: exit status $STATUS"
+    if [ -n "$AFTER_STOP" ]; then
+        grep -qF "$AFTER_STOP" "$LOG" || fail "$CASE: log.htm lacks: $AFTER_STOP"
+    fi
     if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$WORK/output.txt"; then
         fail "$CASE: sanitizer report"
         grep -E 'ERROR|runtime error|SUMMARY' "$WORK/output.txt" | head -5
