@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unistd.h>
 #include <vector>
@@ -31,8 +32,10 @@ void setUp()
     done = true;
     setenv("QD_NO_MESSAGE_BOXES", "1", 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    char pattern[] = "/tmp/qd-fuzz-XXXXXX";
-    const char* folder = mkdtemp(pattern);
+    // The inputs' files go to a folder of their own under TMPDIR (scripts/fuzz points it at a
+    // folder it removes afterwards).
+    std::string pattern = (std::filesystem::temp_directory_path() / "qd-fuzz-XXXXXX").string();
+    const char* folder = mkdtemp(pattern.data());
     if (folder == nullptr || chdir(folder) != 0)
         std::abort();
     Core::createEngineObjects(); // the screen and the rest, as the program has them

@@ -332,12 +332,15 @@ TEST_F(HallBoneAndStickTest, TheEatenBoneIsDeletedAfterItsOwnUpdateAndAScriptDel
     EXPECT_EQ(hall->bone, nullptr);
     hall->Update(0.05f);
 
-    // From a script, outside the bone's update: at once; a second bone replaces the first.
+    // From a script, outside the bone's update: at once; a second bone replaces the first. The
+    // first is moved away so that the second shows by its place (a new bone may well be given the
+    // deleted one's address).
     send("ToDog_GoEat");
-    GardenObject* first = hall->bone;
+    ASSERT_NE(hall->bone, nullptr);
+    hall->bone->x = 0.0f;
     send("ToDog_GoEat");
-    EXPECT_NE(hall->bone, nullptr);
-    EXPECT_NE(hall->bone, first);
+    ASSERT_NE(hall->bone, nullptr);
+    EXPECT_EQ(hall->bone->x, 482.0f);
     send("DeleteKost");
     EXPECT_EQ(hall->bone, nullptr);
 }

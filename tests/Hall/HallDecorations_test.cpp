@@ -11,9 +11,8 @@
 #include "Platform/LocalTime.h"
 #include "math/Random.h"
 
-#include <chrono>
 #include <cmath>
-#include <thread>
+#include <cstdint>
 #include <tinyxml.h>
 
 namespace {
@@ -90,14 +89,14 @@ TEST_F(HallDecorationsTest, TheLampHopsOnlyWhenXChanges)
 constexpr const char* kTV = "<Object texID='pic' x='10' y='20' texTop='pic' shift='3'>"
                             "<posTV x='20' y='15'/><sizeTV x='10' y='8'/><posTop x='0' y='0'/></Object>";
 
-// Short silent films: two frames at ten a second.
+// Short silent films: two frames at ten a second. Without a sound track a film ends by its own
+// clock alone (a sound track plays out on the sound device, in real time).
 void writeFilms(const std::vector<int>& channels)
 {
     oggencode::MovieContent movie;
     movie.frameWidth = movie.frameHeight = movie.pictureWidth = movie.pictureHeight = 16;
     movie.frameCount = 2;
     movie.picture = [](int n) { return oggencode::greyPicture(16, 16, static_cast<unsigned char>(60 + 60 * n)); };
-    movie.pcm = oggencode::sineTone(1000.0, 0.2, 22050, 1, 0.5);
     const std::vector<unsigned char> bytes = oggencode::encodeMovie(movie);
     for (int channel : channels)
         filetest::writeFile("Movie/tv" + std::to_string(channel) + ".ogg", std::string(bytes.begin(), bytes.end()));
@@ -112,22 +111,31 @@ protected:
         textures.add("TV_blue", 8, 8);
     }
 
-    // Frames of 0.05 s, 10 ms of real time apart (the films play by the clock), until `films`
-    // films have been opened or 8 s have passed; the channel of each film opened, in order.
+    void TearDown() override
+    {
+        Auvo::OggDecoder::SetDefaultClock(nullptr);
+        HallDecorationsTest::TearDown();
+    }
+
+    // Frames of 0.05 s, the films' clock moving with them, until `films` films have been opened
+    // or 40 s have passed; the channel of each film opened, in order.
     std::vector<int> play(TV& tv, std::size_t films)
     {
+        Auvo::OggDecoder::SetDefaultClock([this] { return filmClock; });
         std::vector<int> started;
         int stage = -1;
         for (int step = 0; step < 800 && started.size() < films; ++step) {
             tv.Update(0.05f);
+            filmClock += 50;
             // Each film opened moves the sound stage on.
             if (tv.soundStage != stage && (tv.stream || tv.nextStream))
                 started.push_back(tv.channel);
             stage = tv.soundStage;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return started;
     }
+
+    std::int64_t filmClock = 0;  // milliseconds
 };
 
 TEST_F(TVTest, AClickOnAnOffTVPicksChannelsOneToFour)

@@ -1,27 +1,34 @@
 #include "Shell/UserFolder.h"
 
+#include "Support/FileTestSupport.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 TEST(UserFolder, SurveyBuildHasAFolderOfItsOwn) {
-    setenv("XDG_DATA_HOME", "/tmp/qd-user-folder-test", 1);
+    filetest::TempFolder temp("qd-user-folder");
+    ASSERT_FALSE(temp.path().empty());
+    // A data home that does not exist yet: asking for the folder must not make it.
+    const std::string home = (temp.path() / "data").string();
+    filetest::ScopedVariable dataHome("XDG_DATA_HOME", home.c_str());
     struct Case {
         const char* distributor;
         const char* folder;
     };
     const Case cases[] = {
-        {"quorvel", "/tmp/qd-user-folder-test/Quorvel Entertainment/Quillmere Dunmarrow/"},
-        {"", "/tmp/qd-user-folder-test/Quorvel Entertainment/Quillmere Dunmarrow/"},
-        {"OLVO", "/tmp/qd-user-folder-test/Quorvel Entertainment/Quillmere Dunmarrow/"},
-        {"olvo", "/tmp/qd-user-folder-test/Quorvel Entertainment/Quillmere Dunmarrow Survey/"},
+        {"quorvel", "/Quorvel Entertainment/Quillmere Dunmarrow/"},
+        {"", "/Quorvel Entertainment/Quillmere Dunmarrow/"},
+        {"OLVO", "/Quorvel Entertainment/Quillmere Dunmarrow/"},
+        {"olvo", "/Quorvel Entertainment/Quillmere Dunmarrow Survey/"},
     };
+    const std::string savedDistributor = distributorText();
     for (const Case& c : cases) {
         distributorText() = c.distributor;
-        EXPECT_EQ(GetUserDataFolder(), c.folder) << c.distributor;
+        EXPECT_EQ(GetUserDataFolder(), home + c.folder) << c.distributor;
     }
-    distributorText().clear();
+    distributorText() = savedDistributor;
     // Asking does not make the folder: the start-up does.
-    EXPECT_FALSE(std::filesystem::exists("/tmp/qd-user-folder-test"));
+    EXPECT_FALSE(std::filesystem::exists(home));
 }

@@ -209,16 +209,22 @@ TEST_F(ShopKeys, HLetsTheEndGameStartAgain)
 
 TEST_F(ShopKeys, RightBracketReplacesThePanelsAndTheirControls)
 {
-    HandButtonWithBlick* oldDesign = access->controls().at("Design");
-    ShopPanelSet* oldLeft = access->shopPanelLeft();
+    // The designer gives the left panel a button: the panel read again has it (a new panel's
+    // address proves nothing, the deleted one's may be handed back).
     ShopPanelSet* questPanel = access->questPanel();
+    const std::string settings = filetest::readFile("Shop_Settings.xml");
+    const std::string back = flowButton("withblick", "Back");
+    ASSERT_NE(settings.find(back), std::string::npos);
+    filetest::writeFile("Shop_Settings.xml",
+                        std::string(settings).replace(settings.find(back), back.size(),
+                                                      back + flowButton("withblick", "Gallery")));
+    ASSERT_EQ(access->shopPanelLeft()->FindButton("Gallery"), nullptr);
     key(']');
     ASSERT_NE(access->shopPanelLeft(), nullptr);
-    EXPECT_NE(access->shopPanelLeft(), oldLeft);
+    EXPECT_NE(access->shopPanelLeft()->FindButton("Gallery"), nullptr);
     EXPECT_EQ(access->questPanel(), questPanel);
-    HandButtonWithBlick* newDesign = access->controls().at("Design");
-    EXPECT_EQ(newDesign, access->shopPanelLeft()->FindButton("Design"));
-    (void)oldDesign;
+    EXPECT_EQ(access->controls().at("Design"), access->shopPanelLeft()->FindButton("Design"));
+    EXPECT_EQ(access->controls().at("Gallery"), access->shopPanelLeft()->FindButton("Gallery"));
     EXPECT_FALSE(access->shopPanelLeft()->FindButton("Back")->visible);
 }
 

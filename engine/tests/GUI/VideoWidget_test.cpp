@@ -1,5 +1,6 @@
 // The video widget: a looping film starts again at its end without a frame of nothing between the
 // loops.
+#include "Auvo/OggDecoder.h"
 #include "Auvo/VideoStream.h"
 #include "Core/App/Message.h"
 #include "GUI/Video/VideoWidget.h"
@@ -10,8 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+#include <cstdint>
 
 using namespace widgettest;
 
@@ -19,8 +19,23 @@ namespace {
 
 constexpr int kFilmSide = 32;
 
+// The films play by a clock that moves with the frames: every decoder, a loop's new one too,
+// reads it.
 class VideoWidgetTest : public WidgetFixture
 {
+protected:
+    void SetUp() override
+    {
+        WidgetFixture::SetUp();
+        Auvo::OggDecoder::SetDefaultClock([this] { return filmClock; });
+    }
+    void TearDown() override
+    {
+        Auvo::OggDecoder::SetDefaultClock(nullptr);
+        WidgetFixture::TearDown();
+    }
+
+    std::int64_t filmClock = 0;  // milliseconds
 };
 
 } // namespace
@@ -45,7 +60,7 @@ TEST_F(VideoWidgetTest, ALoopingFilmAlwaysHasAPictureOnceItHasShownOne)
     int lastLuma = 0;
     for (int step = 0; step < 600 && loops < 2; ++step)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        filmClock += 10;
         widget->Update(0.01f);
         if (shown) {
             ASSERT_TRUE(video.hasPicture()) << "no picture after loop " << loops << " (step " << step << ")";

@@ -2,12 +2,15 @@
 // the "FATAL ERROR" entry in the log and one private report file, and the child still dies.
 #include "Platform/CrashHandler.h"
 
+#include "Support/FileTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <sys/mman.h>
@@ -45,6 +48,7 @@ namespace {
 
 struct CrashRun
 {
+    std::unique_ptr<filetest::TempFolder> folder;  // the log and the reports, removed with the run
     int status = 0;
     std::string log;
     std::vector<fs::path> reports;
@@ -62,9 +66,9 @@ std::string readAll(const fs::path& path)
 template <class Crash>
 CrashRun crashInChild(Crash crash)
 {
-    const fs::path folder = fs::temp_directory_path() / ("qd-crash-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    CrashRun run;
+    run.folder = std::make_unique<filetest::TempFolder>("qd-crash");
+    const fs::path& folder = run.folder->path();
     const fs::path log = folder / "log.htm";
     std::ofstream(log) << "<Title>Log File</Title>";
     // A deep folder: the report's path is never cut to a fixed length.
@@ -78,7 +82,6 @@ CrashRun crashInChild(Crash crash)
         crash();
         ::_exit(0);
     }
-    CrashRun run;
     ::waitpid(child, &run.status, 0);
     run.log = readAll(log);
     if (fs::exists(reports))

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace {
 
 Platform::LocalTime quarterToFourInTheAfternoon()
@@ -29,10 +31,15 @@ TEST(LocalTimeSource, ReplacedSourceIsReadAndNullRestoresTheSystemClock)
     // The log's time stamps read the same source.
     EXPECT_NE(Core::Log::timeStamp(Platform::localTime()).find("<04.03.2026 - 15:45:09> "), std::string::npos);
 
+    // The system clock's day, read between two readings of the time: midnight may pass meanwhile.
     Platform::setLocalTimeSource(nullptr);
+    const std::time_t before = std::time(nullptr);
     const Platform::LocalTime system = Platform::localTime();
-    const Platform::LocalTime expected = Platform::localTimeAt(std::time(nullptr));
-    EXPECT_EQ(system.year, expected.year);
-    EXPECT_EQ(system.day, expected.day);
+    const std::time_t after = std::time(nullptr);
+    const auto sameDay = [&system](std::time_t at) {
+        const Platform::LocalTime expected = Platform::localTimeAt(at);
+        return expected.year == system.year && expected.month == system.month && expected.day == system.day;
+    };
+    EXPECT_TRUE(sameDay(before) || sameDay(after)) << system.year << "-" << system.month << "-" << system.day;
     EXPECT_GE(system.year, 2024);
 }

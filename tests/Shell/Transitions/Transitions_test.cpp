@@ -120,6 +120,15 @@ protected:
         frame(0.15f);
     }
     bool running() const { return manager.activeCount() > 0; }
+    // The album's loader works on its own thread while the main thread only counts the album's
+    // time down: waits (within a generous minute) until it has done its work.
+    static void waitForLoader(const TarnelCrossFade& album)
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (album.getState() == 2 && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_NE(album.getState(), 2) << "the loader did not end within a minute";
+    }
     static void ClearAndReloadFromOutside() { ASSERT_EQ(luatest::runChunk("ClearAndReload()"), ""); }
 
     Core::ControllerManager manager;
@@ -343,7 +352,9 @@ TEST_F(Transitions, ScriptsMakeEachTypeByNameAndAMissingKeyIsAScriptError)
 
 TEST_F(Transitions, AnEndHandlerMayStartTheNextCrossFade)
 {
+    // The flag is set here: the script state outlives the test (a repeated run finds it set).
     ASSERT_EQ(luatest::runChunk(R"(
+        chained = false
         function OnEnd()
             note("end")
             if not chained then
@@ -438,6 +449,7 @@ TEST_F(Transitions, ClearingTheLayersWhileATransitionRunsLetsGoOfThem)
         Core::screen->Clear();
         Core::screen->pushLayer(&layer("A"));
         calls();
+        TarnelCrossFade* album = nullptr;  // the manager deletes it once it has ended
         VariableSet set;
         set.setString("EndHandler", "OnEnd");
         if (c.fromCrossHandler)
@@ -469,7 +481,7 @@ TEST_F(Transitions, ClearingTheLayersWhileATransitionRunsLetsGoOfThem)
             if (c.kind == kCross)
                 start<CrossFade>(set);
             else if (c.kind == kAlbum)
-                start<TarnelCrossFade>(set);
+                album = start<TarnelCrossFade>(set);
             else
                 start<HouseCrossFade>(set);
         }
@@ -481,7 +493,8 @@ TEST_F(Transitions, ClearingTheLayersWhileATransitionRunsLetsGoOfThem)
         for (int i = 0; i < 400 && running(); ++i)
         {
             frame(0.1f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (album && running())
+                waitForLoader(*album);
         }
         EXPECT_FALSE(running());
         const std::string noted = calls();
@@ -571,9 +584,7 @@ TEST_F(Transitions, TheAlbumShowsWhileTheLoaderThreadLoadsAndAtLeastTwoSeconds)
         const bool loaderDone = luatest::globalString("crossNoted") == "yes";
         EXPECT_EQ(stack(), loaderDone ? "LoadScreenAlbum,MyCross" : "LoadScreenAlbum");
     }
-    // The loader works on its own thread; the main thread only counts down meanwhile.
-    for (int i = 0; i < 500 && album->getState() == 2; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    waitForLoader(*album);
     EXPECT_EQ(album->getState(), 3);
     EXPECT_EQ(calls(), "album OnBeginUpload ,cross,album OnEndUpload ");
     EXPECT_EQ(stack(), "LoadScreenAlbum,MyCross") << "the loader put the black screen back on top";
@@ -600,7 +611,7 @@ TEST_F(Transitions, ASecondAlbumTransitionIsRefusedWhileTheFirstRuns)
 {
     VariableSet set;
     set.setString("Layer1", "A");
-    start<TarnelCrossFade>(set);
+    TarnelCrossFade* album = start<TarnelCrossFade>(set);
     VariableSet again;
     again.setString("Layer1", "B");
     again.setString("EndHandler", "OnEnd");
@@ -609,7 +620,8 @@ TEST_F(Transitions, ASecondAlbumTransitionIsRefusedWhileTheFirstRuns)
     for (int i = 0; i < 200 && running(); ++i)
     {
         frame(0.1f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (running())
+            waitForLoader(*album);
     }
     EXPECT_FALSE(running());
     EXPECT_EQ(stack(), "A");

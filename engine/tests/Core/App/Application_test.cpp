@@ -800,11 +800,10 @@ TEST(SideBars, SixteenByNineBackBufferKeepsBarsThatOnlyTheBorderPassDrawsOn)
 
 TEST(SingleInstance, SecondHolderOfTheLockFindsTheFirst)
 {
-    char folder[] = "/tmp/qd-instance-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const char* saved = std::getenv("XDG_RUNTIME_DIR");
-    const std::string savedValue = saved ? saved : "";
-    setenv("XDG_RUNTIME_DIR", folder, 1);
+    filetest::TempFolder runtime("qd-instance");
+    ASSERT_FALSE(runtime.path().empty());
+    const std::string folder = runtime.path().string();
+    filetest::ScopedVariable runtimeFolder("XDG_RUNTIME_DIR", folder.c_str());
     // Each call opens the lock file anew; flock locks belong to the open file, so within one process
     // the second call meets the first one's lock just as a second process would.
     EXPECT_FALSE(Platform::isAnotherInstanceRunning("Quillmere test"));
@@ -813,16 +812,12 @@ TEST(SingleInstance, SecondHolderOfTheLockFindsTheFirst)
     // The second start knocked on the first one's socket: one request, taken once.
     EXPECT_TRUE(Platform::takeRaiseRequest());
     EXPECT_FALSE(Platform::takeRaiseRequest());
-    EXPECT_EQ(std::filesystem::status(std::string(folder) + "/Quillmere_test.socket").permissions()
+    EXPECT_EQ(std::filesystem::status(folder + "/Quillmere_test.socket").permissions()
                   & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
               std::filesystem::perms::none);
     EXPECT_FALSE(Platform::isAnotherInstanceRunning("../other/name")); // kept inside the folder
-    EXPECT_TRUE(std::filesystem::exists(std::string(folder) + "/.._other_name.lock"));
-    if (saved)
-        setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
-    else
-        unsetenv("XDG_RUNTIME_DIR");
-    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/.._other_name.lock"));
+    Platform::stopTakingRaiseRequests();  // the first instance's socket goes with its folder
 }
 
 } // namespace

@@ -1172,7 +1172,9 @@ TEST_F(GLDraw, OpaquePilesDrawThePixelsOfTheirPicturesDrawnInOrderWithBlending)
             gl->DrawQuad(at(0, 0), at(q.w, 0), at(0, q.h), at(q.w, q.h), q.colour, q.colour, q.colour, q.colour,
                          0.0f, uEnd, 0.0f, 1.0f);
         }
-        return std::make_pair(gl->ReadPixels(0, 0, 400, 220), gl->GetDrawCallCount());
+        // Read the pixels first: reading them flushes the pile, the draw that is counted.
+        std::vector<uint32_t> pixels = gl->ReadPixels(0, 0, 400, 220);
+        return std::make_pair(std::move(pixels), gl->GetDrawCallCount());
     };
 
     std::vector<PiledQuad> translucent = pile(150, 7);
