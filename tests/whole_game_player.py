@@ -260,7 +260,12 @@ def answer_tutorials():
             game.click(shop_road.estate_slot(0))
             game.wait_taken()
             game.wait_frames(120)
-            game.click("%d,%d" % shop_road.variant_place(len(PURCHASES[0][1]), 1))
+            # A restyle pays on the second click: the first brings its price in.
+            style = "%d,%d" % shop_road.variant_place(len(PURCHASES[0][1]), 1)
+            game.click(style)
+            game.wait_taken()
+            game.wait_frames(30)
+            game.click(style)
         else:
             game.click(BUTTON_POINTS.get(button, "400,300"))
         game.wait_taken()

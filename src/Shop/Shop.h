@@ -505,6 +505,9 @@ private:
     void leaveEyeMode();
     void mouseUpOnPanels(const IPoint& point);
     bool buyOnRelease(const IPoint& point);
+    bool choosingFromDesignRow() const;
+    bool priceOnShow(const VariantButton& button) const;
+    void showPriceOf(VariantButton& button, const IPoint& point);
     bool mouseUpByMode(const IPoint& point);
     bool mouseUpOnDesignRow(const IPoint& point);
     void mouseMoveOnPanels(IPoint point, bool& overPanel);

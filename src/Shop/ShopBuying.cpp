@@ -140,12 +140,16 @@ void Shop::buyVariant(std::size_t i)
     gameInfo.setLocalInt("DebugBuyTrigger", 0);
     Message buy("Buy", std::to_string(bought.GetVariant()));
     // The choice came from the design row, whether or not its panels have finished sliding out.
-    buy.getVariables().setBool("from_designe",
-                               mode == DesignMode || (mode == VariantMode && previousMode == DesignMode));
+    buy.getVariables().setBool("from_designe", choosingFromDesignRow());
     hall().AcceptMessage(buy);
     const FPoint end = bought.GetTarget();
     spentText.Show(price, IPoint(static_cast<int>(end.x), static_cast<int>(end.y)), 0.5f);
     tutorial.AcceptMessage(Message("FindTarget", "fly_image"));
+}
+
+bool Shop::choosingFromDesignRow() const
+{
+    return mode == DesignMode || (mode == VariantMode && previousMode == DesignMode);
 }
 
 void Shop::RecallVariants()

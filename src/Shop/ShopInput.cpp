@@ -314,11 +314,35 @@ bool Shop::buyOnRelease(const IPoint& point)
         return false;
     for (std::size_t i = 0; i < variants.size(); ++i) {
         if (variants[i].MouseUpHit(point) && cash.GetCash() >= variants[i].GetPrice()) {
+            if (choosingFromDesignRow() && !priceOnShow(variants[i])) {
+                showPriceOf(variants[i], point);
+                return true;
+            }
             buyVariant(i);
             return true;
         }
     }
     return false;
+}
+
+// A restyle's price is on no slot of the design row: it is on show only in the style's tip, fully in,
+// with the pressed style hovered.
+bool Shop::priceOnShow(const VariantButton& button) const
+{
+    return variantTipShown && button.IsHovered() && hoveredVariantPrice == button.GetPrice();
+}
+
+// The first release on a restyle whose price the player has not seen brings the price in and pays
+// nothing; the next release pays.
+void Shop::showPriceOf(VariantButton& button, const IPoint& point)
+{
+    if (!button.IsHovered() && button.MouseMove(point, false))
+        hall().AcceptMessage(Message("ChangeTexOfPurchase", std::to_string(button.GetVariant())));
+    // Keeping its wait: a tip about to fade in would otherwise stay unseen.
+    if (!variantToolTip->IsShown())
+        variantToolTip->Show(true);
+    noMoneyFlash = 0.0f;
+    priceFlash = 1.0f;
 }
 
 bool Shop::mouseUpByMode(const IPoint& point)

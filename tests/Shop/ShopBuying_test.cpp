@@ -195,11 +195,50 @@ TEST_F(BuyingShop, TheDesignRowsChoiceBuysWithFromDesigneAndTheShownVariantDisab
     run(1.5f);
     shop->Draw();
     ASSERT_EQ(access->mode(), Shop::VariantMode);
+    clickAt(variantAt(2)); // the price comes in
+    run(1.0f);
+    shop->Draw();
     clickAt(variantAt(2));
     const Message* buy = lastHallMessage("Buy");
     ASSERT_NE(buy, nullptr);
     EXPECT_EQ(buy->getData(), "2");
     EXPECT_TRUE(Message(*buy).getVariables().getBool("from_designe"));
+}
+
+TEST_F(BuyingShop, ShopRestyleShowsItsPriceBeforePaying)
+{
+    // A restyle's price is on no slot of the design row: a player's first click on a style took the
+    // money before any price was seen. The first release brings the price in; the next one pays.
+    enterMode(Shop::DesignMode);
+    setCash(5000);
+    access->estateSlots()[2].SetAvailable(false);
+    fakes.hall.shownStates[2] = 1;
+    access->firstDesignSlot() = -1;
+    clickAt(designSlotAt(2));
+    run(1.5f);
+    shop->Draw();
+    ASSERT_EQ(access->mode(), Shop::VariantMode);
+    ASSERT_EQ(access->variants().size(), 3u);
+
+    // Pressed with no move onto it, and moved onto and pressed in one go: nothing paid either time.
+    shop->MouseDown(variantAt(1));
+    shop->MouseUp(variantAt(1));
+    EXPECT_EQ(access->hoveredVariantPrice(), access->variants()[1].GetPrice()) << "its price comes in";
+    EXPECT_EQ(hallGot("AcceptMessage ChangeTexOfPurchase 1"), 1) << "and the hall shows the style";
+    clickAt(variantAt(2));
+    EXPECT_EQ(lastHallMessage("Buy"), nullptr);
+    EXPECT_EQ(access->cash().GetCash(), 5000);
+
+    // Its price on show, the next click pays, once.
+    run(1.0f);
+    shop->Draw();
+    EXPECT_TRUE(access->variantTipShown()) << "the tip is in";
+    EXPECT_TRUE(access->variants()[2].IsHovered());
+    EXPECT_EQ(access->hoveredVariantPrice(), access->variants()[2].GetPrice());
+    const int price = access->variants()[2].GetPrice();
+    clickAt(variantAt(2));
+    EXPECT_EQ(hallGot("AcceptMessage Buy 2"), 1);
+    EXPECT_EQ(access->cash().GetCash(), 5000 - price);
 }
 
 TEST_F(BuyingShop, AnEndOfASlideAtZeroChangesNothingAndAChoiceWithoutSlidesOpensAtOnce)

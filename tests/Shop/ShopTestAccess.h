@@ -72,6 +72,7 @@ public:
     std::vector<VariantButton>& variants() { return shop.variants; }
     ShopToolTip* variantToolTip() { return shop.variantToolTip.get(); }
     int& hoveredVariantPrice() { return shop.hoveredVariantPrice; }
+    bool& variantTipShown() { return shop.variantTipShown; }
     float& noMoneyFlash() { return shop.noMoneyFlash; }
     // Input, preview and buying.
     ShopPanelSet* panel(const std::string& name)
