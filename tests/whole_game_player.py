@@ -18,7 +18,7 @@ data = os.path.join(work, "gamedata")
 shop = shop_road.load_tool(root, "make-shop-catalogue")
 PRICE_MUL = 5
 SALE_FACTOR = 5
-LETTER_ENVELOPE, LETTER_CLOSE = "741,73", "400,448"
+LETTER_ENVELOPE, LETTER_CLOSE = "741,82", "400,448"
 ledger = (json.load(open(ledger_path)) if os.path.exists(ledger_path)
           else {"levels": 0, "earned": [], "rewards": {}, "bought": 0, "expected_cash": 0})
 

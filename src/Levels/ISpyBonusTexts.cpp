@@ -1,7 +1,12 @@
 #include "Levels/ISpyBonusTexts.h"
 
 #include "Core/Resources/ResourceManagerImpl.h"
+#include "Render/Text/Font.h"
+#include "Render/Text/FontText.h"
 #include "Render/Text/TText.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <memory>
 
@@ -25,12 +30,31 @@ void ISpyBonusTexts::addLine(const Line& line)
     lines.push_back(line);
 }
 
+std::vector<std::string> ISpyBonusTexts::lineTexts(bool photo)
+{
+    const int amount = photo ? kPhotoBonus : kSpeedBonus;
+    return {"+" + plainText("MoneyPrefix") + std::to_string(amount) + plainText("MoneySuffix"),
+            plainText(photo ? "PhotoBonus" : "SpeedBonus")};
+}
+
+int ISpyBonusTexts::halfWidth(bool photo)
+{
+    // The shadow is drawn 1.2 times larger and shifted right by (size + 3) * 1.5 at the text's full
+    // size 1: it reaches furthest right.
+    // Measured by the font's widths alone: the texts are placed before they are first drawn.
+    float widest = 0.0f;
+    if (const Render::Font* font = Render::findFont(kFont))
+        for (const std::string& text : lineTexts(photo))
+            widest = std::max(widest, Render::measureString(text, font));
+    return static_cast<int>(std::ceil(0.6f * widest)) + 6;
+}
+
 ISpyBonusTexts::ISpyBonusTexts(ISpyField* owner, int x, int y, bool photo)
     : owner(owner), position(x, y), photo(photo)
 {
-    const int amount = photo ? kPhotoBonus : kSpeedBonus;
-    addLine({"+" + plainText("MoneyPrefix") + std::to_string(amount) + plainText("MoneySuffix"), IPoint(x, y), false});
-    addLine({plainText(photo ? "PhotoBonus" : "SpeedBonus"), IPoint(x, y - 25), true});
+    const std::vector<std::string> texts = lineTexts(photo);
+    addLine({texts[0], IPoint(x, y), false});
+    addLine({texts[1], IPoint(x, y - 25), true});
 }
 
 ISpyBonusTexts::~ISpyBonusTexts()

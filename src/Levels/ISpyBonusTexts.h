@@ -27,6 +27,9 @@ public:
 
     // At the field point (x, y); the photo bonus when photo, else the speed bonus.
     ISpyBonusTexts(ISpyField* owner, int x, int y, bool photo);
+    // How far the pop-up reaches either side of its point at its largest, shadow included (the
+    // shadow's shift alone without its font).
+    static int halfWidth(bool photo);
     ~ISpyBonusTexts();
     ISpyBonusTexts(const ISpyBonusTexts&) = delete;
     ISpyBonusTexts& operator=(const ISpyBonusTexts&) = delete;
@@ -40,6 +43,8 @@ public:
     const std::vector<Line>& getLines() const { return lines; }
 
 private:
+    // The amount, then the bonus's name.
+    static std::vector<std::string> lineTexts(bool photo);
     void addLine(const Line& line);
 
     [[maybe_unused]] ISpyField* owner;

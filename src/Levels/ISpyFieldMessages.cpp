@@ -165,8 +165,12 @@ void ISpyField::showHint()
 void ISpyField::createBonus(const Message& message)
 {
     const IPoint at = readPoint(message.getVariables(), "pos");
-    bonusTexts.push_back(std::make_unique<ISpyBonusTexts>(this, std::clamp(at.x, 15, 575), std::clamp(at.y, 50, 593),
-                                                          message.getVariables().findName("photo")));
+    const bool photo = message.getVariables().findName("photo");
+    // The whole pop-up stays inside the field, which ends at the window's right edge: "+$25 Speed
+    // bonus" over an object near it was cut.
+    const int right = std::max(15, std::min(575, 800 - getScreenOffsetX() - ISpyBonusTexts::halfWidth(photo)));
+    bonusTexts.push_back(
+        std::make_unique<ISpyBonusTexts>(this, std::clamp(at.x, 15, right), std::clamp(at.y, 50, 593), photo));
 }
 
 void ISpyField::loadLevelTexturesMessage()

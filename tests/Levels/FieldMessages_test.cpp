@@ -2,6 +2,9 @@
 #include "CustomerTestSupport.h"
 #include "Core/App/EffectObserver.h"
 #include "Effects/ParticleEffect.h"
+#include "Core/Resources/ResourceManagerImpl.h"
+#include "Levels/ISpyBonusTexts.h"
+#include "Support/RichTextSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -211,6 +214,33 @@ TEST_F(FieldMessages, CreateBonusKeepsTheTextOnTheScene)
     wrongKind.getVariables().setString("pos", "300,300");
     field->AcceptMessage(wrongKind);
     EXPECT_EQ(field->getBonusTexts().back()->getPosition(), IPoint(15, 50)) << "read as (0, 0)";
+}
+
+// Near the field's right edge (the window's) the pop-up is placed so that its widest line, shadow
+// included, ends inside it: "+$25 Speed bonus" was cut there. Monospaced "BigMoney": "Speed bonus"
+// is 10 glyphs of 14 and a space of 7, 147 wide; its shadow reaches 0.6 * 147 + 6 right of the point.
+TEST_F(FieldMessages, ABonusNearTheRightEdgeShowsWhole)
+{
+    richtext::FontState fonts;
+    richtext::makeMonoFont(ISpyBonusTexts::kFont, 14, 7, 22);
+    Core::ResourceManagerImpl& resources = Core::ResourceManagerImpl::instance();
+    resources.addText({"SpeedBonus", "", "Speed bonus"});
+    resources.addText({"PhotoBonus", "", "Photo"});
+    const int fieldRight = 800 - ISpyField::getScreenOffsetX();
+    for (const bool photo : {false, true}) {
+        Message bonus("CreateBonus");
+        bonus.getVariables().setPoint("pos", IPoint(fieldRight - 5, 300));
+        if (photo)
+            bonus.getVariables().setBool("photo", true);
+        field->AcceptMessage(bonus);
+        const ISpyBonusTexts& shown = *field->getBonusTexts().back();
+        // The widest line: "Speed bonus" (147 wide), or "Photo" (70).
+        const int reach = photo ? 6 + 42 : 6 + 89;
+        EXPECT_LE(shown.getPosition().x + reach, fieldRight) << (photo ? "photo" : "speed");
+        EXPECT_GE(shown.getPosition().x + reach, std::min(fieldRight - 2, 575 + reach)) << "moved no further than needed";
+    }
+    resources.removeText("SpeedBonus");
+    resources.removeText("PhotoBonus");
 }
 
 TEST_F(FieldMessages, TheTypedPlusServesTheSeatedCustomersOneFindAtATime)
