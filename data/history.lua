@@ -5,9 +5,9 @@ WriteLog("history.lua ran")
 -- paper, then the four quests, each led in by its story movie (the shop starts no skip panel for a
 -- quest start, and stays in its mode when the movie ends; AfterHistoryToQuest then begins the
 -- quest), then the collector's letter, his phone call to the butler and a story movie. A player who
--- serves every customer on his first heart buys his last purchase after the fifth level, and the
--- end game follows (tools/demo/count-levels-to-end): every quest and its reward come before it, for
--- him as for the slowest player; the later stories are for those who play longer.
+-- serves every customer on his first heart can buy his last purchase after the fifth level
+-- (tools/demo/count-levels-to-end); the end game still waits until the whole story is told
+-- (StoryIsTold), so he plays on, with nothing left to buy, to the collector's film.
 local storiesAfterLevel = {
     [1] = {kind = "newspaper", name = "FirstNews"},
     -- The first quest, in the hall: the door, the pipe, the chest and the butler's and the dog's
@@ -31,17 +31,48 @@ end
 -- refresh, which must find the shop alone on top; the movie screen then goes under the shop).
 local storyMovieToPlay = nil
 
+-- The story after the level `level`: its own, or else the first earlier one never told. Each story
+-- is told once: a level lost and played again comes back with the same level number, and the
+-- paper, the letter, the call or the quest's film must not come back with it. A story whose level
+-- went by untold (the game stopped on the level's statistics, after the level had counted) comes
+-- after the next level that has none of its own: the end game waits for every one of them.
+local function storyAfterLevel(level)
+    local own = storiesAfterLevel[level]
+    if own and gameInfo:HistoryWasNotShow(own.name) then
+        return own
+    end
+    -- The table's own numbers in order: a saved level number may be huge.
+    local numbers = {}
+    for number in pairs(storiesAfterLevel) do
+        table.insert(numbers, number)
+    end
+    table.sort(numbers)
+    for _, number in ipairs(numbers) do
+        local story = storiesAfterLevel[number]
+        if number < level and gameInfo:HistoryWasNotShow(story.name) then
+            return story
+        end
+    end
+    return nil
+end
+
+-- Whether every part of the story has been shown (a story counts from its start: one the player
+-- skipped or left by stopping the game is not told again). The shop holds the end game until then.
+function StoryIsTold()
+    for _, story in pairs(storiesAfterLevel) do
+        if gameInfo:HistoryWasNotShow(story.name) then
+            return false
+        end
+    end
+    return true
+end
+
 -- The story the estate shows after a level: the shop asks with its tutorial kind and starts what
 -- the answer's "typeHistory" and "nameHistory" name.
 function StartHall(tutorialKind)
     WriteLog("shop: StartHall " .. tostring(tutorialKind))
     local answer = Message("StartHall")
-    local story = storiesAfterLevel[gameInfo:getLocalInt("AbsoluteLevelNumber", 0)]
-    -- Each story is told once: a level lost and played again comes back with the same level number,
-    -- and the paper, the letter, the call or the quest's film must not come back with it.
-    if story and gameInfo:HistoryWasShow(story.name) then
-        story = nil
-    end
+    local story = storyAfterLevel(gameInfo:getLocalInt("AbsoluteLevelNumber", 0))
     if story then
         answer:getVariables():setString("typeHistory", story.kind)
         answer:getVariables():setString("nameHistory", story.name)

@@ -8,15 +8,18 @@
 #  - after each level the story it brings (the paper, the four quests, each played by clicks on its
 #    items, the collector's letter, his call and his film) and the tutorials that come; back from the
 #    garden (the third quest's) by its "Hall" button, where the design lesson then shows; then every
-#    estate row slot the player can afford, each bought once in its first style, the last one only
-#    once the story is told;
+#    estate row slot the player can afford, each bought once in its first style as soon as the cash
+#    allows, the last one too;
 #  - after the second level the game is stopped and started again ("Play" on the saved game);
-#  - the last purchase brings the end game: the butler's closing dialogue clicked through, the
-#    end-game panel's "Continue", the credits.
+#  - the end game comes once every purchase is bought and the story told (the player plays on,
+#    with nothing left to buy, until it is): the butler's closing dialogue clicked through, the
+#    end-game panel's "Continue", the credits; a click ends them, and the estate's "Play" leads
+#    out of the hall to the next level.
 # Checked: no ERROR line and no script error in either run's log, every part of the story told and
-# every quest offered and rewarded, the design lesson shown only back in the hall, the end game in
-# order, and the saved "Cash" equal to the levels' statistics totals plus the quest rewards less
-# every price paid (a ledger kept by the player across the restart).
+# every quest offered and rewarded before the end game, the design lesson shown only back in the
+# hall, the end game in order and the estate after its credits, and the saved "Cash" equal to the
+# levels' statistics totals plus the quest rewards less every price paid (a ledger kept by the
+# player across the restart).
 set -u
 GAME=$1
 ROOT=$2
@@ -90,9 +93,31 @@ lesson = log.find("Tutorial: step TrainDesign1 shown")
 print("garden at %d, hall at %d, design lesson at %d" % (garden, hall, lesson))
 sys.exit(0 if 0 <= garden < hall < lesson else 1)
 PY
-    # The end game, from the closing dialogue to the credits by the panel's "Continue".
+    # The end game, from the closing dialogue to the credits by the panel's "Continue", and the
+    # estate after them.
     check_log_order "Dialogue started: EndGame" "Dialogue over: EndGame" "Shop: InEndGamePanel" \
-        "shop: ContinueEndGame in state" "StartCreditsFunc"
+        "shop: ContinueEndGame in state" "StartCreditsFunc" "credits: closed" \
+        "shop: back to the estate after the credits"
+    # Every part of the story came before the end game (a quest's by its reward; the last part's
+    # end starts the end game), and a click on the estate's "Play" left the hall after the credits.
+    python3 - "$WORK/log_first.htm" "$WORK/log_rest.htm" "$DATA/history.lua" <<'PY' || fail "the story did not come before the end game, or the estate's Play did not lead on after the credits"
+import re, sys
+first = open(sys.argv[1], encoding="utf-8", errors="replace").read()
+rest = open(sys.argv[2], encoding="utf-8", errors="replace").read()
+end = rest.find("Dialogue started: EndGame")
+failed = False
+stories = open(sys.argv[3], encoding="utf-8").read()
+for name in re.findall(r'\[\d+\] = \{kind = "\w+", name = "(\w+)"\}', stories):
+    told = ("quest reward " + name[:-len("Start")]) if re.match(r"Quest\d+Start$", name) else \
+        ('Shop: the story after the level is "%s" "%s"' % (re.search(r'kind = "(\w+)", name = "%s"' % name, stories).group(1), name))
+    if told not in first and not 0 <= rest.find(told) < end:
+        print("%s: \"%s\" is not before the end game" % (name, told))
+        failed = True
+if rest.find("shop: next level", rest.find("shop: back to the estate after the credits")) < 0:
+    print("no next level after the credits")
+    failed = True
+sys.exit(1 if failed else 0)
+PY
     # The ledger's cash against the saved game's.
     expected=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["expected_cash"])' "$LEDGER")
     saved=$(saved_value Cash "$WORK/saved_rest.xml")

@@ -50,8 +50,12 @@ def stories():
     return re.findall(r'\[\d+\] = \{kind = "\w+", name = "(\w+)"\}', text)
 
 
-# The last purchase, which starts the end game, waits until every part of the story is told.
+# The end game waits until every part of the story is told, however early the last purchase comes.
 STORIES = stories()
+
+
+def story_told():
+    return len(ledger.get("stories", [])) >= len(STORIES)
 
 
 def cash_now():
@@ -308,17 +312,13 @@ def buy(index, prices):
 
 
 def buy_affordable():
-    """Each row slot the cash allows, once, in its first style: the row shows four purchases; the last
-    of them bought, the next four come with the next level. The very last purchase waits for the
-    story's end."""
+    """Each row slot the cash allows, once, in its first style, as soon as the cash allows: the row
+    shows four purchases; the last of them bought, the next four come with the next level."""
     row_start = ledger["bought"] - ledger["bought"] % 4
     while ledger["bought"] < min(row_start + 4, len(PURCHASES)):
         index = ledger["bought"]
         name, prices = PURCHASES[index]
         if cash_now() < prices[0]:
-            return
-        if index == len(PURCHASES) - 1 and len(ledger.get("stories", [])) < len(STORIES):
-            say("%s, the last purchase, waits for the story's end" % name)
             return
         paid_before = game.log.count("Shop: paid ")
         buy(index, prices)
@@ -349,8 +349,9 @@ def back_to_the_hall():
 
 
 def end_game():
-    """Every purchase bought: the butler's closing dialogue, clicked through; the eyes close and
-    open on the celebration and the end-game panel comes in; its "Continue" starts the credits."""
+    """Every purchase bought and the story told: the butler's closing dialogue, clicked through; the
+    eyes close and open on the celebration and the end-game panel comes in; its "Continue" starts
+    the credits; a click ends them, and the estate's "Play" leads out of the hall to the next level."""
     game.wait_for("Dialogue started: EndGame")
     say("the closing dialogue shows")
     game.wait_frames(60)
@@ -360,8 +361,15 @@ def end_game():
     game.shoot_until(lambda picture: game.near(picture, (300, 250), fill, 6), "the end-game panel")
     say("the end-game panel is in")
     game.press_until(shop_road.END_GAME_CONTINUE, "shop: ContinueEndGame in state", retry=4.0)
-    game.wait_for("StartCreditsFunc")
+    game.wait_for("credits: started")
     say("the credits started")
+    game.wait_frames(180)
+    game.press_until("400,300", "credits: closed", retry=4.0)
+    game.wait_for("shop: back to the estate after the credits")
+    say("the credits are over: back in the estate")
+    nexts = game.log.count("shop: next level")
+    game.press_until(shop_road.ESTATE_PLAY, "shop: next level", nexts + 1, retry=4.0)
+    say("the estate's Play leads on after the credits")
 
 
 game.menu_to_estate()
@@ -376,9 +384,11 @@ while True:
     back_to_the_hall()
     game.wait_frames(120)
     buy_affordable()
-    if ledger["bought"] == len(PURCHASES):
+    if ledger["bought"] == len(PURCHASES) and story_told():
         end_game()
         break
+    if ledger["bought"] == len(PURCHASES):
+        say("every purchase bought; the end game waits for the rest of the story")
     if phase == "first" and ledger["levels"] == restart_after:
         say("restart after level %d" % ledger["levels"])
         break

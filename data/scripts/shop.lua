@@ -146,13 +146,31 @@ end
 function SetPermanentItems()
 end
 
+-- Whether the credits on screen close the end game (the menus' credits go back where they came from).
+local creditsAfterEndGame = false
+
 -- The end game's credits, from the end-game panel's continue button or a minute after the closing
--- dialogue (the shop calls it): the credits screen when the game has one.
+-- dialogue (the shop calls it): the credits screen when the game has one. The player goes on in
+-- the estate afterwards, its panels back: without a credits screen at once.
 function StartCreditsFunc()
     WriteLog("StartCreditsFunc")
+    creditsAfterEndGame = true
     if GUI:hasLayer("Credits") then
         Screen:pushLayer("Credits")
+    else
+        ShopAfterCredits()
     end
+end
+
+-- The credits screen has closed (scripts/credits.lua): after the end game the shop returns to the
+-- estate with its panels (Cash, Menu, Play), where the game goes on.
+function ShopAfterCredits()
+    if not creditsAfterEndGame then
+        return
+    end
+    creditsAfterEndGame = false
+    ShopLog("back to the estate after the credits")
+    ShopSend("StartShopAfterEndGameEffect")
 end
 
 -- The developer key F6: the collector's story as if his first visit and his call were over, so

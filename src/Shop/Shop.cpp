@@ -371,10 +371,7 @@ void Shop::SlidePanelsIn()
 
 void Shop::EnterModePanels()
 {
-    // A shop without purchases (its catalogue could not be read) has nothing to finish.
-    const bool allBought = !estateSlots.empty() && std::none_of(estateSlots.begin(), estateSlots.end(), [](
-                                                                    const ShopSlot& slot) { return slot.IsAvailable(); });
-    if (allBought && gameInfo.HistoryWasNotShow("EndGameEffects")) {
+    if (endGameDue()) {
         previousMode = mode;
         hall().MouseMove(IPoint(-1, -1));
         endGameTime = 0.0f;

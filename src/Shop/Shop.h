@@ -187,6 +187,8 @@ private:
     static void addTutorialRows(MessageTable& table);
     // Help mode over a frozen shop (ShopHelp.cpp).
     static void addHelpRows(MessageTable& table);
+    // Every purchase bought, the end game not yet shown and the story told (ShopEndGame.cpp).
+    bool endGameDue() const;
     void checkEndGameMode();
     void inEndGamePanel();
     void continueEndGamePress();

@@ -1,14 +1,17 @@
 // The end of the game as the shop hears it: the hall brings the end-game panel in once the
 // closing dialogue and the closing of the eyes are over, its continue button starts the credits
 // and marks the game for a reset, and the hall and the scripts bring the shop back afterwards.
-// The end game's start (every purchase bought) is in EnterModePanels, its minute in the update.
+// The end game starts from EnterModePanels once endGameDue (every purchase bought and the story
+// told); its minute is in the update.
 #include "Shop/Shop.h"
 
 #include "Core/Util/Log.h"
 #include "Lua/CallLuaFunction.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shop/ShopPanelSet.h"
+#include "Shop/ShopSlot.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -45,6 +48,22 @@ void Shop::addEndGameRows(MessageTable& table)
     };
     for (const auto& [name, run] : rows)
         table[name] = {nullptr, run};
+}
+
+bool Shop::endGameDue() const
+{
+    // A shop without purchases (its catalogue could not be read) has nothing to finish.
+    const bool allBought = !estateSlots.empty() && std::none_of(estateSlots.begin(), estateSlots.end(), [](
+                                                                    const ShopSlot& slot) { return slot.IsAvailable(); });
+    if (!allBought || !gameInfo.HistoryWasNotShow("EndGameEffects"))
+        return false;
+    // The end game closes the story: a player whose cash outran the story buys on, plays on and
+    // meets the rest of it first. The scripts know the story ("StoryIsTold"); a game whose scripts
+    // have none ends at the last purchase.
+    if (CallLuaPredicate("StoryIsTold", true))
+        return true;
+    logMessage("Shop: every purchase is bought; the end game waits until the story is told");
+    return false;
 }
 
 void Shop::checkEndGameMode()

@@ -66,6 +66,47 @@ TEST_F(ShopEndGame, EverythingBoughtRunsDialogueEyesPanelContinueAndCreditsOnce)
                                          "Velmer_AcceptMessage(OnEndGameEffectsReady/)", "StartCreditsFunc()"}));
 }
 
+// Every purchase bought: the end game waits for the scripts' "the story is told"; a saved game
+// already past the end never starts it again, told or not.
+TEST_F(ShopEndGame, EverythingBoughtWaitsUntilTheStoryIsTold)
+{
+    struct Case {
+        bool told;
+        bool pastTheEnd;
+        int mode;
+        // Counted slides started: the estate's panels come in when no end game starts.
+        int slides;
+    };
+    const Case cases[] = {
+        {false, false, Shop::EstateMode, 5},
+        {true, false, Shop::EndGameMode, 0},
+        {false, true, Shop::EstateMode, 5},
+        {true, true, Shop::EstateMode, 5},
+    };
+    gameInfo.SetGardenProgress("111111");
+    send("InitShop");
+    for (const Case& c : cases) {
+        gameInfo.activePlayer().historyInfo.clear();
+        if (c.pastTheEnd)
+            gameInfo.SetShowHistory("EndGameEffects");
+        run(std::string("function StoryIsTold() return ") + (c.told ? "true" : "false") + " end");
+        access->mode() = Shop::EstateMode;
+        access->panelsMovingRef() = 0;
+        for (ShopPanelSet* panel : access->shopPanels())
+            panel->SetState("out");
+        fakes.dialogueCalls.clear();
+        send("FinishTarnelISpy");
+        EXPECT_EQ(access->mode(), c.mode) << c.told << c.pastTheEnd;
+        EXPECT_EQ(access->panelsMoving(), c.slides) << c.told << c.pastTheEnd;
+        const bool endGame = c.mode == Shop::EndGameMode;
+        EXPECT_EQ(fakes.dialogueCalls, endGame ? std::vector<std::string> {"DialogWindowBeforeISpy.xml StartDialog EndGame 0"}
+                                               : std::vector<std::string> {})
+            << c.told << c.pastTheEnd;
+        EXPECT_EQ(gameInfo.HistoryWasShow("EndGameEffects"), endGame || c.pastTheEnd);
+    }
+    run("StoryIsTold = nil");
+}
+
 TEST_F(ShopEndGame, TheResetCheckActsOnlyWhenAResetIsDue)
 {
     struct Case {

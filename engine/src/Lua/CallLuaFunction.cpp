@@ -81,3 +81,19 @@ Message CallLuaFunctionForMessage(const char* functionName, int value)
                });
     return result;
 }
+
+bool CallLuaPredicate(const char* functionName, bool whenUndefined)
+{
+    std::lock_guard<std::recursive_mutex> lock(Lua::scriptLock);
+    lua_State* L = Lua::currentState;
+    if (!L || !functionName || !lua_checkstack(L, 1))
+        return whenUndefined;
+    lua_getglobal(L, functionName);
+    const bool defined = lua_isfunction(L, -1);
+    lua_pop(L, 1);
+    if (!defined)
+        return whenUndefined;
+    bool result = whenUndefined;
+    callByName(functionName, 0, 1, {}, [&](lua_State* state) { result = lua_toboolean(state, -1) != 0; });
+    return result;
+}

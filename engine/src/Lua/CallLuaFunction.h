@@ -20,3 +20,7 @@ VariableSet CallLuaFunctionReturningVariableSet(const char* functionName, int va
 // The function's one result as a Message (a copy); an empty message when the call fails, when it
 // returns nothing or nil, and when the result is something else (the latter is logged).
 Message CallLuaFunctionForMessage(const char* functionName, int value);
+// The function's one result read as a Lua truth value. A global that is no function (a game
+// whose scripts do not define it) gives `whenUndefined` without a report; a failing call is
+// reported and gives `whenUndefined` too.
+bool CallLuaPredicate(const char* functionName, bool whenUndefined);
