@@ -47,6 +47,8 @@ void LuaThreadManager::Update(float seconds)
     // Blocks: while a loader thread's script holds the lock (the album transition loading the next
     // screen), the main loop waits here, and its script threads run once the loader lets go.
     std::lock_guard<std::recursive_mutex> lock(Lua::scriptLock);
+    if (this == &Global() && updateDepth == 0)
+        LuaThread::AllowReleaseCollections();
     ++updateDepth;
     // Threads appended during this update wait for the next one.
     const size_t end = threads.size();
