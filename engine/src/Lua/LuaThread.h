@@ -111,4 +111,8 @@ private:
     LuaThreadManager children;
     bool resuming = false;        // the coroutine is running right now
     bool releaseAfterResume = false;
+    // The list whose slot holds this thread, kept by the lists: a list looks for a thread only when
+    // it holds it, so that adding a new thread does not walk every list.
+    const LuaThreadManager* list = nullptr;
+    friend class LuaThreadManager;
 };
