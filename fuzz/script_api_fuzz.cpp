@@ -18,9 +18,14 @@
 //   op % 8 == 5  one frame more after the script (up to 8; two always run: update, messages,
 //                threads, delayed jobs and a draw), or in a block, when the next byte % 4 is 0, a
 //                yield.
-//   op % 8 == 6  a block (length byte, then its statements) run in a coroutine.
+//   op % 8 == 6  a block (length byte, then its statements), by (op >> 3) % 4: 0 and 1 run in a
+//                coroutine; 2 repeated (a count byte: a few times up to a million, or without end);
+//                3 the new body of a function of the game's scripts that the engine calls by name
+//                (a handler byte picks it).
 //   op % 8 == 7  a block spawned as a script thread.
 // A function argument is a block as well; in a block a statement may also yield.
+// A loop without end is ended by the instruction bound (low here, so that it costs milliseconds);
+// the redefined functions are put back before the next input.
 #include "FuzzSupport.h"
 
 #include "Core/App/ControllerManager.h"
@@ -35,6 +40,7 @@
 #include "Lua/BindingCatalogue.h"
 #include "Lua/LuaHost.h"
 #include "Lua/LuaThreadManager.h"
+#include "Lua/ScriptLimits.h"
 #include "Render/RenderDeviceInterface.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/MyApplication.h"
@@ -165,6 +171,7 @@ struct Catalogue
     std::vector<Callable> callables;
     std::map<std::string, std::string> baseOf;
     std::vector<std::string> strings; // names the game knows: layers, widgets, classes, functions
+    std::vector<std::string> handlers; // the game scripts' own functions: the engine calls them by name
 };
 
 void addCallable(lua_State* L, Catalogue& catalogue, Callable callable)
@@ -225,8 +232,10 @@ Catalogue readCatalogue(lua_State* L)
     lua_newtable(L);
     for (const auto& [name, kind] : globals) {
         catalogue.strings.push_back(name);
-        if (kind == 3)
+        if (kind == 3) {
+            catalogue.handlers.push_back(name);
             continue;
+        }
         lua_getglobal(L, name.c_str());
         if (kind == 1) {
             std::vector<Lua::BoundSignature> overloads = Lua::boundFunctionAt(L, -1);
@@ -454,15 +463,41 @@ private:
 
     std::string statement(Reader& in, int depth)
     {
-        const int op = in.byte() % 8;
+        const std::uint8_t opByte = in.byte();
+        const int op = opByte % 8;
         if (op < 5)
             return call(in, depth);
         if (op == 5)
             return depth > 0 && in.byte() % 4 == 0 ? "coroutine.yield()" : "frame = (frame or 0) + 1";
+        if (op == 7)
+            return "pcall(SpawnLuaThread, function(...)\n" + nestedBlock(in, depth) + "end)";
+        switch (opByte >> 3 & 3) {
+        case 2: return repeated(in, depth);
+        case 3: return redefinedHandler(in, depth);
+        default: return "pcall(coroutine.wrap(function(...)\n" + nestedBlock(in, depth) + "end))";
+        }
+    }
+
+    // The block again and again: a few times, many, or without end (the bound ends the run).
+    std::string repeated(Reader& in, int depth)
+    {
+        static const char* const kCounts[] = {"2", "3", "10", "100", "10000", "1000000"};
+        const std::uint8_t count = in.byte();
         const std::string inner = nestedBlock(in, depth);
-        if (op == 6)
-            return "pcall(coroutine.wrap(function(...)\n" + inner + "end))";
-        return "pcall(SpawnLuaThread, function(...)\n" + inner + "end)";
+        if (count % (std::size(kCounts) + 1) == std::size(kCounts))
+            return "while true do\n" + inner + "end";
+        return "for _ = 1, " + std::string(kCounts[count % (std::size(kCounts) + 1)]) + " do\n" + inner + "end";
+    }
+
+    // A function of the game's scripts given a new body: the engine calls it by name later (a
+    // layer's handler, a character's next behaviour), from the frames after the script.
+    std::string redefinedHandler(Reader& in, int depth)
+    {
+        const unsigned which = in.twoBytes();
+        const std::string inner = nestedBlock(in, depth);
+        if (catalogue.handlers.empty())
+            return "";
+        return "_G[" + quoted(catalogue.handlers[which % catalogue.handlers.size()]) + "] = function(...)\n" + inner + "end";
     }
 
     std::string call(Reader& in, int depth)
@@ -581,6 +616,16 @@ Game& game()
         lua_State* L = Lua::mainState;
         made.catalogue = readCatalogue(L);
         catalogue = &made.catalogue;
+        lua_newtable(L);
+        for (const std::string& name : made.catalogue.handlers) {
+            lua_getglobal(L, name.c_str());
+            lua_setfield(L, -2, name.c_str());
+        }
+        lua_setfield(L, LUA_REGISTRYINDEX, "fuzz.handlers");
+        // An endless loop costs milliseconds, and memory kept without end stops well before the
+        // fuzzer's own limit.
+        Lua::SetInstructionBound(1);
+        Lua::SetMemoryCap(128);
         fillPool(L, layerNames, made.catalogue.strings);
         for (Layer* layer : Core::screen->getStack())
             made.startStack.push_back(layer->getName());
@@ -605,6 +650,14 @@ Game& game()
 void resetGame(Game& g)
 {
     LuaThreadManager::Global().TerminateAll();
+    // The game scripts' functions as they were: an earlier input may have given them new bodies.
+    lua_State* L = Lua::mainState;
+    lua_getfield(L, LUA_REGISTRYINDEX, "fuzz.handlers");
+    for (const std::string& name : g.catalogue.handlers) {
+        lua_getfield(L, -1, name.c_str());
+        lua_setglobal(L, name.c_str());
+    }
+    lua_pop(L, 1);
     Core::MessageManagerImpl::ClearAll();
     std::vector<std::string> stack;
     for (Layer* layer : Core::screen->getStack())
@@ -673,7 +726,7 @@ int runInput(const std::uint8_t* data, std::size_t size)
     lua_pushnumber(L, -0.0);
     lua_pushnil(L); // frame count, read back below
     lua_setglobal(L, "frame");
-    if (lua_pcall(L, 6, 0, 0) != 0)
+    if (Lua::RunProtected(L, 6, 0, 0) != 0)
         lua_pop(L, 1);
     lua_getglobal(L, "frame");
     const int frames = std::min(8, static_cast<int>(lua_tonumber(L, -1)));

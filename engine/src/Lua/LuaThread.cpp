@@ -54,9 +54,16 @@ void collectProtected(lua_State* M)
     }
 }
 
+int collectingReleasesLeft = LuaThread::kCollectingReleasesPerFrame;
+
 } // namespace
 
 LuaThread::LuaThread(Private) {}
+
+void LuaThread::AllowReleaseCollections()
+{
+    collectingReleasesLeft = kCollectingReleasesPerFrame;
+}
 
 LuaThread::~LuaThread()
 {
@@ -330,8 +337,11 @@ void LuaThread::ReleaseCoroutine()
         return;
     }
     if (coroutineRef != LUA_NOREF && Lua::mainState) {
-        if (!Lua::inFinalizer()) // Lua can't start a collection from inside a finalizer
+        // Lua can't start a collection from inside a finalizer.
+        if (!Lua::inFinalizer() && collectingReleasesLeft > 0) {
+            --collectingReleasesLeft;
             collectProtected(Lua::mainState);
+        }
         luaL_unref(Lua::mainState, LUA_REGISTRYINDEX, coroutineRef);
     }
     coroutineRef = LUA_NOREF;

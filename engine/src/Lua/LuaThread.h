@@ -53,6 +53,14 @@ public:
     bool isPaused() const { return paused; }
     bool isRunning() const { return running; }
 
+    // A release runs a full collection, which costs the whole interpreter's heap: only this many
+    // releases between two updates of the global list do, so that a script that ends thousands of
+    // threads at once does not stall a frame for as many collections. The others leave their
+    // coroutines to the collector's own pace.
+    static constexpr int kCollectingReleasesPerFrame = 8;
+    // Called as the global list's update begins: the next releases collect again.
+    static void AllowReleaseCollections();
+
     // Terminates the children, releases the coroutine and finishes the thread.
     void Terminate();
     void TerminateChildren() { children.TerminateAll(); }
@@ -103,4 +111,8 @@ private:
     LuaThreadManager children;
     bool resuming = false;        // the coroutine is running right now
     bool releaseAfterResume = false;
+    // The list whose slot holds this thread, kept by the lists: a list looks for a thread only when
+    // it holds it, so that adding a new thread does not walk every list.
+    const LuaThreadManager* list = nullptr;
+    friend class LuaThreadManager;
 };

@@ -21,14 +21,19 @@ void LuaThreadManager::Add(const std::shared_ptr<LuaThread>& thread)
     std::shared_ptr<LuaThread> keep = thread; // the slots emptied below may hold the last owner
     Global().Take(keep.get());
     Take(keep.get());
+    keep->list = this;
     threads.push_back(std::move(keep));
 }
 
 std::shared_ptr<LuaThread> LuaThreadManager::Take(const LuaThread* thread)
 {
+    if (!thread || thread->list != this)
+        return {};
     for (auto& slot : threads) {
-        if (slot.get() == thread && thread)
+        if (slot.get() == thread) {
+            slot->list = nullptr;
             return std::move(slot);
+        }
     }
     return {};
 }
@@ -47,6 +52,8 @@ void LuaThreadManager::Update(float seconds)
     // Blocks: while a loader thread's script holds the lock (the album transition loading the next
     // screen), the main loop waits here, and its script threads run once the loader lets go.
     std::lock_guard<std::recursive_mutex> lock(Lua::scriptLock);
+    if (this == &Global() && updateDepth == 0)
+        LuaThread::AllowReleaseCollections();
     ++updateDepth;
     // Threads appended during this update wait for the next one.
     const size_t end = threads.size();
@@ -56,8 +63,15 @@ void LuaThreadManager::Update(float seconds)
             continue;
         if (!paused)
             thread->Update(seconds);
-        if (thread->isFinished())
+        if (thread->isFinished()) {
+            // Its slot is known: emptied here rather than searched for, so that a frame in which
+            // thousands of threads end costs no walk of the list per thread.
+            if (threads[i] == thread) {
+                threads[i].reset();
+                thread->list = nullptr;
+            }
             thread->Detach();
+        }
     }
     if (--updateDepth == 0)
         EraseEmptySlots();

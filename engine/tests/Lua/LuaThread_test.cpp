@@ -255,6 +255,21 @@ TEST_F(LuaThreads, FailingFinalizerDuringReleaseIsReported)
     EXPECT_EQ(occurrences(log(), "LUA: Error in garbage collection"), 2u) << log();
 }
 
+// A script that ends a thousand threads at once: the frame runs a few full collections (those of
+// the first releases, and the collector's own cycles), not one per release. A finalizer that renews
+// itself counts the collections.
+TEST_F(LuaThreads, ManyReleasesInAFrameCollectAFewTimes)
+{
+    run("collections = 0 counting = true "
+        "local function renew() getmetatable(newproxy(true)).__gc = function() "
+        "  collections = collections + 1 if counting then renew() end end end "
+        "renew() collectgarbage() collections = 0 "
+        "for i = 1, 1000 do RunLuaThread(function() end) end");
+    updates(1, 0); // the thousand finished threads leave the list and are released
+    run("counting = false assert(collections >= 1 and collections <= " +
+        std::to_string(4 * LuaThread::kCollectingReleasesPerFrame) + ", collections)");
+}
+
 } // namespace
 
 namespace {
