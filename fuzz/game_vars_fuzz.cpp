@@ -6,7 +6,9 @@
 
 namespace {
 
-class GameInfo : public IGameInfo
+// The engine's variables alone, without the game's GameInfo (whose header the targets' precompiled
+// headers hold: hence a name of its own).
+class EngineGameInfo : public IGameInfo
 {
 public:
     std::string getLocalString(const std::string&, const std::string& fallback) override { return fallback; }
@@ -23,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     document.Parse(text.c_str());
     if (document.RootElement() == nullptr)
         return 0;
-    GameInfo info;
+    EngineGameInfo info;
     info.loadGlobals(document.RootElement());
     for (const auto& entry : info.getGlobals()) {
         info.getGlobalInt(entry.first, 1);
@@ -32,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     TiXmlElement out("Globals");
     info.saveGlobals(&out);
-    GameInfo again;
+    EngineGameInfo again;
     again.loadGlobals(&out);
     return 0;
 }
