@@ -290,6 +290,62 @@ case_loop_at_stop() {
 }
 ALL_CASES="$ALL_CASES thread_loops_forever thread_memory_grows loop_at_stop"
 
+# --- scripts that would grow without end: one pass, one walk, one Clear, a capped log ------------
+# A script whose work feeds itself: a job queueing itself, a handler answering every message, a
+# Deinit stacking its layer again, a thread logging megabytes a frame. One table: the scene, the
+# frame the chunk runs at, the frame to reach after the log text, the chunk and the log text. Each
+# row runs as case "runaway_<name>"; besides the checks of every case, the game's memory and its log
+# must stay under their caps while it runs.
+RUNAWAY_SCRIPT_CASES='
+job_queues_itself|hall|20|90|n = 0; function J() n = n + 1; if n == 30 then WriteLog("jobs ran: 30") end; timeMachine:doString("J()", 0) end; J()|jobs ran: 30
+handler_answers_every_message|hall|20|90|local h = HallHandler; n = 0; function HallHandler(m) h(m); if m:is("echo") then n = n + 1; if n == 30 then WriteLog("echoes: 30") end end; messageManager:putMessage(Message("echo")) end; messageManager:putMessage(Message("echo"))|echoes: 30
+deinit_stacks_its_layer_again|hall|20|60|Screen:pushLayer("MainMenu"); local h = MainMenuHandler; function MainMenuHandler(m) h(m); if m:is("Layer", "Deinit") then Screen:pushLayer("MainMenu") end end; Screen:Clear(); WriteLog("cleared, on top: " .. Screen:getMainLayerName())|cleared, on top: MainMenu
+log_written_forever|hall|20|150|SpawnLuaThread(function() local s = string.rep("x", 262144); while true do for i = 1, 4 do WriteLog(s) end; coroutine.yield() end end)|log full
+'
+# The caps every runaway case is held to: the game's resident memory (a sanitizer build on the hall
+# holds well under it) and the log (its cap for one run's lines, and room for the header and footer).
+RUNAWAY_MOST_KIB=3145728
+RUNAWAY_LOG_MOST_BYTES=$((17 * 1024 * 1024))
+
+runaway_case() {
+    row=$(printf '%s\n' "$RUNAWAY_SCRIPT_CASES" | grep "^$1|") || fail "no runaway case $1"
+    "open_$(printf '%s' "$row" | cut -d'|' -f2)"
+    export QD_TEST_LUA="$(printf '%s' "$row" | cut -d'|' -f3):$(printf '%s' "$row" | cut -d'|' -f5)"
+    AFTER_FRAMES=$(printf '%s' "$row" | cut -d'|' -f4)
+    EXPECT=$(printf '%s' "$row" | cut -d'|' -f6)
+    AFTER_START=check_runaway_caps
+}
+# Waits for the case's log text and its frames, then reads the memory and the log against the caps.
+check_runaway_caps() {
+    wait_for_log_line "$EXPECT" || return
+    wait_for_files 180 "$WORK/shot.png" || return
+    kib=$(rss_kib)
+    [ "${kib:-0}" -le "$RUNAWAY_MOST_KIB" ] || fail "$CASE: the game holds $kib KiB, over $RUNAWAY_MOST_KIB"
+    bytes=$(stat -c %s "$LOG")
+    [ "$bytes" -le "$RUNAWAY_LOG_MOST_BYTES" ] || fail "$CASE: log.htm has $bytes bytes, over $RUNAWAY_LOG_MOST_BYTES"
+    echo "$CASE: $kib KiB held, log.htm $bytes bytes"
+}
+RUNAWAY_CASE_NAMES=$(printf '%s\n' "$RUNAWAY_SCRIPT_CASES" | cut -d'|' -f1 | sed -n 's/^./runaway_&/p')
+# Each a case function, so that run_case starts it like any other.
+for name in $RUNAWAY_CASE_NAMES; do
+    eval "case_$name() { runaway_case ${name#runaway_}; }"
+done
+
+# A saved game of 20,000 players (a hundred thousand took 2 GB to load and 12 s to save at exit):
+# the first ones are kept, the rest left out with a log line, and the hall opens for one of them.
+case_runaway_many_players() {
+    revision=$(sed -n 's/.*<root revision="\([^"]*\)".*/\1/p' "$DATA/GameInfo.xml")
+    mkdir -p "$(dirname "$SAVED")"
+    awk -v revision="$revision" 'BEGIN {
+        printf "<root revision=\"%s\">\n<GameInfo version=\"1\"/>\n<Players>\n", revision
+        for (i = 0; i < 20000; i++) printf "<Player name=\"P%05d\"/>\n", i
+        print "</Players>\n<ActivePlayer name=\"P19999\"/>\n</root>" }' >"$SAVED"
+    open_hall
+    EXPECT='more than 100 players'
+    AFTER_START=check_runaway_caps
+}
+ALL_CASES="$ALL_CASES $RUNAWAY_CASE_NAMES runaway_many_players"
+
 # Runs one case on a fresh copy of the data and a fresh user folder.
 run_case() {
     CASE=$1

@@ -52,6 +52,11 @@ bool GameInfo::AddNewPlayer(const std::string& name)
     }
     if (players.count(name))
         return false;
+    if (players.size() >= kMostPlayers && name != kRestartName) {
+        logError("GameInfo", "there are " + std::to_string(kMostPlayers) + " players, the most the game keeps; \""
+                                 + name + "\" is not made");
+        return false;
+    }
     players[name] = std::make_shared<PlayerInfo>();
     // The hall loads the new player once the defaults below are in place.
     switchActivePlayer(name);

@@ -31,7 +31,11 @@ public:
     ~GameInfo() override;
 
     // --- Profiles ---------------------------------------------------------------------------------
-    // False, nothing changed, when the name is empty or exists.
+    // The most profiles the game keeps, made or read from the saved game: a saved game with a
+    // hundred thousand took gigabytes to load and many seconds to save at exit.
+    static constexpr std::size_t kMostPlayers = 100;
+    // False, nothing changed, when the name is empty or exists, or (logged) when kMostPlayers
+    // profiles exist already; RestartGame's temporary profile, which replaces one, is let through.
     bool AddNewPlayer(const std::string& name);
     void DeletePlayer(const std::string& name);   // the active record stays alive as it is
     // Refused (logged) onto a name another profile has; nothing for an empty, equal or unknown name.

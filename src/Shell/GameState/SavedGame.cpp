@@ -250,6 +250,11 @@ void GameInfo::readSaveDocument(const TiXmlElement* root)
                                            + ") is left out; the first one is kept");
                 continue;
             }
+            if (players.size() == kMostPlayers) {
+                logError("Saved game", "more than " + std::to_string(kMostPlayers) + " players: \"" + name
+                                           + "\" (line " + std::to_string(element->Row()) + ") and those after it are left out");
+                break;
+            }
             auto player = std::make_shared<PlayerInfo>();
             readPlayer(element, *player);
             if (statisticsLink)

@@ -85,6 +85,22 @@ TEST_F(GameInfoProfiles, RestartGivesAFreshProfileUnderTheSameName)
     EXPECT_EQ(info->getLocalString("ActivePlayer", ""), "Bob");
 }
 
+// Profiles are bounded: one more is refused with a log line, while a restart, which replaces the
+// active profile, still works at the bound.
+TEST_F(GameInfoProfiles, NoMoreThanTheMostPlayersAreMadeAndRestartStillWorks)
+{
+    auto info = makeGameInfo();
+    for (std::size_t i = 0; i < GameInfo::kMostPlayers; ++i)
+        ASSERT_TRUE(info->AddNewPlayer("P" + std::to_string(1000 + i)));
+    EXPECT_FALSE(info->AddNewPlayer("One too many"));
+    EXPECT_FALSE(info->isPlayerExist("One too many"));
+    EXPECT_EQ(log.count("the most the game keeps; \"One too many\" is not made"), 1u);
+    const std::string active = info->getName();
+    info->RestartGame();
+    EXPECT_EQ(info->getName(), active);
+    EXPECT_EQ(info->getNumberOfPlayers(), static_cast<int>(GameInfo::kMostPlayers));
+}
+
 TEST_F(GameInfoProfiles, TheActiveRecordIsNeverNullAndTheScriptStoreOutlivesItsProfile)
 {
     auto info = makeGameInfo();

@@ -125,6 +125,28 @@ TEST_F(SavedGame, FileDetailsOnLoad)
     EXPECT_STREQ(document.RootElement()->FirstChildElement("GameInfo")->Attribute("version"), "7");
 }
 
+// A saved game of a hundred thousand players took gigabytes to load and many seconds to save:
+// the first ones are kept, the rest left out with one log line, and the save writes the kept ones.
+TEST_F(SavedGame, PlayersPastTheMostAreLeftOutWithALogLine)
+{
+    std::string text = "<root><GameInfo version=\"1\"/><Players>";
+    for (int i = 0; i < 20000; ++i)
+        text += "<Player name=\"P" + std::to_string(100000 + i) + "\"/>";
+    text += "</Players><ActivePlayer name=\"P119999\"/></root>";
+    filetest::writeFile(savePath(), text);
+    auto info = makeGameInfo();
+    info->Load();
+    EXPECT_EQ(info->getNumberOfPlayers(), static_cast<int>(GameInfo::kMostPlayers));
+    EXPECT_TRUE(info->isPlayerExist("P100099"));
+    EXPECT_FALSE(info->isPlayerExist("P100100"));
+    EXPECT_EQ(info->getName(), "P100000"); // the saved active one was left out
+    EXPECT_EQ(log.count("more than 100 players: \"P100100\""), 1u);
+    ASSERT_TRUE(info->Save());
+    auto again = makeGameInfo();
+    again->Load();
+    EXPECT_EQ(again->getNumberOfPlayers(), static_cast<int>(GameInfo::kMostPlayers));
+}
+
 TEST_F(SavedGame, UnreadableFilesAreKeptAsideAndTheGameStartsFresh)
 {
     const std::string broken[] = {"<root><Players><Player name=\"A\"></Players>", "", "<other/>", "\xff\xfe garbage"};
