@@ -45,6 +45,7 @@ function Quest2ItemActivate(store)
     if name == "RoseBush" then
         -- The cut rose shows beside the bush, to be taken.
         QuestItemSetVisible(args{name = "Rose", visible = true})
+        QuestChangeText(args{id = "rose", text = "Quest2TextTakeRose"})
     end
 end
 

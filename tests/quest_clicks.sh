@@ -5,8 +5,8 @@
 #    two frames of its flight differ along its path, where two frames before it did not;
 #  - clicks take the wrench and the vase: they land in the quest panel's first two slots (pixels
 #    read back) and the script hears "Quest1ItemUserGet";
-#  - a click on the chest opens it and the script adds a third text line above the two it started
-#    with (pixels read back); the ring and the coin taken from it close it for good;
+#  - a click on the chest opens it and the script adds a third text line below the two it started
+#    with, on the panel (pixels read back); the ring and the coin taken from it close it for good;
 #  - the wrench, held from its slot, used on the door: the door's done sparkle shows below it and,
 #    its time over, the log shows "Quest1ItemActivate Door,Wrench".
 set -u
@@ -96,12 +96,12 @@ game.shoot_until(lambda p: game.near(p, at(210, 45), colour("Wrench"), 12) and g
                  "the wrench and the vase in the panel's slots")
 print("both items in the panel")
 
-# 3. The chest's text line appears below the two lines the quest started with (their tops at y 55
-# and 35, its own at 15).
+# 3. The chest's text line appears below the two lines the quest started with (their tops at y 100
+# and 82, its own at 64: window rows 536 to 554).
 before, _ = game.shot()
 click(230, 420)
 game.wait_for("Quest1ItemMouseDown Chest")
-game.shoot_until(lambda p: changed(before, os.path.join(work, "road%d.png" % game.shots), "20,586,140,600", 10),
+game.shoot_until(lambda p: changed(before, os.path.join(work, "road%d.png" % game.shots), "20,536,150,556", 10),
                  "the chest's text line")
 print("the text line appeared")
 click(370, 290)

@@ -130,13 +130,20 @@ void ISpyField::StartLevel(ISpyLevelInfo& info)
     resetForStart(info, collector);
     Xml::ReadOnlyDocument level;
     rapidxml::xml_node<char>* root = loadLevelFile(info.file, level);
-    if (!root)
+    if (!root) {
+        logError("ISpyField", "The level " + info.id + " cannot start: its level file " + info.file
+                                  + " is missing or unreadable");
         return;
+    }
     Xml::ReadOnlyDocument complexFile;
     const std::string complexPath = DevDataReadPath(ComplexityMap::FileName(info.file));
     rapidxml::xml_node<char>* complexRoot = complexFile.load(complexPath) ? complexFile.root() : nullptr;
-    if (!complexRoot)
+    // Without its complexity map (written by the build) the level has no customers to serve.
+    if (!complexRoot) {
+        logError("ISpyField", "The level " + info.id + " cannot start: its complexity map "
+                                  + ComplexityMap::FileName(info.file) + " is missing or unreadable");
         return;
+    }
     for (auto* picture = complexRoot->first_node("picture"); picture; picture = picture->next_sibling("picture"))
         complexity[attributeText(picture, "name")] = ParseFloat(attributeText(picture, "complex").c_str());
 

@@ -10,10 +10,10 @@ namespace Quest {
 TextStyle textLineStyle()
 {
     TextStyle style;
-    style.width = 120;
+    style.width = 132;
     style.align = TEXT_ALIGN_LEFT;
     style.valign = TEXT_VALIGN_TOP;
-    style.setFont("Myriad_Pro16");
+    style.setFont("Myriad_Pro14");
     return style;
 }
 
@@ -33,7 +33,7 @@ void LayOutTextLines(std::vector<TextLine>& lines, float dt, const TextLineSize&
         running += static_cast<float>(size.y);
         // Exactly 0 only before the first fade step: the burst comes once.
         if (line.alpha == 0.0f)
-            burst(static_cast<float>(size.x / 2 + 20), 55.0f - line.offset - static_cast<float>(size.y / 2));
+            burst(static_cast<float>(size.x / 2 + 20), line.DrawY() - static_cast<float>(size.y / 2));
         if (line.alpha < 1.0f)
             line.alpha = std::clamp(line.alpha + dt, 0.0f, 1.0f);
     }

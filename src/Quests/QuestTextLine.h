@@ -1,6 +1,8 @@
 #pragma once
-// One of the running quest's text lines at the left of the quest panel: added by the script under an
-// id, stacked upwards from y 55 in order of addition, each bursting once and fading in over a second.
+// One of the running quest's text lines on the left quest panel (0..110 up from the screen's bottom):
+// added by the script under an id, stacked downwards from near the panel's top in order of addition,
+// each bursting once and fading in over a second. Three lines fit: started at mid-panel, the third
+// ran below the window.
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,8 +18,11 @@ class TextLine
 public:
     TextLine(std::string id, std::string text) : id(std::move(id)), text(std::move(text)) {}
 
+    // The top of the first line: 10 below the left quest panel's top.
+    static constexpr float kFirstTop = 100.0f;
+
     // The top of the line on the screen.
-    float DrawY() const { return 55.0f - offset; }
+    float DrawY() const { return kFirstTop - offset; }
 
     std::string id;
     std::string text;
@@ -25,7 +30,8 @@ public:
     float alpha = 0.0f;
 };
 
-// The look of every line: the default style, 120 wide, left, top, "Myriad_Pro16".
+// The look of every line: the default style, 132 wide (to the panel's right border), left, top,
+// "Myriad_Pro14": the quests' lines are one row each.
 TextStyle textLineStyle();
 // The laid-out size of a line's text in that style.
 IPoint measureTextLine(const std::string& text);

@@ -305,6 +305,9 @@ TEST_F(LevelStart, WithoutItsLevelFileOrComplexityFileTheLevelStaysEmpty)
     EXPECT_TRUE(field->getItems().empty());
     EXPECT_TRUE(field->getOrders().empty());
     EXPECT_FALSE(field->getHistory().Save()) << "the last level's history is not saved again";
+    EXPECT_EQ(log.count("ERROR"), 1u);
+    EXPECT_EQ(log.count("its complexity map levels/complex/start_complex.xml is missing"), 1u)
+        << "a level without its map was lost with nothing logged";
 
     start(plain({"a"}));
     info.file = "levels/missing.xml";
@@ -312,6 +315,7 @@ TEST_F(LevelStart, WithoutItsLevelFileOrComplexityFileTheLevelStaysEmpty)
     EXPECT_TRUE(field->getItems().empty());
     EXPECT_TRUE(field->getOrders().empty());
     EXPECT_EQ(log.count("ISpy-level started: start"), 4u);
+    EXPECT_EQ(log.count("its level file levels/missing.xml is missing"), 1u);
 }
 
 TEST_F(LevelStart, WithDevModeEveryObjectGetsItsPanelAndTheEditorListShowsTheLevel)

@@ -5,8 +5,13 @@
 // the dog.
 #include "Quests/Support/QuestFixture.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
+#include <vector>
+#include "Core/Resources/ResourceManagerImpl.h"
+#include "Quests/QuestTextLine.h"
 #include "Quests/Support/DemoDataText.h"
 
 namespace {
@@ -34,7 +39,7 @@ TEST_F(QuestTest, DemoQuestsStartCleanWithTheirPicturesSamplesAndEffects)
     const std::string texts = demoText("texts/quests.xml");
     std::set<std::string> lines = matches(demoText("GameQuest1.lua"), "text = \"([^\"]+)\"");
     std::set<std::string> second = matches(demoText("GameQuest2.lua"), "text = \"([^\"]+)\"");
-    EXPECT_EQ(second.size(), 3u);
+    EXPECT_EQ(second.size(), 4u);
     const std::set<std::string> third = matches(demoText("GameQuest3.lua"), "text = \"([^\"]+)\"");
     EXPECT_EQ(third.size(), 2u);
     second.insert(third.begin(), third.end());
@@ -112,6 +117,45 @@ TEST_F(QuestTest, DemoQuestsStartCleanWithTheirPicturesSamplesAndEffects)
     EXPECT_EQ(fire.find("Logs")->needs, std::vector<std::string>{"Matches"});
     EXPECT_EQ(fire.dogNeeds, std::vector<std::string>{"DogBone"});
     EXPECT_EQ(log.count("Quests"), 0u) << log.text();
+}
+
+TEST_F(QuestTest, QuestLinesFitThePanel)
+{
+    // Laid out in the quests' own font, every line the quests' scripts show is one row of the line's
+    // width, and three of the tallest stacked from the first line's top end on the panel, above the
+    // window's bottom (the third line ran below it).
+    // The quests' fonts as their resources name them.
+    const std::string resources = demoText("resources/quests.xml");
+    std::string fonts;
+    for (const std::string& name : matches(resources, "<font name=\"([^\"]+)\""))
+        fonts += "<font name='" + name + "' path='" +
+                 demoPath(*matches(resources, "<font name=\"" + name + "\" path=\"([^\"]+)\"").begin()) + "'/>";
+    filetest::writeFile("fonts.xml", "<Resources><Fonts>" + fonts + "</Fonts></Resources>");
+    Core::ResourceManagerImpl::instance().LoadResource("fonts.xml");
+    const std::string texts = demoText("texts/quests.xml");
+    std::set<std::string> ids;
+    for (const char* script : {"GameQuest1.lua", "GameQuest2.lua", "GameQuest3.lua", "GameQuest4.lua"})
+        ids.merge(matches(demoText(script), "text = \"([^\"]+)\""));
+    ASSERT_GE(ids.size(), 12u);
+    std::vector<int> heights;
+    int row = 0;
+    for (const std::string& id : ids) {
+        const std::set<std::string> found =
+            matches(texts, "<Data ss:Type=\"String\">" + id + "</Data></Cell><Cell><Data ss:Type=\"String\"></Data>"
+                           "</Cell><Cell><Data ss:Type=\"String\">([^<]+)</Data>");
+        ASSERT_EQ(found.size(), 1u) << id;
+        const IPoint size = Quest::measureTextLine(*found.begin());
+        EXPECT_LE(size.x, 132) << *found.begin();
+        row = row == 0 ? size.y : std::min(row, size.y);
+        heights.push_back(size.y);
+    }
+    ASSERT_GT(row, 0) << "the font laid the lines out";
+    for (std::size_t i = 0; i < heights.size(); ++i)
+        EXPECT_EQ(heights[i], row) << "a line wraps: " << *std::next(ids.begin(), static_cast<std::ptrdiff_t>(i));
+    std::sort(heights.begin(), heights.end(), std::greater<int>());
+    const float bottom = Quest::TextLine::kFirstTop - static_cast<float>(heights[0] + heights[1] + heights[2]);
+    EXPECT_GE(bottom, 4.0f) << "the third line ends below the window";
+    EXPECT_LE(Quest::TextLine::kFirstTop, 110.0f) << "the first line starts above the panel";
 }
 
 } // namespace

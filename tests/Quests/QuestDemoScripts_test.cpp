@@ -1,6 +1,6 @@
 // The demo quests' scripts keep the quest panel's text lines saying what is left to do: played
 // through in several orders, every quest shows at least one line after each step until it
-// finishes, and never more lines than the panel holds (three). The scripts run in a Lua state of
+// finishes, never more lines than the panel holds (three), and no line asks for what a step did. The scripts run in a Lua state of
 // their own, with the quest functions they call answered by stand-ins that keep the lines as the
 // quest does (an id added once, changed everywhere, removed once).
 #include <gtest/gtest.h>
@@ -27,8 +27,12 @@ VariableSet = function()
   function v:getString(k, d) local x = self.values[k] if x == nil then return d or '' end return x end
   return v
 end
-function QuestAddText(v) if not find(v:getString('id')) then table.insert(lines, {id = v:getString('id')}) end end
-function QuestChangeText(v) end
+function QuestAddText(v)
+  if not find(v:getString('id')) then table.insert(lines, {id = v:getString('id'), text = v:getString('text')}) end
+end
+function QuestChangeText(v)
+  for _, line in ipairs(lines) do if line.id == v:getString('id') then line.text = v:getString('text') end end
+end
 function QuestRemoveText(v) local i = find(v:getString('id')) if i then table.remove(lines, i) end end
 function QuestTextExist(v) return find(v:getString('id')) ~= nil end
 function FinishQuest() finished = true end
@@ -46,11 +50,20 @@ gameInfo = {setLocalString = nothing, SetShowHistory = nothing}
 -- A callback's data store: the item and the item used on it, or the item that ended.
 function pair(a, b) local v = VariableSet() v:setString('name1', a) v:setString('name2', b or '') return v end
 function ended(a) local v = VariableSet() v:setString('name', a) return v end
+-- The task a step does: its line no longer asks for it (a line read "Cut a rose" after the rose was cut).
+doneBy = {['wrench taken'] = 'Quest1TextDoor', ['door opened'] = 'Quest1TextDoorWrench',
+  ['pipe mended'] = 'Quest1TextPipe', ['tap gone'] = 'Quest1TextTap', ['coin given'] = 'Quest1TextDog',
+  ['vase given'] = 'Quest1TextVelmer', ['rose cut'] = 'Quest2TextRose', ['rose taken'] = 'Quest2TextTakeRose',
+  ['bouquet tied'] = 'Quest2TextBouquet', ['plank 3'] = 'Quest3TextPlanks', ['fire lit'] = 'Quest4TextFire',
+  ['bone given'] = 'Quest4TextDog'}
 -- One step of the player's, then what the panel says.
 function step(label, call)
   call()
   if #lines == 0 and not finished then table.insert(failures, 'no line after ' .. label) end
   if #lines > 3 then table.insert(failures, #lines .. ' lines after ' .. label) end
+  for _, line in ipairs(lines) do
+    if line.text == doneBy[label] then table.insert(failures, line.text .. ' still shown after ' .. label) end
+  end
 end
 )";
 

@@ -217,7 +217,7 @@ TEST_F(QuestHintTest, ASparkleOfAnEndingQuestLeavesNoChainedFlight)
     EXPECT_EQ(Quest::runningQuest(), nullptr);
 }
 
-TEST(QuestTextLineLayout, LinesStackUpwardsAndBurstOnceWhenAdded)
+TEST(QuestTextLineLayout, LinesStackDownFromThePanelsTopAndBurstOnceWhenAdded)
 {
     std::vector<Quest::TextLine> lines {{"a", "one"}, {"b", "two"}, {"c", "three"}};
     const std::map<std::string, IPoint> sizes {{"one", IPoint(60, 20)}, {"two", IPoint(31, 20)}, {"three", IPoint(100, 40)}};
@@ -225,22 +225,23 @@ TEST(QuestTextLineLayout, LinesStackUpwardsAndBurstOnceWhenAdded)
     const auto sizeOf = [&](const Quest::TextLine& line) { return sizes.at(line.text); };
     const auto burst = [&](float x, float y) { bursts.emplace_back(x, y); };
     Quest::LayOutTextLines(lines, 0.25f, sizeOf, burst);
-    const float tops[] = {55.0f, 35.0f, 15.0f};
+    const float tops[] = {100.0f, 80.0f, 60.0f};
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].DrawY(), tops[i]) << lines[i].id;
         EXPECT_EQ(lines[i].alpha, 0.25f) << lines[i].id;
     }
-    // (w / 2 + 20, 55 - offset - h / 2), halves by integer division.
+    // (w / 2 + 20, 100 - offset - h / 2), halves by integer division: the third line's middle too is
+    // on the panel (it was at -5, below the window).
     ASSERT_EQ(bursts.size(), 3u);
-    expectPoint(bursts[0], 50.0f, 45.0f, "one");
-    expectPoint(bursts[1], 35.0f, 25.0f, "two");
-    expectPoint(bursts[2], 70.0f, -5.0f, "three");
+    expectPoint(bursts[0], 50.0f, 90.0f, "one");
+    expectPoint(bursts[1], 35.0f, 70.0f, "two");
+    expectPoint(bursts[2], 70.0f, 40.0f, "three");
     Quest::LayOutTextLines(lines, 1.0f, sizeOf, burst);
     EXPECT_EQ(bursts.size(), 3u) << "a line bursts only when it is new";
     EXPECT_EQ(lines[2].alpha, 1.0f) << "clamped";
     lines.erase(lines.begin());
     Quest::LayOutTextLines(lines, 0.1f, sizeOf, burst);
-    EXPECT_EQ(lines[0].DrawY(), 55.0f) << "the lines below move up";
+    EXPECT_EQ(lines[0].DrawY(), 100.0f) << "the lines below move up";
 }
 
 TEST_F(QuestHintTest, TextScriptFunctionsKeepOneLinePerAddAndChangeEveryLineOfTheId)
@@ -267,7 +268,8 @@ TEST_F(QuestHintTest, TextScriptFunctionsKeepOneLinePerAddAndChangeEveryLineOfTh
     // Lines of unknown texts lay out and draw as empty ones.
     quest.Update(0.1f);
     quest.Draw();
-    EXPECT_EQ(quest.texts[1].DrawY(), 55.0f);
+    // (Below the first line's height: an empty line is one row when the font is loaded, none without.)
+    EXPECT_EQ(quest.texts[1].DrawY(), Quest::TextLine::kFirstTop - static_cast<float>(Quest::measureTextLine("").y));
 }
 
 // Without a quest every function does nothing and answers 0 or false; with one, a name the quest
