@@ -286,26 +286,44 @@ def answer_tutorials():
 
 # Frames a click on a row slot is given to bring the style buttons in; a click the shop dropped (its
 # panels still sliding) is made again well before the idle minute would take the shop to eye mode.
+# A click the shop heard ("Shop: CrossBuyMode": the panels went out for the styles) is not made
+# again, however long the screenshots take on a loaded machine: a second click would take the
+# styles away as they come.
 VARIANTS_FRAMES = 300
+
+
+def paid_since(count, frames):
+    """Whether a payment beyond the count-th is logged within frames."""
+    end = game.frame() + frames
+    while game.log.count("Shop: paid ") <= count and game.frame() < end:
+        game.check_running("a payment")
+        time.sleep(0.05)
+        game.poll()
+    return game.log.count("Shop: paid ") > count
 
 
 def buy(index, prices):
     """Purchase `index` bought in its first style from its row slot: the slot clicked until the
-    style buttons show (a tutorial that comes first is answered), then the first style."""
+    style buttons show (a tutorial that comes first is answered), then the first style until it
+    is paid for."""
     place = shop_road.variant_place(len(prices), 0)
     icon = shop.icon_picture(index, 0)[24][24][:3]
+    paid = game.log.count("Shop: paid ")
     while True:
         answer_tutorials()
         game.wait_taken()
+        crosses = game.log.count("Shop: CrossBuyMode")
         game.click(shop_road.estate_slot(index % 4))
         game.wait_taken()
         clicked = game.frame()
-        while game.frame() - clicked < VARIANTS_FRAMES:
+        while game.log.count("Shop: CrossBuyMode") > crosses or game.frame() - clicked < VARIANTS_FRAMES:
             _path, picture = game.shot()
             if game.near(picture, place, icon, 40):
                 game.click("%d,%d" % place)
                 game.wait_taken()
-                return
+                if paid_since(paid, 60):
+                    return
+                break  # the style was missed: the slot again
             if len(re.findall(r"Tutorial: step \w+ shown", game.log)) > answered_steps[0]:
                 break
             game.wait_frames(30)
