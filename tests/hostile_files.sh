@@ -275,7 +275,7 @@ memory_stays_bounded() {
     wait_for_log_line "$EXPECT" || return
     wait_for_files 180 "$WORK/shot.png" || return
     # Uncapped, the 60 frames alone kept 3.8 GiB; the cap's 256 MiB and the sanitizer's share stay far below.
-    peak=$(sed -n 's/^VmHWM: *\([0-9]*\) kB/\1/p' "/proc/$PID/status")
+    peak=$(sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$PID/status")
     echo "$CASE: peak resident memory ${peak:-?} KiB"
     [ "${peak:-0}" -lt $((2 * 1024 * 1024)) ] || fail "$CASE: the game's memory reached $peak KiB"
 }

@@ -11,11 +11,12 @@ Message Shop::QueryState(const Message& question)
 {
     const std::string& asked = question.getPublisher();
     if (asked == "GetPrice") {
-        // Slots count from 1 here; a number past the row (or no number) gets an empty answer.
-        const int slot = StringToInt(question.getData()) - 1;
-        if (slot < 0 || slot >= static_cast<int>(estateSlots.size()))
+        // Slots count from 1 here; a number past the row (or no number) gets an empty answer. The
+        // number is checked before it is counted down: the int's lowest would wrap.
+        const int number = StringToInt(question.getData());
+        if (number < 1 || number > static_cast<int>(estateSlots.size()))
             return Message();
-        return Message(std::to_string(estateSlots[static_cast<std::size_t>(slot)].GetPrice()));
+        return Message(std::to_string(estateSlots[static_cast<std::size_t>(number - 1)].GetPrice()));
     }
     if (asked == "GetState") {
         switch (mode) {

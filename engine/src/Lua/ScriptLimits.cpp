@@ -36,6 +36,12 @@ struct StateBudget
     std::uint64_t instructions = 0;  // since the outermost run began
     Ending ending = Ending::None;
     bool memoryRefused = false;      // in the outermost run
+    // After a refusal runs collect first (what the refused run left may become unreachable only
+    // once its caller lets go of it) until the memory is back under three quarters of the cap;
+    // otherwise growth near the cap, by an eighth of the cap since the last such collection, does,
+    // so that a big live set is not collected for every run.
+    bool collectBeforeNextRun = false;
+    std::size_t bytesAfterCollection = 0;
 };
 
 // The error report of a run that hit the cap needs a little memory of its own (its texts, the
@@ -66,6 +72,7 @@ void* limitedAllocate(void* userData, void* block, std::size_t oldSize, std::siz
             if (!budget.memoryRefused)
                 logRefusal(budget, newSize - oldSize);
             budget.memoryRefused = true;
+            budget.collectBeforeNextRun = true;
             return nullptr; // Lua raises "not enough memory"
         }
     }
@@ -158,8 +165,14 @@ public:
         if (budget->runDepth == 0) {
             // Near the cap, what is unreachable goes first: the collector's pace would leave it
             // until past the cap, where the run's growth is refused.
-            if (budget->bytesInUse > memoryCapBytes() / 4 * 3)
+            const std::size_t cap = memoryCapBytes();
+            if (budget->collectBeforeNextRun
+                || budget->bytesInUse > std::max(cap / 4 * 3, budget->bytesAfterCollection + cap / 8)) {
                 collectProtected(L);
+                // After a refusal, runs collect first until the memory is back well under the cap.
+                budget->collectBeforeNextRun = budget->collectBeforeNextRun && budget->bytesInUse > cap / 4 * 3;
+                budget->bytesAfterCollection = budget->bytesInUse;
+            }
             budget->instructions = 0;
             budget->ending = StateBudget::Ending::None;
             budget->memoryRefused = false;
