@@ -2,7 +2,8 @@
 # The complexity map of a "needComplex" level in the real game: with "DevMode" and the setting
 # "devDataFolder" (a folder beside the data folder), reading the level list at "FirstStartLayer"
 # writes the map of bufet2 there, and nothing into the data folder; without "DevMode" nothing is
-# written anywhere. $3 is "devmode" or "plain".
+# written anywhere, and the level, left without its map, says so in an ERROR line naming the file.
+# $3 is "devmode" or "plain".
 set -u
 GAME=$1
 ROOT=$2
@@ -25,6 +26,10 @@ printf '\nScreen:pushLayer("ISpyField")\n' >>"$DATA/start.lua"
 start_game
 wait_for_log_line "$EXPECTED" || fail "log.htm lacks: $EXPECTED"
 wait_for_log_line "ISpy-level started: " || fail "the level did not start"
+if [ "$MODE" != devmode ]; then
+    wait_for_log_line "its complexity map levels/complex/bufet2_complex.xml is missing" \
+        || fail "no ERROR line names the missing map"
+fi
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 
