@@ -250,8 +250,9 @@ TEST_F(FieldMessages, ABonusNearTheRightEdgeShowsWhole)
         for (const ISpyBonusTexts::Line& line : shown.getLines())
             widest = std::max(widest, Render::measureString(line.text, font));
         const int reach = static_cast<int>(std::ceil(0.6f * widest)) + 6;
-        if (!photo)
+        if (!photo) {
             EXPECT_GE(reach, 6 + 89) << "the speed bonus's name is no wider than \"Speed bonus\"";
+        }
         EXPECT_LE(shown.getPosition().x + reach, fieldRight) << (photo ? "photo" : "speed");
         EXPECT_GE(shown.getPosition().x + reach, std::min(fieldRight - 2, 575 + reach)) << "moved no further than needed";
     }
