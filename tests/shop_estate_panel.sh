@@ -37,8 +37,9 @@ wait_for_files 400 "$WORK/shot120.png" "$WORK/slot_tip.png" || fail "no screensh
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 # The frame's sides, the money panel's coin, the four cells of the estate row (y 557: 43 above the
-# bottom) and the icons of purchases 0 and 2 (1 and 3 have no third variant to show). The butler may
-# hold the shop's panels back while he is busy: one screenshot of the series is enough.
+# bottom) and their icons: each purchase's third style, or its last when it has fewer (the fireplace
+# has two, the kennel one: their cells were empty). The butler may hold the shop's panels back while
+# he is busy: one screenshot of the series is enough.
 probes() {
     python3 - "$ROOT/tools/demo/make-shop-catalogue" <<'PY'
 import importlib.machinery, sys
@@ -47,8 +48,8 @@ frame = "%d,%d,%d" % shop.PANEL_FILL
 print(f"2,300={frame}:frame_left 797,300={frame}:frame_right 63,14=240,190,40~20:money_coin")
 for i in range(4):
     print(f"{160 + i * 92 + 79 - 35},557=236,222,186:cell_{i}")
-for i in (0, 2):
-    r, g, b, _ = shop.icon_picture(i, 2)[24][24]
+for i in range(4):
+    r, g, b, _ = shop.icon_picture(i, min(2, shop.variant_count(shop.PURCHASES[i][2], False) - 1))[24][24]
     print(f"{160 + i * 92 + 79},557={r},{g},{b}~40:icon_{i}")
 PY
 }

@@ -1,12 +1,18 @@
 // The field's message table: hints, bonuses, glitters, the history of finds, the developer keys.
 #include "CustomerTestSupport.h"
 #include "Core/App/EffectObserver.h"
-#include "Effects/ParticleEffect.h"
 #include "Core/Resources/ResourceManagerImpl.h"
+#include "Effects/ParticleEffect.h"
 #include "Levels/ISpyBonusTexts.h"
 #include "Support/RichTextSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -217,15 +223,21 @@ TEST_F(FieldMessages, CreateBonusKeepsTheTextOnTheScene)
 }
 
 // Near the field's right edge (the window's) the pop-up is placed so that its widest line, shadow
-// included, ends inside it: "+$25 Speed bonus" was cut there. Monospaced "BigMoney": "Speed bonus"
-// is 10 glyphs of 14 and a space of 7, 147 wide; its shadow reaches 0.6 * 147 + 6 right of the point.
+// included (0.6 of the line's width and 6 right of the point), ends inside it: "+$25 Speed bonus"
+// was cut there. Monospaced "BigMoney", 14 a glyph and 7 a space: "Speed bonus" is 147 wide. The
+// texts another test left stand (a text id is added once): the reach is worked out from the lines
+// the pop-up shows.
 TEST_F(FieldMessages, ABonusNearTheRightEdgeShowsWhole)
 {
     richtext::FontState fonts;
-    richtext::makeMonoFont(ISpyBonusTexts::kFont, 14, 7, 22);
+    const Render::Font* font = richtext::makeMonoFont(ISpyBonusTexts::kFont, 14, 7, 22);
     Core::ResourceManagerImpl& resources = Core::ResourceManagerImpl::instance();
-    resources.addText({"SpeedBonus", "", "Speed bonus"});
-    resources.addText({"PhotoBonus", "", "Photo"});
+    std::vector<std::string> added;
+    for (const auto& [id, text] : {std::pair<std::string, std::string> {"SpeedBonus", "Speed bonus"}, {"PhotoBonus", "Photo"}})
+        if (!resources.hasText(id)) {
+            resources.addText({id, "", text});
+            added.push_back(id);
+        }
     const int fieldRight = 800 - ISpyField::getScreenOffsetX();
     for (const bool photo : {false, true}) {
         Message bonus("CreateBonus");
@@ -234,13 +246,18 @@ TEST_F(FieldMessages, ABonusNearTheRightEdgeShowsWhole)
             bonus.getVariables().setBool("photo", true);
         field->AcceptMessage(bonus);
         const ISpyBonusTexts& shown = *field->getBonusTexts().back();
-        // The widest line: "Speed bonus" (147 wide), or "Photo" (70).
-        const int reach = photo ? 6 + 42 : 6 + 89;
+        float widest = 0.0f;
+        for (const ISpyBonusTexts::Line& line : shown.getLines())
+            widest = std::max(widest, Render::measureString(line.text, font));
+        const int reach = static_cast<int>(std::ceil(0.6f * widest)) + 6;
+        if (!photo) {
+            EXPECT_GE(reach, 6 + 89) << "the speed bonus's name is no wider than \"Speed bonus\"";
+        }
         EXPECT_LE(shown.getPosition().x + reach, fieldRight) << (photo ? "photo" : "speed");
         EXPECT_GE(shown.getPosition().x + reach, std::min(fieldRight - 2, 575 + reach)) << "moved no further than needed";
     }
-    resources.removeText("SpeedBonus");
-    resources.removeText("PhotoBonus");
+    for (const std::string& id : added)
+        resources.removeText(id);
 }
 
 TEST_F(FieldMessages, TheTypedPlusServesTheSeatedCustomersOneFindAtATime)
