@@ -12,8 +12,9 @@
 
 namespace {
 
-// The thermometer tutorial's level: passing it advances no level counter.
+// The thermometer tutorial's level: passing it for its lesson advances no level counter.
 constexpr const char* kGreenhouse = "Greenhouse";
+constexpr const char* kThermometerLesson = "TrainISpyTermo1";
 
 std::string iterationEntry(const std::vector<ISpyIterationList>& lists, int list, int levelNumber)
 {
@@ -29,7 +30,7 @@ void ISpyWidget::SetNextLevelName()
 {
     const int levelNumber = gameInfo.getLocalInt("LevelNumber", 0);
     std::string name;
-    if (gameInfo.getLocalInt("AbsoluteLevelNumber", 0) == 5 && !gameInfo.HintWasShowed("TrainISpyTermo1"))
+    if (gameInfo.getLocalInt("AbsoluteLevelNumber", 0) == 5 && !gameInfo.HintWasShowed(kThermometerLesson))
         name = kGreenhouse;
     else
         name = iterationEntry(iterLevels, gameInfo.getGardenIter() - 1, levelNumber);
@@ -61,7 +62,10 @@ std::string ISpyWidget::levelFromVariant()
     if (!variant)
         return ""; // the catalogue's first level stands in
     const std::string name = gameInfo.getLocalString("LevelName", "");
-    if (name == kGreenhouse)
+    // The greenhouse stands outside the count while it teaches the thermometer. Drawn again later
+    // (the random choice knows it once played) it is a level like any other: not counted, it would
+    // hold back the story told after the counted levels, and the end game waiting for it.
+    if (name == kGreenhouse && !gameInfo.HintWasShowed(kThermometerLesson))
         countsLevel = false;
     // A variant always counts its first level; a count below 1 would come from a broken record.
     const int played = gameInfo.GetCostLevel(name);

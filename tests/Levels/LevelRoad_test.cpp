@@ -407,10 +407,18 @@ TEST_F(LevelRoad, TheNextVariantComesFromTheStagesListElseFromThePlayedOnes)
     screen->AcceptMessage(Message("SetNextLevelName"));
     EXPECT_EQ(gameInfo.getLocalString("LevelName", ""), "Gap") << "the tutorial was shown";
 
-    // The Greenhouse is played without advancing the level counters.
+    // The Greenhouse is played without advancing the level counters while it teaches the
+    // thermometer; drawn again once the lesson was seen, it counts.
+    gameInfo.ClearShowedHints();
     gameInfo.setLocalString("LevelName", "Greenhouse");
     screen->AcceptMessage(Message("preinit level"));
     EXPECT_FALSE(screen->isCountsLevel());
+    screen = std::make_unique<ISpyWidget>("ISpyField", nullptr);
+    screen->AcceptMessage(Message("FirstStartLayer"));
+    gameInfo.ShowHint("TrainISpyTermo1");
+    gameInfo.setLocalString("LevelName", "Greenhouse");
+    screen->AcceptMessage(Message("preinit level"));
+    EXPECT_TRUE(screen->isCountsLevel()) << "the lesson was seen";
 }
 
 TEST_F(LevelRoad, ANameWithoutAVariantIsChosenAnewAndANewStageCountsTheSkippedVariants)
