@@ -399,6 +399,9 @@ private:
 constexpr int kMaxStatements = 40; // per input, blocks included: one input stays quick
 constexpr int kMaxDepth = 3;
 constexpr int kMaxArguments = 9;
+constexpr int kCallsPerInput = 5000;
+constexpr int kStringBytesPerInput = 64 << 20;
+constexpr int kThreadsPerInput = 32;
 
 const double kNumbers[] = {0, 1, -1, 2, 7, 100, 255, 256, 1000, 65535, 65536, 1e6,
                            2147483647.0, -2147483648.0, 2147483648.0, -2147483649.0, 4294967295.0, 4294967296.0,
@@ -436,9 +439,29 @@ public:
     std::string make(Reader& in, bool verbose)
     {
         std::string body = block(in, 0);
+        // One input does a bounded amount of work: its loops may run calls, build big strings and
+        // start threads until the instruction bound ends them, each costing far more than an
+        // instruction (a thread's every step has a bound of its own); past these budgets they do
+        // nothing.
         return "local F, pick, keep, nan, inf, nz = ...\n"
                "local R = {}\n"
+               "local callsLeft, bytesLeft, threadsLeft = " + std::to_string(kCallsPerInput) + ", "
+               + std::to_string(kStringBytesPerInput) + ", " + std::to_string(kThreadsPerInput) + "\n"
+               "local function spawn(f)\n"
+               "  threadsLeft = threadsLeft - 1\n"
+               "  if threadsLeft >= 0 then pcall(SpawnLuaThread, f) end\n"
+               "end\n"
+               "local function rep(s, n)\n"
+               "  bytesLeft = bytesLeft - #s * n\n"
+               "  return bytesLeft >= 0 and string.rep(s, n) or s\n"
+               "end\n"
                "local function call(i, ...)\n"
+               "  callsLeft = callsLeft - 1\n"
+               "  if callsLeft < 0 then return end\n"
+               "  if F[i] == SpawnLuaThread or F[i] == RunLuaThread then\n"
+               "    threadsLeft = threadsLeft - 1\n"
+               "    if threadsLeft < 0 then return end\n"
+               "  end\n"
                "  local ok, r = pcall(F[i], ...)\n"
                "  if ok and r ~= nil then R[#R % 8 + 1] = r keep(r) end\n"
                + std::string(verbose ? "  print(i, ok, ok or r)\n" : "") + "end\n" + body;
@@ -470,7 +493,7 @@ private:
         if (op == 5)
             return depth > 0 && in.byte() % 4 == 0 ? "coroutine.yield()" : "frame = (frame or 0) + 1";
         if (op == 7)
-            return "pcall(SpawnLuaThread, function(...)\n" + nestedBlock(in, depth) + "end)";
+            return "spawn(function(...)\n" + nestedBlock(in, depth) + "end)";
         switch (opByte >> 3 & 3) {
         case 2: return repeated(in, depth);
         case 3: return redefinedHandler(in, depth);
@@ -558,7 +581,7 @@ private:
         case 1: {
             const std::uint8_t size = in.byte();
             // Up to 1.5 MB: far beyond any name, and still quick to pass around.
-            return "string.rep(" + quoted(in.bytes(1 + size % 3)) + ", " + std::to_string(1 << (size >> 3) % 20) + ")";
+            return "rep(" + quoted(in.bytes(1 + size % 3)) + ", " + std::to_string(1 << (size >> 3) % 20) + ")";
         }
         case 2:
             return quoted(knownName(in));
