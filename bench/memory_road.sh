@@ -11,7 +11,8 @@
 # (level 4 against level 1, the last estate against the one before it) and the load times: from the
 # moment the game took the click that leaves a screen to the log line of the next screen (a level's
 # includes the house plan's fade), in wall time, beside the floor of the same run (the time a
-# click takes to reach the game, a frame or two).
+# click takes to reach the game, a frame or two). Each later estate is also given as a ratio to the
+# estate's first visit (the memory floor of the run), and the atlas's pages as the run held them.
 #   bench/memory_road.sh GAME [KEEP_DIR]    e.g. bench/memory_road.sh build/bin/quillmere
 # With QD_MEMORY_TEXTURES=1 the log (kept in KEEP_DIR) lists every texture on the device after each
 # screen ("Texture on device:"), its size and who keeps it.
@@ -206,6 +207,19 @@ level4 = [r for r in rows if r[0].startswith("level 4 ")][0]
 print("second visit of a level (%s, after %s): %+.1f MiB" % (level4[0], level1[0], (level4[1] - level1[1]) / 1024.0))
 print("second visit of the estate (after level 4, after level 3): %+.1f MiB" %
       ((by_name["estate after level 4"] - by_name["estate after level 3"]) / 1024.0))
+# The floor: the estate's first visit, before any level. Every later estate is measured against it:
+# a ratio of 1.00 is memory back at its level after the levels between.
+estate_floor = by_name["estate"]
+print("floor: the estate's first visit, %.1f MiB; the estate again over it:" % (estate_floor / 1024.0))
+for name, resident, _ in rows:
+    if name.startswith("estate after"):
+        print("  %-24s %7.1f MiB  ratio %.3f" % (name, resident / 1024.0, resident / float(estate_floor)))
+print("peak over the floor: %.3f" % (peak[1] / float(estate_floor)))
+# The atlas's pages (16 MiB each) are in the device's own count with the render targets: the most
+# the road held, and what the last screen holds.
+atlas = [(name, int(re.search(r"atlas and targets (\d+) KiB", line).group(1))) for name, _, line in rows]
+most = max(atlas, key=lambda row: row[1])
+print("atlas pages and targets: at most %d KiB (%s), at the end %d KiB" % (most[1], most[0], atlas[-1][1]))
 floor = sorted(floors)[len(floors) // 2]
 print("load times (wall, from the leaving click taken to the next screen's log line; floor: a click reaching the game, median %.3f s):" % floor)
 for name, seconds in loads:
