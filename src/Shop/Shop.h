@@ -205,7 +205,8 @@ private:
     void tickFirstShownSlot();
     void toggleSale();
     void toggleEndGame();
-    void newspaperOrLetterTest();
+    void newspaperTest();
+    void letterTest();
     void debugBuy();
     void debugSell();
     void reloadPanels();
