@@ -2,11 +2,23 @@
 #include "Support/EngineObjectsProbe.h"
 
 #include "Shell/ProgramObjects.h"
+#include "Shell/ScriptInterface/Unavailable.h"
 
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+namespace {
+
+// The lines the game logs once per process: a test that looks for one finds it whichever tests ran
+// before it in the same process.
+class FreshOnceLines : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo&) override { forgetLoggedOnce(); }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -23,6 +35,7 @@ int main(int argc, char** argv)
     // The program's objects in its order: the render device and the screen exist only then.
     createProgramObjects();
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshOnceLines);
     // Suites named "...InOwnProcess" change the process for good (the demo data in the program's
     // tables, hundreds of forked children): CTest runs each by its name in a process of its own
     // (tests/CMakeLists.txt), the suite groups leave them out, and so does a run of everything.

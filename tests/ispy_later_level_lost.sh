@@ -49,6 +49,15 @@ def lost_line(picture):
 sheet = game.shoot_until(lambda p: lost_line(p) >= 60, "the sheet's line that the level is lost")
 shutil.copy(sheet, os.path.join(work, "lost_sheet.png"))
 print("the sheet says the level is lost")
+# The saved game as it stood before the level was over: the one written then must differ (its game
+# time at least has moved on), or an old saved game would pass for it.
+def saved_bytes():
+    try:
+        with open(saved, "rb") as f:
+            return f.read()
+    except OSError:
+        return b""
+before = saved_bytes()
 # The statistics screen closes on presses on the desk, left of the scene.
 while "ispy: level over" not in game.log:
     game.check_running("the level's end")
@@ -57,11 +66,13 @@ while "ispy: level over" not in game.log:
     time.sleep(0.3)
     game.poll()
 game.wait_for("shop: back from the level")
-for _ in range(100):
-    if os.path.exists(saved) and "Waiter" in open(saved, encoding="utf-8", errors="replace").read():
-        break
-    time.sleep(0.1)
-shutil.copy(saved, os.path.join(work, "saved_after_loss.xml"))
+after = saved_bytes()
+while after == before or b"Waiter" not in after or not after.rstrip().endswith(b">"):
+    game.check_running("the saved game written as the level was over")
+    time.sleep(0.05)
+    after = saved_bytes()
+with open(os.path.join(work, "saved_after_loss.xml"), "wb") as f:
+    f.write(after)
 print("back in the shop")
 game.press_until(shop_road.ESTATE_PLAY, "shop: next level", 2, retry=6.0)
 game.wait_for("ispy: level started", 2)

@@ -192,7 +192,12 @@ void SceneObjectFactory::Register(const std::string& type, Creator creator)
 
 void SceneObjectFactory::Unregister(const std::string& type)
 {
-    creators().erase(type);
+    // A type of the game's own goes back to its class, not to the plain fallback.
+    std::map<std::string, Creator> builtIn = builtInCreators();
+    if (const auto own = builtIn.find(type); own != builtIn.end())
+        creators()[type] = std::move(own->second);
+    else
+        creators().erase(type);
 }
 
 bool SceneObjectFactory::isRegistered(const std::string& type)

@@ -45,7 +45,9 @@ public:
     static const Row& rowFor(const std::string& type);
     // A node is findable when it has names ("text0"/"text1") or a non-empty "group".
     static bool isFindable(const rapidxml::xml_node<char>* node);
+    // Makes objects of the type with creator, in place of its own class or the fallback.
     static void Register(const std::string& type, Creator creator);
+    // Undoes Register: the type's own class again, or the fallback for a type without one.
     static void Unregister(const std::string& type);
     static bool isRegistered(const std::string& type);
     static Made Create(rapidxml::xml_node<char>* node, ISpyField* field);

@@ -207,7 +207,8 @@ private:
     void tickFirstShownSlot();
     void toggleSale();
     void toggleEndGame();
-    void newspaperOrLetterTest();
+    void newspaperTest();
+    void letterTest();
     void debugBuy();
     void debugSell();
     void reloadPanels();

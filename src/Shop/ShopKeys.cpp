@@ -114,7 +114,13 @@ void Shop::runDeveloperKey(int code, const Message& message)
         break;
     case '/':
         if (mode == EstateMode)
-            newspaperOrLetterTest();
+            newspaperTest();
+        break;
+    case '?':
+        // A character of its own: a key's Shift state says nothing of the character it types
+        // (Shift with "/" types "?" on one layout, and Shift with "7" types "/" on another).
+        if (mode == EstateMode)
+            letterTest();
         break;
     case 'm':
         spentText.ToggleKind();
@@ -234,13 +240,14 @@ void Shop::toggleEndGame()
     hall().AcceptMessage(Message("StartCloseEyes"));
 }
 
-void Shop::newspaperOrLetterTest()
+void Shop::letterTest()
 {
-    if (Core::InputState::isKeyDown(Platform::VirtualKey::Shift)) {
-        letter.Start("Collector1", kLetterDelay);
-        hall().AcceptMessage(Message("LetterReady"));
-        return;
-    }
+    letter.Start("Collector1", kLetterDelay);
+    hall().AcceptMessage(Message("LetterReady"));
+}
+
+void Shop::newspaperTest()
+{
     newspaper.ShowNext(kNewspaperDelay);
     StartFade(true, kNewspaperDelay, 0.5f);
     mode = PopupMode;

@@ -212,6 +212,8 @@ protected:
         hall.reset();
         Quest::permanentItems().clear();
         gameInfo.SetScreenSaverMode(false);
+        // The estate's progress is the player's: the shop's tests after these read it.
+        gameInfo.SetGardenProgress("");
         SceneObjectTest::TearDown();
     }
 

@@ -99,7 +99,7 @@ TEST_F(Factory, TypeNamesAreExactAndAGroupMakesAnObjectFindable)
     EXPECT_TRUE(contains(field->getShowHintPickups(), hint));
 }
 
-TEST_F(Factory, ARegisteredClassReplacesTheFallback)
+TEST_F(Factory, ARegisteredClassReplacesTheTypesOwnUntilItIsUnregistered)
 {
     struct Marked : ISpyItem
     {
@@ -111,6 +111,9 @@ TEST_F(Factory, ARegisteredClassReplacesTheFallback)
     SceneObjectFactory::Unregister("Lamp");
     EXPECT_NE(dynamic_cast<Marked*>(lamp), nullptr);
     EXPECT_TRUE(findable); // the row keeps the findable flag
+    ISpyItem* again = create("Lamp", true, findable);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(typeid(*again).name(), mangledName("ISpyLamp")) << "the lamp's own class again";
 }
 
 TEST_F(Factory, APictureWithoutARequiredAttributeIsReportedAndSkipped)

@@ -50,7 +50,7 @@ TEST_F(ShopKeys, WithoutDevModeNoKeyActsOrReachesHallOrGarden)
 {
     gameInfo.setBool("DevMode", false);
     setBought({0});
-    for (const char* data : {"43", "45", "-145", "47", "109", "93", "x"}) {
+    for (const char* data : {"43", "45", "-145", "47", "63", "109", "93", "x"}) {
         send("KeyPress", data);
         EXPECT_EQ(access->mode(), Shop::EstateMode) << data;
     }
@@ -148,29 +148,41 @@ TEST_F(ShopKeys, MinusSellsTheLastBoughtSlotAndScrollsBackFromItsRow)
     EXPECT_EQ(access->firstEstateSlot(), 0);
 }
 
-TEST_F(ShopKeys, SlashTestsTheNewspaperOrWithShiftTheLetterOnlyInEstateMode)
+// The keys as the window hands them on from a US keyboard: Shift goes down (the key table and its
+// code), then the "/" key (its code), then the character typed, "/" or with Shift "?".
+TEST_F(ShopKeys, SlashTestsTheNewspaperAndQuestionMarkTheLetterOnlyInEstateMode)
 {
+    const int slashKey = -0xBF;  // the "/" key, "?" with Shift on a US layout
     struct Case {
+        const char* name;
         int mode;
         bool shift;
+        int typed;
         int modeAfter;
         std::vector<std::string> hall;
     };
     const Case cases[] = {
-        {Shop::DesignMode, false, Shop::DesignMode, {"KeyPress 47"}},
-        {Shop::EstateMode, false, Shop::PopupMode, {"KeyPress 47", "StartNewspaper"}},
-        {Shop::EstateMode, true, Shop::EstateMode, {"KeyPress 47", "LetterReady"}},
+        {"/ in the design mode", Shop::DesignMode, false, '/', Shop::DesignMode, {"KeyPress -191", "KeyPress 47"}},
+        {"/", Shop::EstateMode, false, '/', Shop::PopupMode, {"KeyPress -191", "KeyPress 47", "StartNewspaper"}},
+        {"Shift and /", Shop::EstateMode, true, '?', Shop::EstateMode,
+         {"KeyPress -16", "KeyPress -191", "KeyPress 63", "LetterReady"}},
+        {"Shift and / in the design mode", Shop::DesignMode, true, '?', Shop::DesignMode,
+         {"KeyPress -16", "KeyPress -191", "KeyPress 63"}},
     };
     for (const Case& c : cases) {
         access->mode() = c.mode;
         access->popupKindRef() = 0;
-        Core::InputState::setKeyDown(Platform::VirtualKey::Shift, c.shift);
-        key('/');
-        EXPECT_EQ(access->mode(), c.modeAfter) << c.mode << c.shift;
-        EXPECT_EQ(access->popupKind(), c.modeAfter == Shop::PopupMode ? 1 : 0);
-        EXPECT_EQ(hallMessages(), c.hall);
+        if (c.shift) {
+            Core::InputState::setKeyDown(Platform::VirtualKey::Shift, true);
+            key(-Platform::VirtualKey::Shift);
+        }
+        key(slashKey);
+        key(c.typed);
+        Core::InputState::setKeyDown(Platform::VirtualKey::Shift, false);
+        EXPECT_EQ(access->mode(), c.modeAfter) << c.name;
+        EXPECT_EQ(access->popupKind(), c.modeAfter == Shop::PopupMode ? 1 : 0) << c.name;
+        EXPECT_EQ(hallMessages(), c.hall) << c.name;
     }
-    Core::InputState::setKeyDown(Platform::VirtualKey::Shift, false);
 }
 
 TEST_F(ShopKeys, MTogglesTheSpentTextBetweenKinds1And12)

@@ -62,6 +62,7 @@ protected:
         gameInfo.setGlobalFloat("priceMul", 1.0f);
         gameInfo.setLocalInt("NeedShowSale", 0);
         gameInfo.setLocalBool("FirstInNewIter", false);
+        gameInfo.SetGardenProgress("");  // nothing bought in the saved game
         gameInfo.SetPremiumMode(false);
         gameInfo.SetMoreGames(false);
         writeCatalogue(6);
@@ -82,6 +83,7 @@ protected:
         Core::GUIManager::clear();
         gameInfo.setGlobalFloat("priceMul", savedPriceMul);
         gameInfo.setLocalInt("Cash", 0);
+        gameInfo.SetGardenProgress("");
         gameInfo.SetMoreGames(true);
         WidgetFixture::TearDown();
     }

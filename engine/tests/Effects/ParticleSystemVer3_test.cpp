@@ -26,7 +26,9 @@ protected:
         math::srand(7);
         saved = Render::device;
         Render::device = &recorder;
-        texturetest::writeSolidPicture("Textures/Particles/spark.png", 16, 16, 0xFFFFFF);
+        // A name of its own: the process's resource manager keeps a particle picture by its name,
+        // and the other particle tests' "spark.png" is 64 x 32.
+        texturetest::writeSolidPicture("Textures/Particles/spark16.png", 16, 16, 0xFFFFFF);
     }
     void TearDown() override { Render::device = saved; }
 
@@ -54,11 +56,11 @@ protected:
     Render::RenderDeviceInterface* saved = nullptr;
 };
 
-const char* const kInner = "<ParticleSystem texture=\"spark.png\" numOfParticles=\"3\" lifeInitial=\"0.5\"/>";
+const char* const kInner = "<ParticleSystem texture=\"spark16.png\" numOfParticles=\"3\" lifeInitial=\"0.5\"/>";
 
 TEST_F(ParticleSystemVer3Test, EveryParticleCarriesItsOwnNestedSystems)
 {
-    auto system = fromXml(std::string("<ParticleSystem texture=\"spark.png\" numOfParticles=\"300\" lifeInitial=\"2\">") +
+    auto system = fromXml(std::string("<ParticleSystem texture=\"spark16.png\" numOfParticles=\"300\" lifeInitial=\"2\">") +
                           kInner + kInner + "</ParticleSystem>");
     ASSERT_EQ(system->nested.size(), 2u);
     EXPECT_EQ(system->nested[0]->version, 3);
@@ -138,7 +140,7 @@ TEST_F(ParticleSystemVer3Test, ANegativeBirthTimeRunsAhead)
 TEST_F(ParticleSystemVer3Test, FinishingWaitsForTheParticlesAndTheirNestedSystems)
 {
     // Endless outer and inner systems: only Finish ends them.
-    auto system = fromXml(std::string("<ParticleSystem texture=\"spark.png\" numOfParticles=\"5\" lifeInitial=\"1\">") +
+    auto system = fromXml(std::string("<ParticleSystem texture=\"spark16.png\" numOfParticles=\"5\" lifeInitial=\"1\">") +
                           kInner + "</ParticleSystem>");
     EXPECT_TRUE(system->IsEndless());
     system->Reset();

@@ -3,6 +3,7 @@
 #include "Core/Util/LocaleSettings.h"
 #include "Core/Util/Log.h"
 #include "Core/Files/PackManager.h"
+#include "Render/Images/GfxFileInfo.h"
 
 #include <unistd.h>
 
@@ -117,7 +118,9 @@ private:
 };
 
 // A fresh temporary folder made the working folder; the old one, the language folder and the
-// process's pack manager are put back afterwards.
+// process's pack manager are put back afterwards. The picture sizes measured so far are forgotten
+// on the way in and out: they are kept by relative path, which names other pictures in another
+// folder.
 class TempWorkingFolder
 {
 public:
@@ -129,11 +132,13 @@ public:
         std::filesystem::current_path(folder);
         Core::LocaleSettings::reset();
         Core::PackManager::replaceInstance(std::make_unique<Core::PackManager>());
+        Render::clearImageInfoCache();
     }
     ~TempWorkingFolder()
     {
         Core::PackManager::replaceInstance(std::make_unique<Core::PackManager>());
         Core::LocaleSettings::reset();
+        Render::clearImageInfoCache();
         std::filesystem::current_path(previous);
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);

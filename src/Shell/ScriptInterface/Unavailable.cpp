@@ -5,13 +5,35 @@
 
 #include "Core/Util/Log.h"
 
+namespace {
+
+struct WrittenOnce
+{
+    std::mutex lock;
+    std::set<std::string> texts;
+};
+
+WrittenOnce& writtenOnce()
+{
+    static WrittenOnce written;
+    return written;
+}
+
+} // namespace
+
 void logOnce(const std::string& text)
 {
-    static std::mutex lock;
-    static std::set<std::string> written;
-    std::lock_guard<std::mutex> guard(lock);
-    if (written.insert(text).second)
+    WrittenOnce& written = writtenOnce();
+    std::lock_guard<std::mutex> guard(written.lock);
+    if (written.texts.insert(text).second)
         Core::Log::instance().write(text, "Blue");
+}
+
+void forgetLoggedOnce()
+{
+    WrittenOnce& written = writtenOnce();
+    std::lock_guard<std::mutex> guard(written.lock);
+    written.texts.clear();
 }
 
 void reportUnavailable(const std::string& operation)

@@ -8,3 +8,5 @@ void reportUnavailable(const std::string& operation);
 
 // One log line per distinct text for the life of the process.
 void logOnce(const std::string& text);
+// Every text may be logged once more (tests: each test starts as a fresh process would).
+void forgetLoggedOnce();

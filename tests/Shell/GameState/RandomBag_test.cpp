@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <set>
+#include <string>
 
 using gamestate::GameStateTest;
 
@@ -74,10 +75,15 @@ TEST_F(RandomBags, AScriptAsksForTheWholeIntRange)
     luatest::openHost();
     Lua::module(Lua::mainState)[ScriptInterface::UtilityFunctions()];
     gameInfo.setSaveFolder(folder.path().string() + "/");
-    ASSERT_EQ(luatest::runChunk("r1 = Random('script bag', -2147483648, 2147483647)\n"
-                                "r2 = Random('script bag', -2147483648, 2147483647)\n"
-                                "ok = tostring(r1 >= -2147483648 and r1 <= 2147483647 and r2 >= -2147483648 and r2 <= 2147483647)"),
-              "");
+    // The game's state keeps its bags for the process: a bag no earlier run of this test used.
+    static int runs = 0;
+    const std::string bag = "script bag " + std::to_string(++runs);
+    const std::string error = luatest::runChunk(
+        "r1 = Random('" + bag + "', -2147483648, 2147483647)\n"
+        "r2 = Random('" + bag + "', -2147483648, 2147483647)\n"
+        "ok = tostring(r1 >= -2147483648 and r1 <= 2147483647 and r2 >= -2147483648 and r2 <= 2147483647)");
+    gameInfo.setSaveFolder("");
+    ASSERT_EQ(error, "");
     EXPECT_EQ(luatest::globalString("ok"), "true");
-    EXPECT_EQ(log.count("Random bag \"script bag\""), 1u);
+    EXPECT_EQ(log.count("Random bag \"" + bag + "\""), 1u);
 }

@@ -43,7 +43,8 @@ protected:
     {
         WidgetFixture::SetUp();
         luatest::openHost();
-        ASSERT_EQ(luatest::runChunk("journal = {}"), "");
+        // "second" is looked for after the upload; other tests of the process may have set it.
+        ASSERT_EQ(luatest::runChunk("journal = {} second = nil"), "");
         filetest::writeFile("mults.xml", kScene);
         filetest::writeFile("mult.lua", kScript);
         LayeredAnimationState::shared() = LayeredAnimationState();
