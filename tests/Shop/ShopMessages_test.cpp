@@ -11,6 +11,8 @@
 #include "Shop/ShopToolTip.h"
 #include "math/Random.h"
 
+#include <utility>
+
 namespace {
 
 using shopflow::ShopFlow;
@@ -154,10 +156,13 @@ TEST_F(ShopMessages, TheTutorialKindFollowsHintsLevelsAndPurchases)
 }
 
 // The demo's story after a level is told once: a lost level played again comes back to the estate
-// with the same level number, and its paper, letter, call or quest film must not come again.
+// with the same level number, and its paper, letter, call or quest film must not come again. A
+// story whose level went by untold comes after a later level without one of its own, and the story
+// is over (the end game may come) only once every part was told.
 TEST_F(ShopMessages, TheDemoStoryAfterALevelIsToldOnce)
 {
-    const std::string names = "{'WriteLog', 'PlayStoryAfterLevel', 'AfterHistory', 'SkipHistory', 'AfterHistoryToQuest'}";
+    const std::string names = "{'WriteLog', 'PlayStoryAfterLevel', 'AfterHistory', 'SkipHistory', "
+                              "'AfterHistoryToQuest', 'StoryIsTold'}";
     run("flowSaved = {} for _, n in ipairs(" + names + ") do flowSaved[n] = _G[n] end "
         "WriteLog = WriteLog or function(text) end");
     lua_getglobal(Lua::mainState, "DataStore");
@@ -177,6 +182,30 @@ TEST_F(ShopMessages, TheDemoStoryAfterALevelIsToldOnce)
         run(ask);
         EXPECT_EQ(luatest::globalString("flowTold"), "") << level << " " << story;
     }
+    const std::string over = "flowOver = tostring(StoryIsTold())";
+    run(over);
+    EXPECT_EQ(luatest::globalString("flowOver"), "true");
+
+    gameInfo.activePlayer().historyInfo.clear();
+    for (const char* told : {"FirstNews", "Quest2Start", "Quest3Start", "Quest4Start", "PhoneCollector", "CollectorMovie"})
+        gameInfo.SetShowHistory(told);
+    run(over);
+    EXPECT_EQ(luatest::globalString("flowOver"), "false");
+    const std::pair<int, const char*> cases[] = {
+        {3, "Quest1Start"}, // its own told: the first one that went by
+        {6, "Collector1"},  // its own first
+        {1, ""},            // none untold up to it
+        {2147483647, "Quest1Start"},
+    };
+    for (const auto& [level, expected] : cases) {
+        gameInfo.setLocalInt("AbsoluteLevelNumber", level);
+        run(ask);
+        EXPECT_EQ(luatest::globalString("flowTold"), expected) << level;
+    }
+    gameInfo.SetShowHistory("Quest1Start");
+    gameInfo.SetShowHistory("Collector1");
+    run(over);
+    EXPECT_EQ(luatest::globalString("flowOver"), "true");
     // The demo's handlers stay out of the later tests.
     run("for _, n in ipairs(" + names + ") do _G[n] = flowSaved[n] end");
 }
