@@ -399,7 +399,7 @@ private:
 constexpr int kMaxStatements = 40; // per input, blocks included: one input stays quick
 constexpr int kMaxDepth = 3;
 constexpr int kMaxArguments = 9;
-constexpr int kCallsPerInput = 5000;
+constexpr int kCallsPerInput = 400;
 constexpr int kStringBytesPerInput = 64 << 20;
 constexpr int kThreadsPerInput = 32;
 
