@@ -40,10 +40,28 @@ int TimeMachine::queue(Job job, int milliseconds)
         idsUsedUpLogged = true;
         return -1;
     }
+    if (!hasRoomFor(job))
+        return -1;
     job.secondsLeft = static_cast<float>(milliseconds) * 0.001f;
     const int id = nextId++;
+    waitingChunkBytes += job.chunk.size();
     jobs.emplace(id, std::move(job));
     return id;
+}
+
+bool TimeMachine::hasRoomFor(const Job& job)
+{
+    // Logged once, not once per refused job: a script refused every frame would fill the log.
+    // The flag clears only when the list is down to half its bounds, so a list held at the brim
+    // does not log every frame either.
+    if (jobs.size() <= kMostWaitingJobs / 2 && waitingChunkBytes <= kMostWaitingChunkBytes / 2)
+        waitingFullLogged = false;
+    if (jobs.size() < kMostWaitingJobs && job.chunk.size() <= kMostWaitingChunkBytes - waitingChunkBytes)
+        return true;
+    if (!waitingFullLogged)
+        logError("TimeMachine", "too many jobs are waiting; no more jobs are queued until some have run");
+    waitingFullLogged = true;
+    return false;
 }
 
 int TimeMachine::doString(const std::string& chunk, int milliseconds)
@@ -107,8 +125,12 @@ void TimeMachine::markDone(int id)
 
 int TimeMachine::cancelJob(int id)
 {
-    if (jobs.erase(id))
+    auto job = jobs.find(id);
+    if (job != jobs.end()) {
+        waitingChunkBytes -= job->second.chunk.size();
+        jobs.erase(job);
         return 0;
+    }
     return getState(id);
 }
 
@@ -127,6 +149,7 @@ void TimeMachine::Update(float dt)
             continue;
         }
         Job job = std::move(it->second);
+        waitingChunkBytes -= job.chunk.size();
         jobs.erase(it);
         markDone(id);
         if (job.kind == RunChunk)
@@ -140,6 +163,8 @@ void TimeMachine::Update(float dt)
 void TimeMachine::reset()
 {
     jobs.clear();
+    waitingChunkBytes = 0;
+    waitingFullLogged = false;
     doneRanges.clear();
     forgottenBelow = 1;
     nextId = 1;

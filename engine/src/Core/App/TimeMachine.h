@@ -40,6 +40,12 @@ public:
     static constexpr std::size_t kMostDoneRanges = 4096;
     std::size_t doneRangeCount() const { return doneRanges.size(); }
 
+    // Waiting jobs live outside Lua's memory cap, so a script queueing long delays for ever would
+    // grow them without end: past either bound a job is refused (-1, as when the ids run out).
+    static constexpr std::size_t kMostWaitingJobs = 10000;
+    static constexpr std::size_t kMostWaitingChunkBytes = 64u * 1024u * 1024u;
+    std::size_t waitingJobCount() const { return jobs.size(); }
+
 private:
     enum JobKind
     {
@@ -56,6 +62,7 @@ private:
     };
 
     int queue(Job job, int milliseconds);
+    bool hasRoomFor(const Job& job);
     void markDone(int id);
     bool isDone(int id) const;
 
@@ -64,6 +71,8 @@ private:
     int forgottenBelow = 1;        // ids below this ran or were cancelled long ago
     int nextId = 1;
     bool idsUsedUpLogged = false;
+    std::size_t waitingChunkBytes = 0;
+    bool waitingFullLogged = false; // logged once until the list drops back to half its bound
 };
 
 // The one scheduler.

@@ -1,5 +1,6 @@
 #include "Core/App/MessageManagerImpl.h"
 #include "Core/App/TimeMachine.h"
+#include "Support/FileTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -173,6 +174,37 @@ TEST_F(TimeMachineTest, DoneRangesPastTheMostForgetTheOldestAsRun)
     EXPECT_EQ(machine.getState(lastRun), 1);
     EXPECT_EQ(machine.getState(lastCancelled), -1);
     EXPECT_EQ(machine.getState(lastCancelled + 1), -1); // never given
+}
+
+// Waiting jobs live outside Lua's memory cap: past the most waiting (by count or by chunk bytes) a job
+// is refused with -1 and one log line, until the list has drained to half its bound.
+TEST_F(TimeMachineTest, WaitingJobsPastTheirBoundsAreRefusedWithOneLogLine)
+{
+    filetest::TempWorkingFolder work;
+    filetest::LogCapture log(work.path() / "log.htm");
+    const std::size_t most = Core::TimeMachine::kMostWaitingJobs;
+    for (std::size_t i = 0; i < most; ++i)
+        ASSERT_GT(machine.doString("x=1", 1000000), 0);
+    for (int refused = 0; refused < 1000; ++refused)
+        ASSERT_EQ(machine.doMessage(Message("m"), 1000000), -1);
+    EXPECT_EQ(machine.waitingJobCount(), most);
+    EXPECT_EQ(log.count("too many jobs are waiting"), 1u);
+
+    const int lastId = static_cast<int>(most);
+    machine.cancelJob(lastId); // one slot free: queued, and still no second line when full again
+    EXPECT_GT(machine.doString("x=1", 0), lastId);
+    EXPECT_EQ(machine.doString("x=1", 0), -1);
+    EXPECT_EQ(log.count("too many jobs are waiting"), 1u);
+
+    machine.Update(2000.0f); // every job runs: the list is empty, the next refusal logs again
+    EXPECT_EQ(machine.waitingJobCount(), 0u);
+    const std::string half(Core::TimeMachine::kMostWaitingChunkBytes / 2, '-');
+    EXPECT_GT(machine.doString(half, 1000), 0);
+    EXPECT_GT(machine.doString(half, 1000), 0);
+    EXPECT_EQ(machine.doString("x", 1000), -1); // the chunk bytes are at their bound
+    EXPECT_EQ(log.count("too many jobs are waiting"), 2u);
+    machine.Update(1.0f);
+    EXPECT_GT(machine.doString(half, 1000), 0); // the bytes are given back as jobs run
 }
 
 TEST_F(TimeMachineTest, IdsKeepGrowingAfterJobsRun)
