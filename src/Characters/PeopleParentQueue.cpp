@@ -3,6 +3,7 @@
 #include "Characters/PeopleParent.h"
 
 #include "Core/Util/Log.h"
+#include "Shell/ScriptInterface/Unavailable.h"
 
 void PeopleParent::appendAction(const Action& action)
 {
@@ -191,11 +192,8 @@ void PeopleParent::InsertAfterCurrentAction(const Action& action)
 {
     if (actions.empty()) {
         // Callers insert behind a running action; with none, the action simply comes next.
-        static bool logged = false;
-        if (!logged) {
-            logged = true;
+        if (firstTimeInProcess("InsertAfterCurrentAction: no current action"))
             Core::Log::instance().write("InsertAfterCurrentAction: no current action, appended", "Green");
-        }
         appendAction(action);
     } else {
         actions.insert(actions.begin() + 1, action);

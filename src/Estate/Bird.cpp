@@ -1,7 +1,6 @@
 #include "Estate/Bird.h"
 
 #include <cmath>
-#include <set>
 
 #include <rapidxml.hpp>
 
@@ -12,6 +11,7 @@
 #include "Estate/SceneSounds.h"
 #include "Estate/SceneTextures.h"
 #include "Render/Texture.h"
+#include "Shell/ScriptInterface/Unavailable.h"
 #include "Xml/Attributes.h"
 #include "math/MathUtils.h"
 #include "math/Random.h"
@@ -85,8 +85,7 @@ Bird::Bird(const rapidxml::xml_node<char>& node, std::string birdName, int kind,
 
 void Bird::logOnce(const std::string& line)
 {
-    static std::set<std::string> logged;
-    if (logged.insert(line).second)
+    if (firstTimeInProcess("Bird: " + line))
         logMessage(line);
 }
 

@@ -3,6 +3,7 @@
 #include <rapidxml.hpp>
 
 #include "Core/Util/Log.h"
+#include "Shell/ScriptInterface/Unavailable.h"
 #include "Xml/Attributes.h"
 #include "math/Random.h"
 
@@ -48,10 +49,8 @@ void BirdFlock::gather()
 {
     gatherTimer = 40.0f + 80.0f * math::RandomFloat(1.0f);
     if (gatherNames.empty()) {
-        static bool logged = false;
-        if (!logged && !birds.empty())
+        if (!birds.empty() && firstTimeInProcess("Birds: no gathering places"))
             logMessage("Butterfly_Bird.xml: the birds have no \"PointsForSat\"; they never gather");
-        logged = logged || !birds.empty();
         return;
     }
     const std::string& place = gatherNames[static_cast<std::size_t>(math::RandomInt(static_cast<int>(gatherNames.size())))];

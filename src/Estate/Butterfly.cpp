@@ -7,6 +7,7 @@
 #include "Estate/SceneTextures.h"
 #include "Render/Texture.h"
 #include "Shell/ScriptInterface/ScriptCharacters.h"
+#include "Shell/ScriptInterface/Unavailable.h"
 #include "math/MathUtils.h"
 #include "math/Random.h"
 
@@ -55,11 +56,9 @@ void Butterfly::Restart()
 {
     setIndex = credits ? 0 : math::RandomInt(kStartSets);
     if (!currentSet()) {
-        static bool logged = false;
-        if (!logged)
+        if (firstTimeInProcess("Butterflies: fewer than six sets"))
             logMessage("Butterfly_Bird.xml: fewer than six \"Butterfly\" sets; a butterfly without its set stays "
                        "where it is");
-        logged = true;
     }
     start = destination = GetAwayPoint();
     x = start.x;

@@ -2,9 +2,9 @@
 
 #include "Core/Util/Log.h"
 #include "Shell/GameState/GameInfo.h"
+#include "Shell/ScriptInterface/Unavailable.h"
 
 #include <cstdlib>
-#include <set>
 
 namespace {
 
@@ -16,8 +16,7 @@ T readAs(const VariableSet& set, const std::string& name, const char* kind)
         return T();
     if (const T* value = boost::get<T>(&found->second))
         return *value;
-    static std::set<std::string> reported;
-    if (reported.insert(name + "/" + kind).second)
+    if (firstTimeInProcess("Level values: " + name + "/" + kind))
         logError("Level values", "\"" + name + "\" is not stored as " + kind + "; read as 0");
     return T();
 }

@@ -2,13 +2,11 @@
 // does nothing while none runs) or on the permanent items.
 #include "Quests/QuestManager.h"
 
-#include <set>
-
 #include "Core/Util/Log.h"
-
 #include "Quests/QuestItem.h"
 #include "Quests/QuestRegistry.h"
 #include "Shell/ScriptInterface/QuestScriptLink.h"
+#include "Shell/ScriptInterface/Unavailable.h"
 
 namespace Quest {
 
@@ -21,8 +19,7 @@ Item* runningItem(const std::string& itemName)
     if (!quest)
         return nullptr;
     Item* item = quest->find(itemName);
-    static std::set<std::string> reported;
-    if (!item && reported.insert(itemName).second)
+    if (!item && firstTimeInProcess("Quests: no item " + itemName))
         logError("Quests", "quest \"" + quest->name + "\" has no item \"" + itemName + "\"; the script call does nothing");
     return item;
 }

@@ -8,6 +8,7 @@
 #include "Render/Text/FontMask.h"
 #include "Render/Text/FontText.h"
 #include "Render/Texture.h"
+#include "Shell/ScriptInterface/Unavailable.h"
 #include "Xml/ReadOnlyDocument.h"
 #include "math/CheckedMath.h"
 #include "math/Color.h"
@@ -136,11 +137,9 @@ void LetterText::SetAnimation(int newKind)
     tracks = Tracks();
     if (kind == 15 && !setLevelCompleteKind())
     {
-        static bool reported = false;
-        if (!reported)
+        if (firstTimeInProcess("LetterText: no level-complete tracks"))
             logError("LetterText", std::string(kLevelCompleteFile)
                                        + " is missing, malformed or has a track without keys: kind 1 instead");
-        reported = true;
         kind = 1;
     }
     if (kind != 15)

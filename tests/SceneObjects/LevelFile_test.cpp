@@ -179,7 +179,9 @@ TEST_F(LevelFile, ALeftLevelsPicturesLeaveTheDevice)
     screens.screenLeft();
     for (int frame = 0; frame < Core::ScreenTextures::kFramesToRelease; ++frame)
         screens.frameDrawn();
-    EXPECT_EQ(screens.countOnDevice(), onDeviceBefore);
+    // Pictures of earlier tests of the process that were left on the device undrawn go too.
+    EXPECT_LE(screens.countOnDevice(), onDeviceBefore);
+    EXPECT_EQ(field->getTexture("room")->deviceTexture, nullptr);
     Render::Texture* cup = field->getTexture("cup");
     ASSERT_NE(cup, nullptr);
     EXPECT_EQ(cup->deviceTexture, nullptr);

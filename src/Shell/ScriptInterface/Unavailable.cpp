@@ -21,11 +21,16 @@ WrittenOnce& writtenOnce()
 
 } // namespace
 
-void logOnce(const std::string& text)
+bool firstTimeInProcess(const std::string& key)
 {
     WrittenOnce& written = writtenOnce();
     std::lock_guard<std::mutex> guard(written.lock);
-    if (written.texts.insert(text).second)
+    return written.texts.insert(key).second;
+}
+
+void logOnce(const std::string& text)
+{
+    if (firstTimeInProcess(text))
         Core::Log::instance().write(text, "Blue");
 }
 

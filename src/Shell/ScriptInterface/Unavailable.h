@@ -6,7 +6,9 @@
 
 void reportUnavailable(const std::string& operation);
 
+// True the first time the key is asked for in the process: a report logged once per key.
+bool firstTimeInProcess(const std::string& key);
 // One log line per distinct text for the life of the process.
 void logOnce(const std::string& text);
-// Every text may be logged once more (tests: each test starts as a fresh process would).
+// Every key and text is new again (tests: each test starts as a fresh process would).
 void forgetLoggedOnce();

@@ -313,6 +313,8 @@ TEST_F(GameScriptInterface, QuestRows)
         {"StartQuest()", ""},
     });
     EXPECT_EQ(ScriptInterface::questItemLayer(), "Garden");
+    // The quests' layer is the process's: the quest tests after this one start in the hall.
+    ASSERT_EQ(luatest::runChunk("QuestSetLayer('Hall')"), "");
     EXPECT_TRUE(logged("GameQuests.xml has no quest \"Nope\""));
 }
 
