@@ -4,6 +4,7 @@
 
 #include "Core/Util/Parse.h"
 #include "Shop/ShopSlot.h"
+#include "math/CheckedMath.h"
 
 #include <string>
 
@@ -12,7 +13,7 @@ Message Shop::QueryState(const Message& question)
     const std::string& asked = question.getPublisher();
     if (asked == "GetPrice") {
         // Slots count from 1 here; a number past the row (or no number) gets an empty answer.
-        const int slot = StringToInt(question.getData()) - 1;
+        const int slot = math::saturatingSub(StringToInt(question.getData()), 1);
         if (slot < 0 || slot >= static_cast<int>(estateSlots.size()))
             return Message();
         return Message(std::to_string(estateSlots[static_cast<std::size_t>(slot)].GetPrice()));

@@ -335,7 +335,7 @@ TEST_F(ShopFrame, ScriptsAskForPricesFromOneTheStateByModeTheLetterAndTheEstateT
 {
     EXPECT_EQ(ask("GetPrice", "1"), "100|0");
     EXPECT_EQ(ask("GetPrice", "6"), "3000|0") << "the sale purchase, before its sale is shown";
-    for (const char* beyond : {"0", "7", "", "many"})
+    for (const char* beyond : {"0", "7", "", "many", "-2147483648"})
         EXPECT_EQ(ask("GetPrice", beyond), "|0") << beyond;
 
     const std::pair<int, int> states[] = {{0, 1}, {1, 0}, {2, 2}, {3, 0}, {4, 3}, {5, 0}, {6, 4}, {7, 0}};
