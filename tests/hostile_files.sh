@@ -301,6 +301,7 @@ job_queues_itself|hall|20|90|n = 0; function J() n = n + 1; if n == 30 then Writ
 handler_answers_every_message|hall|20|90|local h = HallHandler; n = 0; function HallHandler(m) h(m); if m:is("echo") then n = n + 1; if n == 30 then WriteLog("echoes: 30") end end; messageManager:putMessage(Message("echo")) end; messageManager:putMessage(Message("echo"))|echoes: 30
 deinit_stacks_its_layer_again|hall|20|60|Screen:pushLayer("MainMenu"); local h = MainMenuHandler; function MainMenuHandler(m) h(m); if m:is("Layer", "Deinit") then Screen:pushLayer("MainMenu") end end; Screen:Clear(); WriteLog("cleared, on top: " .. Screen:getMainLayerName())|cleared, on top: MainMenu
 jobs_waiting_forever|hall|20|150|SpawnLuaThread(function() local s = "--" .. string.rep("x", 16384); local refused = 0; for frame = 1, 100 do for i = 1, 2000 do if timeMachine:doString(s, 1000000000) == -1 then refused = refused + 1 end end; coroutine.yield() end; WriteLog("asked 200000 jobs, refused " .. refused) end)|asked 200000 jobs
+transition_chains_itself|hall|20|90|n = 0; function Again() n = n + 1; if n == 30 then WriteLog("transitions run: 30") end; Screen:fadeToLayer("Hall", "Again()", 0) end; Again()|transitions run: 30
 log_written_forever|hall|20|150|SpawnLuaThread(function() local s = string.rep("x", 262144); while true do for i = 1, 4 do WriteLog(s) end; coroutine.yield() end end)|log full
 '
 # The caps every runaway case is held to: the game's resident memory (a sanitizer build on the hall

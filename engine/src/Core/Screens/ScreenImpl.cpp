@@ -517,9 +517,11 @@ void ScreenImpl::Update(float dt)
 
 void ScreenImpl::advanceTransitions(float dt, bool mayFinish)
 {
-    // By index: a finishing transition's chunk may queue more, which are advanced in this step too.
+    // One step advances the transitions running when it began. A finishing transition's chunk may
+    // queue more (at the end): they wait for the next step, or a chunk queueing one that finishes
+    // at once would hold the frame for ever.
     std::size_t index = 0;
-    while (index < transitions.size())
+    for (std::size_t left = transitions.size(); left > 0 && index < transitions.size(); --left)
     {
         ScreenFade& fade = transitions[index];
         if (!fade.isFinished())

@@ -487,6 +487,27 @@ TEST_F(ScreenTest, ClearDeinitsTheLayersStackedWhenItBeganOnceEach)
     static_cast<screentest::RecordingHandler*>(c->getHandler())->onMessage = nullptr;
 }
 
+// A transition whose chunk queues another that finishes at once held the frame for ever: one
+// update finishes the transitions running when it began, and the queued one waits for the next.
+TEST_F(ScreenTest, AChunkQueueingATransitionThatFinishesAtOnceGetsOneAnUpdate)
+{
+    filetest::TempWorkingFolder folder;
+    filetest::writeFile(folder.path() / "layers.xml", R"(<Layers><Layer name="S1"/></Layers>)");
+    runLua("GUI:LoadLayers('layers.xml')\n"
+           "transitionsRun = 0\n"
+           "function Again() transitionsRun = transitionsRun + 1; Screen:fadeToLayer('S1', 'Again()', 0) end\n"
+           "Screen:fadeToLayer('S1', 'Again()', 0)");
+    for (int frame = 0; frame < 10; ++frame)
+        screen.Update(0.01f);
+    EXPECT_EQ(globalString("transitionsRun"), "10");
+    EXPECT_EQ(screen.getTransitions().size(), 1u);
+    EXPECT_EQ(stackNames(), std::vector<std::string>{"S1"});
+    runLua("function Again() end");
+    screen.Update(0.01f);
+    screen.Clear();
+    Core::GUIManager::clear();
+}
+
 TEST_F(ScreenTest, WithAnEmptyStackOnlyTargetedMessagesAndTheDebugLayerGetThem)
 {
     filetest::TempWorkingFolder folder;
@@ -550,8 +571,10 @@ TEST_F(ScreenTest, ScriptsDriveTheScreenThroughTheGlobals)
     EXPECT_EQ(globalString("fadeDone"), "S2");
     EXPECT_EQ(stackNames(), std::vector<std::string>{"S2"});
 
-    // A chunk that queues a flagless transition: it finishes in the same update.
+    // A chunk that queues a flagless transition: it finishes in the next update.
     runLua("Screen:appendLayer('S1', \"Screen:appendLayer('S2', '', 0)\", 0)");
+    screen.Update(0.01f);
+    EXPECT_EQ(stackNames(), (std::vector<std::string>{"S2", "S1"}));
     screen.Update(0.01f);
     EXPECT_EQ(stackNames(), (std::vector<std::string>{"S2", "S1", "S2"}));
 
