@@ -13,6 +13,10 @@
 # includes the house plan's fade), in wall time, beside the floor of the same run (the time a
 # click takes to reach the game, a frame or two). Each later estate is also given as a ratio to the
 # estate's first visit (the memory floor of the run), and the atlas's pages as the run held them.
+# Last, the atlas filled and emptied: a layer of every small picture under data/ is pushed over the
+# estate (the atlas's pages grow past one), removed, and the garden visited again; memory and the
+# device's texture bytes there against the same screens before ("Picture atlas: a page ..." lines
+# give the pages held).
 #   bench/memory_road.sh GAME [KEEP_DIR]    e.g. bench/memory_road.sh build/bin/quillmere
 # With QD_MEMORY_TEXTURES=1 the log (kept in KEEP_DIR) lists every texture on the device after each
 # screen ("Texture on device:"), its size and who keeps it.
@@ -25,6 +29,64 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 # Every frame reaches the screen, as a player's do (the tests draw every eighth).
 export QD_TEST_DRAW_EVERY=1
 printf '\ngameInfo:setBool("DevMode", true)\n' >>"$DATA/start.lua"
+# The atlas filled and emptied: a layer of every small picture under data/ (each at most 256 pixels
+# a side, the pictures the atlas takes), in a resource group of its own, pushed over the estate and
+# removed when the road orders it through a file (a script thread polls it; the game's scripts get
+# the whole Lua library). Together they take more than one 2,048-pixel page.
+python3 - "$DATA" <<'PY'
+import os, struct, sys
+data = sys.argv[1]
+pictures = []
+for folder, _, files in sorted(os.walk(data)):
+    for name in sorted(files):
+        path = os.path.join(folder, name)
+        if not name.lower().endswith(".png"):
+            continue
+        with open(path, "rb") as f:
+            head = f.read(24)
+        if head[:8] != b"\x89PNG\r\n\x1a\n":
+            continue
+        width, height = struct.unpack(">II", head[16:24])
+        if width <= 256 and height <= 256:
+            pictures.append(os.path.relpath(path, data))
+with open(os.path.join(data, "resources", "atlas_fill.xml"), "w") as f:
+    f.write('<?xml version="1.0" encoding="utf-8"?>\n<Resources>\n  <Textures group="AtlasFill" basePath="">\n')
+    for number, path in enumerate(pictures):
+        f.write('    <texture id="AtlasFill%d" path="%s"/>\n' % (number, path))
+    f.write('  </Textures>\n</Resources>\n')
+with open(os.path.join(data, "layers", "atlas_fill.xml"), "w") as f:
+    f.write('<?xml version="1.0" encoding="utf-8"?>\n<Layers>\n  <Layer name="AtlasFill">\n'
+            '    <Resource>\n      <group>AtlasFill</group>\n    </Resource>\n    <Controls>\n')
+    for number in range(len(pictures)):
+        f.write('      <Panel name="AtlasFill%d"><position x="%d" y="%d"/><texture name="AtlasFill%d"/></Panel>\n'
+                % (number, number * 37 % 700, number * 53 % 500, number))
+    f.write('    </Controls>\n  </Layer>\n</Layers>\n')
+print("atlas fill: %d pictures" % len(pictures))
+PY
+cat >>"$DATA/start.lua" <<LUA
+
+SpawnLuaThread(function()
+    local order = "$WORK/atlas_fill_order"
+    while true do
+        local file = io.open(order, "r")
+        if file then
+            local what = file:read("*l")
+            file:close()
+            os.remove(order)
+            if what == "fill" then
+                LoadResource("resources/atlas_fill.xml")
+                GUI:LoadLayers("layers/atlas_fill.xml")
+                Screen:pushLayer("AtlasFill")
+                WriteLog("atlas fill: pushed")
+            elseif what == "empty" then
+                Screen:RemoveLayer("AtlasFill")
+                WriteLog("atlas fill: removed")
+            end
+        end
+        coroutine.yield()
+    end
+end)
+LUA
 serve_level_by_keys
 
 start_game
@@ -198,6 +260,29 @@ back_in_estate(4)
 game.wait_frames(300)
 settle_and_measure("estate after level 4")
 
+
+def atlas_order(what, answer):
+    with open(os.path.join(work, "atlas_fill_order"), "w") as f:
+        f.write(what + "\n")
+    game.wait_for(answer)
+
+
+def pages_held():
+    held = re.findall(r"Picture atlas: a page \w+, (\d+) held", game.log)
+    return int(held[-1]) if held else 1
+
+
+# The atlas filled and emptied: every small picture of the game at once over the estate (a second
+# page and more), then the layer removed, then the garden again (a screen change).
+atlas_order("fill", "atlas fill: pushed")
+settle_and_measure("estate with the atlas filled")
+pages_filled = pages_held()
+atlas_order("empty", "atlas fill: removed")
+settle_and_measure("estate after the atlas emptied")
+pages_emptied = pages_held()
+timed("estate to garden again", GARDEN_OR_HALL, "shop: to the garden", 2)
+settle_and_measure("garden again")
+
 by_name = dict((name, resident) for name, resident, _ in rows)
 peak = max(rows, key=lambda row: row[1])
 print()
@@ -220,6 +305,17 @@ print("peak over the floor: %.3f" % (peak[1] / float(estate_floor)))
 atlas = [(name, int(re.search(r"atlas and targets (\d+) KiB", line).group(1))) for name, _, line in rows]
 most = max(atlas, key=lambda row: row[1])
 print("atlas pages and targets: at most %d KiB (%s), at the end %d KiB" % (most[1], most[0], atlas[-1][1]))
+pages_made = game.log.count("Picture atlas: a page made")
+pages_deleted = game.log.count("Picture atlas: a page deleted")
+print("atlas filled: %d pages held with every small picture over the estate, %d after they left "
+      "(pages made in the run %d, deleted %d)" % (pages_filled, pages_emptied, pages_made, pages_deleted))
+device = dict((name, int(re.search(r"device textures (\d+) KiB", line).group(1))) for name, _, line in rows)
+for name, before in (("estate with the atlas filled", "estate after level 4"),
+                     ("estate after the atlas emptied", "estate after level 4"),
+                     ("garden again", "garden")):
+    print("  %-32s resident %7.1f MiB (%.3f of %s, %.3f of the floor), device textures %7.1f MiB (%.3f of %s)" %
+          (name, by_name[name] / 1024.0, by_name[name] / float(by_name[before]), before,
+           by_name[name] / float(estate_floor), device[name] / 1024.0, device[name] / float(device[before]), before))
 floor = sorted(floors)[len(floors) // 2]
 print("load times (wall, from the leaving click taken to the next screen's log line; floor: a click reaching the game, median %.3f s):" % floor)
 for name, seconds in loads:

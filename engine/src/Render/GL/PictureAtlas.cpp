@@ -130,6 +130,7 @@ PictureAtlas::Page* PictureAtlas::makePage()
         return nullptr;
     }
     pages.push_back(std::move(page));
+    logPages("made");
     return &pages.back();
 }
 
@@ -172,6 +173,7 @@ unsigned PictureAtlas::deletePage(Page& page)
     const unsigned name = page.name;
     glDeleteTextures(1, &page.name);
     pages.erase(pages.begin() + (&page - pages.data()));
+    logPages("deleted");
     return name;
 }
 
@@ -201,6 +203,14 @@ void PictureAtlas::destroy()
 void PictureAtlas::forget()
 {
     pages.clear();
+}
+
+void PictureAtlas::logPages(const char* what) const
+{
+    // Pages are made and deleted seldom (a screen of many pictures); the line says where texture
+    // memory went in 16 MiB steps.
+    logMessage(std::string("Picture atlas: a page ") + what + ", " + std::to_string(pages.size()) +
+                          " held (" + std::to_string(bytes() / (1024 * 1024)) + " MiB)");
 }
 
 PictureAtlas::Page* PictureAtlas::pageNamed(unsigned name)

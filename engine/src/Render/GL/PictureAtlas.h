@@ -91,6 +91,7 @@ private:
     Page* makePage();
     // Deletes the page's texture and forgets it; its name.
     unsigned deletePage(Page& page);
+    void logPages(const char* what) const;
     Page* pageNamed(unsigned name);
     const Page* pageNamed(unsigned name) const;
     void write(Page& page, const Rect& room, int width, int height, const std::uint8_t* bgra);
