@@ -272,6 +272,9 @@ TEST_F(StatPieces, ASpeedBonusShowsTheAmountAndUnderItsName)
     const ISpyBonusTexts photo(nullptr, 10, 60, true);
     EXPECT_EQ(photo.getLines()[0].text, "+$50!");
     EXPECT_EQ(photo.getLines()[1].text, "Photo bonus");
+    // The process's texts: the money texts of a later test are its own.
+    for (const char* id : {"MoneyPrefix", "MoneySuffix", "SpeedBonus", "PhotoBonus"})
+        resources.removeText(id);
 }
 
 } // namespace

@@ -24,6 +24,8 @@ TimeMachine::ChunkRunner& chunkRunner()
 
 void TimeMachine::setChunkRunner(ChunkRunner runner) { chunkRunner() = std::move(runner); }
 
+TimeMachine::ChunkRunner TimeMachine::getChunkRunner() { return chunkRunner(); }
+
 void TimeMachine::runChunk(const std::string& chunk)
 {
     if (chunkRunner())

@@ -30,6 +30,8 @@ public:
     // until then chunk jobs run nothing (they still count as run).
     using ChunkRunner = std::function<void(const std::string& chunk)>;
     static void setChunkRunner(ChunkRunner runner);
+    // The runner in place (a test that sets its own puts this one back).
+    static ChunkRunner getChunkRunner();
     static void runChunk(const std::string& chunk);
 
     // Forgets every job and id (tests).

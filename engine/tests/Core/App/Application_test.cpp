@@ -128,11 +128,13 @@ protected:
         Core::MessageManagerImpl::ClearAll();
         app = std::make_unique<TestApplication>(clock);
         app->maxFps = 0;
+        savedRunner = Core::TimeMachine::getChunkRunner();
     }
     void TearDown() override
     {
         app.reset();
-        Core::TimeMachine::setChunkRunner(nullptr);
+        // The Lua host's runner, which a test's journal replaced, serves the later tests.
+        Core::TimeMachine::setChunkRunner(savedRunner);
         Core::timeMachine.reset();
         Core::controllerManager.clear();
         Core::MessageManagerImpl::ClearAll();
@@ -150,6 +152,7 @@ protected:
     Render::RecordingDevice device{800, 600, 800, 600, true};
     RecordingScreen screen;
     std::unique_ptr<TestApplication> app;
+    Core::TimeMachine::ChunkRunner savedRunner;
     Render::RenderDeviceInterface* savedDevice = nullptr;
     Core::ScreenImpl* savedScreen = nullptr;
 };

@@ -319,11 +319,12 @@ protected:
         std::filesystem::current_path(folder);
         app = std::make_unique<Core::Application>(nullptr, 0, false, nullptr);
         app->saveCaches = false;
+        savedRunner = Core::TimeMachine::getChunkRunner();
     }
     void TearDown() override
     {
         app.reset();
-        Core::TimeMachine::setChunkRunner(nullptr);
+        Core::TimeMachine::setChunkRunner(savedRunner);
         std::filesystem::current_path(saved);
         std::filesystem::remove_all(folder);
     }
@@ -331,6 +332,7 @@ protected:
 
     std::filesystem::path saved, folder;
     std::unique_ptr<Core::Application> app;
+    Core::TimeMachine::ChunkRunner savedRunner;
 };
 
 TEST_F(KeyMapTest, KeysNameTheirCodesAndLaterEntriesWin)

@@ -15,6 +15,7 @@ protected:
     void SetUp() override
     {
         Core::MessageManagerImpl::ClearAll();
+        savedRunner = Core::TimeMachine::getChunkRunner();
         Core::TimeMachine::setChunkRunner([this](const std::string& chunk) {
             ran.push_back(chunk);
             if (onRun)
@@ -23,12 +24,14 @@ protected:
     }
     void TearDown() override
     {
-        Core::TimeMachine::setChunkRunner(nullptr);
+        // The Lua host's runner serves the later tests of the process.
+        Core::TimeMachine::setChunkRunner(savedRunner);
         Core::MessageManagerImpl::ClearAll();
     }
 
     Core::TimeMachine machine;
     std::vector<std::string> ran;
+    Core::TimeMachine::ChunkRunner savedRunner;
     std::function<void(const std::string&)> onRun;
 };
 
