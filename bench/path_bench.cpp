@@ -494,14 +494,8 @@ int smokeRun(const char* cellsFile)
 
 } // namespace
 
-int main(int argc, char** argv)
+// The smoke run, started by the benchmark executable as "path_bench --smoke [cells file]".
+int qdPathBenchSmoke(const char* cellsFile)
 {
-    if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "--smoke") == 0)
-        return smokeRun(argc == 3 ? argv[2] : nullptr);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return smokeRun(cellsFile);
 }

@@ -181,7 +181,7 @@ void drawFrames(benchmark::State& state, DrawingSetup& setup, Draw draw)
 }
 
 // The frame alone (clear, 2-D set-up, read-back wait), to subtract from the two below.
-void BM_EmptyFrame(benchmark::State& state)
+void BM_TextEmptyFrame(benchmark::State& state)
 {
     DrawingSetup setup;
     if (!setup.ready) {
@@ -190,7 +190,7 @@ void BM_EmptyFrame(benchmark::State& state)
     }
     drawFrames(state, setup, [] {});
 }
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextEmptyFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_PrintString400Glyphs(benchmark::State& state)
 {
