@@ -335,6 +335,7 @@ done
 
 # A saved game of 20,000 players (a hundred thousand took 2 GB to load and 12 s to save at exit):
 # the first ones are kept, the rest left out with a log line, and the hall opens for one of them.
+# A new player asked for on the players screen is refused as the list is full, not as a taken name.
 case_runaway_many_players() {
     revision=$(sed -n 's/.*<root revision="\([^"]*\)".*/\1/p' "$DATA/GameInfo.xml")
     mkdir -p "$(dirname "$SAVED")"
@@ -343,8 +344,13 @@ case_runaway_many_players() {
         for (i = 0; i < 20000; i++) printf "<Player name=\"P%05d\"/>\n", i
         print "</Players>\n<ActivePlayer name=\"P19999\"/>\n</root>" }' >"$SAVED"
     open_hall
-    EXPECT='more than 100 players'
-    AFTER_START=check_runaway_caps
+    printf 'Screen:pushLayer("PlayersScreen")\nPlayersScreenHandler(Message("New", "press"))\n' >>"$DATA/start.lua"
+    EXPECT='settings: the player list is full'
+    AFTER_START=check_many_players
+}
+check_many_players() {
+    wait_for_log_line 'more than 100 players' || fail "$CASE: log.htm lacks: more than 100 players"
+    check_runaway_caps
 }
 ALL_CASES="$ALL_CASES $RUNAWAY_CASE_NAMES runaway_many_players"
 

@@ -129,8 +129,10 @@ function PlayersScreenHandler(message)
             list:AcceptMessage(Message("Set", name))
             SettingsLog("new player " .. name)
             AfterChange(layer, list)
-        else
+        elseif gameInfo:isPlayerExist(name) then
             SettingsLog("a player named " .. name .. " exists already")
+        else
+            SettingsLog("the player list is full")
         end
     elseif message:is("Rename", "press") then
         local old = CurrentPlayer(list)

@@ -42,9 +42,11 @@ function MoviePlayerHandler(message)
         if gameInfo:AddNewPlayer(name) then
             StoryLog("new player " .. name)
             CloseStory()
-        else
+        elseif gameInfo:isPlayerExist(name) then
             StoryWidget():AcceptMessage(Message("ExistPlayer"))
             StoryLog("name taken " .. name)
+        else
+            StoryLog("the player list is full")
         end
     elseif message:is("Back", "press") then
         StoryLog("name screen left")
