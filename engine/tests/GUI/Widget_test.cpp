@@ -281,11 +281,15 @@ TEST_F(WidgetTest, FactoryFirstRegistrationWinsAndNamesAreCaseSensitive)
     {
         using GUI::Widget::Widget;
     };
-    EXPECT_TRUE(GUI::WidgetFactory::RegisterWidgetType("FactoryProbe", GUI::WidgetFactory::creatorOf<Probe>()));
-    EXPECT_FALSE(GUI::WidgetFactory::RegisterWidgetType("FactoryProbe", GUI::WidgetFactory::creatorOf<Other>()));
+    // The registry lives as long as the process: a name of this run's own, so a repeated run
+    // registers a name that is new again.
+    static int runs = 0;
+    const std::string type = "FactoryProbe" + std::to_string(++runs);
+    EXPECT_TRUE(GUI::WidgetFactory::RegisterWidgetType(type, GUI::WidgetFactory::creatorOf<Probe>()));
+    EXPECT_FALSE(GUI::WidgetFactory::RegisterWidgetType(type, GUI::WidgetFactory::creatorOf<Other>()));
 
     Xml::TiXmlDocument document;
-    document.Parse("<root><FactoryProbe/><factoryprobe name='x'/></root>");
+    document.Parse(("<root><" + type + "/><factory" + type.substr(7) + " name='x'/></root>").c_str());
     const TiXmlElement* first = document.RootElement()->FirstChildElement();
     std::unique_ptr<GUI::Widget> made(GUI::WidgetFactory::Create(first));
     ASSERT_NE(dynamic_cast<Probe*>(made.get()), nullptr);

@@ -260,6 +260,7 @@ TEST_F(LuaHost, LuaHandlerReportsErrorsAndKeepsDelivering)
 
     std::unique_ptr<MessageFunc> silent(MessageFunc::Create("anything"));
     (*silent)(Message("ignored"));
+    run("LayerHandler = nil received = nil"); // the next run starts with no handler again
 }
 
 TEST_F(LuaHost, DelayedChunksRunAfterTheirDelay)

@@ -85,6 +85,8 @@ TEST_F(LayerTest, LoadLayersRunsIncludesFirstAndRegistersEachLayer)
     EXPECT_EQ(dynamic_cast<LuaHandlerFunc*>(options->getHandler()), nullptr);
     EXPECT_EQ(options->getHandler()->owner, options);
     EXPECT_EQ(log.count("Loading layers.xml"), 1u);
+    // The scripts' globals outlive the test: the next run counts its includes from nothing again.
+    EXPECT_EQ(luatest::runChunk("includeOrder = nil handled = nil MenuHandler = nil"), "");
 }
 
 TEST_F(LayerTest, DuplicateNamesKeepTheFirstLayerAndAreReported)

@@ -269,11 +269,13 @@ class AnimationFolderTest : public texturetest::GLTextureTest
 
 TEST_F(AnimationFolderTest, NumberedFramesAreOrderedByNumberAndDrawn)
 {
-    texturetest::writeSolidPicture("walk/step10.png", 16, 16, 0x0000FF);
-    texturetest::writeSolidPicture("walk/step2.png", 16, 16, 0x00FF00);
-    texturetest::writeSolidPicture("walk/step1.png", 16, 16, 0xFF0000);
-    auto animation = animationFrom(
-        "<animation id=\"w\" path=\"walk\" basename=\"step\"><playback fps=\"10\" loop=\"true\"/></animation>");
+    // Textures are kept by path and outlive the device they were made on: a folder of this run's own.
+    const std::string walk = freshName("walk");
+    texturetest::writeSolidPicture(walk + "/step10.png", 16, 16, 0x0000FF);
+    texturetest::writeSolidPicture(walk + "/step2.png", 16, 16, 0x00FF00);
+    texturetest::writeSolidPicture(walk + "/step1.png", 16, 16, 0xFF0000);
+    auto animation = animationFrom("<animation id=\"w\" path=\"" + walk
+                                   + "\" basename=\"step\"><playback fps=\"10\" loop=\"true\"/></animation>");
     ASSERT_EQ(animation->getFrameCount(), 3);
     EXPECT_EQ(animation->getFrameWidth(), 16);
     const std::vector<std::uint32_t> colours = {0xFF0000, 0x00FF00, 0x0000FF};

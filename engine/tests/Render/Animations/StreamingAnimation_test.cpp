@@ -370,8 +370,12 @@ class StreamingDrawTest : public texturetest::GLTextureTest
 TEST_F(StreamingDrawTest, AnimationsSharingATextureEachDrawTheirOwnFrame)
 {
     const std::string red = freshPath("red"), blue = freshPath("blue");
-    writeFolderArchive(red, {{"a", 0xFF0000, 16, 16}}, 16, 16);
-    writeFolderArchive(blue, {{"a", 0x0000FF, 16, 16}}, 16, 16);
+    // Frame textures are shared by size for the whole process and outlive the device they were
+    // made on: each run takes a height no earlier run made one of, so it is made on this device.
+    static int runs = 0;
+    const int height = 16 + runs++;
+    writeFolderArchive(red, {{"a", 0xFF0000, 16, height}}, 16, height);
+    writeFolderArchive(blue, {{"a", 0x0000FF, 16, height}}, 16, height);
     auto first = streamingFrom("<animation id=\"r\" path=\"" + red + "\"/>");
     auto second = streamingFrom("<animation id=\"b\" path=\"" + blue + "\"/>");
     ASSERT_EQ(first->frameTexture, second->frameTexture);
