@@ -1,11 +1,11 @@
 #!/bin/sh
 # The end of the game on a fresh user folder with "DevMode" and the game running five times as fast:
-# over the hall with the estate's panels in, the typed "{" makes every purchase bought; "Eye" and a
-# click bring the panels back, which starts the end game instead: the butler's "EndGame" dialogue
-# shows (his script hears "OnShowEndGameDialog"), a click ends it, the hall closes its eyes and the
-# end-game panel comes in (read back on screen) with its words above its "Continue" (lines of dark
-# ink in the panel, not an empty box); a minute of game time later the shop calls
-# "StartCreditsFunc". The saved game then holds the history "EndGameEffects".
+# over the hall with the estate's panels in and the whole story told, the typed "{" makes every
+# purchase bought; "Eye" and a click bring the panels back, which starts the end game instead: the
+# butler's "EndGame" dialogue shows (his script hears "OnShowEndGameDialog"), a click ends it, the
+# hall closes its eyes and the end-game panel comes in (read back on screen) with its words above its
+# "Continue" (lines of dark ink in the panel, not an empty box); a minute of game time later the
+# shop calls "StartCreditsFunc". The saved game then holds the history "EndGameEffects".
 set -u
 GAME=$1
 ROOT=$2
@@ -20,6 +20,11 @@ gameInfo:setBool("DevMode", true)
 GUI:LoadLayers("layers/hall.xml")
 gameInfo:AddNewPlayer("Finisher")
 gameInfo:setActivePlayer("Finisher")
+-- The whole story told: the end game waits for it once everything is bought.
+for _, story in ipairs({"FirstNews", "Quest1Start", "Quest2Start", "Quest3Start", "Quest4Start",
+                        "Collector1", "PhoneCollector", "CollectorMovie"}) do
+    gameInfo:SetShowHistory(story)
+end
 GUI:getLayer("Hall"):getWidget("Hall"):AcceptMessage(Message("LoadHall"))
 Screen:pushLayer("Hall")
 Screen:pushLayer("Shop")

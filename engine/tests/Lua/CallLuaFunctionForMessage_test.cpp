@@ -1,6 +1,8 @@
 // A global script function called with one number for a message back: the result's parts and
 // variables arrive, the script lock is held during the call, and a failing, missing or wrong-typed
-// function gives an empty message (read back from the real log).
+// function gives an empty message. A global function asked a yes-or-no question: its answer as a
+// Lua truth value; a global that is no function gives the caller's fallback quietly, a failing call
+// gives it with a report. Both read back from the real log.
 #include "Core/App/Message.h"
 #include "Core/Util/Log.h"
 #include "Lua/Binding.h"
@@ -85,6 +87,42 @@ TEST_F(CallForMessage, FailuresGiveAnEmptyMessage)
     // Nothing back is no story, not an error; a number is.
     EXPECT_EQ(text.find("ForMessageNil"), std::string::npos);
     EXPECT_NE(text.find("ForMessageNumber did not return a Message"), std::string::npos);
+}
+
+// The same host and log, for the yes-or-no calls.
+class CallPredicate : public CallForMessage
+{
+};
+
+TEST_F(CallPredicate, AnswersAsLuaTruthAndFallsBackWhereThereIsNoAnswer)
+{
+    const std::string error = luatest::runChunk("function PredicateYes() return true end "
+                                                "function PredicateNo() return false end "
+                                                "function PredicateNil() end "
+                                                "function PredicateZero() return 0 end "
+                                                "function PredicateBroken() error('story lost') end "
+                                                "PredicateNotAFunction = 7");
+    ASSERT_TRUE(error.empty()) << error;
+    struct Case {
+        const char* name;
+        bool fallback;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"PredicateYes", false, true},         {"PredicateNo", true, false},
+        {"PredicateNil", true, false},         {"PredicateZero", false, true},
+        {"PredicateBroken", true, true},       {"PredicateBroken", false, false},
+        {"PredicateMissing", true, true},      {"PredicateMissing", false, false},
+        {"PredicateNotAFunction", true, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CallLuaPredicate(c.name, c.fallback), c.expected) << c.name << " with fallback " << c.fallback;
+    const std::string text = log();
+    EXPECT_NE(text.find("LUA: Error in call PredicateBroken: "), std::string::npos) << text;
+    EXPECT_NE(text.find("story lost"), std::string::npos);
+    // A game whose scripts lack the function is no error.
+    EXPECT_EQ(text.find("PredicateMissing"), std::string::npos);
+    EXPECT_EQ(text.find("PredicateNotAFunction"), std::string::npos);
 }
 
 } // namespace
