@@ -467,12 +467,14 @@ void RenderDeviceImpl::releaseAnyTexture(T* texture, T*& boundOfKind)
 }
 
 // The pictures outlive a device (a new window, a test's own device): their handles from the old
-// context are empty, and a texture found holding one uploads again rather than drawing nothing.
-// Its bound mark came from the old device too.
+// context are empty, and a texture found holding one (or one of another kind of device) uploads
+// again rather than drawing nothing. Its bound mark came from the old device too.
 void RenderDeviceImpl::dropForgottenTexture(Texture* texture)
 {
+    if (!texture->deviceTexture)
+        return;
     const GLTexture* gl = asGL(texture->deviceTexture);
-    if (!gl || gl->name != 0)
+    if (gl && gl->name != 0)
         return;
     releaseAnyTexture(texture, boundTexture);
     texture->bound = false;
