@@ -95,6 +95,9 @@ protected:
         Core::MessageManagerImpl::ClearAll();
         Core::InputState::reset();
         GUI::Widget::setCursor(nullptr);
+        // The texture this device bound last keeps its "bound" mark after the device is gone: a
+        // later test's device would skip (and not record) its first bind of that picture.
+        device.UnbindCurrentTexture();
         Render::device = savedDevice;
     }
 
