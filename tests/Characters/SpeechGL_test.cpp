@@ -74,12 +74,6 @@ protected:
     void TearDown() override
     {
         setSceneSoundSource(nullptr);
-        // The pictures belong to this test's device: the next test loads them on its own.
-        for (const char* id : {"RamkaDialog", "InRamkaDialog", "RamkaDialog2", "CloudSmall", "CloudMiddle", "CloudBig",
-                               "ButterflyDream"})
-            Core::ResourceManagerImpl::instance().ReleaseResource(id);
-        // So does the font's texture: a declaration while the font stands shares its texture.
-        Render::clearFonts();
         CurrentDeviceTest::TearDown();
     }
 

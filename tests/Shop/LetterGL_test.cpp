@@ -113,12 +113,6 @@ TEST_F(LetterGL, TheOpenPageReadsUprightOnTheEnvelope)
     EXPECT_EQ(at(455, 340), 0xFFFFFFu) << "top-right";
     EXPECT_EQ(at(300, 300), 0x000000u) << "beside the page";
     letter.SetState(0);
-    // The pictures stay with the resource manager: a later test's device uploads them anew.
-    for (int i = 0; i < letter.getScene().GetMeshCount(); ++i)
-        if (Render::Texture* picture = letter.getScene().GetMesh(i).GetTexture())
-            picture->Release();
-    for (const char* id : {"LetterGLPaper", "LetterGLButton", "SmallLetter"})
-        Core::ResourceManagerImpl::instance().getTexture(id, false)->Release();
 }
 
 TEST_F(LetterGL, TheDemoLetterOpensUprightInTheMiddleOfTheScreen)

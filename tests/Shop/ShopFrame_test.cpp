@@ -66,9 +66,6 @@ protected:
     }
     void TearDown() override
     {
-        // A texture keeps its "bound" mark after this test's device is gone; a later test's first
-        // bind of it would then go unrecorded.
-        device.UnbindCurrentTexture();
         access.reset();
         shop.reset();
         Core::screen->Clear();

@@ -95,17 +95,19 @@ protected:
         Render::setLogicalScreenSize(savedWidth, savedHeight);
     }
 
-    // Black, clear within 20 texels of the centre, opaque from 30 on.
+    // Black, clear within 20 texels of the centre, opaque from 30 on. The picture is written into
+    // every test's own folder: a texture declared by an earlier test loads it from there again
+    // when this test's device uploads it.
     static void declareShade()
     {
         Core::ResourceManagerImpl& resources = Core::ResourceManagerImpl::instance();
-        if (resources.hasTexture("FaderShade"))
-            return;
         texturetest::writePicture("shade.png", 64, 64, [](int, int) { return 0u; },
                                   [](int x, int y) {
                                       const double d = std::hypot(x - 31.5, y - 31.5);
                                       return static_cast<std::uint8_t>(std::clamp((d - 20.0) / 10.0, 0.0, 1.0) * 255.0);
                                   });
+        if (resources.hasTexture("FaderShade"))
+            return;
         filetest::writeFile("shade.xml", "<Resources><Textures><texture id='FaderShade' path='shade.png'/></Textures></Resources>");
         resources.LoadResource("shade.xml");
     }

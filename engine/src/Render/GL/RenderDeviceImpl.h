@@ -465,6 +465,8 @@ private:
     void bindFileTexture(T* texture, T*& boundOfKind, int stage, int mode, int kind);
     template <class T>
     void releaseAnyTexture(T* texture, T*& boundOfKind);
+    // A texture still holding a handle its context took along is cleared so it uploads anew.
+    void dropForgottenTexture(Texture* texture);
     // The context is going: texture handles still held by textures are emptied of their GL names.
     void forgetDeviceTextures();
     void applyViewport();

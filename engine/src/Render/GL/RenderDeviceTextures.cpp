@@ -228,6 +228,8 @@ void RenderDeviceImpl::forgetDeviceTextures()
 
 void RenderDeviceImpl::Upload(Texture* texture)
 {
+    if (texture)
+        dropForgottenTexture(texture);
     if (!texture || texture->deviceTexture || !beginUpload())
         return;
     GLTexture* made = uploadTexture(texture);
@@ -464,6 +466,20 @@ void RenderDeviceImpl::releaseAnyTexture(T* texture, T*& boundOfKind)
     texture->uploaded = false;
 }
 
+// The pictures outlive a device (a new window, a test's own device): their handles from the old
+// context are empty, and a texture found holding one (or one of another kind of device) uploads
+// again rather than drawing nothing. Its bound mark came from the old device too.
+void RenderDeviceImpl::dropForgottenTexture(Texture* texture)
+{
+    if (!texture->deviceTexture)
+        return;
+    const GLTexture* gl = asGL(texture->deviceTexture);
+    if (gl && gl->name != 0)
+        return;
+    releaseAnyTexture(texture, boundTexture);
+    texture->bound = false;
+}
+
 void RenderDeviceImpl::ReleaseTexture(Texture* texture)
 {
     releaseAnyTexture(texture, boundTexture);
@@ -552,6 +568,7 @@ void RenderDeviceImpl::BindTexture(Texture* texture, int stage, int mode)
 {
     if (!texture || stage < 0 || stage >= TEXTURE_STAGES)
         return;
+    dropForgottenTexture(texture);
     // Every bind counts as a use, skipped and atlas binds too (the resource manager's pictures
     // that no screen draws go off the device).
     texture->boundOnce = true;
@@ -586,6 +603,7 @@ void RenderDeviceImpl::BindTextureAsMask(Texture* texture)
 {
     if (!texture)
         return;
+    dropForgottenTexture(texture);
     stateChanging();
     UnbindCurrentTexture();
     texture->boundOnce = true;
