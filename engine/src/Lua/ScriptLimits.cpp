@@ -34,6 +34,7 @@ struct StateBudget
     std::size_t bytesInUse = 0;
     int runDepth = 0;                // runs in progress: the outermost and those it called
     std::uint64_t instructions = 0;  // since the outermost run began
+    std::uint64_t stopSeenAt = 0;    // the count when this run first saw a stop request (0: not yet)
     Ending ending = Ending::None;
     bool memoryRefused = false;      // in the outermost run
     // After a refusal runs collect first (what the refused run left may become unreachable only
@@ -122,6 +123,15 @@ void logEnding(const StateBudget& budget)
     std::abort(); // lua_error does not return
 }
 
+bool stopGraceIsOver(StateBudget& budget)
+{
+    if (!Platform::isStopRequested())
+        return false;
+    if (budget.stopSeenAt == 0)
+        budget.stopSeenAt = budget.instructions;
+    return budget.instructions - budget.stopSeenAt > kStopGraceInstructions;
+}
+
 void countHook(lua_State* L, lua_Debug*)
 {
     StateBudget* budget = budgetOf(L);
@@ -129,7 +139,7 @@ void countHook(lua_State* L, lua_Debug*)
         return;
     budget->instructions += kInstructionsPerLook;
     if (budget->ending == StateBudget::Ending::None) {
-        if (Platform::isStopRequested())
+        if (stopGraceIsOver(*budget))
             budget->ending = StateBudget::Ending::Stopping;
         else if (budget->instructions > instructionBound())
             budget->ending = StateBudget::Ending::PastBound;
@@ -174,6 +184,7 @@ public:
                 budget->bytesAfterCollection = budget->bytesInUse;
             }
             budget->instructions = 0;
+            budget->stopSeenAt = 0;
             budget->ending = StateBudget::Ending::None;
             budget->memoryRefused = false;
         }

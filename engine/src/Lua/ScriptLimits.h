@@ -20,6 +20,10 @@ namespace Lua {
 
 // How often the hook looks at the count and at a stop request, in Lua instructions.
 inline constexpr int kInstructionsPerLook = 1000;
+// A stop request lets a run go on this many instructions more (well under a tenth of a second):
+// the handlers of the frame the request came in finish as they would, with no error in the log; a
+// loop is still ended at once as far as anyone can tell.
+inline constexpr int kStopGraceInstructions = 10000000;
 // The defaults: no demo script comes near either (a run of the game's scripts takes a few million
 // instructions, the scripts hold a few MiB).
 inline constexpr int kDefaultMillionInstructions = 100;

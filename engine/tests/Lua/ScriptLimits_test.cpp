@@ -132,8 +132,12 @@ TEST_F(ScriptLimits, StopRequestEndsTheRunningScriptAtOnce)
     Lua::DoString("n = 0 while true do n = n + 1 if n == 100 then SignalStop() end end");
     EXPECT_NE(log().find("LUA: the game is asked to stop: the running script is ended"), std::string::npos);
     EXPECT_NE(log().find("script ended: the game is stopping"), std::string::npos);
-    // Seen within one look of the hook.
-    EXPECT_LT(std::atof(luatest::globalString("n").c_str()), 100 + Lua::kInstructionsPerLook);
+    // Ended once its grace is over, within one look of the hook.
+    EXPECT_LT(std::atof(luatest::globalString("n").c_str()),
+              100 + Lua::kStopGraceInstructions + Lua::kInstructionsPerLook);
+    // A short run while the request stands (the rest of the frame it came in) finishes unharmed.
+    Lua::DoString("short = 0 for i = 1, 10000 do short = short + 1 end");
+    EXPECT_EQ(luatest::globalString("short"), "10000");
     // The request is still there for the event pump, which takes it.
     EXPECT_TRUE(Platform::isStopRequested());
     EXPECT_TRUE(Platform::takeStopRequest());
