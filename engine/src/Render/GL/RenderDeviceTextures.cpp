@@ -572,7 +572,9 @@ void RenderDeviceImpl::BindTexture(Texture* texture, int stage, int mode)
     // Every bind counts as a use, skipped and atlas binds too (the resource manager's pictures
     // that no screen draws go off the device).
     texture->boundOnce = true;
-    if (texture->bound && stage == lastBindStage && mode == lastBindMode)
+    // The mark alone is not proof: a picture shared with another device (a test's recording device,
+    // an earlier window) can carry that device's mark. Only this device's own bound texture skips.
+    if (texture->bound && texture == boundTexture && stage == lastBindStage && mode == lastBindMode)
         return;
     lastBindStage = stage;
     lastBindMode = mode;

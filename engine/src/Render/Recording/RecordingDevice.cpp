@@ -535,8 +535,9 @@ void RecordingDevice::BindTexture(Texture* texture, int stage, int mode)
 {
     if (!texture)
         return;
-    // The same skip test as the real device: a repeated bind sends (records) nothing.
-    if (texture->bound && stage == lastBindStage && mode == lastBindMode)
+    // The same skip test as the real device: a repeated bind sends (records) nothing, and another
+    // device's bound mark is no repeat.
+    if (texture->bound && texture == boundTexture && stage == lastBindStage && mode == lastBindMode)
         return;
     lastBindStage = stage;
     lastBindMode = mode;

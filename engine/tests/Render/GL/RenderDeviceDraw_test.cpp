@@ -14,6 +14,7 @@
 #include "Render/Images/PixelType.h"
 #include "Render/PartialTexture.h"
 #include "Render/QuadBatch.h"
+#include "Render/Recording/RecordingDevice.h"
 #include "Render/Target.h"
 #include "Render/Texture.h"
 #include "Render/VertexBufferIndexed.h"
@@ -442,6 +443,31 @@ TEST_F(GLDraw, ATextureDeletedWhileBoundTakesItsGLTextureAndLeavesTheDeviceNoRec
     quad(20, 0, 10, 10);
     EXPECT_EQ(pixel(25, 5), GREEN);
     EXPECT_EQ(pixel(5, 5), RED);
+}
+
+// A picture shared between devices (a test's recording device, then a window's) carries the other
+// device's bound mark: its bind here is no repeat, so it is uploaded and drawn, not skipped.
+TEST_F(GLDraw, APictureBoundOnAnotherDeviceIsUploadedAndDrawnHere)
+{
+    Render::Texture& red = solid(RED, "red");
+    auto* shared = new Render::Texture;
+    shared->id = "shared";
+    setPicture(*shared, 1, 1, {GREEN});
+    textures.push_back(shared);
+    {
+        Render::RecordingDevice other;
+        other.BindTexture(shared, 0, 0);
+        ASSERT_TRUE(shared->bound);
+        other.ReleaseTexture(shared);
+        shared->bound = true; // as a device that went without unbinding leaves it
+    }
+    red.Bind(0, 0); // the same stage and mode as the shared picture's bind
+    quad(0, 0, 10, 10);
+    shared->Bind(0, 0);
+    quad(20, 0, 10, 10);
+    EXPECT_EQ(pixel(5, 5), RED);
+    EXPECT_EQ(pixel(25, 5), GREEN);
+    EXPECT_EQ(gl->GetBoundTexture(), shared);
 }
 
 TEST_F(GLDraw, AnAtlasFrameDeletedWhileBoundLeavesTheAtlasItsGLTexture)
