@@ -367,7 +367,8 @@ protected:
     void SetUp() override
     {
         HallSceneTest::SetUp();
-        lua = std::make_unique<scenetest::LuaCallRecorder>(std::vector<std::string> {"OnClickHall"});
+        // ClickOnObject is replaced below; named here so that it goes with the recorder.
+        lua = std::make_unique<scenetest::LuaCallRecorder>(std::vector<std::string> {"OnClickHall", "ClickOnObject"});
         EXPECT_EQ(luatest::runChunk("function ClickOnObject(m)\n"
                                     "  local v = m:getVariables()\n"
                                     "  sceneTestRecord('ClickOnObject', v:getString('name'), v:getInt('progress'),"

@@ -181,7 +181,7 @@ private:
 class LuaCallRecorder
 {
 public:
-    explicit LuaCallRecorder(const std::vector<std::string>& functions)
+    explicit LuaCallRecorder(const std::vector<std::string>& functions) : functions(functions)
     {
         luatest::openHost();
         std::string code = "sceneTestCalls = {}\n"
@@ -212,6 +212,23 @@ public:
         }
         return lines;
     }
+
+    // The recording functions go with the recorder: a later test's script call (the butler's own
+    // hook, say) must not reach this one's record.
+    ~LuaCallRecorder()
+    {
+        if (!Lua::mainState)
+            return;
+        std::string code = "sceneTestCalls = nil; sceneTestRecord = nil; sceneTestCallText = nil\n";
+        for (const std::string& function : functions)
+            code += function + " = nil\n";
+        luatest::runChunk(code);
+    }
+    LuaCallRecorder(const LuaCallRecorder&) = delete;
+    LuaCallRecorder& operator=(const LuaCallRecorder&) = delete;
+
+private:
+    std::vector<std::string> functions;
 };
 
 // The first element of the text.
