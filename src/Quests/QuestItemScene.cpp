@@ -150,9 +150,12 @@ void Item::useSucceeded(Item* held)
 
 void Item::CloseArea(int lock)
 {
-    if (state != InScene)
+    // An area still opening closes from where it is: a script that closes it as soon as its last
+    // item is taken (a quick player's click) must not be lost, leaving it open for good.
+    if (state != InScene && state != Opening)
         return;
-    areaProgress = 1.0f;
+    if (state == InScene)
+        areaProgress = 1.0f;
     state = Closing;
     areaLocked = lock != 0;
 }

@@ -310,9 +310,13 @@ TEST_F(QuestManagerTest, OpenAreaTakesInsideClicksAndClosesOnClicksOutside)
     EXPECT_EQ(quest.openArea, nullptr);
     EXPECT_TRUE(quest.MouseDown(IPoint(300, 300)));    // closed with lock 0: it opens again
     EXPECT_EQ(quest.openArea, &box);
-    run(quest, 0.6f);
+    // Closed while still opening (its items taken at once): it closes from there, and for good.
+    run(quest, 0.2f);
+    ASSERT_EQ(box.state, Quest::Item::Opening);
     quest.CloseArea(1);
+    EXPECT_EQ(box.state, Quest::Item::Closing);
     run(quest, 0.6f);
+    EXPECT_EQ(quest.openArea, nullptr);
     EXPECT_FALSE(quest.MouseDown(IPoint(300, 300)));   // locked
 }
 
