@@ -51,6 +51,10 @@ def read_png(path):
     for y in range(height):
         kind = raw[y * (stride + 1)]
         line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        if kind == 0:  # the game's screenshots: rows stored as they are
+            rows.append(line)
+            previous = line
+            continue
         for i in range(stride):
             left = line[i - channels] if i >= channels else 0
             up = previous[i]

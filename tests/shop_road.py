@@ -142,10 +142,10 @@ class Game:
         path = os.path.join(self.work, "road%d.png" % self.shots)
         self.shot_frame = self.frame()
         self.feed("shot:" + path)
+        # The game writes the picture beside it and renames it: once there, it is whole.
         while not os.path.exists(path):
             self.check_running("the screenshot " + path)
-            time.sleep(0.1)
-        time.sleep(0.2)  # the file is written whole before the next frame; give it that frame
+            time.sleep(0.02)
         for _ in range(20):
             try:
                 return path, self.pixels.read_png(path)

@@ -27,7 +27,7 @@ bool saveScreenshot(const std::string& path)
     // On our little-endian targets 0xAARRGGBB words are blue, green, red, alpha bytes in memory: the engine's picture layout.
     std::vector<std::uint8_t> bytes(pixels.size() * 4);
     std::memcpy(bytes.data(), pixels.data(), bytes.size());
-    if (!Render::writePng(temporary, bytes, width, height, false)
+    if (!Render::writePng(temporary, bytes, width, height, false, true)
         || std::rename(temporary.c_str(), path.c_str()) != 0)
     {
         std::remove(temporary.c_str());

@@ -36,7 +36,7 @@ void onPngWriteWarning(png_structp, png_const_charp) {}
 } // namespace
 
 bool writePng(const std::string& path, const std::vector<std::uint8_t>& pixels, int width, int height,
-              bool withAlpha)
+              bool withAlpha, bool unfiltered)
 {
     PngFile out;
     out.file = std::fopen(path.c_str(), "wb");
@@ -56,6 +56,11 @@ bool writePng(const std::string& path, const std::vector<std::uint8_t>& pixels, 
     png_set_IHDR(out.png, out.info, png_uint_32(width), png_uint_32(height), 8,
                  withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (unfiltered)
+    {
+        png_set_filter(out.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_set_compression_level(out.png, 1);
+    }
     png_write_info(out.png, out.info);
     for (int y = height - 1; y >= 0; --y)
     {
