@@ -367,7 +367,9 @@ class Game:
         click while the quest's opening lines still hold the scene is not heard)."""
         self.wait_taken()
         self.press_until("%d,%d" % (x, 600 - y), quest + "ItemUserGet " + name, retry=4.0)
-        self.wait_frames(30)
+        # It presents itself for half a second and flies to its slot for another half; only once it
+        # has landed does a click on the slot take it (in flight it is drawn there already).
+        self.wait_frames(70)
 
     def quest_slot(self, quests, name):
         """The panel slot (game x) that shows the item `name`, found by its colour."""
