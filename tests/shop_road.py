@@ -138,7 +138,11 @@ class Game:
     def shot(self):
         """The screen now, as rows of pixels. shot_frame: the last frame drawn before it was asked
         for (the picture is of that frame or a later one)."""
+        # A name no earlier picture has: a test that starts the game again drives it with a new Game,
+        # and a picture left by the first would be read as the new one before the game replaced it.
         self.shots += 1
+        while os.path.exists(os.path.join(self.work, "road%d.png" % self.shots)):
+            self.shots += 1
         path = os.path.join(self.work, "road%d.png" % self.shots)
         self.shot_frame = self.frame()
         self.feed("shot:" + path)
