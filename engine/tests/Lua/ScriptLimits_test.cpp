@@ -154,6 +154,8 @@ TEST_F(ScriptLimits, MemoryPastTheCapIsRefusedAndGivenBack)
 {
     Lua::SetMemoryCap(Lua::kLeastMemoryMiB);
     const size_t cap = size_t(Lua::kLeastMemoryMiB) << 20;
+    // The process's state may still hold an earlier test's garbage.
+    lua_gc(Lua::mainState, LUA_GCCOLLECT, 0);
     ASSERT_LT(Lua::BytesInUse(Lua::mainState), cap / 2);
     Lua::DoString("SpawnLuaThread(function() local kept = {} "
                   "while true do kept[#kept + 1] = string.rep('x', 1048576) .. #kept end end)");
