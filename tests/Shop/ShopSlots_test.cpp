@@ -62,9 +62,6 @@ protected:
     }
     void TearDown() override
     {
-        // A texture keeps its "bound" mark after this test's device is gone; a later test's first
-        // bind of it would then go unrecorded.
-        device.UnbindCurrentTexture();
         ShopSlot::saleFlight() = SaleStickerFlight();
         gameInfo.setGlobalFloat("priceMul", savedPriceMul);
         gameInfo.setLocalInt("NeedShowSale", 0);

@@ -95,9 +95,6 @@ protected:
         Core::MessageManagerImpl::ClearAll();
         Core::InputState::reset();
         GUI::Widget::setCursor(nullptr);
-        // The pictures outlive this device: one still marked bound would skip its bind on the next
-        // test's device, and that device would draw it as the picture bound before.
-        device.UnbindCurrentTexture();
         Render::device = savedDevice;
     }
 
