@@ -116,15 +116,9 @@ CivilTime civilTime(std::time_t now, long utcOffset)
 
 const char* const kBlackFont = "<Font Size = 1 Color = Black Face = Verdana>";
 
-void writeLogEntry(const Targets& where, const char* kind, const CivilTime& t, const void* address, int code,
-                   int signal)
+// The stamped error line of the log: "<date - time> TITLE : text", as the log's own error lines.
+void addErrorLine(Text& line, const CivilTime& t, const char* title, const char* text)
 {
-    if (where.logPath.empty())
-        return;
-    const int fd = ::open(where.logPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    Text line;
     line.add("<B><Font Size = 1 Color = DarkGreen Face = Verdana><");
     line.addUnsigned(t.day, 2);
     line.add(".");
@@ -137,10 +131,24 @@ void writeLogEntry(const Targets& where, const char* kind, const CivilTime& t, c
     line.addUnsigned(t.minute, 2);
     line.add(":");
     line.addUnsigned(t.second, 2);
-    line.add("> </Font></B><B><Font Size = 1 Color = Red Face = Verdana>FATAL ERROR : </B></Font>");
+    line.add("> </Font></B><B><Font Size = 1 Color = Red Face = Verdana>");
+    line.add(title);
+    line.add(" : </B></Font>");
     line.add(kBlackFont);
-    line.add(kind);
+    line.add(text);
     line.add("</Font><BR>");
+}
+
+void writeLogEntry(const Targets& where, const char* kind, const CivilTime& t, const void* address, int code,
+                   int signal)
+{
+    if (where.logPath.empty())
+        return;
+    const int fd = ::open(where.logPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    Text line;
+    addErrorLine(line, t, "FATAL ERROR", kind);
     line.writeTo(fd);
 
     Text plain;
@@ -338,6 +346,20 @@ const char* crashKindText(int signal, int code, const void* faultAddress, const 
     default:
         return "Unhandled exception!";
     }
+}
+
+void writeLogErrorLineSafely(const char* title, const char* text)
+{
+    const Targets* where = targets.load();
+    if (!where || where->logPath.empty())
+        return;
+    const int fd = ::open(where->logPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    Text line;
+    addErrorLine(line, civilTime(std::time(nullptr), where->utcOffset), title, text);
+    line.writeTo(fd);
+    ::close(fd);
 }
 
 void setCrashReportTargets(const std::string& logPath, const std::string& reportFolder, const std::string& version)

@@ -19,6 +19,11 @@ void installCrashHandler();
 void setCrashReportTargets(const std::string& logPath, const std::string& reportFolder,
                            const std::string& version = "v1.0");
 
+// Appends the stamped error line "TITLE : text" to the log named by setCrashReportTargets (nothing
+// before that), with open() and write() only: safe in a signal handler, and on a thread that cannot
+// wait for the log's lock (the thread holding it may never give it back).
+void writeLogErrorLineSafely(const char* title, const char* text);
+
 // The kind text of a crash: "Access violation!", "In page error!", "Divide by zero!",
 // "Stack overflow!" or "Unhandled exception!". A segmentation fault close to the stack pointer is
 // a stack overflow.
