@@ -195,6 +195,25 @@ wait_for_files() {
     return 1
 }
 
+# The number of the last frame the game drew, from the click feed's "<feed>.frame" (0 before the
+# first). Needs QD_TEST_CLICK_FEED.
+drawn_frame() {
+    drawn=$(sed -e 's/^0*//' -e 's/^$/0/' "$QD_TEST_CLICK_FEED.frame" 2>/dev/null)
+    echo "${drawn:-0}"
+}
+
+# Waits until the game has drawn frame N (drawn_frame), up to 180 s, or until the game ends: under
+# the test clock a count of frames is game time, however slow the machine.
+#   wait_for_frame N
+wait_for_frame() {
+    for _ in $(seq 1 720); do
+        [ "$(drawn_frame)" -ge "$1" ] && return 0
+        kill -0 "$PID" 2>/dev/null || return 1
+        sleep 0.25
+    done
+    return 1
+}
+
 # Failures are collected: fail prints its reason and marks the run failed.
 FAILED=0
 fail() {

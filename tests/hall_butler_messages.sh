@@ -9,7 +9,7 @@
 #    phone, the rocking chair and the kennel, 2.2 s of game time apart (slow frames count 0.1 s
 #    each), each start his reaction and cut the one before short (the log counts the actions cut);
 #  - Ctrl+Shift+W makes him take the phone call "Example": the phone dialogue's window shows its
-#    bubble (screenshots), clicks move it on, its script logs each phrase ("KillTrainWindow") and
+#    bubble (a screenshot), clicks move it on, its script logs each phrase ("KillTrainWindow") and
 #    the end of the call ends the story mode ("Shop: EndHistoryMode" after them).
 set -u
 GAME=$1
@@ -50,22 +50,31 @@ start_game
 wait_for_files 300 "$WORK/end.png" || fail "no screenshot after the dog was called"
 wait_for_log_line "VelmerOnClick after" || fail "a click on the butler did not reach \"VelmerOnClick\""
 wait_for_files 300 "$WORK/after_clicks.png" || fail "no screenshot after the clicks on the furniture"
-# The phone call: screenshots while its first phrase shows, then clicks (a phrase takes them after
-# half a second) until its last phrase has ended.
+# The phone call. Its first phrase, the caller's, waits for a click: once its window has opened
+# (0.65 s of game time) and the call's shade has come in (1 s), both stay until the click, so a
+# screenshot a second of game time after the call was seen to start shows them. Then a click every
+# 40 frames (a phrase takes one half a second after it began) until the last phrase has ended,
+# and the end of the story mode, which follows once the call's shade has gone.
 PHRASE_END="PhoneDialogHeard KillTrainWindow PhoneExample2"
+story_ended_after_call() {
+    PHRASE_AT=$(grep -obF "$PHRASE_END" "$LOG" | head -n 1 | cut -d: -f1)
+    STORY_END_AT=$(grep -obF "Shop: EndHistoryMode" "$LOG" | tail -n 1 | cut -d: -f1)
+    [ -n "$PHRASE_AT" ] && [ -n "$STORY_END_AT" ] && [ "$STORY_END_AT" -gt "$PHRASE_AT" ]
+}
 if wait_for_log_line "Dialogue started: Example"; then
-    for n in 1 2 3; do
-        sleep 0.7
-        echo "shot:$WORK/call$n.png" >>"$QD_TEST_CLICK_FEED"
-    done
-    wait_for_files 60 "$WORK/call3.png" || fail "no screenshot of the phone call"
-    for _ in $(seq 1 30); do
+    wait_for_frame $(($(drawn_frame) + 60)) && echo "shot:$WORK/call.png" >>"$QD_TEST_CLICK_FEED"
+    wait_for_files 180 "$WORK/call.png" || fail "no screenshot of the phone call"
+    for _ in $(seq 1 10); do
         grep -qF "$PHRASE_END" "$LOG" && break
         echo "100,60" >>"$QD_TEST_CLICK_FEED"
-        sleep 1
+        wait_for_frame $(($(drawn_frame) + 40)) || break
     done
     wait_for_log_line "$PHRASE_END" || fail "the phone call did not end"
-    sleep 0.5
+    for _ in $(seq 1 720); do
+        story_ended_after_call && break
+        kill -0 "$PID" 2>/dev/null || break
+        sleep 0.25
+    done
 else
     fail "Ctrl+Shift+W started no phone call"
 fi
@@ -93,19 +102,13 @@ for object in Kreslo Kennel; do
 done
 # The call's phrases, each logged by its script, and then the end of the story mode.
 check_log_order "Dialogue started: Example" "PhoneDialogHeard KillTrainWindow PhoneExample1" "$PHRASE_END"
-PHRASE_AT=$(grep -obF "$PHRASE_END" "$LOG" | head -n 1 | cut -d: -f1)
-STORY_END_AT=$(grep -obF "Shop: EndHistoryMode" "$LOG" | tail -n 1 | cut -d: -f1)
-[ -n "$PHRASE_AT" ] && [ -n "$STORY_END_AT" ] && [ "$STORY_END_AT" -gt "$PHRASE_AT" ] ||
-    fail "the end of the phone call did not end the story mode"
+story_ended_after_call || fail "the end of the phone call did not end the story mode"
 # The caller's window (layers/dialogs.xml "DialogGuest") shows its bubble over the hall: the call's
 # shade only darkens, the bubble brightens pixels.
-shown=0
-for n in 1 2 3; do
-    [ -f "$WORK/call$n.png" ] || continue
-    python3 "$ROOT/tests/region_brighter.py" "$WORK/after_clicks.png" "$WORK/call$n.png" 490,300,620,400 500 \
-        "the caller's bubble" && shown=1
-done
-[ "$shown" -eq 1 ] || fail "no screenshot shows the phone call's window"
+if [ -f "$WORK/call.png" ]; then
+    python3 "$ROOT/tests/region_brighter.py" "$WORK/after_clicks.png" "$WORK/call.png" 490,300,620,400 500 \
+        "the caller's bubble" || fail "the screenshot of the phone call does not show its window"
+fi
 if grep -q "No such text\|Assertion failed" "$LOG"; then
     grep "No such text\|Assertion failed" "$LOG" | head -3
     fail "the log reports a missing text or an assertion"

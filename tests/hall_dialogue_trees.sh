@@ -63,7 +63,8 @@ start_game
 wait_for_log_line "Tree talk over: Velmer leaves it" || fail "the butler's tree never ended after its last phrase"
 wait_for_files 300 "$WORK/talk270.png" || fail "no screenshot while the butler talked"
 wait_for_log_line "Tree phrase Tree_Dog_End" || fail "the pair tree never reached its last phrase"
-# The second pair talk: click the dog once both are in place (its first phrase) until the click lands.
+# The second pair talk: click the dog once both are in place (its first phrase), once a second of
+# game time, until the click lands.
 pair_started_twice() {
     [ "$(grep -oF "Tree phrase Tree_Dog0" "$LOG" | wc -l)" -ge 2 ]
 }
@@ -76,7 +77,7 @@ pair_started_twice || fail "the pair tree was not started a second time"
 for _ in $(seq 1 20); do
     grep -qF "PersOnClick Velmer_Dog" "$LOG" && break
     echo "350,370" >>"$QD_TEST_CLICK_FEED"
-    sleep 1
+    wait_for_frame $(($(drawn_frame) + 60)) || break
 done
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

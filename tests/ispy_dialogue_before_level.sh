@@ -93,10 +93,11 @@ def report(name, path, base):
     print("%s: %s left %d right %d darker %.1f" % (name, os.path.basename(path), changed(path, base, LEFT_BUBBLE),
           changed(path, base, RIGHT_BUBBLE), darker(path, base, SCENE)))
 
-def until(name, base, wanted, seconds=20):
-    """Screenshots one after another until one shows the wanted moment; its path, or None."""
-    end = time.time() + seconds
-    while time.time() < end and alive():
+def until(name, base, wanted, frames=1200):
+    """Screenshots one after another until one shows the wanted moment, for up to `frames` frames
+    of game time; its path, or None."""
+    end = frame() + frames
+    while frame() < end and time.time() < DEADLINE and alive():
         path = shot(name)
         if path:
             report(name, path, base)
@@ -105,14 +106,16 @@ def until(name, base, wanted, seconds=20):
         time.sleep(0.2)
     return None
 
-def click_until(text, seconds=20):
-    """Clicks in the scene once a second until the log shows the text."""
-    end = time.time() + seconds
-    while time.time() < end and alive():
+def click_until(text, clicks=20):
+    """Clicks in the scene once a second of game time until the log shows the text."""
+    for _ in range(clicks):
         feed("400,300")
-        if wait_for(text, 1.0):
-            return True
-    return False
+        next_click = frame() + 60
+        while frame() < next_click and time.time() < DEADLINE and alive():
+            if text in log_text():
+                return True
+            time.sleep(0.05)
+    return text in log_text()
 
 def frame():
     """The last frame the game drew (the feed's frame file)."""

@@ -54,10 +54,13 @@ hall = shop_road.load_tool(root, "make-hall-data")
 game.menu_to_level()
 game.feed("keys until ISpy-level ends")
 game.play_level_by_keys()
-# The hand-off saves at once: the saved game and the statistics table as the shop returns.
-for _ in range(100):
+# The hand-off saves at once: the saved game and the statistics table as the shop returns (waited
+# for up to ten seconds of game time).
+saved_by = game.frame() + 600
+while game.frame() < saved_by:
     if 'name="LevelNumber" type="int" value="1"' in open(saved, encoding="utf-8", errors="replace").read():
         break
+    game.check_running("the saved game of the shop's return")
     time.sleep(0.1)
 shutil.copy(saved, os.path.join(work, "saved_at_shop.xml"))
 if os.path.exists(os.path.join(user_folder, "Log", "UN-0", "ho.txt")):

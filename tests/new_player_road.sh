@@ -163,7 +163,7 @@ game.wait_for("loading: handler got LoadingFinished")
 shot("loading")
 game.press_until("400,590", "loading: handler got StartCross")
 game.wait_for("menu: handler got Layer Init")
-time.sleep(1.0)
+game.wait_frames(60)
 shot("menu")
 game.press_until(shop_road.MENU_PLAY, "menu: handler got play press")
 game.wait_for("shop: main menu")
@@ -194,11 +194,10 @@ game.press_until(shop_road.ESTATE_PLAY, "shop: next level")
 
 # --- The first level ----------------------------------------------------------------------------------
 game.wait_for("ispy: level started")
-time.sleep(1.0)
+game.wait_frames(60)
 shot("level_start")
 game.press_until(shop_road.LEVEL_START, "ispy: level begins")
 game.wait_for("Tutorial: step TrainISpyHello1")
-time.sleep(1.5)
 game.wait_frames(60)  # the interface panel has slid in
 hints = shot("level_tutorial")
 # The level prints the hint count at window x 769, 9 up from the bottom, in light figures: they read

@@ -68,7 +68,12 @@ for n in 1 2 3 4 5 6 7; do
     [ "$BUSY_STATUS" -eq 0 ] || fail "second start $n beside the stopped first copy ended with status $BUSY_STATUS"
 done
 kill -CONT "$PID"
-sleep 2
+# Going on, the first copy answers the knocks kept for it at its next frame.
+for _ in $(seq 1 720); do
+    [ "$(grep -oF "A second start asked for the window" "$LOG" | wc -l)" -ge 2 ] && break
+    kill -0 "$PID" 2>/dev/null || break
+    sleep 0.25
+done
 KNOCKS=$(grep -oF "A second start asked for the window" "$LOG" | wc -l)
 [ "$KNOCKS" -ge 2 ] || fail "the first copy heard no knock after going on ($KNOCKS in all)"
 kill -0 "$PID" 2>/dev/null || fail "the first copy did not survive the second starts"

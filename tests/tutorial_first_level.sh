@@ -35,28 +35,28 @@ shop_road.Game(root, log_path, feed_path, work, int(pid), 480).menu_to_level()
 PY
     fail "the road to the level stopped: $(tail -n 1 "$WORK/road.txt")"
 wait_for_log_line "Tutorial: step TrainISpyHello1 shown" || fail "the level's first tutorial step did not start"
-# Screenshots every 0.3 s until the window has come in (a one-second wait, then about a second more).
+# Screenshots every 20 frames of game time until the window has come in (a one-second wait, then
+# about a second more), for up to 20 s of game time.
 SHOWN=""
 for i in $(seq 1 60); do
     echo "shot:$WORK/step$i.png" >>"$QD_TEST_CLICK_FEED"
-    for _ in $(seq 1 100); do [ -e "$WORK/step$i.png" ] && break; sleep 0.1; done
+    wait_for_files 180 "$WORK/step$i.png"
     if [ -e "$WORK/step$i.png" ] && window_shown "$WORK/step$i.png" >"$WORK/check.txt"; then
         SHOWN="$WORK/step$i.png"
         break
     fi
-    kill -0 "$PID" 2>/dev/null || break
-    sleep 0.3
+    wait_for_frame $(($(drawn_frame) + 20)) || break
 done
 [ -n "$SHOWN" ] || { cat "$WORK/check.txt"; fail "no screenshot shows the speech window of TrainISpyHello1"; }
-# The step takes a click half a second after it was fully shown: one every two seconds until it goes
-# (a click too early only reaches the level).
+# The step takes a click half a second after it was fully shown: one every two seconds of game time
+# until it goes (a click too early only reaches the level).
 DONE=""
-for i in $(seq 1 60); do
+for _ in $(seq 1 15); do
     grep -qF "Tutorial: done after TrainISpyHello1" "$LOG" 2>/dev/null && { DONE=1; break; }
-    kill -0 "$PID" 2>/dev/null || break
-    [ $((i % 4)) -eq 1 ] && echo "420,500" >>"$QD_TEST_CLICK_FEED"
-    sleep 0.5
+    echo "420,500" >>"$QD_TEST_CLICK_FEED"
+    wait_for_frame $(($(drawn_frame) + 120)) || break
 done
+grep -qF "Tutorial: done after TrainISpyHello1" "$LOG" 2>/dev/null && DONE=1
 [ -n "$DONE" ] || fail "a click did not continue the step"
 stop_game
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

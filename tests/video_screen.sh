@@ -22,8 +22,8 @@ export QD_SCREENSHOT2="$WORK/screen2.png"
 
 start_game
 wait_for_files 120 "$QD_SCREENSHOT" "$QD_SCREENSHOT2"
-# Some more seconds of the film's sound.
-sleep 3
+# Three more seconds of the film's sound in the recording (game time, however slow the machine).
+wait_for_recorded_seconds 3 || fail "the recording did not take three more seconds of sound"
 stop_game
 
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
