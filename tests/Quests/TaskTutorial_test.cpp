@@ -493,6 +493,7 @@ TEST_F(TutorialDrawTest, TheSkipPanelHangsWhereTheSettingsPutIt)
     EXPECT_EQ(skipPanelAt("middle"), std::make_pair(400.0f, 400.0f));
     EXPECT_EQ(log.count("skip_panel x=\"middle\" is not a place across the screen"), 1u);
     EXPECT_EQ(skipPanelAt("900"), std::make_pair(400.0f, 400.0f));
+    TutorialSettings::get().cancelPanel = nullptr;   // the picture goes with this test
 }
 
 } // namespace
