@@ -7,8 +7,9 @@
 #  - his idle choice starts his behaviours in the garden ("Velmer's day: <behaviour> from x,y", and
 #    "... done" as each ends): he starts from at least three distinct places and finishes at least
 #    two behaviours other than a walk;
-#  - every place he starts from (but the house) is in sight: on the ground below the horizon, above
-#    the shop's bottom panels, in front of the garden's objects;
+#  - every place he starts from (but the house) is in sight: on the ground with his whole figure
+#    below the horizon (drawn at full size, he stood against the sky with his feet just under it),
+#    above the shop's bottom panels, in front of the garden's objects;
 #  - screenshots over the run show his figure (his tailcoat's colour, tools/demo/make-character-frames)
 #    in at least three of them, at two places at least 100 units apart;
 #  - the dog's own logic runs ("Dog's day: wanders");
@@ -46,7 +47,7 @@ grep -qiF "lua error" "$LOG" && fail "log.htm reports a script error"
 grep -qF "Color = Red" "$LOG" && fail "log.htm holds an error line"
 grep -qF "queued no action" "$LOG" && fail "a script logic queued nothing"
 
-# The places he started from, in sight: on the ground below the horizon, his figure clear of the
+# The places he started from, in sight: on the ground, his whole figure below the horizon, clear of the
 # shop's bottom panels and of every object the garden draws over him (tools/demo/make-path-maps
 # reads them as it cuts his floor). A visit to the house starts where it keeps him out of sight, by
 # design.
@@ -57,8 +58,8 @@ log = open(sys.argv[2], errors="replace").read()
 places = sorted({(int(x), int(y)) for x, y in re.findall(r"Velmer's day: (?!House)[A-Za-z]+ from (\d+),(\d+)", log)})
 objects = maps.object_boxes("Garden_Purchases.xml", "garden")
 def hidden(x, y):
-    if y >= maps.GARDEN_SKY_LINE:
-        return "in the sky"
+    if y + maps.FIGURE_HEIGHT > maps.GARDEN_SKY_LINE:
+        return "against the sky"
     for x0, x1, top in maps.BOTTOM_PANELS:
         if x0 < x + maps.FIGURE_HALF_WIDTH and x - maps.FIGURE_HALF_WIDTH < x1 and y < top:
             return "behind a panel"

@@ -3,7 +3,8 @@
 # shortcuts; "DevMode" off, a fresh user folder):
 #  - the loading screen's click, the first menu's "Play" (which makes "Player 1"), the shop's main
 #    menu, whose "Play" button is read back on screen with its caption, and the welcome tutorial,
-#    which ends on the estate's "Play";
+#    whose skip panel leaves the estate's "Look" and "Menu" buttons whole, and which ends on the
+#    estate's "Play";
 #  - the first level's start button; the hint count's figure is read back on the hint button's dark
 #    badge, beside the magnifying glass, with none of the button's light fill round it; each
 #    customer's card names what it wants ("Customer at X,Y
@@ -177,19 +178,22 @@ shot("shop_main_menu")
 print("main menu's Play read back")
 game.press_until(shop_road.SHOP_MENU_PLAY, "shop: to the estate")
 game.wait_for("Tutorial: step ")
-# The welcome's skip panel slides down from the top; once its lower rim rests (y 61..63) the estate
-# panel's "Look" button (x 165..265, y 12..48) is whole beside it: its fill shows at its right end
-# and nothing of the panel's rim lies on it.
+# The welcome's skip panel slides down from the top, centred where the tutorial's settings put it;
+# once its lower rim rests (y 61..63) the estate panel's "Look" and "Menu" buttons (x 165..265 and
+# 275..375, y 12..48) are whole beside it: their fill shows at their right ends and nothing of the
+# panel's rim lies on them.
 skip_rim = (200, 170, 230)
-welcome_path = game.shoot_until(lambda p: game.near(p, (400, 62), skip_rim, 12), "the tutorial's skip panel at rest")
+skip_x = int(ET.parse(os.path.join(data, "Tutorial_Settings.xml")).getroot().find("skip_panel").get("x"))
+welcome_path = game.shoot_until(lambda p: game.near(p, (skip_x, 62), skip_rim, 12), "the tutorial's skip panel at rest")
 welcome = game.pixels.read_png(welcome_path)
 if keep:
     shutil.copy(welcome_path, os.path.join(keep, "tutorial_welcome.png"))
-if not game.near(welcome, (258, 30), fill, 12):
-    sys.exit("the Look button's right end is covered while the tutorial runs")
-covered = [(x, y) for y in range(8, 52) for x in range(160, 270) if game.near(welcome, (x, y), skip_rim, 12)]
+for name, right in (("Look", 258), ("Menu", 368)):
+    if not game.near(welcome, (right, 30), fill, 12):
+        sys.exit("the %s button's right end is covered while the tutorial runs" % name)
+covered = [(x, y) for y in range(8, 52) for x in range(160, 380) if game.near(welcome, (x, y), skip_rim, 12)]
 if covered:
-    sys.exit("the tutorial's skip panel lies on the Look button at %d,%d" % covered[0])
+    sys.exit("the tutorial's skip panel lies on the Look or Menu button at %d,%d" % covered[0])
 game.press_until(shop_road.ESTATE_PLAY, "shop: next level")
 
 # --- The first level ----------------------------------------------------------------------------------

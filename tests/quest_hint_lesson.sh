@@ -1,7 +1,8 @@
 #!/bin/sh
 # The quest hint's lesson on a new player's first quest, by mouse and without "DevMode": idle for 15 s
 # of the quest, the player is offered the lesson; its arrow points at the quest's hint button (the
-# right quest panel, bottom right: the estate's help button is away during a quest), every item of
+# right quest panel, bottom right: the estate's help button is away during a quest), which shows the
+# hint button's face with its word, every item of
 # the quest's hall stays in sight beside its window, and a click on the chest both opens the chest
 # and puts the lesson away (it stood over the chest until the quest ended).
 set -u
@@ -35,6 +36,16 @@ path, picture = game.shot()
 if not game.arrow_shows(picture, (715, 405, 800, 515)):
     sys.exit("no arrow over the quest's hint button")
 print("the arrow points at the hint button")
+# The panel says what it is: the charged hint button's face (make-shop-catalogue's hint_panel) in the
+# buttons' green, lettered in their light ink.
+shop = shop_road.load_tool(root, "make-shop-catalogue")
+face = shop.BUTTON_LOOKS[0][1]
+if not all(game.near(picture, point, face, 12) for point in ((670, 535), (670, 556), (774, 544))):
+    sys.exit("the hint button's face is not on the right quest panel")
+ink = sum(game.near(picture, (x, y), shop.CAPTION_INK, 40) for y in range(528, 562) for x in range(690, 770))
+if ink < 40:
+    sys.exit("the hint button's face is not lettered (%d pixels of ink)" % ink)
+print("the hint button says so")
 # Every item the hall shows at the quest's start is seen in its colour at its place.
 quest = next(q for q in ET.parse(os.path.join(work, "gamedata", "GameQuests.xml")).getroot().iter("quest")
              if q.get("name") == "Quest1")

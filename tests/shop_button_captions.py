@@ -6,7 +6,9 @@ file its texture id names in data/resources/, and
   - a captioned button holds its word, drawn in the font the shop's pictures are lettered with: the
     word's letters, rendered from the shipped font, are found in the picture's light ink at one
     place, covering most of the word's own pixels, over a fill of another colour;
-  - an arrow button is an arrow: opaque towards its tip's opposite side, narrowing to the tip.
+  - an arrow button is an arrow: opaque towards its tip's opposite side, narrowing to the tip;
+  - a panel that is a button as a whole (the right quest panel, the quest's hint button) holds its
+    word in each of its pictures: ready, lit; while its charge fills, dim.
 
     shop_button_captions.py SOURCE_FOLDER
 """
@@ -26,6 +28,11 @@ WORDS = {"Extras": "Extras", "More": "More games", "Play": "Play", "Continue": "
          "ContinueEndGame": "Continue", "Garden": "Garden", "Hall": "Hall", "SkipHistory": "Skip",
          "Menu": "Menu"}
 ARROWS = {"left": "left", "right": "right"}
+# Panels that are a button as a whole, without a button of their own: the word each picture of them
+# must show (the right quest panel is the quest's hint button; "QuestRightPanel" is its picture while
+# the hint charges).
+PANEL_WORDS = {"QuestRightPanel": "Hint"}
+CHARGING_PICTURES = {"QuestRightPanel": "Hint"}
 FONT = "houseplan_board"
 
 
@@ -52,11 +59,12 @@ def find_word(rows, word, font):
     if not marks:
         return 0.0
     height, width = len(rows), len(rows[0])
+    lit = [[light(pixel) for pixel in row] for row in rows]
     best = 0.0
     for top in range(-font.ascent // 2, height - font.ascent):
         for left in range(-4, width - font.width(word) + 4):
             hits = sum(1 for x, y in marks
-                       if 0 <= left + x < width and 0 <= top + y < height and light(rows[top + y][left + x]))
+                       if 0 <= left + x < width and 0 <= top + y < height and lit[top + y][left + x])
             best = max(best, hits / len(marks))
     return best
 
@@ -80,10 +88,34 @@ def arrow_points(rows, side):
     return back >= len(rows) * 0.6 and tip <= back * 0.3
 
 
+def dim_word_share(rows, word, font):
+    """find_word for a word in a dim ink: the picture with its light-on-dark contrast stretched."""
+    lifted = [[tuple(min(255, c * 2) for c in p[:3]) + (p[3],) for p in row] for row in rows]
+    return find_word(lifted, word, font)
+
+
+def panel_word_failures(files, font):
+    """The pictures of the panels that are buttons, and of their charging look, that lack their word."""
+    failures, checked = [], 0
+    panels = ET.parse(os.path.join(DATA, "Shop_Settings.xml")).getroot()
+    wanted = [("%s's picture" % panel.tag, texture.get("texture"), PANEL_WORDS[panel.tag], find_word)
+              for panel in panels if panel.tag in PANEL_WORDS for texture in panel.iter("Texture")]
+    wanted += [("the charging picture", texture, word, dim_word_share) for texture, word in CHARGING_PICTURES.items()]
+    for where, texture, word, share in wanted:
+        if texture not in files:
+            failures.append("%s (%s): no picture file" % (where, texture))
+            continue
+        _w, _h, rows = pictures.read_png(files[texture])
+        checked += 1
+        if share(rows, word, font) < 0.85:
+            failures.append('%s (%s): the word "%s" is not readable' % (where, texture, word))
+    return failures, checked
+
+
 def main():
     files = texture_files()
     font = pictures.Font(FONT)
-    failures, checked = [], 0
+    failures, checked = panel_word_failures(files, font)
     for panel in ET.parse(os.path.join(DATA, "Shop_Settings.xml")).getroot():
         for button in panel.iter("button"):
             name = button.get("name")

@@ -48,6 +48,7 @@ TaskTutorial::TaskTutorial(GUI::Widget* owner, HandButtonWithBlick::Registry* co
 {
     if (!TutorialSettings::get().Read())
         return;
+    skipButtonPos.x = TutorialSettings::get().skipPanelCentreX;
     skipButton = std::make_unique<HandButtonSimple>("TutSkipBtn", owner, 0, 0, getSceneTexture("#SkipTutorialNormal"),
                                                     getSceneTexture("#SkipTutorialActive"),
                                                     getSceneTexture("#SkipTutorialPressed"));

@@ -36,8 +36,8 @@ constexpr int kTextMarginRight = 33;
 constexpr int kTextMarginTop = 33;
 constexpr int kButtonRow = 40;
 constexpr int kHintInsetTutorial = 10;
-// The skip panel hangs from the top of the screen, centred; it slides in from this far above.
-constexpr int kScreenCentreX = 400;
+// The skip panel hangs from the top of the screen, centred on the skip button; it slides in from
+// this far above.
 constexpr int kScreenTop = 600;
 constexpr float kSkipSlide = 100.0f;
 
@@ -227,7 +227,7 @@ void TaskTutorial::drawSkipPanel()
     moveBy(0.0f, kSkipSlide * (1.0f - skipProgress));
     if (panel) {
         const IRect size = panel->getBitmapRect();
-        panel->DrawAtPoint(IPoint(kScreenCentreX - size.width / 2, kScreenTop - size.height));
+        panel->DrawAtPoint(IPoint(skipButtonPos.x - size.width / 2, kScreenTop - size.height));
     }
     moveBy(static_cast<float>(skipButtonPos.x), static_cast<float>(skipButtonPos.y));
     if (skipButton)

@@ -28,6 +28,23 @@ void readTutorialCurve(const TutorialSettingsNode& root, const char* element, Sp
     curve.CalculateGradient(false);
 }
 
+// The skip panel's centre across the screen from the root's "skip_panel" x; the default without one,
+// and with a value that is not a whole number on the screen (logged).
+int readSkipPanelCentre(const TutorialSettingsNode& root, const std::string& fileName)
+{
+    const TutorialSettingsNode* panel = root.first_node("skip_panel");
+    if (!panel || !Xml::hasAttribute(panel, "x"))
+        return TutorialSettings::kDefaultSkipPanelCentreX;
+    const std::string text = Xml::getStringAttribute(panel, "x");
+    int value = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%d %c", &value, &rest) == 1 && value >= 0 && value <= 800)
+        return value;
+    logError(fileName + ": skip_panel x=\"" + text + "\" is not a place across the screen; the panel stays at "
+             + std::to_string(TutorialSettings::kDefaultSkipPanelCentreX));
+    return TutorialSettings::kDefaultSkipPanelCentreX;
+}
+
 } // namespace
 
 float TutorialSettings::readTimer(const TutorialSettingsNode& timers, const char* attribute, float fallback,
@@ -75,6 +92,7 @@ bool TutorialSettings::Read(const std::string& fileName)
         hideText = readTimer(*timers, "hide_text", hideText, fileName);
         hideAll = readTimer(*timers, "hide_all", hideAll, fileName);
     }
+    skipPanelCentreX = readSkipPanelCentre(*root, fileName);
     Core::ResourceManagerImpl& resources = Core::ResourceManagerImpl::instance();
     hintWindow = resources.getTexture("#HintWindow", true);
     hintWindowShade = resources.getTexture("#HintWindowShade", true);

@@ -1,7 +1,8 @@
 #pragma once
 // The values every tutorial shares, read from "Tutorial_Settings.xml" by each tutorial as it is
-// constructed: the four animation curves (evaluated at t in [0, 1]), the default timers of a step
-// and the pictures of the speech window, the click hint, the arrows and the skip panel.
+// constructed: the four animation curves (evaluated at t in [0, 1]), the default timers of a step,
+// the skip panel's place and the pictures of the speech window, the click hint, the arrows and the
+// skip panel.
 #include "math/SplinePath.h"
 
 #include <string>
@@ -21,8 +22,8 @@ public:
     // The one set of values of the program.
     static TutorialSettings& get();
 
-    // Reads the curves, the timers (a timer the file lacks keeps its current value) and looks up the
-    // pictures. False, nothing changed, when the file cannot be read (logged); a tutorial then makes
+    // Reads the curves, the timers (a timer the file lacks keeps its current value), the skip panel's
+    // place (400 when the file gives none, or none that can be used) and looks up the pictures. False, nothing changed, when the file cannot be read (logged); a tutorial then makes
     // no skip button.
     bool Read(const std::string& fileName = kFileName);
     // The built-in values: empty curves, default timers, no pictures (for tests and reloads).
@@ -38,6 +39,11 @@ public:
     SplinePath<float> dialogHide;
     SplinePath<float> avatarAppear;
     SplinePath<float> avatarHide;
+
+    // Where the skip panel hangs from the top of the screen: its centre across ("skip_panel" x, from
+    // 0 to 800), so that a game can keep it clear of its own top panels. The skip button stands on it.
+    static constexpr int kDefaultSkipPanelCentreX = 400;
+    int skipPanelCentreX = kDefaultSkipPanelCentreX;
 
     // Default timers of a step, in seconds.
     float wait = 0.0f;

@@ -14,12 +14,21 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace {
 
 constexpr float kCountUpStep = 0.025f;
 constexpr float kCountDownStep = 0.015f;
 constexpr const char* kCashFont = "Stat_Text";
+// In the money panel: the coin near its left end, the amount right-aligned before the "Look"
+// button. Amounts of up to six digits fit between them at full size; a longer one is drawn smaller
+// rather than over the coin.
+constexpr int kCoinX = 14;
+constexpr int kCoinY = 27;
+constexpr int kCoinGap = 4;
+constexpr int kAmountRight = 155;
+constexpr int kAmountBaseline = 29;
 
 // Absurd amounts stop at the ends of the int range instead of wrapping round.
 int addCash(int cash, std::int64_t amount)
@@ -127,16 +136,21 @@ void MoneyCounter::countStep(float dt)
 
 void MoneyCounter::printAmount(const IPoint& at) const
 {
+    const std::string amount = formatMoney(shown);
+    const int coinWidth = signTexture ? signTexture->getBitmapRect().width : 0;
+    const int room = kAmountRight - kCoinX - coinWidth - kCoinGap;
+    const int width = Render::getStringWidthInFont(amount, kCashFont);
+    const float scale = width > room ? static_cast<float>(room) / static_cast<float>(width) : 1.0f;
     Render::BindFont(kCashFont);
-    Render::PrintString(at, formatMoney(shown), 1.0f, 1, false);
+    Render::PrintString(at, amount, scale, 1, false);
 }
 
 void MoneyCounter::Draw(const FPoint& origin)
 {
     const IPoint p = origin.Rounded();
     if (signTexture)
-        signTexture->DrawAtPoint(IPoint(p.x + 52, p.y + 33));
-    const IPoint textAt(p.x + 155, p.y + 29);
+        signTexture->DrawAtPoint(IPoint(p.x + kCoinX, p.y + kCoinY));
+    const IPoint textAt(p.x + kAmountRight, p.y + kAmountBaseline);
     printAmount(textAt);
     if (delay <= 0.0f && (glowAlpha > 0.0f || glowLevel > 1.0f))
     {

@@ -299,19 +299,22 @@ TEST_F(DemoPathMaps, EveryPlaceOfTheButlersAndTheDogsDayIsInSightOnTheirFloorAnd
 }
 
 // The garden's sky is no floor for the butler: above its horizon (tools/demo/make-garden-data) every
-// cell he may stand on would show him walking in the air.
+// cell he may stand on would show him walking in the air; and, drawn at full size, he stands only
+// where his whole figure is below the horizon: with his feet just under it his body stood against
+// the sky, a giant far off.
 TEST_F(DemoPathMaps, TheButlerWalksOnlyTheGardensGround)
 {
     pathtest::Walker walker(1, true);
     walker.FindPath(kFixedPoints[1], kFixedPoints[2]);   // loads the map
     const PathMap& map = walker.Map();
-    std::vector<std::string> inTheSky;
+    std::vector<std::string> againstTheSky;
     for (const PathCell& cell : map.Cells()) {
         const bool butlerMayStand = cell.transparent && cell.numPerson != 2 && cell.numPerson != 3;
-        if (butlerMayStand && cell.y + cell.height >= kGardenHorizon && inTheSky.size() < 3)
-            inTheSky.push_back(std::to_string(cell.x) + "," + std::to_string(cell.y));
+        const int y = cell.y + cell.height;
+        if (butlerMayStand && demolayout::butlerFigure(cell.x, y).y1 > kGardenHorizon && againstTheSky.size() < 3)
+            againstTheSky.push_back(std::to_string(cell.x) + "," + std::to_string(y));
     }
-    EXPECT_EQ(inTheSky, std::vector<std::string>());
+    EXPECT_EQ(againstTheSky, std::vector<std::string>());
 }
 
 // Neither character walks where a player cannot see him: no cell that the butler or the dog may stand

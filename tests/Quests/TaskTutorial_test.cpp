@@ -456,4 +456,44 @@ TEST_F(TutorialDrawTest, AnArrowWaitsForItsDelayAfterTheStepBecameCurrent)
     EXPECT_EQ(draw("#ARROW").size(), 2u);
 }
 
+// The skip panel hangs from the top where the settings put it (a game keeps it clear of its own top
+// panels), its button on it and pressed there; a place that is not on the screen is logged and the
+// panel stays in the middle.
+TEST_F(TutorialDrawTest, TheSkipPanelHangsWhereTheSettingsPutIt)
+{
+    Render::Texture panel;
+    size(panel, "#CancelPanel", 200, 64);
+    const auto skipPanelAt = [&](const std::string& x) {
+        std::string settings = kSettings;
+        settings.insert(settings.find("<timers"), "<skip_panel x=\"" + x + "\"/>");
+        filetest::writeFile("Tutorial_Settings.xml", settings);
+        tutorial = std::make_unique<TaskTutorial>(&owner, &controls);
+        tutorial->LoadTutorials("Steps.xml");
+        TutorialSettings::get().cancelPanel = &panel;
+        start({"First", "Second"});
+        runUntil(5);
+        const auto drawn = draw("#CancelPanel");
+        const auto button = device.of("SkipTutorialNormal");
+        EXPECT_EQ(drawn.size(), 1u);
+        EXPECT_EQ(button.size(), 1u);
+        if (drawn.empty() || button.empty())
+            return std::make_pair(-1.0f, -1.0f);
+        EXPECT_FLOAT_EQ(drawn[0].top, 600.0f);
+        return std::make_pair((drawn[0].left + drawn[0].right) / 2, (button[0].left + button[0].right) / 2);
+    };
+
+    EXPECT_EQ(skipPanelAt("511"), std::make_pair(511.0f, 511.0f));
+    const auto press = [&](const IPoint& at) {
+        tutorial->MouseMove(at);
+        return tutorial->MouseDown(at);
+    };
+    EXPECT_FALSE(press(IPoint(400, 580)));   // the middle of the top: the step's own click
+    EXPECT_TRUE(press(IPoint(511, 580)));    // the skip button
+
+    EXPECT_EQ(skipPanelAt("middle"), std::make_pair(400.0f, 400.0f));
+    EXPECT_EQ(log.count("skip_panel x=\"middle\" is not a place across the screen"), 1u);
+    EXPECT_EQ(skipPanelAt("900"), std::make_pair(400.0f, 400.0f));
+    TutorialSettings::get().cancelPanel = nullptr;   // the picture goes with this test
+}
+
 } // namespace
