@@ -7,7 +7,9 @@
 #     nesting instead of overflowing the stack);
 #  3. a "Settings.xml" nested 200,000 levels deep: the start ends with its "Error!" report, status 0;
 #  4. "Splashes.xml" missing, then cut short inside its comment: the problem is logged and the game
-#     goes on as with no splashes, through loading to its end.
+#     goes on as with no splashes, through loading to its end; the first of these starts also finds
+#     the temporary files a save killed half-way leaves (the saved game's, a level history's) and
+#     removes them with a log line each.
 set -u
 GAME=$1
 ROOT=$2
@@ -86,8 +88,16 @@ grep -qF "Error! Settings.xml is not well-formed XML: elements nested deeper tha
 # --- 4: splashes without their layer file --------------------------------------------------------
 cp "$DATA/Splashes.xml" "$WORK/Splashes.original.xml"
 rm "$DATA/Splashes.xml"
+head -c 4096 /dev/zero >"$SAVED.tmp"
+mkdir -p "$USER_FOLDER/levels"
+: >"$USER_FOLDER/levels/0_bufet2.dat.tmp"
 run_until_loaded "no Splashes.xml"
 grep -qF "Splashes.xml is missing, unreadable or without the layer" "$LOG" || fail "no Splashes.xml: not logged"
+for leftover in "$SAVED.tmp" "$USER_FOLDER/levels/0_bufet2.dat.tmp"; do
+    [ ! -e "$leftover" ] || fail "the leftover $leftover is still there"
+done
+[ "$(grep -o "the leftover of a save cut short" "$LOG" | wc -l)" -eq 2 ] || fail "the leftovers' removal is not logged twice"
+grep -q '<root' "$SAVED" || fail "the saved game beside the leftover is gone"
 [ "$FAILED" -eq 0 ] || fail_with_output
 
 head -c 120 "$WORK/Splashes.original.xml" >"$DATA/Splashes.xml"

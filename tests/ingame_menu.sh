@@ -9,8 +9,8 @@
 #    level's clock stands still under it (the game runs five times as fast, so that three seconds of
 #    frames turn the clock's hand visibly), and its "Continue" gives the level back, whose clock
 #    then turns again; the menu button (three bars) opens the in-game menu, the
-#    level still running under it until "Main menu" is clicked: then the level ends as lost, the
-#    shop's main menu comes, and its "Exit" ends the game with status 0.
+#    level still running under it until "Main menu" is clicked: then the level ends as lost (its
+#    variant is kept for the next level), the shop's main menu comes, and its "Exit" ends the game with status 0.
 set -u
 GAME=$1
 ROOT=$2
@@ -98,7 +98,8 @@ check_log_order \
     "menu: continue the level" \
     "menu: in-game menu over the level" \
     "menu: main menu from the level" \
-    "ispy: level over" \
+    "The lost level's variant Buffet comes again" \
+    "ispy: level over, next Buffet" \
     "ispy: left for the main menu" \
     "shop: exit" \
     "Application shutdown!"

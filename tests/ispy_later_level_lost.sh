@@ -11,8 +11,8 @@
 #  - the banner over the scene says so ("Level lost", not "Level complete!"), and the statistics
 #    sheet too: its line "Level lost" is read back on screen under its title;
 #  - presses on the desk close the statistics screen as a player would; the level counts as not
-#    passed: the shop returns, the level counters stay as they were, the same level number's
-#    variant is chosen again, and the estate's "Play" starts that variant once more.
+#    passed: the shop returns, the level counters stay as they were, the lost level's variant is
+#    kept for the next level, and the estate's "Play" starts that variant once more.
 set -u
 GAME=$1
 ROOT=$2
@@ -74,7 +74,9 @@ while after == before or b"Waiter" not in after or not after.rstrip().endswith(b
 with open(os.path.join(work, "saved_after_loss.xml"), "wb") as f:
     f.write(after)
 print("back in the shop")
-game.press_until(shop_road.ESTATE_PLAY, "shop: next level", 2, retry=6.0)
+# The estate idle for a minute of game time (three seconds of frames here) hides its panels: a click
+# then only brings them back, so the next one comes well within that minute.
+game.press_until(shop_road.ESTATE_PLAY, "shop: next level", 2, retry=2.0)
 game.wait_for("ispy: level started", 2)
 print("the level again")
 PY
@@ -87,6 +89,7 @@ check_log_order \
     "ISpy-level started: bufet2" \
     "ispy: level begins" \
     "ISpy-level ends: Buffet" \
+    "The lost level's variant Buffet comes again" \
     "ispy: level over, next Buffet" \
     "shop: back from the level" \
     "Application shutdown!"

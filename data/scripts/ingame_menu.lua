@@ -43,7 +43,8 @@ local function toMainMenu()
     holdGame(false)
     InGameMenuLog("main menu from the " .. pausedScreen)
     if pausedScreen == "level" then
-        -- The level ends as lost: it is played again next time.
+        -- The level ends: lost unless more than seven in ten customers were served, and a lost
+        -- level comes again next.
         InGameMenuLeftLevel = true
         levelWidget():AcceptMessage(Message("OnExitFromMenu"))
     else

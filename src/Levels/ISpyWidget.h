@@ -64,6 +64,7 @@ public:
     static VariableSet tutorialArrow(const Message& message);
     void InitLevel();
     // "SetNextLevelName": the variant of the next level from the player's progress ("LevelName").
+    // After a lost level it keeps that level's variant: the same level comes again.
     void SetNextLevelName();
     // "preinit level": the level to play (bonus, collector or the variant's turn), its balance
     // values and its music.
@@ -157,6 +158,8 @@ private:
 
     std::vector<std::string> testLevels;
     bool countsLevel = true;
+    // Set by the finish of a lost level (not a bonus level), taken by the next variant choice.
+    bool replayLostLevel = false;
     bool updatedSinceDraw = false;
     bool tutorialStarted = false;
     float idleTime = 0.0f;

@@ -40,8 +40,13 @@ bool ISpyWidget::IsLevelPassed()
 void ISpyWidget::FinishLevel()
 {
     levelState = LevelComplete;
-    if (bonusLevelName.empty() && IsLevelPassed())
+    const bool passed = IsLevelPassed();
+    if (bonusLevelName.empty() && passed)
         advanceLevelCounters();
+    // A lost level, by the clock or left by the menu, counts nothing: the same variant and so the
+    // same level come next, at the same level number. A random choice of the next variant, or the
+    // thermometer lesson once seen, would otherwise move on to another room.
+    replayLostLevel = bonusLevelName.empty() && !passed;
     if (!bonusLevelName.empty())
     {
         gameInfo.setLocalInt("remainingCustomers", 1);

@@ -28,6 +28,16 @@ std::string iterationEntry(const std::vector<ISpyIterationList>& lists, int list
 
 void ISpyWidget::SetNextLevelName()
 {
+    if (replayLostLevel)
+    {
+        replayLostLevel = false;
+        const std::string lost = gameInfo.getLocalString("LevelName", "");
+        if (levelVariants.count(lost))
+        {
+            logMessage("The lost level's variant " + lost + " comes again");
+            return;
+        }
+    }
     const int levelNumber = gameInfo.getLocalInt("LevelNumber", 0);
     std::string name;
     if (gameInfo.getLocalInt("AbsoluteLevelNumber", 0) == 5 && !gameInfo.HintWasShowed(kThermometerLesson))
@@ -62,13 +72,14 @@ std::string ISpyWidget::levelFromVariant()
     if (!variant)
         return ""; // the catalogue's first level stands in
     const std::string name = gameInfo.getLocalString("LevelName", "");
-    // The greenhouse stands outside the count while it teaches the thermometer. Drawn again later
-    // (the random choice knows it once played) it is a level like any other: not counted, it would
-    // hold back the story told after the counted levels, and the end game waiting for it.
-    if (name == kGreenhouse && !gameInfo.HintWasShowed(kThermometerLesson))
+    const int played = gameInfo.GetCostLevel(name);
+    // The greenhouse stands outside the count while it teaches the thermometer, also when it comes
+    // again after it was lost (the lesson was seen then, but the greenhouse never won). Drawn again
+    // later (the random choice knows it once won) it is a level like any other: not counted, it
+    // would hold back the story told after the counted levels, and the end game waiting for it.
+    if (name == kGreenhouse && (!gameInfo.HintWasShowed(kThermometerLesson) || played == 0))
         countsLevel = false;
     // A variant always counts its first level; a count below 1 would come from a broken record.
-    const int played = gameInfo.GetCostLevel(name);
     const int turn = variant->count > 0 ? played % variant->count : 0;
     return turn == 1 ? variant->second : turn == 2 ? variant->third : variant->first;
 }
@@ -79,6 +90,7 @@ void ISpyWidget::PreinitLevel()
         return; // no level list: nothing to prepare
     const std::string collector = gameInfo.getLocalString("CollectorLevel", "");
     preinitDone = true;
+    replayLostLevel = false; // a level is being prepared: the lost one's replay is decided
     if (!bonusLevelName.empty())
     {
         // A bonus level plays with the balance values of a normal level.

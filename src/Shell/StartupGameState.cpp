@@ -1,6 +1,7 @@
 #include "Shell/StartupGameState.h"
 
 #include "Shell/GameState/GameInfo.h"
+#include "Shell/GameState/LeftoverTemporaries.h"
 #include "Shell/GameState/StatisticsFiles.h"
 
 namespace {
@@ -24,6 +25,8 @@ public:
         statistics.setUserFolder(userFolder);
         gameInfo.setStatistics(&statistics);
         gameInfo.setSaveFolder(userFolder);
+        // Before anything reads or writes a player's file: a save killed half-way left its temporary.
+        removeLeftoverTemporaries(userFolder);
         gameInfo.Load();
     }
     void initLoadProgress() override { gameInfo.InitLoadProgress(); }

@@ -34,7 +34,7 @@ const char* const kRoadLevels = R"(<Levels>
     <Level id="Greenhouse" music="GreenMusic" first="yard"/>
     <Level id="Empty"/>
   </LevelVariant>
-  <IterLevel><Level level="0" id="Rooms"/><Level level="1" id="Gap"/></IterLevel>
+  <IterLevel><Level level="0" id="Rooms"/><Level level="1" id="Gap"/><Level level="2" id="Empty"/></IterLevel>
   <IterLevel><Level level="0" id="Gap"/><Level level="2" id="Rooms"/><Level level="5" id="Greenhouse"/></IterLevel>
   <IterLevel/><IterLevel/><IterLevel/>
 </Levels>)";
@@ -343,6 +343,88 @@ TEST_F(LevelRoad, TheBannerTheSheetAndTheCountersAgreeWhetherTheLevelWasWon)
     }
 }
 
+// What comes after a level, by how it ended and where it stood in the sequence: a won level moves
+// on; a lost one (by the clock, or left by the menu's "Main menu" with too few customers served)
+// counts nothing and comes again, the same variant and the same level at the same level number,
+// also where the next variant is drawn by chance or the thermometer lesson was seen in it.
+TEST_F(LevelRoad, ALostLevelComesAgainAndAWonOneMovesOn)
+{
+    enum class End
+    {
+        Won,         // every customer served
+        LostByTime,  // one of two served when the clock runs out
+        LeftByMenu,  // one of two served, "Main menu"
+        MenuAfterMost, // 15 of 20 served, "Main menu": the level counts as won
+    };
+    struct Row
+    {
+        const char* name;
+        int levelNumber, absolute;
+        const char* variant;                 // "LevelName" as the sequence chose it
+        std::vector<std::string> recent;     // variants played last (the chance draw skips them)
+        bool counts;                         // a win advances the level numbers
+        const char* nextAfterWin;
+    };
+    const Row rows[] = {
+        {"first level", 0, 0, "Rooms", {}, true, "Gap"},
+        {"middle of the stage's list", 1, 1, "Gap", {}, true, "Empty"},
+        {"last of the stage's list", 2, 2, "Empty", {"Gap"}, true, "Rooms"},
+        {"drawn by chance", 4, 4, "Rooms", {"Gap", "Rooms"}, true, "Empty"},
+        {"thermometer lesson", 1, 5, "Greenhouse", {}, false, "Gap"},
+    };
+    installShopLayer();
+    for (const Row& row : rows)
+        for (End end : {End::Won, End::LostByTime, End::LeftByMenu, End::MenuAfterMost})
+        {
+            SCOPED_TRACE(std::string(row.name) + ", end " + std::to_string(static_cast<int>(end)));
+            gameInfo.setLocalInt("LevelNumber", row.levelNumber);
+            gameInfo.setLocalInt("AbsoluteLevelNumber", row.absolute);
+            gameInfo.activePlayer().showLevelInfo = {{"Rooms", 1}, {"Gap", 1}, {"Empty", 1}};
+            gameInfo.activePlayer().lastLevels.assign(row.recent.begin(), row.recent.end());
+            gameInfo.ClearShowedHints();
+            gameInfo.setLocalString("LevelName", row.variant);
+            screen->AcceptMessage(Message("preinit level"));
+            setParameters();
+            gameInfo.getISpyParameters().setFloat("Level_Time_Limit", 2.0f);
+            screen->AcceptMessage(Message("init level"));
+            screen->AcceptMessage(Message("OnHideCrossISpy"));
+            const std::string level = screen->getLevelName();
+            ASSERT_EQ(screen->isCountsLevel(), row.counts);
+            gameInfo.ShowHint("TrainISpyTermo1"); // the lesson is seen in the greenhouse, won or lost
+            screen->AcceptMessage(Message("Find Item"));
+            if (end == End::Won)
+                screen->AcceptMessage(Message("Find Item"));
+            for (int i = 0; i < 100 && end == End::LostByTime && levelState == LevelPlaying; ++i)
+                screen->Update(0.1f);
+            if (end == End::MenuAfterMost)
+            {
+                screen->getLevelInfos()[level].count = 20;
+                screen->AcceptMessage(Message("CalcCountCostumers", 15));
+            }
+            if (end == End::LeftByMenu || end == End::MenuAfterMost)
+                screen->AcceptMessage(Message("OnExitFromMenu"));
+            else
+                ASSERT_TRUE(levelState == LevelEnding || levelState == LevelStatistics) << "it ends by itself";
+            updateToTheFinish();
+            ASSERT_EQ(levelState, LevelComplete);
+            EXPECT_TRUE(contains(queued(), "end level"));
+
+            // The scripts choose the next variant, save, and the shop starts it.
+            screen->AcceptMessage(Message("SetNextLevelName"));
+            const bool won = end == End::Won || end == End::MenuAfterMost;
+            const int advance = won && row.counts ? 1 : 0;
+            EXPECT_EQ(gameInfo.getLocalInt("LevelNumber", -1), row.levelNumber + advance);
+            EXPECT_EQ(gameInfo.getLocalInt("AbsoluteLevelNumber", -1), row.absolute + advance);
+            EXPECT_EQ(gameInfo.getLocalString("LevelName", ""), won ? row.nextAfterWin : row.variant);
+            if (won)
+                continue;
+            screen->AcceptMessage(Message("preinit level"));
+            EXPECT_EQ(screen->getLevelName(), level) << "the same level of the variant";
+            EXPECT_EQ(screen->isCountsLevel(), row.counts) << "and it counts as it did";
+        }
+    gameInfo.setLocalBool("FastFinishLevel", false);
+}
+
 TEST_F(LevelRoad, VariantsTakeTheirLevelsInTurn)
 {
     struct Row
@@ -408,7 +490,7 @@ TEST_F(LevelRoad, TheNextVariantComesFromTheStagesListElseFromThePlayedOnes)
     EXPECT_EQ(gameInfo.getLocalString("LevelName", ""), "Gap") << "the tutorial was shown";
 
     // The Greenhouse is played without advancing the level counters while it teaches the
-    // thermometer; drawn again once the lesson was seen, it counts.
+    // thermometer; drawn again once the lesson was seen and the greenhouse won, it counts.
     gameInfo.ClearShowedHints();
     gameInfo.setLocalString("LevelName", "Greenhouse");
     screen->AcceptMessage(Message("preinit level"));
@@ -417,6 +499,7 @@ TEST_F(LevelRoad, TheNextVariantComesFromTheStagesListElseFromThePlayedOnes)
     screen->AcceptMessage(Message("FirstStartLayer"));
     gameInfo.ShowHint("TrainISpyTermo1");
     gameInfo.setLocalString("LevelName", "Greenhouse");
+    gameInfo.AddShowLevel("Greenhouse", -1);
     screen->AcceptMessage(Message("preinit level"));
     EXPECT_TRUE(screen->isCountsLevel()) << "the lesson was seen";
 }
