@@ -30,7 +30,7 @@ check_looks() {
 
 open_shop_with_cash Buyer 11110000000200000000 1000
 # The clicks answer what the screen shows (tests/shop_road.py): the slot until the variants are in,
-# then the second variant; the screenshot once the rug shows its new look.
+# then the second variant until it is paid for; the screenshot once the rug shows its new look.
 export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
 : >"$QD_TEST_CLICK_FEED"
 start_game
@@ -54,9 +54,8 @@ shadow = sum(1 for y in range(top + 6, top + shop.ICON - 6) for x in range(left 
 print("the second style's number: %d shadow pixels" % shadow)
 if shadow < 8:
     sys.exit("the second style's button does not show its number")
-game.wait_taken()
-game.click("%d,%d" % (bx, by))
-game.wait_taken()
+if not game.pay_for_style("%d,%d" % (bx, by)):
+    sys.exit("the second style was neither paid for nor priced")
 x, y = hall.slot(6)
 shown = game.shoot_until(lambda p: game.near(p, (x + 50, 600 - (y + 15)), hall.look_colour(6, 2), 6), "the rug's look 2")
 shutil.copy(shown, os.path.join(work, "bought.png"))

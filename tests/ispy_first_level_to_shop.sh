@@ -14,11 +14,15 @@
 #    not only on quit) and the player's history file for "bufet2" exists;
 #  - the story's newspaper comes and is clicked away; the shop's tutorial after a first level is
 #    clicked through; a click on the estate row's first
-#    slot (the furniture) brings its variants in, a click on the first buys it; eye mode shows the
+#    slot (the furniture) brings its variants in, clicks on the first buy it; eye mode shows the
 #    hall without the panels, the furniture in its bought look (read back); the saved cash fell by
 #    the price and the purchase progress holds the variant's digit;
-#  - back from eye mode, "Design" opens the design row, whose scroll arrows lie clear of its slots,
-#    and its "Back" returns to the estate; the estate's "Play" starts "kitchen6".
+#  - back from eye mode, "Design" opens the design row, whose scroll arrows lie clear of its slots;
+#    the furniture clicked in the room brings its styles; the pointer rests on the third, then moves
+#    onto the second and clicks in one frame: nothing is paid until the second's price has been drawn
+#    ("Shop: price 4 shown for style 2"), and the next click pays it (the estate's purchase above
+#    likewise: its first click brings the price, the next pays); the row's "Back" returns to the
+#    estate; the estate's "Play" starts "kitchen6".
 set -u
 GAME=$1
 ROOT=$2
@@ -95,6 +99,35 @@ shutil.copy(design_path, os.path.join(work, "design.png"))
 covered = [(x, y) for y in range(505, 586) for x in range(174, 259) if game.near(design, (x, y), (120, 120, 120), 8)]
 if covered:
     sys.exit("the design row's left arrow lies on its first slot at %d,%d" % covered[0])
+# A restyle is paid for only once its price has been drawn, however fast the hand. The furniture in
+# the room, clicked, brings its styles in (the first, bought, is disabled); the pointer rests on the
+# third until its tip is in with its price, then moves onto the second and clicks in the same frame
+# (a fed click is a move and a click): that click pays nothing and brings the second's price in;
+# once drawn ("Shop: price ... shown for style 2"), the next click pays it.
+style2, style3 = shop_road.variant_place(3, 1), shop_road.variant_place(3, 2)
+game.wait_taken()
+game.press_until("%d,%d" % piece, "Shop: CrossBuyMode", game.log.count("Shop: CrossBuyMode") + 1, retry=3.0)
+game.shoot_until(lambda p: game.near(p, style3, shop.icon_picture(0, 2)[24][24][:3], 40), "the furniture's styles")
+game.wait_frames(60)
+game.feed("move:%d,%d" % style3)
+game.wait_for("Test move to %d,%d" % style3)
+game.wait_frames(60)
+paid = game.log.count("Shop: paid ")
+game.click("%d,%d" % style2)
+game.wait_taken()
+game.wait_frames(60)
+if game.log.count("Shop: paid ") > paid:
+    sys.exit("the second style was paid for by the click that reached it, its price never drawn: "
+             + game.log[game.log.rfind("Shop: paid "):].split("<", 1)[0])
+game.wait_for("shown for style 2")
+# The price tip is on screen: its cream (tools/demo/make-shop-catalogue "HintMarket").
+_, priced = game.shot()
+if sum(1 for px in range(0, 800, 4) for py in range(0, 600, 4) if game.near(priced, (px, py), (250, 240, 205), 6)) < 100:
+    sys.exit("no price tip on screen after the second style's price was logged as shown")
+if not game.pay_for_style("%d,%d" % style2):
+    sys.exit("the second style, its price on show, was not paid for")
+print("restyle paid after its price was drawn")
+game.wait_frames(120)
 game.press_until(shop_road.BACK, "shop: Back in state 2", retry=6.0)
 game.press_until(shop_road.ESTATE_PLAY, "shop: next level", 2, retry=6.0)
 game.wait_for("ISpy-level started: kitchen6")
@@ -120,8 +153,12 @@ check_log_order \
     "shop: back from the level, cash " \
     "history: after FirstNews" \
     "Tutorial: done after TrainAfterFirstLevel" \
+    "Shop: price 100 shown for style 1" \
+    "Shop: paid 100 for style 1" \
     "shop: Eye in state 1" \
     "shop: Design in state 1" \
+    "Shop: price 4 shown for style 2" \
+    "Shop: paid 4 for style 2" \
     "shop: Back in state 2" \
     "ISpy-level started: kitchen6" \
     "Application shutdown!"
@@ -158,13 +195,16 @@ if [ -f "$WORK/saved_at_shop.xml" ]; then
 else
     fail "no saved game was written by the time the shop returned"
 fi
-# The purchase: the furniture's first variant costs 100 (20 in the catalogue, times "priceMul" 5).
+# The purchase: the furniture's first variant costs 100 (20 in the catalogue, times "priceMul" 5); its
+# restyle to the second, one piece of five, 4 (its design price 3 times 5, a fifth of it, plus 1).
+# Each paid once.
 CASH=$(saved_value Cash "$WORK/saved_at_end.xml")
-[ -n "$CASH" ] && [ -n "$TOTAL" ] && [ "$CASH" -eq $((TOTAL - 100)) ] ||
-    fail "the saved cash ${CASH:-missing} is not the level's ${TOTAL:-unknown} less the furniture's 100"
+[ -n "$CASH" ] && [ -n "$TOTAL" ] && [ "$CASH" -eq $((TOTAL - 104)) ] ||
+    fail "the saved cash ${CASH:-missing} is not the level's ${TOTAL:-unknown} less the furniture's 100 and its restyle's 4"
+[ "$(grep -oF "Shop: paid " "$LOG" | wc -l)" -eq 2 ] || fail "log.htm has not two payments: $(grep -o "Shop: paid [^<]*" "$LOG")"
 case "$(saved_value GardenProgress "$WORK/saved_at_end.xml")" in
-1*) ;;
-*) fail "the saved purchase progress does not hold the furniture's first variant: $(saved_value GardenProgress "$WORK/saved_at_end.xml")" ;;
+2*) ;;
+*) fail "the saved purchase progress does not hold the furniture's second style: $(saved_value GardenProgress "$WORK/saved_at_end.xml")" ;;
 esac
 case "$HISTORY_FILES" in
 *_bufet2.dat*) ;;

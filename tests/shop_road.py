@@ -345,12 +345,37 @@ class Game:
                   % (self.VARIANTS_SETTLE_SECONDS, slot))
 
     def buy(self, slot, count, variant, icon):
-        """The variant buttons of estate slot `slot` brought in (open_variants), then a click on
-        variant `variant`. Returns the screenshot that showed the variant buttons."""
+        """The variant buttons of estate slot `slot` brought in (open_variants), then variant
+        `variant` clicked until it is paid for (pay_for_style). Returns the screenshot that showed
+        the variant buttons."""
         shown = self.open_variants(slot, count, variant, icon)
-        self.click("%d,%d" % variant_place(count, variant))
-        self.wait_taken()
+        if not self.pay_for_style("%d,%d" % variant_place(count, variant)):
+            sys.exit("variant %d of slot %d was clicked and neither paid for nor priced" % (variant, slot))
         return shown
+
+    def pay_for_style(self, point, frames=60):
+        """Clicks on a style button (each a move onto it and a click in one frame, as a hand can)
+        until it is paid for. A style is paid for only once its tip has drawn its price ("Shop:
+        price ... shown"): a click as the pointer arrives brings the price in, the next pays. True
+        once "Shop: paid" is logged; False when a click brought neither a payment nor a price within
+        frames (it missed)."""
+        paid = self.log.count("Shop: paid ")
+        for _ in range(2):
+            priced = self.log.count("Shop: price ")
+            self.wait_taken()
+            self.click(point)
+            self.wait_taken()
+            end = self.frame() + frames
+            while (self.frame() < end and self.log.count("Shop: paid ") == paid
+                   and self.log.count("Shop: price ") == priced):
+                self.check_running("a payment or a price after a click on a style")
+                time.sleep(0.05)
+                self.poll()
+            if self.log.count("Shop: paid ") > paid:
+                return True
+            if self.log.count("Shop: price ") == priced:
+                return False
+        return False
 
 
     # --- A quest played by mouse ---------------------------------------------------------------------

@@ -265,11 +265,7 @@ def answer_tutorials():
             game.wait_taken()
             game.wait_frames(120)
             # A restyle pays on the second click: the first brings its price in.
-            style = "%d,%d" % shop_road.variant_place(len(PURCHASES[0][1]), 1)
-            game.click(style)
-            game.wait_taken()
-            game.wait_frames(30)
-            game.click(style)
+            game.pay_for_style("%d,%d" % shop_road.variant_place(len(PURCHASES[0][1]), 1))
         else:
             game.click(BUTTON_POINTS.get(button, "400,300"))
         game.wait_taken()
@@ -292,23 +288,12 @@ def answer_tutorials():
 VARIANTS_FRAMES = 300
 
 
-def paid_since(count, frames):
-    """Whether a payment beyond the count-th is logged within frames."""
-    end = game.frame() + frames
-    while game.log.count("Shop: paid ") <= count and game.frame() < end:
-        game.check_running("a payment")
-        time.sleep(0.05)
-        game.poll()
-    return game.log.count("Shop: paid ") > count
-
-
 def buy(index, prices):
     """Purchase `index` bought in its first style from its row slot: the slot clicked until the
     style buttons show (a tutorial that comes first is answered), then the first style until it
     is paid for."""
     place = shop_road.variant_place(len(prices), 0)
     icon = shop.icon_picture(index, 0)[24][24][:3]
-    paid = game.log.count("Shop: paid ")
     while True:
         answer_tutorials()
         game.wait_taken()
@@ -319,9 +304,7 @@ def buy(index, prices):
         while game.log.count("Shop: CrossBuyMode") > crosses or game.frame() - clicked < VARIANTS_FRAMES:
             _path, picture = game.shot()
             if game.near(picture, place, icon, 40):
-                game.click("%d,%d" % place)
-                game.wait_taken()
-                if paid_since(paid, 60):
+                if game.pay_for_style("%d,%d" % place):
                     return
                 break  # the style was missed: the slot again
             if len(re.findall(r"Tutorial: step \w+ shown", game.log)) > answered_steps[0]:

@@ -440,6 +440,9 @@ private:
     bool variantTipShown = false;
     // -1: already bought.
     int hoveredVariantPrice = 0;
+    // The style (variant number) whose price the variant tip has drawn fully in, -1 for none: a
+    // release pays only for the style whose price the player has had on screen.
+    int pricedVariant = -1;
     int firstEstateSlot = 0;
     int firstDesignSlot = -1;
     int activeDesignSlot = -1;
@@ -510,6 +513,7 @@ private:
     bool buyOnRelease(const IPoint& point);
     bool choosingFromDesignRow() const;
     bool priceOnShow(const VariantButton& button) const;
+    void notePriceDrawn();
     void showPriceOf(VariantButton& button, const IPoint& point);
     bool mouseUpByMode(const IPoint& point);
     bool mouseUpOnDesignRow(const IPoint& point);

@@ -311,6 +311,8 @@ void Shop::drawVariantTip()
         variantTipShown = true;
         priceFlash = 1.0f;
     }
+    if (a >= 1.0f)
+        notePriceDrawn();
     if (a > 0.0f) {
         Render::device->PushMatrix();
         const IPoint bottom = variantToolTip->GetBottomCentre();
@@ -321,6 +323,7 @@ void Shop::drawVariantTip()
         Render::device->PopMatrix();
     } else {
         variantTipShown = false;
+        pricedVariant = -1;
         noMoneyFlash = 0.0f;
     }
     messageToolTip->Draw();

@@ -8,6 +8,7 @@
 #include "Core/Resources/ResourceManagerImpl.h"
 #include "Core/Screens/Cursor.h"
 #include "Core/Screens/ScreenImpl.h"
+#include "Core/Util/Log.h"
 #include "GUI/WidgetSound.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shop/DesignSlider.h"
@@ -314,7 +315,7 @@ bool Shop::buyOnRelease(const IPoint& point)
         return false;
     for (std::size_t i = 0; i < variants.size(); ++i) {
         if (variants[i].MouseUpHit(point) && cash.GetCash() >= variants[i].GetPrice()) {
-            if (choosingFromDesignRow() && !priceOnShow(variants[i])) {
+            if (!priceOnShow(variants[i])) {
                 showPriceOf(variants[i], point);
                 return true;
             }
@@ -325,15 +326,33 @@ bool Shop::buyOnRelease(const IPoint& point)
     return false;
 }
 
-// A restyle's price is on no slot of the design row: it is on show only in the style's tip, fully in,
-// with the pressed style hovered.
+// A style's own price is on no slot (the estate row shows the purchase's range, the design row no
+// price at all): it is on show only once the style's tip has drawn it fully in. The pointer can reach
+// a style and click in one frame, while the tip still shows (or is about to show) another style's
+// price, so the hover alone proves nothing: the last drawn price must be this style's.
 bool Shop::priceOnShow(const VariantButton& button) const
 {
-    return variantTipShown && button.IsHovered() && hoveredVariantPrice == button.GetPrice();
+    return variantTipShown && button.IsHovered() && pricedVariant == button.GetVariant()
+           && hoveredVariantPrice == button.GetPrice();
 }
 
-// The first release on a restyle whose price the player has not seen brings the price in and pays
-// nothing; the next release pays.
+// Called each frame the variant tip is drawn fully in: its price line is the hovered style's.
+void Shop::notePriceDrawn()
+{
+    for (const VariantButton& button : variants) {
+        if (!button.IsHovered() || button.IsDisabled() || button.GetPrice() != hoveredVariantPrice)
+            continue;
+        if (pricedVariant != button.GetVariant()) {
+            pricedVariant = button.GetVariant();
+            logMessage("Shop: price " + std::to_string(button.GetPrice()) + " shown for style "
+                       + std::to_string(pricedVariant + 1));
+        }
+        return;
+    }
+}
+
+// The first release on a style whose price the player has not seen brings the price in and pays
+// nothing; a release once it is drawn pays.
 void Shop::showPriceOf(VariantButton& button, const IPoint& point)
 {
     if (!button.IsHovered() && button.MouseMove(point, false))

@@ -185,9 +185,11 @@ bool VariantButton::MouseMove(const IPoint& point, bool anyHovered)
         hovered = true;
         return true;
     }
-    if (hovered) {
-        if ((state == kFlyingIn || state == kShown) && !anyHovered && toHall)
+    if (hovered && !anyHovered) {
+        if ((state == kFlyingIn || state == kShown) && toHall)
             toHall(Message("ChangeTexOfPurchase", "-1"));
+        // The tip is shared: left for a style that took it over in the same move, it shows that
+        // style's price now and must not fade out under the pointer.
         if (toolTip)
             toolTip->Hide(0.5f);
     }

@@ -39,7 +39,7 @@ TEST_F(BuyingShop, AClickOnAnAffordableSlotOpensTheChoiceWhichBuysOnceAndMarksTh
 
     const int price = access->variants()[1].GetPrice();
     EXPECT_EQ(price, 210);
-    shop->MouseMove(variantAt(1));
+    restOn(1);
     shop->MouseDown(variantAt(1));
     shop->MouseUp(variantAt(1));
     shop->MouseDoubleClick(variantAt(1));
@@ -103,6 +103,7 @@ TEST_F(BuyingShop, BuyingTheLastPurchaseOfTheRowStartsANewIteration)
     for (int i : {0, 1, 3})
         access->estateSlots()[static_cast<std::size_t>(i)].SetAvailable(false);
     openEstateChoice(2);
+    restOn(0);
     clickAt(variantAt(0));
     run(1.5f);
     EXPECT_FALSE(access->estateSlots()[2].IsAvailable());
@@ -171,6 +172,7 @@ TEST_F(BuyingShop, ARecallAfterAPurchaseLeavesTheLeavingButtonsAlone)
     enterMode(Shop::EstateMode);
     setCash(5000);
     openEstateChoice(0);
+    restOn(1);
     clickAt(variantAt(1));
     shop->RecallVariants();
     for (const VariantButton& button : access->variants())
@@ -239,6 +241,55 @@ TEST_F(BuyingShop, ShopRestyleShowsItsPriceBeforePaying)
     clickAt(variantAt(2));
     EXPECT_EQ(hallGot("AcceptMessage Buy 2"), 1);
     EXPECT_EQ(access->cash().GetCash(), 5000 - price);
+}
+
+TEST_F(BuyingShop, AStyleReachedAndClickedInOneFrameIsPaidOnlyOnceItsOwnPriceIsDrawn)
+{
+    // The running game moves the pointer onto a style and clicks it in one frame. The tip, fully in
+    // with the price of the style the pointer rested on, still showed that price: the click paid
+    // for a style whose price had never been drawn. Both rows' choices: a slot's own price line
+    // shows the purchase's range, never one style's price.
+    struct Case {
+        const char* name;
+        int mode;
+    };
+    for (const Case& c : {Case{"restyle from the design row", Shop::DesignMode},
+                          Case{"purchase from the estate row", Shop::EstateMode}}) {
+        SCOPED_TRACE(c.name);
+        remakeShop();
+        fakes.hall.calls.clear();
+        fakes.hall.messages.clear();
+        enterMode(c.mode);
+        setCash(5000);
+        if (c.mode == Shop::DesignMode) {
+            access->estateSlots()[2].SetAvailable(false);
+            fakes.hall.shownStates[2] = 1;
+            access->firstDesignSlot() = -1;
+            clickAt(designSlotAt(2));
+            run(1.5f);
+            shop->Draw();
+        } else {
+            openEstateChoice(2);
+        }
+        ASSERT_EQ(access->mode(), Shop::VariantMode);
+        restOn(2);
+        ASSERT_TRUE(access->variantTipShown()) << "the third style's price is on show";
+        const std::size_t shownBefore = log.count(" shown for style ");
+
+        clickAt(variantAt(1));
+        EXPECT_EQ(lastHallMessage("Buy"), nullptr);
+        EXPECT_EQ(access->cash().GetCash(), 5000);
+        EXPECT_EQ(hallGot("AcceptMessage ChangeTexOfPurchase 1"), 1) << "the hall shows the style reached";
+
+        // The next frame draws the second style's price in the tip that stayed in; then a click pays.
+        shop->Draw();
+        const int price = access->variants()[1].GetPrice();
+        EXPECT_EQ(log.count(" shown for style "), shownBefore + 1);
+        EXPECT_EQ(log.count("Shop: price " + std::to_string(price) + " shown for style 2"), 1u);
+        clickAt(variantAt(1));
+        EXPECT_EQ(hallGot("AcceptMessage Buy 1"), 1);
+        EXPECT_EQ(access->cash().GetCash(), 5000 - price);
+    }
 }
 
 TEST_F(BuyingShop, AnEndOfASlideAtZeroChangesNothingAndAChoiceWithoutSlidesOpensAtOnce)

@@ -159,6 +159,14 @@ protected:
         shop->Draw();
     }
     IPoint variantAt(int i) { return access->variants()[static_cast<std::size_t>(i)].GetPosition().Rounded(); }
+    // The pointer rests on variant i until its tip is in and a frame has drawn its price: a click
+    // then pays.
+    void restOn(int i)
+    {
+        shop->MouseMove(variantAt(i));
+        run(0.5f);
+        shop->Draw();
+    }
     long hallGot(const std::string& call) const
     {
         return std::count(fakes.hall.calls.begin(), fakes.hall.calls.end(), call);

@@ -410,9 +410,11 @@ TEST_F(ShopSlots, HoveringAVariantShowsItsPriceAndLeavingItEndsThePreviewUnlessA
     EXPECT_FALSE(b.MouseMove(centreOf(b), false)) << "only the first move onto it counts";
     EXPECT_FALSE(b.MouseMove(IPoint(0, 0), true));
     EXPECT_TRUE(toHall.empty()) << "another variant is under the mouse";
+    EXPECT_TRUE(tip->IsShown()) << "the shared tip now shows the other variant's price";
     b.MouseMove(centreOf(b), false);
     b.MouseMove(IPoint(0, 0), false);
     EXPECT_EQ(toHall, std::vector<std::string> {"ChangeTexOfPurchase -1"});
+    EXPECT_FALSE(tip->IsShown()) << "left for nothing, the tip goes";
 
     b.SetDisabled(true); // the variant the hall already shows
     EXPECT_TRUE(b.MouseMove(centreOf(b), false));
