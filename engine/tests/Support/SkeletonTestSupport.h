@@ -103,11 +103,12 @@ protected:
     }
     void TearDown() override
     {
-        // Effects of the test's particle items go with the observer's next update.
-        Core::effectObserver.Update(0.0f);
         EffectsLibrary::Clear();
         Render::device = savedDevice;
     }
+    // Effects of the test's particle items go with the observer's next update: run here, once the
+    // derived fixture's members (whose items hold them) are gone too.
+    ~SkeletonFixture() override { Core::effectObserver.Update(0.0f); }
 
     static std::unique_ptr<Skeleton> build(const std::string& text, int id = 1)
     {
