@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -26,14 +28,34 @@ struct Snapshot
     Core::ScreenImpl* screen = nullptr;
     Core::Application* application = nullptr;
     std::filesystem::path workingFolder;
+    std::size_t liveEffects = 0;
+    std::size_t pendingEffects = 0;
+    int sources = 0; // -1 while the device is closed
+    std::size_t playing = 0;
+    std::size_t waitingJobs = 0;
+    bool runnerMatchesLua = true;
 
     static Snapshot take()
     {
         std::error_code ignored;
-        return {Render::device, Core::screen, Core::application, std::filesystem::current_path(ignored)};
+        Snapshot s;
+        s.device = Render::device;
+        s.screen = Core::screen;
+        s.application = Core::application;
+        s.workingFolder = std::filesystem::current_path(ignored);
+        s.liveEffects = Core::effectObserver.liveCount();
+        s.pendingEffects = Core::effectObserver.pendingCount();
+        s.sources = Auvo::AudioDeviceOpenAL::GetSourceCount();
+        s.playing = Auvo::Manager::Instance().GetPlayingCount();
+        s.waitingJobs = Core::timeMachine.waitingJobCount();
+        // The Lua host installs its chunk runner once, when it opens.
+        s.runnerMatchesLua = bool(Core::TimeMachine::getChunkRunner()) == (Lua::mainState != nullptr);
+        return s;
     }
 };
 
+// Each check compares with what the test found, so that only the test that left something fails,
+// not every test after it.
 class Check : public ::testing::EmptyTestEventListener
 {
     void OnTestStart(const ::testing::TestInfo&) override { before = Snapshot::take(); }
@@ -47,20 +69,29 @@ class Check : public ::testing::EmptyTestEventListener
         EXPECT_EQ(after.application, before.application) << "the application was not put back";
         EXPECT_EQ(after.workingFolder, before.workingFolder) << "the working folder was not put back";
         // Effects of destroyed containers go at the observer's next update: a test that made
-        // effects updates it once they are gone.
-        EXPECT_EQ(Core::effectObserver.liveCount(), 0u) << "live effects left in the effect observer";
-        EXPECT_EQ(Core::effectObserver.pendingCount(), 0u) << "finished effects left in the effect observer";
+        // effects updates it once their containers are gone.
+        EXPECT_LE(after.liveEffects, before.liveEffects) << "live effects left in the effect observer";
+        EXPECT_LE(after.pendingEffects, before.pendingEffects) << "finished effects left in the effect observer";
         // A source left alive keeps the audio device open: the next sound test would play on it.
-        EXPECT_LE(Auvo::AudioDeviceOpenAL::GetSourceCount(), 0) << "a sound source left alive";
-        EXPECT_EQ(Auvo::Manager::Instance().GetPlayingCount(), 0u) << "the program's sound manager still plays";
-        EXPECT_EQ(Core::timeMachine.waitingJobCount(), 0u) << "delayed jobs left waiting";
-        // The Lua host installs its chunk runner once, when it opens; a test that put its own in
-        // its place puts the host's back.
-        EXPECT_EQ(bool(Core::TimeMachine::getChunkRunner()), Lua::mainState != nullptr)
-            << "the time machine's chunk runner does not match the Lua host";
+        EXPECT_LE(after.sources, std::max(before.sources, 0)) << "a sound source left alive";
+        EXPECT_LE(after.playing, before.playing) << "the program's sound manager still plays";
+        EXPECT_LE(after.waitingJobs, before.waitingJobs) << "delayed jobs left waiting";
+        // A test that put its own runner in the host's place puts the host's back.
+        EXPECT_TRUE(after.runnerMatchesLua || !before.runnerMatchesLua)
+            << "the time machine's chunk runner is not the Lua host's";
     }
 
     Snapshot before;
+};
+
+// Updates the effect observer when it goes, so that the effects of the objects made after it (and
+// gone before it) leave the observer with them: a fixture's first member, or a test's first line.
+struct EffectsGoWithTheTest
+{
+    EffectsGoWithTheTest() = default;
+    EffectsGoWithTheTest(const EffectsGoWithTheTest&) = delete;
+    EffectsGoWithTheTest& operator=(const EffectsGoWithTheTest&) = delete;
+    ~EffectsGoWithTheTest() { Core::effectObserver.Update(0.0f); }
 };
 
 // Adds the check to the test program (after InitGoogleTest), and keeps the program's sound manager

@@ -6,6 +6,7 @@
 #include "Effects/EffectsLibrary.h"
 #include "Render/Recording/RecordingDevice.h"
 #include "Support/FileTestSupport.h"
+#include "Support/GlobalStateCheck.h"
 #include "Support/WidgetTestSupport.h"
 #include "Xml/ReadOnlyDocument.h"
 
@@ -106,9 +107,6 @@ protected:
         EffectsLibrary::Clear();
         Render::device = savedDevice;
     }
-    // Effects of the test's particle items go with the observer's next update: run here, once the
-    // derived fixture's members (whose items hold them) are gone too.
-    ~SkeletonFixture() override { Core::effectObserver.Update(0.0f); }
 
     static std::unique_ptr<Skeleton> build(const std::string& text, int id = 1)
     {
@@ -117,6 +115,8 @@ protected:
         return std::make_unique<Skeleton>(document.root(), id);
     }
 
+    // The effects of the test's particle items, once the derived fixture's members are gone too.
+    globalstate::EffectsGoWithTheTest effects;
     filetest::TempWorkingFolder folder;
     filetest::LogCapture log {folder.path() / "log.htm"};
     PlacingDevice device {800, 600, 800, 600, true};
