@@ -1,5 +1,6 @@
 // Game test entry: every game test runs headless, whoever starts it (ctest, a debugger, by hand).
 #include "Support/EngineObjectsProbe.h"
+#include "Support/GlobalStateCheck.h"
 
 #include "Shell/ProgramObjects.h"
 #include "Shell/ScriptInterface/Unavailable.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
     createProgramObjects();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshOnceLines);
+    globalstate::install();
     // Suites named "...InOwnProcess" change the process for good (the demo data in the program's
     // tables, hundreds of forked children): CTest runs each by its name in a process of its own
     // (tests/CMakeLists.txt), the suite groups leave them out, and so does a run of everything.

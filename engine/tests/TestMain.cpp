@@ -1,6 +1,7 @@
 // Test entry: every engine test runs headless, whoever starts it (ctest, a debugger, by hand).
 #include "Support/EngineObjectsProbe.h"
 #include "Support/SoundTestSupport.h"
+#include "Support/GlobalStateCheck.h"
 
 #include "Core/App/EngineObjects.h"
 
@@ -36,5 +37,6 @@ int main(int argc, char** argv)
     // The engine's objects in the program's order: the render device and the screen exist only then.
     Core::createEngineObjects();
     ::testing::InitGoogleTest(&argc, argv);
+    globalstate::install();
     return RUN_ALL_TESTS();
 }

@@ -15,6 +15,7 @@
 #include "Estate/SceneSounds.h"
 #include "Shell/GameState/GameInfo.h"
 #include "Shell/ScriptInterface/ScriptCharacters.h"
+#include "Support/GlobalStateCheck.h"
 #include "Support/LuaTestSupport.h"
 #include "Support/QueueRows.h"
 #include "Support/RecordingTargets.h"
@@ -151,6 +152,7 @@ protected:
         return all;
     }
 
+    globalstate::EffectsGoWithTheTest effects; // the butler's hearts
     RecordingTargets targets;
     filetest::LogCapture log{std::filesystem::current_path() / "log.htm"};
     ButlerHall hall;

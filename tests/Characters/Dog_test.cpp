@@ -11,6 +11,7 @@
 #include "Render/ColorStack.h"
 #include "Characters/LittlePeople.h"
 #include "Support/DogFixture.h"
+#include "Support/GlobalStateCheck.h"
 #include "Support/LuaTestSupport.h"
 
 using namespace dogtest;
@@ -328,6 +329,7 @@ TEST_F(DogObject, AFastFinishGetsTheDogUpFromItsPose)
 
 TEST_F(DogObject, TheSleepCloudComesWithTheSleepAndGoesAfterIt)
 {
+    globalstate::EffectsGoWithTheTest effects; // the cloud's, once the dog has gone
     EffectsLibrary::Clear();
     ASSERT_TRUE(EffectsLibrary::Load((std::filesystem::path(QD_TEST_DATA_DIR) / "effects" / "characters.xml").string(),
                                      "Common"));

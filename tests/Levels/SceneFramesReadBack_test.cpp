@@ -60,15 +60,13 @@ Platform::LocalTime fixedMoment()
     return moment;
 }
 
-// The process's offscreen window and device, current for the scenes' whole life.
+// The process's offscreen window and device, made current by each test for its own time.
 struct ReadBackScreen
 {
     ReadBackScreen()
     {
         Render::setLogicalScreenSize(kReadBackWidth, kReadBackHeight);
         gltest::openDevice(window, device, "scene read-back test", kReadBackWidth, kReadBackHeight, true);
-        if (device && device->IsInitialised())
-            Render::device = device.get();
     }
     std::unique_ptr<Platform::NativeWindow> window;
     std::unique_ptr<Render::RenderDeviceImpl> device;
@@ -106,12 +104,17 @@ protected:
         if (!readBackScreen().device || !readBackScreen().device->IsInitialised())
             GTEST_SKIP() << "no OpenGL device";
         gl = readBackScreen().device.get();
+        savedDevice = Render::device;
+        Render::device = gl;
         Platform::setLocalTimeSource(fixedMoment);
     }
     void TearDown() override
     {
         if (gl)
+        {
             gl->SetDrawJoining(true);
+            Render::device = savedDevice;
+        }
         Platform::setLocalTimeSource(nullptr);
         std::filesystem::current_path(savedFolder);
     }
@@ -183,6 +186,7 @@ protected:
     }
 
     Render::RenderDeviceImpl* gl = nullptr;
+    Render::RenderDeviceInterface* savedDevice = nullptr;
     std::filesystem::path savedFolder;
 };
 

@@ -53,6 +53,8 @@ public:
     LoopbackDevice()
     {
         Auvo::AudioDeviceOpenAL::Shutdown(); // a device another test left open, unused
+        // A source still alive keeps that device open, and the test would play on it, not here.
+        EXPECT_LE(Auvo::AudioDeviceOpenAL::GetSourceCount(), 0) << "a sound source another test left is alive";
         Auvo::AudioDeviceOpenAL::UseLoopback(kRenderRate);
     }
     ~LoopbackDevice()

@@ -228,21 +228,28 @@ TEST_F(EffectsLibraryTest, LookupsWhileAnotherThreadLoads)
     }
     filetest::writeFile("first.xml", xmlEffects("version=\"2\"", {{"First", 3}}));
     ASSERT_TRUE(EffectsLibrary::Load("first.xml", "Common"));
-    std::atomic<bool> done{false};
+    // The main thread looks up and copies from before the loader starts until after it has ended,
+    // however the two are scheduled (a loader that ran first left no copy made: copies 0).
+    std::atomic<bool> looking{false}, done{false};
     std::thread loader([&] {
+        while (!looking)
+            std::this_thread::yield();
         for (int i = 0; i < kFiles; ++i)
             EffectsLibrary::Load("f" + std::to_string(i) + ".xml", "Common");
         done = true;
     });
     int copies = 0;
-    while (!done)
+    do
     {
         const ParticleEffect* first = EffectsLibrary::Find("First");
-        ASSERT_NE(first, nullptr);
+        if (!first)
+            break; // reported below; the loader is still joined
         ParticleEffect copy(*first);
         copies += int(copy.getSystems().size());
         EffectsLibrary::Find("E39_7");
-    }
+        looking = true;
+    } while (!done);
+    looking = true;
     loader.join();
     EXPECT_GT(copies, 0);
     EXPECT_EQ(EffectsLibrary::size(), std::size_t(kFiles * 8 + 1));

@@ -2,6 +2,7 @@
 // Helpers for tests and benchmarks that run the real Lua interpreter: the host opened with the
 // engine's script API, globals read back, trusted code run. Free of the test framework, so that
 // the benchmarks can use it too.
+#include "Core/App/TimeMachine.h"
 #include "Lua/LuaHost.h"
 #include "Lua/ScriptInterface.h"
 
@@ -20,6 +21,25 @@ inline void openHost(const char* probeGlobal = "luaThreadManager")
     if (!registered)
         Lua::RegisterEngineApi(Lua::mainState);
 }
+
+// Puts the time machine's chunk runner back as it found it. The Lua host is opened first: it installs
+// its runner once, when it opens, so that a runner saved before the host was open (an empty one) and
+// put back after a test opened it would leave the host without a runner for the rest of the process.
+class ChunkRunnerRestorer
+{
+public:
+    ChunkRunnerRestorer()
+    {
+        Lua::Init();
+        saved = Core::TimeMachine::getChunkRunner();
+    }
+    ~ChunkRunnerRestorer() { Core::TimeMachine::setChunkRunner(saved); }
+    ChunkRunnerRestorer(const ChunkRunnerRestorer&) = delete;
+    ChunkRunnerRestorer& operator=(const ChunkRunnerRestorer&) = delete;
+
+private:
+    Core::TimeMachine::ChunkRunner saved;
+};
 
 // A global of the main state as a string ("" when it is neither a string nor a number).
 inline std::string globalString(const char* name)

@@ -6,6 +6,7 @@
 #include "Effects/EffectsLibrary.h"
 #include "Render/Recording/RecordingDevice.h"
 #include "Support/FileTestSupport.h"
+#include "Support/GlobalStateCheck.h"
 #include "Support/WidgetTestSupport.h"
 #include "Xml/ReadOnlyDocument.h"
 
@@ -103,8 +104,6 @@ protected:
     }
     void TearDown() override
     {
-        // Effects of the test's particle items go with the observer's next update.
-        Core::effectObserver.Update(0.0f);
         EffectsLibrary::Clear();
         Render::device = savedDevice;
     }
@@ -116,6 +115,8 @@ protected:
         return std::make_unique<Skeleton>(document.root(), id);
     }
 
+    // The effects of the test's particle items, once the derived fixture's members are gone too.
+    globalstate::EffectsGoWithTheTest effects;
     filetest::TempWorkingFolder folder;
     filetest::LogCapture log {folder.path() / "log.htm"};
     PlacingDevice device {800, 600, 800, 600, true};

@@ -18,6 +18,7 @@
 #include "Support/FileTestSupport.h"
 #include "Support/GLTestSupport.h"
 #include "Support/ImageTestSupport.h"
+#include "Support/LuaTestSupport.h"
 #include "Core/App/InputState.h"
 #include "Core/Screens/Cursor.h"
 #include "Platform/SystemCursor.h"
@@ -128,13 +129,10 @@ protected:
         Core::MessageManagerImpl::ClearAll();
         app = std::make_unique<TestApplication>(clock);
         app->maxFps = 0;
-        savedRunner = Core::TimeMachine::getChunkRunner();
     }
     void TearDown() override
     {
         app.reset();
-        // The Lua host's runner, which a test's journal replaced, serves the later tests.
-        Core::TimeMachine::setChunkRunner(savedRunner);
         Core::timeMachine.reset();
         Core::controllerManager.clear();
         Core::MessageManagerImpl::ClearAll();
@@ -152,7 +150,8 @@ protected:
     Render::RecordingDevice device{800, 600, 800, 600, true};
     RecordingScreen screen;
     std::unique_ptr<TestApplication> app;
-    Core::TimeMachine::ChunkRunner savedRunner;
+    // The Lua host's runner, which a test's journal replaces, serves the later tests.
+    luatest::ChunkRunnerRestorer runner;
     Render::RenderDeviceInterface* savedDevice = nullptr;
     Core::ScreenImpl* savedScreen = nullptr;
 };

@@ -37,6 +37,8 @@ protected:
         EffectsLibrary::Clear();
         filetest::writeFile("fx.xml", kEffects);
         ASSERT_TRUE(EffectsLibrary::Load("fx.xml", "Common"));
+        // Effects whose containers are gone leave at an update; these tests count from none.
+        observer().Update(0.0f);
         ASSERT_EQ(observer().liveCount(), 0u);
     }
     void TearDown() override

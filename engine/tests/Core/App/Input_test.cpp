@@ -11,6 +11,7 @@
 #include "Platform/NativeWindow.h"
 #include "Platform/WindowUtilities.h"
 #include "Render/Recording/RecordingDevice.h"
+#include "Support/LuaTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -319,12 +320,10 @@ protected:
         std::filesystem::current_path(folder);
         app = std::make_unique<Core::Application>(nullptr, 0, false, nullptr);
         app->saveCaches = false;
-        savedRunner = Core::TimeMachine::getChunkRunner();
     }
     void TearDown() override
     {
         app.reset();
-        Core::TimeMachine::setChunkRunner(savedRunner);
         std::filesystem::current_path(saved);
         std::filesystem::remove_all(folder);
     }
@@ -332,7 +331,7 @@ protected:
 
     std::filesystem::path saved, folder;
     std::unique_ptr<Core::Application> app;
-    Core::TimeMachine::ChunkRunner savedRunner;
+    luatest::ChunkRunnerRestorer runner; // a test's own runner stands in for the Lua host's
 };
 
 TEST_F(KeyMapTest, KeysNameTheirCodesAndLaterEntriesWin)

@@ -1,6 +1,7 @@
 #include "Core/App/MessageManagerImpl.h"
 #include "Core/App/TimeMachine.h"
 #include "Support/FileTestSupport.h"
+#include "Support/LuaTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -15,7 +16,6 @@ protected:
     void SetUp() override
     {
         Core::MessageManagerImpl::ClearAll();
-        savedRunner = Core::TimeMachine::getChunkRunner();
         Core::TimeMachine::setChunkRunner([this](const std::string& chunk) {
             ran.push_back(chunk);
             if (onRun)
@@ -24,14 +24,13 @@ protected:
     }
     void TearDown() override
     {
-        // The Lua host's runner serves the later tests of the process.
-        Core::TimeMachine::setChunkRunner(savedRunner);
         Core::MessageManagerImpl::ClearAll();
     }
 
     Core::TimeMachine machine;
     std::vector<std::string> ran;
-    Core::TimeMachine::ChunkRunner savedRunner;
+    // The Lua host's runner serves the later tests of the process.
+    luatest::ChunkRunnerRestorer runner;
     std::function<void(const std::string&)> onRun;
 };
 

@@ -630,8 +630,9 @@ TEST_F(ScreenTest, ClearingTheRegistryTakesItsLayersOutOfEveryTransition)
 }
 
 // Runs one frame of the main loop's screen work while another thread holds the Lua lock, as a
-// long loading script does. The other thread lets go when the frame is over, or after 5 s; true
-// when the frame was over first, so no time is measured.
+// long loading script does. The other thread lets go when the frame is over, or after a limit no
+// frame comes near however loaded the machine (only a frame that waits for the lock reaches it);
+// true when the frame was over first, so no time is measured.
 bool frameEndsWhileAnotherThreadHoldsLua(const std::function<void()>& frame)
 {
     std::atomic<bool> held {false}, frameDone {false};
@@ -639,7 +640,7 @@ bool frameEndsWhileAnotherThreadHoldsLua(const std::function<void()>& frame)
     std::thread script([&] {
         std::lock_guard<std::recursive_mutex> lock(Lua::scriptLock);
         held = true;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!frameDone && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         doneWhileHeld = frameDone;
