@@ -213,12 +213,7 @@ TEST_F(BuyingShop, ShopRestyleShowsItsPriceBeforePaying)
     // money before any price was seen. The first release brings the price in; the next one pays.
     enterMode(Shop::DesignMode);
     setCash(5000);
-    access->estateSlots()[2].SetAvailable(false);
-    fakes.hall.shownStates[2] = 1;
-    access->firstDesignSlot() = -1;
-    clickAt(designSlotAt(2));
-    run(1.5f);
-    shop->Draw();
+    openDesignChoice(2);
     ASSERT_EQ(access->mode(), Shop::VariantMode);
     ASSERT_EQ(access->variants().size(), 3u);
 
@@ -262,12 +257,7 @@ TEST_F(BuyingShop, AStyleReachedAndClickedInOneFrameIsPaidOnlyOnceItsOwnPriceIsD
         enterMode(c.mode);
         setCash(5000);
         if (c.mode == Shop::DesignMode) {
-            access->estateSlots()[2].SetAvailable(false);
-            fakes.hall.shownStates[2] = 1;
-            access->firstDesignSlot() = -1;
-            clickAt(designSlotAt(2));
-            run(1.5f);
-            shop->Draw();
+            openDesignChoice(2);
         } else {
             openEstateChoice(2);
         }

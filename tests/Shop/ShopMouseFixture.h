@@ -158,6 +158,17 @@ protected:
         run(1.5f);
         shop->Draw();
     }
+    // Design mode: the bought purchase of estate slot s, shown in the hall, opens its styles from
+    // the design row.
+    void openDesignChoice(int s)
+    {
+        access->estateSlots()[static_cast<std::size_t>(s)].SetAvailable(false);
+        fakes.hall.shownStates[s] = 1;
+        access->firstDesignSlot() = -1;
+        clickAt(designSlotAt(s));
+        run(1.5f);
+        shop->Draw();
+    }
     IPoint variantAt(int i) { return access->variants()[static_cast<std::size_t>(i)].GetPosition().Rounded(); }
     // The pointer rests on variant i until its tip is in and a frame has drawn its price: a click
     // then pays.
