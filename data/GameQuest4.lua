@@ -25,6 +25,10 @@ function Quest4Start()
     QuestPermanentItemSetVisible("OldKey", false)
     QuestAddText(args{id = "drawer", text = "Quest4TextDrawer"})
     gameInfo:SetShowHistory("FourthQuest")
+    -- The butler walks to his place and waits there, clear of the dog (the first quest's place: its
+    -- items lie where this one's do). A game started since the first two quests has no place of
+    -- theirs: he would wait wherever his day left him, perhaps over the dog.
+    QuestVelmerPlace = IPoint(417, 256)
     -- The dog waits at his place for the bone, clear of the quest's items.
     local dog = PersonOf("Dog")
     if dog ~= nil then dog:SetPosition(IPoint(520, 200)) end

@@ -27,20 +27,33 @@ local function isQuestStart(name)
     return string.match(name, "^Quest%dStart$") ~= nil
 end
 
+-- Whether a part of the story is told. The shop marks a story shown as it starts it, and a stop
+-- (the window closed, SIGTERM, SIGKILL) may come at any moment after that. The paper, the letter,
+-- the call and the collector's film count from their start: one the player skipped or left by
+-- stopping the game is not told again. A quest's start story counts only once its quest has paid
+-- its reward ("<Quest>Rewarded", set by AfterQuest): a stop during its film, or during the quest
+-- itself (the shut-down closes a running quest without its reward), leaves it untold, and the
+-- film and its quest come again. A saved game already cut this way ("Quest1Start" without
+-- "FirstQuest" or "Quest1Rewarded") recovers by the same rule, with no mark of its own.
+local function isTold(name)
+    if gameInfo:HistoryWasNotShow(name) then
+        return false
+    end
+    return not isQuestStart(name) or gameInfo:HistoryWasShow(string.sub(name, 1, 6) .. "Rewarded")
+end
+
 -- A story movie named by the answer starts once the shop has taken the story (after the shop's
 -- refresh, which must find the shop alone on top; the movie screen then goes under the shop).
 local storyMovieToPlay = nil
 
--- The story after the level `level`: its own, or else the first earlier one never told. Each story
--- is told once: a level lost and played again comes back with the same level number, and the
--- paper, the letter, the call or the quest's film must not come back with it. A story whose level
--- went by untold (the game stopped on the level's statistics, after the level had counted) comes
--- after the next level that has none of its own: the end game waits for every one of them.
+-- The story after the level `level`: the earliest one up to it that is not told. Each story is
+-- told once: a level lost and played again comes back with the same level number, and the paper,
+-- the letter, the call or a rewarded quest's film must not come back with it. A story whose level
+-- went by untold (the game stopped on the level's statistics, after the level had counted, or
+-- during a quest's film or the quest) comes after the next level, before that level's own: a
+-- later story or quest may need it (the dog comes into the hall with the first quest, and the
+-- fourth asks the player to feed him). The end game waits for every one of them.
 local function storyAfterLevel(level)
-    local own = storiesAfterLevel[level]
-    if own and gameInfo:HistoryWasNotShow(own.name) then
-        return own
-    end
     -- The table's own numbers in order: a saved level number may be huge.
     local numbers = {}
     for number in pairs(storiesAfterLevel) do
@@ -49,18 +62,18 @@ local function storyAfterLevel(level)
     table.sort(numbers)
     for _, number in ipairs(numbers) do
         local story = storiesAfterLevel[number]
-        if number < level and gameInfo:HistoryWasNotShow(story.name) then
+        if number <= level and not isTold(story.name) then
             return story
         end
     end
     return nil
 end
 
--- Whether every part of the story has been shown (a story counts from its start: one the player
--- skipped or left by stopping the game is not told again). The shop holds the end game until then.
+-- Whether every part of the story has been told (a quest's start once its quest paid its reward).
+-- The shop holds the end game until then.
 function StoryIsTold()
     for _, story in pairs(storiesAfterLevel) do
-        if gameInfo:HistoryWasNotShow(story.name) then
+        if not isTold(story.name) then
             return false
         end
     end

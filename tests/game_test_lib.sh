@@ -433,14 +433,14 @@ check_quest_reward_saved() {
 
 # The story's quest $3 (1..4) reached by playing: the player $1 (purchase progress $2) made before
 # the start at the level before it, with $3 levels played (the paper's and the quests' before it: the
-# story starts quest N after level N + 1) and the stories of the quests before
-# it behind him; the tutorial's offer of the quest's hint button (it would cover the scene) seen.
+# story starts quest N after level N + 1) and the paper and the quests before it (each to its
+# reward) behind him; the tutorial's offer of the quest's hint button (it would cover the scene) seen.
 # The game clock runs twice as fast, and the mouse is fed from $QD_TEST_CLICK_FEED. Nothing is sent
 # to the game after its start but clicks (play_story_quest).
 #   player_before_story_quest NAME PROGRESS QUEST_NUMBER
 player_before_story_quest() {
     player_at_level "$1" "$2" 0 "$3" Buffet
-    stories=""
+    stories="\"FirstNews\","
     number=1
     for ordinal in First Second Third; do
         [ "$number" -lt "$3" ] || break
@@ -526,4 +526,18 @@ wait_for_the_characters_day() {
     [ "$day_done" -eq 1 ] && return 0
     fail "the day did not unfold: behaviours done $(grep -oE "Velmer's day: [A-Za-z]+ done" "$LOG" | sort -u | tr '\n' ' '), places $(grep -oE "from [0-9]+,[0-9]+" "$LOG" | sort -u | tr '\n' ' '), dog wanderings ${day_wanders:-0}"
     return 1
+}
+
+# Lua (one line) that marks the parts of the story before level $1 (data/history.lua's table) as
+# told, a quest's start with its reward, as a player who has reached that level has them: the
+# story after a level is the earliest part not yet told.
+#   story_told_before LEVEL
+story_told_before() {
+    grep -oE '\[[0-9]+\] = \{kind = "[a-z]+", name = "[A-Za-z0-9]+"' "$DATA/history.lua" |
+        sed -E 's/\[([0-9]+)\].*name = "([A-Za-z0-9]+)"/\1 \2/' |
+        while read -r number name; do
+            [ "$number" -lt "$1" ] || continue
+            printf 'gameInfo:SetShowHistory("%s") ' "$name"
+            case $name in Quest[0-9]Start) printf 'gameInfo:SetShowHistory("%sRewarded") ' "${name%Start}" ;; esac
+        done
 }

@@ -20,9 +20,10 @@ ROOT=$2
 need_python3
 
 player_at_level Waiter 10000000000000000000 2 2 Buffet
-# The stories of his two levels are behind him (the paper, the first quest's film): the shop tells a
-# level's story once, and a lost level comes back with the level number of the last one won.
-printf 'gameInfo:SetShowHistory("FirstNews")\ngameInfo:SetShowHistory("Quest1Start")\n' >>"$DATA/start.lua"
+# The stories of his two levels are behind him (the paper, the first quest played to its reward):
+# the shop tells a level's story once, and a lost level comes back with the level number of the
+# last one won.
+printf 'for _, s in ipairs({"FirstNews", "Quest1Start", "FirstQuest", "Quest1Rewarded"}) do gameInfo:SetShowHistory(s) end\n' >>"$DATA/start.lua"
 printf 'gameInfo:Save()\n' >>"$DATA/start.lua"
 export QD_TEST_TIME_FACTOR=20
 export QD_TEST_CLICK_FEED="$WORK/clicks.txt"

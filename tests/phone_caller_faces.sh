@@ -13,7 +13,7 @@ need_python3
 open_shop_over_hall Listener
 export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
 : >"$QD_TEST_CLICK_FEED"
-export QD_TEST_LUA='30:gameInfo:setLocalInt("AbsoluteLevelNumber", 7) ShopAfterLevel()'
+export QD_TEST_LUA="30:$(story_told_before 7)gameInfo:setLocalInt(\"AbsoluteLevelNumber\", 7) ShopAfterLevel()"
 start_game
 drive_game 300 <<'PY'
 import importlib.machinery

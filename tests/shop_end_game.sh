@@ -20,8 +20,9 @@ gameInfo:setBool("DevMode", true)
 GUI:LoadLayers("layers/hall.xml")
 gameInfo:AddNewPlayer("Finisher")
 gameInfo:setActivePlayer("Finisher")
--- The whole story told: the end game waits for it once everything is bought.
-for _, story in ipairs({"FirstNews", "Quest1Start", "Quest2Start", "Quest3Start", "Quest4Start",
+-- The whole story told, every quest rewarded: the end game waits for it once everything is bought.
+for _, story in ipairs({"FirstNews", "Quest1Start", "Quest1Rewarded", "Quest2Start", "Quest2Rewarded",
+                        "Quest3Start", "Quest3Rewarded", "Quest4Start", "Quest4Rewarded",
                         "Collector1", "PhoneCollector", "CollectorMovie"}) do
     gameInfo:SetShowHistory(story)
 end

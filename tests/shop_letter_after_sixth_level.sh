@@ -17,7 +17,7 @@ ROOT=$2
 need_python3
 
 open_shop_over_hall Reader
-export QD_TEST_LUA='30:gameInfo:ShowHint("TrainDesign1") gameInfo:setLocalInt("AbsoluteLevelNumber", 6) ShopAfterLevel()'
+export QD_TEST_LUA="30:$(story_told_before 6)gameInfo:ShowHint(\"TrainDesign1\") gameInfo:setLocalInt(\"AbsoluteLevelNumber\", 6) ShopAfterLevel()"
 export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
 : >"$QD_TEST_CLICK_FEED"
 

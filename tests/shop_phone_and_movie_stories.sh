@@ -25,7 +25,7 @@ export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
 story_after_level() {
     : >"$QD_TEST_CLICK_FEED"
     rm -rf "$XDG_DATA_HOME/Quorvel Entertainment"
-    export QD_TEST_LUA="30:gameInfo:setLocalInt(\"AbsoluteLevelNumber\", $1) ShopAfterLevel()"
+    export QD_TEST_LUA="30:$(story_told_before "$1")gameInfo:setLocalInt(\"AbsoluteLevelNumber\", $1) ShopAfterLevel()"
     start_game
     printf '%s\n' "$2" | drive_game 300
     DROVE=$?

@@ -1,9 +1,11 @@
 # The player of tests/whole_game_by_mouse.sh: run by tests/game_test_lib.sh's drive_game after the
-# lines that set `phase` ("first": a new player from "Click to start" to the restart; "rest": the
-# saved game played on to the credits), `ledger_path` and `restart_after`. Every step answers what
+# lines that set `phase` (the run's number: 1 a new player from "Click to start", every later one
+# the saved game continued from the shop's main menu) and `ledger_path`. Every step answers what
 # the log says and clicks what the screen shows; the ledger (levels' totals, quest rewards, prices
-# paid) is kept in a JSON file across the restart.
+# paid, the stops made) is kept in a JSON file across the runs. The player stops the game himself
+# (SIGTERM) at the moments of STOPS, in their order, and leaves the run; the test starts the next.
 import json
+import signal
 import xml.etree.ElementTree as ET
 
 STARTED = time.time()
@@ -20,12 +22,30 @@ PRICE_MUL = 5
 SALE_FACTOR = 5
 LETTER_ENVELOPE, LETTER_CLOSE = "741,82", "400,448"
 ledger = (json.load(open(ledger_path)) if os.path.exists(ledger_path)
-          else {"levels": 0, "earned": [], "rewards": {}, "bought": 0, "expected_cash": 0})
+          else {"levels": 0, "earned": [], "rewards": {}, "bought": 0, "expected_cash": 0, "stops": 0})
+# Where the player stops the game, in this order: during each quest's opening film, and once in a
+# quest itself (the second, after its first use), which the shut-down closes unrewarded. A story
+# cut so must come back after the next level, before that level's own.
+STOPS = [("film", "Quest1"), ("film", "Quest2"), ("quest", "Quest2"), ("film", "Quest3"), ("film", "Quest4")]
+
+
+def next_stop():
+    return tuple(STOPS[ledger["stops"]]) if ledger["stops"] < len(STOPS) else None
+
+
+def stop_the_game(moment, what, cut):
+    """SIGTERM now, as a player closing the game would; the test awaits the end and continues."""
+    ledger["stops"] += 1
+    ledger["cut"], ledger["cut_in"] = cut, moment
+    save_ledger()
+    say("SIGTERM " + what)
+    os.kill(game.pid, signal.SIGTERM)
+    sys.exit(0)
 
 
 def save_ledger():
     # Every payment of this run (purchases and restyles in the design row) as the log shows it.
-    ledger.setdefault("spent", {})[phase] = sum(int(p) for p in re.findall(r"Shop: paid (\d+)", game.log))
+    ledger.setdefault("spent", {})[str(phase)] = sum(int(p) for p in re.findall(r"Shop: paid (\d+)", game.log))
     ledger["expected_cash"] = sum(ledger["earned"]) + sum(ledger["rewards"].values()) - sum(ledger["spent"].values())
     with open(ledger_path, "w") as f:
         json.dump(ledger, f, indent=1)
@@ -101,8 +121,10 @@ def dog():
 
 
 def play_quest(quest):
-    """The quest's steps, clicked on its items where its file puts them."""
+    """The quest's steps, clicked on its items where its file puts them (the stop in a quest comes
+    after its first use)."""
     game.wait_frames(60)
+    stop_in_quest = next_stop() == ("quest", quest)
     if quest == "Quest1":
         game.wait_for("Velmer waits in the quest")
         game.quest_take(quest, "Wrench", *at(quest, "Wrench"))
@@ -124,6 +146,8 @@ def play_quest(quest):
         game.wait_for("Velmer waits in the quest")
         game.quest_take(quest, "Scissors", *at(quest, "Scissors"))
         game.quest_use(quests, "Scissors", *at(quest, "RoseBush"), "Quest2ItemActivate RoseBush,Scissors")
+        if stop_in_quest:
+            stop_the_game("quest", "in %s after its first use" % quest, quest + "Start")
         game.wait_frames(60)
         game.quest_take(quest, "Rose", *at(quest, "Rose"))
         game.quest_take(quest, "Ribbon", *at(quest, "Ribbon"))
@@ -170,6 +194,11 @@ def story_after_level(number):
         return
     kind, name = named.groups()
     say("story after level %d: %s %s" % (number, kind, name))
+    # The story the last stop cut comes first, whatever this level's own.
+    cut = ledger.pop("cut", None)
+    ledger.pop("cut_in", None)
+    if cut and name != cut:
+        sys.exit("after the stop in %s, level %d brought %s first" % (cut, number, name))
     if kind == "newspaper":
         game.newspaper_after_level()
         if number == 1:
@@ -190,6 +219,9 @@ def story_after_level(number):
             game.wait_frames(90)
     elif kind == "mult" and re.match(r"Quest\d+Start$", name):
         quest = name[:-len("Start")]
+        if next_stop() == ("film", quest):
+            game.wait_for("demo: story movie " + name)
+            stop_the_game("film", "during the film " + name, name)
         # The earlier quests' lines are in the log too: this one's film ends and its quest begins.
         modes = game.log.count("Shop: QuestMode")
         game.wait_for("history: to quest " + name)
@@ -270,6 +302,8 @@ def answer_tutorials():
             game.click(BUTTON_POINTS.get(button, "400,300"))
         game.wait_taken()
         answered_steps[0] += 1
+        ledger.setdefault("lessons", []).append(step)
+        save_ledger()
         say("tutorial step %s answered by %s" % (step, button or "a click"))
         game.wait_frames(60)
         game.poll()
@@ -342,8 +376,9 @@ def back_to_the_hall():
     halls = game.log.count("shop: to the hall")
     game.press_until(shop_road.GARDEN_TO_HALL, "shop: to the hall", halls + 1, retry=4.0)
     say("back in the hall from the garden")
-    # The design lesson waited for the hall and its Design button.
-    if "Tutorial: step TrainDesign1 shown" not in game.log and ledger["levels"] > 3 and ledger["bought"] > 0:
+    # The design lesson waited for the hall and its Design button (unless an earlier run showed it).
+    shown = "Tutorial: step TrainDesign1 shown" in game.log or "TrainDesign1" in ledger.get("lessons", [])
+    if not shown and ledger["levels"] > 3 and ledger["bought"] > 0:
         game.wait_for("Tutorial: step TrainDesign1 shown")
         say("the design lesson shows in the hall")
     game.wait_frames(60)
@@ -374,9 +409,9 @@ def end_game():
 
 
 game.menu_to_estate()
-if phase == "rest":
+if phase > 1:
     game.wait_frames(180)
-    say("restarted with cash %d" % cash_now())
+    say("continued with cash %d" % cash_now())
 # A new player's welcome ends on the estate's "Play", as a restarted game goes on with it.
 game.press_until(shop_road.ESTATE_PLAY, "shop: next level")
 while True:
@@ -387,13 +422,12 @@ while True:
     buy_affordable()
     if ledger["bought"] == len(PURCHASES) and story_told():
         end_game()
+        ledger["finished"] = True
         break
     if ledger["bought"] == len(PURCHASES):
         say("every purchase bought; the end game waits for the rest of the story")
-    if phase == "first" and ledger["levels"] == restart_after:
-        say("restart after level %d" % ledger["levels"])
-        break
-    if ledger["levels"] >= len(STORIES) + 4:
+    # Each stop puts the story a level later.
+    if ledger["levels"] >= len(STORIES) + len(STOPS) + 4:
         sys.exit("%d levels played and %d of %d purchases bought: the cash does not reach the end"
                  % (ledger["levels"], ledger["bought"], len(PURCHASES)))
     answer_tutorials()

@@ -155,59 +155,114 @@ TEST_F(ShopMessages, TheTutorialKindFollowsHintsLevelsAndPurchases)
     }
 }
 
-// The demo's story after a level is told once: a lost level played again comes back to the estate
-// with the same level number, and its paper, letter, call or quest film must not come again. A
-// story whose level went by untold comes after a later level without one of its own, and the story
-// is over (the end game may come) only once every part was told.
-TEST_F(ShopMessages, TheDemoStoryAfterALevelIsToldOnce)
+// The demo's story runs in the shop's Lua state with the real game state: its handlers are kept
+// aside and given back, so that they stay out of the later tests.
+class DemoStory : public ShopMessages
 {
-    const std::string names = "{'WriteLog', 'PlayStoryAfterLevel', 'AfterHistory', 'SkipHistory', "
-                              "'AfterHistoryToQuest', 'StoryIsTold'}";
-    run("flowSaved = {} for _, n in ipairs(" + names + ") do flowSaved[n] = _G[n] end "
-        "WriteLog = WriteLog or function(text) end");
-    lua_getglobal(Lua::mainState, "DataStore");
-    const bool bound = !lua_isnil(Lua::mainState, -1);
-    lua_pop(Lua::mainState, 1);
-    if (!bound)
-        GameState::RegisterClasses(Lua::mainState);
-    GameState::SetGlobals(Lua::mainState, gameInfo);
-    run(demoText("history.lua"));
-    const std::string ask = "flowTold = StartHall(0):getVariables():getString('nameHistory')";
-    for (int level = 1; level <= 8; ++level) {
-        gameInfo.setLocalInt("AbsoluteLevelNumber", level);
-        run(ask);
-        const std::string story = luatest::globalString("flowTold");
-        EXPECT_FALSE(story.empty()) << level;
-        gameInfo.SetShowHistory(story); // as the shop does when it starts the story
-        run(ask);
-        EXPECT_EQ(luatest::globalString("flowTold"), "") << level << " " << story;
+protected:
+    void SetUp() override
+    {
+        ShopMessages::SetUp();
+        run("flowSaved = {} for _, n in ipairs(" + std::string(kHandlers) + ") do flowSaved[n] = _G[n] end "
+            "WriteLog = WriteLog or function(text) end");
+        lua_getglobal(Lua::mainState, "DataStore");
+        const bool bound = !lua_isnil(Lua::mainState, -1);
+        lua_pop(Lua::mainState, 1);
+        if (!bound)
+            GameState::RegisterClasses(Lua::mainState);
+        GameState::SetGlobals(Lua::mainState, gameInfo);
+        run(demoText("history.lua"));
     }
-    const std::string over = "flowOver = tostring(StoryIsTold())";
-    run(over);
-    EXPECT_EQ(luatest::globalString("flowOver"), "true");
+    void TearDown() override
+    {
+        run("for _, n in ipairs(" + std::string(kHandlers) + ") do _G[n] = flowSaved[n] end");
+        ShopMessages::TearDown();
+    }
+    // The story "StartHall" names after the level `level`, for the saved history `told`.
+    std::string storyAfter(int level)
+    {
+        gameInfo.setLocalInt("AbsoluteLevelNumber", level);
+        run("flowTold = StartHall(0):getVariables():getString('nameHistory')");
+        return luatest::globalString("flowTold");
+    }
+    bool storyIsTold()
+    {
+        run("flowOver = tostring(StoryIsTold())");
+        return luatest::globalString("flowOver") == "true";
+    }
+    void saveHistory(const std::vector<std::string>& told)
+    {
+        gameInfo.activePlayer().historyInfo.clear();
+        for (const std::string& story : told)
+            gameInfo.SetShowHistory(story);
+    }
 
-    gameInfo.activePlayer().historyInfo.clear();
-    for (const char* told : {"FirstNews", "Quest2Start", "Quest3Start", "Quest4Start", "PhoneCollector", "CollectorMovie"})
-        gameInfo.SetShowHistory(told);
-    run(over);
-    EXPECT_EQ(luatest::globalString("flowOver"), "false");
-    const std::pair<int, const char*> cases[] = {
-        {3, "Quest1Start"}, // its own told: the first one that went by
-        {6, "Collector1"},  // its own first
-        {1, ""},            // none untold up to it
-        {2147483647, "Quest1Start"},
-    };
-    for (const auto& [level, expected] : cases) {
-        gameInfo.setLocalInt("AbsoluteLevelNumber", level);
-        run(ask);
-        EXPECT_EQ(luatest::globalString("flowTold"), expected) << level;
+    static constexpr const char* kHandlers = "{'WriteLog', 'PlayStoryAfterLevel', 'AfterHistory', 'SkipHistory', "
+                                             "'AfterHistoryToQuest', 'StoryIsTold'}";
+};
+
+// The demo's story after a level is told once: a lost level played again comes back to the estate
+// with the same level number, and its paper, letter, call or rewarded quest's film must not come
+// again. The story is over (the end game may come) only once every part was told.
+TEST_F(DemoStory, TheStoryAfterALevelIsToldOnce)
+{
+    for (int level = 1; level <= 8; ++level) {
+        const std::string story = storyAfter(level);
+        ASSERT_FALSE(story.empty()) << level;
+        gameInfo.SetShowHistory(story); // as the shop does when it starts the story
+        if (story.rfind("Quest", 0) == 0) {
+            // A quest's film counts once its quest (begun at the film's end) has paid its reward.
+            EXPECT_EQ(storyAfter(level), story) << level;
+            gameInfo.SetShowHistory(story.substr(0, 6) + "Rewarded"); // as AfterQuest does
+        }
+        EXPECT_EQ(storyAfter(level), "") << level << " " << story;
+        EXPECT_EQ(storyIsTold(), level == 8) << level;
     }
-    gameInfo.SetShowHistory("Quest1Start");
-    gameInfo.SetShowHistory("Collector1");
-    run(over);
-    EXPECT_EQ(luatest::globalString("flowOver"), "true");
-    // The demo's handlers stay out of the later tests.
-    run("for _, n in ipairs(" + names + ") do _G[n] = flowSaved[n] end");
+    EXPECT_EQ(storyAfter(2147483647), "");
+}
+
+// A stop at any moment of the story costs no quest: the untold part earliest in the story comes
+// after the next level, before that level's own (the dog comes with the first quest, the fourth
+// asks to feed him), and the end game waits for every quest's reward. The saved games are those a
+// stop leaves, older ones among them.
+TEST_F(DemoStory, AStoryCutByAStopComesBackBeforeTheNextOne)
+{
+    const std::vector<std::string> quest1 = {"FirstNews", "Quest1Start", "FirstQuest", "Quest1Rewarded"};
+    const std::vector<std::string> upToQuest4 = {"FirstNews",   "Quest1Start", "FirstQuest",     "Quest1Rewarded",
+                                                 "Quest2Start", "SecondQuest", "Quest2Rewarded", "Quest3Start",
+                                                 "ThirdQuest",  "Quest3Rewarded", "Quest4Start"};
+    auto with = [](std::vector<std::string> told, std::initializer_list<const char*> more) {
+        told.insert(told.end(), more.begin(), more.end());
+        return told;
+    };
+    struct Case {
+        const char* stop;
+        std::vector<std::string> told;
+        int nextLevel;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Stopped during the first quest's film: the film marked, its quest never begun.
+        {"SIGTERM in Quest1's film (an older save too)", {"FirstNews", "Quest1Start"}, 3, "Quest1Start"},
+        // Killed during the film: the save from the level's end knows nothing of it.
+        {"SIGKILL in Quest1's film", {"FirstNews"}, 3, "Quest1Start"},
+        // Stopped in the quest: the shut-down marks the quest as shown and pays nothing.
+        {"stop in Quest1", {"FirstNews", "Quest1Start", "FirstQuest"}, 3, "Quest1Start"},
+        {"the cut quest before the next level's own", {"FirstNews", "Quest1Start"}, 6, "Quest1Start"},
+        {"stop in Quest2's film", with(quest1, {"Quest2Start"}), 4, "Quest2Start"},
+        {"stop in Quest4", with(upToQuest4, {"FourthQuest"}), 6, "Quest4Start"},
+        {"Quest4 cut, the rest told", with(upToQuest4, {"FourthQuest", "Collector1", "PhoneCollector", "CollectorMovie"}),
+         12, "Quest4Start"},
+        // The letter, the call and the collector's film count from their start.
+        {"stop in the letter", with(upToQuest4, {"FourthQuest", "Quest4Rewarded", "Collector1"}), 7, "PhoneCollector"},
+        {"stop in the collector's film",
+         with(upToQuest4, {"FourthQuest", "Quest4Rewarded", "Collector1", "PhoneCollector", "CollectorMovie"}), 9, ""},
+    };
+    for (const Case& c : cases) {
+        saveHistory(c.told);
+        EXPECT_EQ(storyAfter(c.nextLevel), c.expected) << c.stop;
+        EXPECT_EQ(storyIsTold(), std::string(c.expected).empty()) << c.stop;
+    }
 }
 
 TEST_F(ShopMessages, BackFromALevelTheMoneyPanelCountsUpToTheEarnedCash)
