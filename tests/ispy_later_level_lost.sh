@@ -20,10 +20,11 @@ ROOT=$2
 need_python3
 
 player_at_level Waiter 10000000000000000000 2 2 Buffet
-# The stories of his two levels are behind him (the paper, the first quest played to its reward):
-# the shop tells a level's story once, and a lost level comes back with the level number of the
-# last one won.
-printf 'for _, s in ipairs({"FirstNews", "Quest1Start", "FirstQuest", "Quest1Rewarded"}) do gameInfo:SetShowHistory(s) end\n' >>"$DATA/start.lua"
+# The stories of his two levels are behind him (the paper, the first quest's film and its reward;
+# the quest's own mark is left out, so that the dog, which it brings, stays away as before): the
+# shop tells a level's story once, and a lost level comes back with the level number of the last
+# one won.
+printf 'for _, s in ipairs({"FirstNews", "Quest1Start", "Quest1Rewarded"}) do gameInfo:SetShowHistory(s) end\n' >>"$DATA/start.lua"
 printf 'gameInfo:Save()\n' >>"$DATA/start.lua"
 export QD_TEST_TIME_FACTOR=20
 export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
