@@ -18,11 +18,11 @@
 #    hall without the panels, the furniture in its bought look (read back); the saved cash fell by
 #    the price and the purchase progress holds the variant's digit;
 #  - back from eye mode, "Design" opens the design row, whose scroll arrows lie clear of its slots;
-#    the furniture clicked in the room brings its styles; the pointer rests on the third, then moves
-#    onto the second and clicks in one frame: nothing is paid until the second's price has been drawn
-#    ("Shop: price 4 shown for style 2"), and the next click pays it (the estate's purchase above
-#    likewise: its first click brings the price, the next pays); the row's "Back" returns to the
-#    estate; the estate's "Play" starts "kitchen6".
+#    the furniture's slot, the first the row shows, brings its styles; the pointer rests on the
+#    third, then moves onto the second and clicks in one frame: nothing is paid until the second's
+#    price has been drawn ("Shop: price 15 shown for style 2"), and the next click pays it (the
+#    estate's purchase above likewise: its first click brings the price, the next pays); the row's
+#    "Back" returns to the estate; the estate's "Play" starts "kitchen6".
 set -u
 GAME=$1
 ROOT=$2
@@ -99,14 +99,16 @@ shutil.copy(design_path, os.path.join(work, "design.png"))
 covered = [(x, y) for y in range(505, 586) for x in range(174, 259) if game.near(design, (x, y), (120, 120, 120), 8)]
 if covered:
     sys.exit("the design row's left arrow lies on its first slot at %d,%d" % covered[0])
-# A restyle is paid for only once its price has been drawn, however fast the hand. The furniture in
-# the room, clicked, brings its styles in (the first, bought, is disabled); the pointer rests on the
-# third until its tip is in with its price, then moves onto the second and clicks in the same frame
-# (a fed click is a move and a click): that click pays nothing and brings the second's price in;
-# once drawn ("Shop: price ... shown for style 2"), the next click pays it.
+# A restyle is paid for only once its price has been drawn, however fast the hand. The furniture's
+# slot, first in the row (the only one bought: the others show a lock), clicked, brings its styles
+# in (the first, bought, is disabled); the pointer rests on the third until its tip is in with its
+# price, then moves onto the second and clicks in the same frame (a fed click is a move and a
+# click): that click pays nothing and brings the second's price in; once drawn ("Shop: price ...
+# shown for style 2"), the next click pays it.
+FIRST_DESIGN_SLOT = "216,545"
 style2, style3 = shop_road.variant_place(3, 1), shop_road.variant_place(3, 2)
 game.wait_taken()
-game.press_until("%d,%d" % piece, "Shop: CrossBuyMode", game.log.count("Shop: CrossBuyMode") + 1, retry=3.0)
+game.press_until(FIRST_DESIGN_SLOT, "Shop: CrossBuyMode", game.log.count("Shop: CrossBuyMode") + 1, retry=3.0)
 game.shoot_until(lambda p: game.near(p, style3, shop.icon_picture(0, 2)[24][24][:3], 40), "the furniture's styles")
 game.wait_frames(60)
 game.feed("move:%d,%d" % style3)
@@ -157,8 +159,8 @@ check_log_order \
     "Shop: paid 100 for style 1" \
     "shop: Eye in state 1" \
     "shop: Design in state 1" \
-    "Shop: price 4 shown for style 2" \
-    "Shop: paid 4 for style 2" \
+    "Shop: price 15 shown for style 2" \
+    "Shop: paid 15 for style 2" \
     "shop: Back in state 2" \
     "ISpy-level started: kitchen6" \
     "Application shutdown!"
@@ -196,11 +198,10 @@ else
     fail "no saved game was written by the time the shop returned"
 fi
 # The purchase: the furniture's first variant costs 100 (20 in the catalogue, times "priceMul" 5); its
-# restyle to the second, one piece of five, 4 (its design price 3 times 5, a fifth of it, plus 1).
-# Each paid once.
+# restyle to the second from its slot, the whole set, 15 (its design price 3 times 5). Each paid once.
 CASH=$(saved_value Cash "$WORK/saved_at_end.xml")
-[ -n "$CASH" ] && [ -n "$TOTAL" ] && [ "$CASH" -eq $((TOTAL - 104)) ] ||
-    fail "the saved cash ${CASH:-missing} is not the level's ${TOTAL:-unknown} less the furniture's 100 and its restyle's 4"
+[ -n "$CASH" ] && [ -n "$TOTAL" ] && [ "$CASH" -eq $((TOTAL - 115)) ] ||
+    fail "the saved cash ${CASH:-missing} is not the level's ${TOTAL:-unknown} less the furniture's 100 and its restyle's 15"
 [ "$(grep -oF "Shop: paid " "$LOG" | wc -l)" -eq 2 ] || fail "log.htm has not two payments: $(grep -o "Shop: paid [^<]*" "$LOG")"
 case "$(saved_value GardenProgress "$WORK/saved_at_end.xml")" in
 2*) ;;

@@ -256,12 +256,13 @@ void Shop::buildSlots()
     estateSlots.reserve(count);
     designSlots.reserve(count);
     for (int i = 0; i < count; ++i) {
-        // 79 centres a slot in its cell of the pitch, 33 in from the panel's edge; the design row
-        // starts 10 in and does not wrap.
+        // 79 centres a slot in its cell of the pitch, 33 in from the panel's edge. The design row
+        // does not wrap; its first place (102) lies left of its window, where a slot waits to scroll
+        // in, so at the row's start slot 0 stands in the second place, the first one shown.
         estateSlots.emplace_back(catalogue, cash, cellTexture, shadowSlotTexture, (i % 4) * slotPitch + 79, 43, i,
                                  false);
-        designSlots.emplace_back(catalogue, cash, cellTexture, shadowDesignSlotTexture, i * slotPitch + 102, 55, i,
-                                 true);
+        designSlots.emplace_back(catalogue, cash, cellTexture, shadowDesignSlotTexture, (i + 1) * slotPitch + 102,
+                                 55, i, true);
     }
 }
 

@@ -458,9 +458,10 @@ private:
     float scrollTargetSpeed = 2.0f;
     int slotPitch = 92;
     float openVariantsDelay = 0.0f;
-    // Screen coordinates of the design row's clip and mouse areas.
-    IRect designClipRect{138, 0, 461, 95};
-    IRect designRowRect{104, 0, 520, 95};
+    // Screen coordinates of the design row's window (its five places shown: 84-wide cells 92 apart)
+    // and of its panel, where the mouse is the row's and not the hall's.
+    IRect designClipRect{170, 0, 460, 95};
+    IRect designRowRect{160, 0, 480, 95};
 
     // --- Input, preview and buying (ShopInput.cpp, ShopBuying.cpp, ShopDesignRow.cpp) -----------------
 public:

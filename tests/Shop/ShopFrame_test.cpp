@@ -267,7 +267,7 @@ TEST_F(ShopFrame, OverTheHallTheRowAndFrameShowOverTheGardenOnlyTheRightPanel)
     drawn = drawnTextures();
     EXPECT_TRUE(has(drawn, "FrameIcon1"));
     const std::vector<std::string> calls = device.callTexts();
-    EXPECT_TRUE(has(calls, "SetScissorRect(138, 505, 461, 95)"));
+    EXPECT_TRUE(has(calls, "SetScissorRect(170, 505, 460, 95)"));
 
     Core::screen->Clear();
     Core::screen->pushLayer("Shop");

@@ -91,13 +91,27 @@ TEST(ShopGardenService, WithoutAGardenEveryCallIsDroppedAndLoggedOnce)
 
 TEST_F(InputShop, DesignSlotsTakeTheMouseWhereTheyAreDrawn)
 {
+    writeCatalogue(9);
+    remakeShop();
     enterMode(Shop::DesignMode);
-    for (int slot : {1, 3}) {
+    const auto hoverPlace = [&](int place) {
         fakes.hall.calls.clear();
-        shop->MouseMove(designSlotAt(slot));
-        EXPECT_EQ(fakes.hall.calls,
-                  (std::vector<std::string>{"AcceptMessage SetActivePurchase " + std::to_string(slot), "MouseMove -1 -1"}));
-    }
+        shop->MouseMove(designSlotAt(place));
+        return fakes.hall.calls;
+    };
+    const auto hovered = [](int slot) {
+        return std::vector<std::string>{"AcceptMessage SetActivePurchase " + std::to_string(slot), "MouseMove -1 -1"};
+    };
+    // At the row's start its five places show slots 0 to 4 (slot 0 was once drawn left of the
+    // window, out of reach for good); past the fifth nothing is shown.
+    for (int place : {0, 1, 4})
+        EXPECT_EQ(hoverPlace(place), hovered(place)) << place;
+    EXPECT_EQ(hoverPlace(5), (std::vector<std::string>{"AcceptMessage SetDisActivePurchase", "MouseMove 676 55"}));
+    // At its end the last slot stands in the fifth place.
+    shop->ScrollDesignRow(-20);
+    scrollFrames(*shop, *access);
+    EXPECT_EQ(hoverPlace(0), hovered(4));
+    EXPECT_EQ(hoverPlace(4), hovered(8));
     fakes.hall.calls.clear();
     shop->MouseMove(IPoint(400, 300));
     EXPECT_EQ(fakes.hall.calls, (std::vector<std::string>{"AcceptMessage SetDisActivePurchase", "MouseMove 400 300"}));

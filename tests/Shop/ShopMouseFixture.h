@@ -3,8 +3,8 @@
 // tests of its mouse, preview and buying. Purchase p has three variants costing 100 × (p + 1),
 // + 10 and + 20 (design price 5); their buttons fly to (200, 300), (300, 300) and (400, 300). Every
 // panel slides in half a second; the estate row's panel rests at (0, 0) and the design row's at
-// (138, 0), so estate slot i sits at ((i mod 4) × 92 + 79, 43) and design slot i at
-// (i × 92 + 102, 55) on screen, both rows drawn there.
+// (160, 0) as in the demo, so estate slot i sits at ((i mod 4) × 92 + 79, 43) and, at the row's
+// start, design slot i at (i × 92 + 216, 55) on screen, both rows drawn there.
 #include "Core/App/InputState.h"
 #include "Core/Screens/GUIManager.h"
 #include "Core/Screens/ScreenImpl.h"
@@ -112,7 +112,7 @@ protected:
         text += slidingPanel("ShopPanelLeft", IPoint(0, 0),
                              panelButton("withblick", "Design", IPoint(700, 500))
                                  + panelButton("withblick", "Back", IPoint(740, 500)));
-        text += slidingPanel("designPanel", IPoint(138, 0),
+        text += slidingPanel("designPanel", IPoint(160, 0),
                              panelButton("eye", "left", IPoint(600, 400)) + panelButton("eye", "right", IPoint(600, 450)));
         filetest::writeFile("Shop_Settings.xml", text + "</Settings>");
     }
@@ -144,7 +144,7 @@ protected:
             shop->Update(step);
     }
     static IPoint estateSlotAt(int i) { return IPoint((i % 4) * 92 + 79, 43); }
-    static IPoint designSlotAt(int i) { return IPoint(i * 92 + 102, 55); }
+    static IPoint designSlotAt(int i) { return IPoint(i * 92 + 216, 55); }
     void clickAt(const IPoint& at)
     {
         shop->MouseMove(at);

@@ -123,7 +123,7 @@ TEST_F(ShopWidget, EachPurchaseHasAnEstateSlotInRowsOfFourAndADesignSlotInOneRow
         ASSERT_EQ(access.designSlots().size(), static_cast<size_t>(purchases));
         for (int i = 0; i < purchases; ++i) {
             EXPECT_EQ(access.estateSlots()[i].GetPosition(), IPoint((i % 4) * 92 + 79, 43)) << i;
-            EXPECT_EQ(access.designSlots()[i].GetPosition(), IPoint(i * 92 + 102, 55)) << i;
+            EXPECT_EQ(access.designSlots()[i].GetPosition(), IPoint(i * 92 + 194, 55)) << i;
             EXPECT_EQ(access.estateSlots()[i].GetIndex(), i);
             EXPECT_EQ(access.designSlots()[i].GetIndex(), i);
         }
