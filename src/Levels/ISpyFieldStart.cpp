@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
 
 namespace {
 
@@ -96,6 +97,27 @@ bool saveStat()
     return gameInfo.getBool("IsSaveStat");
 }
 
+// The pairs whose two objects the level holds. A pair sets one of two look-alikes aside; one that
+// names an object the level lacks would set its other object aside for nothing, never to be
+// ordered. The level's own list stays whole (the editor writes it back).
+std::vector<ItemPair> pairsOfPresentObjects(rapidxml::xml_node<char>* root, const std::vector<ItemPair>& pairs,
+                                            const std::string& levelId)
+{
+    std::set<std::string> present;
+    forEachLevelNode(root, "objects", "picture",
+                     [&](rapidxml::xml_node<char>* picture) { present.insert(attributeText(picture, "objectId")); });
+    std::vector<ItemPair> kept;
+    for (const ItemPair& pair : pairs)
+    {
+        if (present.count(pair.objectId1) != 0 && present.count(pair.objectId2) != 0)
+            kept.push_back(pair);
+        else
+            logMessage("Level " + levelId + ": the pair " + pair.objectId1 + "/" + pair.objectId2
+                       + " names an object the level lacks; neither is set aside");
+    }
+    return kept;
+}
+
 ISpyOrder singleOrder(ISpyItem* item, const std::string& name)
 {
     ISpyOrder order;
@@ -149,7 +171,7 @@ void ISpyField::StartLevel(ISpyLevelInfo& info)
 
     OrderLists lists;
     readPairs(root);
-    lists.pairs = pairs;
+    lists.pairs = pairsOfPresentObjects(root, pairs, info.id);
     loadHistory(info.id);
     const int kind = tutorialKind();
     readStartGroups(root);

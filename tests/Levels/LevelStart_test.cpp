@@ -174,6 +174,17 @@ TEST_F(LevelStart, OfTwoPairedObjectsOnlyOneCanBeOrdered)
         seen.insert(ordered("a") ? "a" : "b");
     }
     EXPECT_EQ(seen.size(), 2u) << "the coin decides which one";
+
+    // A pair naming an object the level lacks sets nothing aside: its object is ordered whatever
+    // the coin says (it was set aside for a partner that is not there, and never ordered).
+    for (unsigned seed = 1; seed <= 12; ++seed)
+    {
+        math::srand(seed);
+        start(plain({"a", "c"}), "<pairs><pair objectId1=\"a\" objectId2=\"b\"/></pairs>");
+        EXPECT_TRUE(ordered("a")) << seed;
+        EXPECT_TRUE(ordered("c")) << seed;
+    }
+    EXPECT_EQ(log.count("the pair a/b names an object the level lacks"), 12u);
 }
 
 TEST_F(LevelStart, ACollectorLevelHasOneCustomerOneGroupAndNoCoins)
