@@ -5,8 +5,10 @@
 -- house, the newspaper and, once the dog has its kennel, games and talks with the dog. A behaviour the estate does not allow yet (no drums bought, a broken
 -- chair, rain) gives a walk instead, so every choice queues something.
 
--- Where he comes back out of the house (the hall's door) and the first place he walks to from there.
-local houseDoor = IPoint(670, 300)
+-- Where he comes back out of the house and the first place he walks to from there. He steps out just
+-- left of the door zone (630..707 x 285..317): in it the scenes sort him far back, and the hall's
+-- lantern plots and aquarium (the garden's flamingo) by it were drawn over him as he came out.
+local houseDoor = IPoint(626, 300)
 local outsideDoor = IPoint(534, 313)
 -- Above the logical screen: where a visit to the house keeps him out of sight.
 local inHouseY = 600

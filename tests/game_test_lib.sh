@@ -503,16 +503,17 @@ PY
 # Waits while the butler's and the dog's day unfolds on its own (data/Velmer.lua logs "Velmer's day:
 # <behaviour> from x,y" and "... done", data/Person_Logic.lua "Dog's day: ..."): until he has
 # finished two behaviours other than walks, started from three places and the dog wandered twice,
-# from frame MIN_FRAME on; or the game ended, or frame 7200 came (ten minutes of game time at a
-# time factor of 5: the limit is the game's time, not the machine's). Needs the click feed's frame
-# file. Fails with what the day held when it did not unfold.
+# from frame MIN_FRAME on; or the game ended, or frame 10800 came (fifteen minutes of game time at
+# a time factor of 5: the limit is the game's time, not the machine's; his idle choices are drawn at
+# random, and a day whose first choices repeat one behaviour took more than ten). Needs the click
+# feed's frame file. Fails with what the day held when it did not unfold.
 #   wait_for_the_characters_day [MIN_FRAME]
 wait_for_the_characters_day() {
     day_done=0
     while :; do
         kill -0 "$PID" 2>/dev/null || break
         day_frame=$(cat "$QD_TEST_CLICK_FEED.frame" 2>/dev/null)
-        [ "${day_frame:-0}" -gt 7200 ] 2>/dev/null && break
+        [ "${day_frame:-0}" -gt 10800 ] 2>/dev/null && break
         day_behaviours=$(grep -oE "Velmer's day: [A-Za-z]+ done" "$LOG" 2>/dev/null | grep -v "RandomWalking" | sort -u | wc -l)
         day_places=$(grep -oE "Velmer's day: [A-Za-z]+ from [0-9]+,[0-9]+" "$LOG" 2>/dev/null | sed 's/.* from //' | sort -u | wc -l)
         day_wanders=$(grep -oF "Dog's day: wanders" "$LOG" 2>/dev/null | wc -l)

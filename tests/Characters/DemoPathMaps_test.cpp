@@ -9,8 +9,10 @@
 #include <regex>
 
 #include "Characters/Dog.h"
+#include "Estate/GardenCage.h"
 #include "Support/DemoLayout.h"
 #include "Support/PathMapFixture.h"
+#include "Support/WalkingFigure.h"
 
 namespace {
 
@@ -103,6 +105,39 @@ std::vector<IPoint> dogPointsInSight(bool inGarden)
     return points;
 }
 
+// Every picture a scene file's objects draw, with its depth key (y + yBound): each object's own
+// picture and, for a cage, the bars the scene draws in front of it, nearer by the front's offset.
+std::vector<std::pair<demolayout::Box, float>> drawnPictures(const std::string& file, const std::string& folder)
+{
+    std::vector<std::pair<demolayout::Box, float>> drawn;
+    for (const demolayout::SceneObject& object : demolayout::sceneObjects(file)) {
+        if (object.name == "LittlePeople" || object.name == "Dog")
+            continue;
+        const float key = static_cast<float>(object.y + object.yBound);
+        if (const auto box = demolayout::pictureBox(object, folder))
+            drawn.emplace_back(*box, key);
+        if (object.type != "Cage")
+            continue;
+        demolayout::SceneObject bars = object;
+        bars.picture = object.name + "Front";
+        bars.aura.clear();
+        if (const auto box = demolayout::pictureBox(bars, folder))
+            drawn.emplace_back(*box, key - GardenCage::kFrontDepthOffset);
+    }
+    return drawn;
+}
+
+// The butler's depth key where he stands: his feet's y plus his depth, which the door zone moves back.
+float butlerKey(int x, int y, int standYBound)
+{
+    WalkingFigure butler(false);
+    butler.x = static_cast<float>(x);
+    butler.y = static_cast<float>(y);
+    butler.yBound = butler.standYBound = static_cast<float>(standYBound);
+    butler.UpdateDoorDepth();
+    return static_cast<float>(y) + butler.yBound;
+}
+
 } // namespace
 
 // The dog reaches every fixed point on the garden's ground, the butler those on his floor (the ground
@@ -161,7 +196,9 @@ TEST_F(DemoPathMaps, TheButlerStandsOnNoCellBehindTheShopsBottomPanels)
 
 // His random walks end on cells of his floor: no cell he may stand on lies up the hall's wall or in
 // the garden's sky, nor behind an object that the scene draws over him (the estate's boxes in every
-// look, the furniture, the instruments), with nothing or everything mapped bought.
+// look, the furniture, the instruments, the cage's bars), with nothing or everything mapped bought.
+// His depth is the scene's own: in the door zone he sorts far back, so a cell there in front of a
+// picture showed him behind it (the lanterns' plots and the aquarium by the door).
 TEST_F(DemoPathMaps, TheButlerStandsOnlyOnTheFloorInFrontOfTheScenesObjects)
 {
     struct Scene
@@ -173,13 +210,10 @@ TEST_F(DemoPathMaps, TheButlerStandsOnlyOnTheFloorInFrontOfTheScenesObjects)
     };
     for (const Scene& scene : {Scene{"Hall_Purchases.xml", "hall", false, kHallWallFoot},
                                Scene{"Garden_Purchases.xml", "garden", true, kGardenHorizon}}) {
-        std::vector<std::pair<demolayout::Box, int>> drawn;   // each picture with its depth key
-        for (const demolayout::SceneObject& object : demolayout::sceneObjects(scene.file)) {
-            const auto box = demolayout::pictureBox(object, scene.folder);
-            if (box && object.name != "LittlePeople" && object.name != "Dog")
-                drawn.emplace_back(*box, object.y + object.yBound);
-        }
+        const auto drawn = drawnPictures(scene.file, scene.folder);
         ASSERT_GT(drawn.size(), 40u) << scene.file;
+        const auto butler = demolayout::sceneObject(demolayout::sceneObjects(scene.file), "LittlePeople");
+        ASSERT_TRUE(butler.has_value()) << scene.file;
         for (const int state : {0, 1}) {
             hall.states = {{1, state}, {3, state}, {17, 3 * state}, {4, state}};
             pathtest::Walker walker(1, scene.inGarden);
@@ -193,8 +227,9 @@ TEST_F(DemoPathMaps, TheButlerStandsOnlyOnTheFloorInFrontOfTheScenesObjects)
                 const int y = cell.y + cell.height;
                 const demolayout::Box figure = demolayout::butlerFigure(cell.x, y);
                 std::string fault = y >= scene.floorTop ? "off the floor" : "";
+                const float depth = butlerKey(cell.x, y, butler->yBound);
                 for (const auto& [box, key] : drawn)
-                    if (fault.empty() && key < y && box.overlaps(figure))
+                    if (fault.empty() && key < depth && box.overlaps(figure))
                         fault = "behind " + box.describe();
                 if (!fault.empty() && faults.size() < 3)
                     faults.push_back(std::to_string(cell.x) + "," + std::to_string(y) + " " + fault);
@@ -252,12 +287,7 @@ TEST_F(DemoPathMaps, EveryPlaceOfTheButlersAndTheDogsDayIsInSightOnTheirFloorAnd
     for (const bool inGarden : {false, true}) {
         const char* file = inGarden ? "Garden_Purchases.xml" : "Hall_Purchases.xml";
         const std::vector<demolayout::SceneObject> objects = demolayout::sceneObjects(file);
-        std::vector<std::pair<demolayout::Box, int>> drawn;   // each picture with its depth key
-        for (const demolayout::SceneObject& object : objects) {
-            const auto box = demolayout::pictureBox(object, inGarden ? "garden" : "hall");
-            if (box && object.name != "LittlePeople" && object.name != "Dog")
-                drawn.emplace_back(*box, object.y + object.yBound);
-        }
+        const auto drawn = drawnPictures(file, inGarden ? "garden" : "hall");
         const int floorTop = inGarden ? kGardenHorizon : kHallWallFoot;
         for (const int person : {1, 2}) {
             const auto start = demolayout::sceneObject(objects, person == 1 ? "LittlePeople" : "Dog");
