@@ -520,6 +520,7 @@ private:
     bool mouseDownByMode(const IPoint& point, bool& taken);
     bool mouseDownOnEstateRow(const IPoint& point, bool& taken);
     bool mouseDownOnDesignRow(const IPoint& point, bool& taken);
+    void showCloseSlotNotice();
     bool mouseDownOnVariants(const IPoint& point);
     void leaveEyeMode();
     void mouseUpOnPanels(const IPoint& point);
