@@ -20,9 +20,11 @@
 #  - back from eye mode, "Design" opens the design row, whose scroll arrows lie clear of its slots;
 #    the furniture's slot, the first the row shows, brings its styles; the pointer rests on the
 #    third, then moves onto the second and clicks in one frame: nothing is paid until the second's
-#    price has been drawn ("Shop: price 15 shown for style 2"), and the next click pays it (the
-#    estate's purchase above likewise: its first click brings the price, the next pays); the row's
-#    "Back" returns to the estate; the estate's "Play" starts "kitchen6".
+#    price has been drawn ("Shop: price 15 shown for style 2"); the pointer rests on the first, the
+#    room's own ("Bought"), then moves back onto the second and clicks in one frame: again nothing
+#    is paid until the second's price is drawn, and the next click pays it (the estate's purchase
+#    above likewise: its first click brings the price, the next pays); the row's "Back" returns to
+#    the estate; the estate's "Play" starts "kitchen6".
 set -u
 GAME=$1
 ROOT=$2
@@ -126,6 +128,21 @@ game.wait_for("shown for style 2")
 _, priced = game.shot()
 if sum(1 for px in range(0, 800, 4) for py in range(0, 600, 4) if game.near(priced, (px, py), (250, 240, 205), 6)) < 100:
     sys.exit("no price tip on screen after the second style's price was logged as shown")
+# Then half a second on the first style, the one the room has: its tip says "Bought" in place of a
+# price (the log's "Shop: style 1 shown as bought" is checked at the end). Back onto the second with
+# a click in the same frame: "Bought" was on screen, so nothing is paid and the second's price comes
+# in again; the next click pays it.
+style1 = shop_road.variant_place(3, 0)
+game.feed("move:%d,%d" % style1)
+game.wait_for("Test move to %d,%d" % style1)
+game.wait_frames(30)
+game.click("%d,%d" % style2)
+game.wait_taken()
+game.wait_frames(60)
+if game.log.count("Shop: paid ") > paid:
+    sys.exit("the second style was paid for by the click that came back to it from \"Bought\": "
+             + game.log[game.log.rfind("Shop: paid "):].split("<", 1)[0])
+game.wait_for("shown for style 2", 2)
 if not game.pay_for_style("%d,%d" % style2):
     sys.exit("the second style, its price on show, was not paid for")
 print("restyle paid after its price was drawn")
@@ -160,6 +177,7 @@ check_log_order \
     "shop: Eye in state 1" \
     "shop: Design in state 1" \
     "Shop: price 15 shown for style 2" \
+    "Shop: style 1 shown as bought" \
     "Shop: paid 15 for style 2" \
     "shop: Back in state 2" \
     "ISpy-level started: kitchen6" \

@@ -440,9 +440,21 @@ private:
     bool variantTipShown = false;
     // -1: already bought.
     int hoveredVariantPrice = 0;
-    // The style (variant number) whose price the variant tip has drawn fully in, -1 for none: a
-    // release pays only for the style whose price the player has had on screen.
-    int pricedVariant = -1;
+    // What the variant tip shows: the style whose text it holds (-1 for none) and its price line,
+    // the amount, kBought or kNoPrice.
+    struct VariantTipView {
+        static constexpr int kBought = -1;
+        // No style's price: the no-money notice, or no style at all.
+        static constexpr int kNoPrice = -2;
+        int variant = -1;
+        int line = kNoPrice;
+        bool operator==(const VariantTipView&) const = default;
+    };
+    // The style the pointer came onto last (variant number, -1 for none): the tip holds its text.
+    int tipVariant = -1;
+    // What the variant tip last drew fully in, with nothing else drawn in it since: a release pays
+    // only for the style whose price this is.
+    VariantTipView tipInFull;
     int firstEstateSlot = 0;
     int firstDesignSlot = -1;
     int activeDesignSlot = -1;
@@ -508,13 +520,15 @@ private:
     bool mouseDownByMode(const IPoint& point, bool& taken);
     bool mouseDownOnEstateRow(const IPoint& point, bool& taken);
     bool mouseDownOnDesignRow(const IPoint& point, bool& taken);
+    void showCloseSlotNotice();
     bool mouseDownOnVariants(const IPoint& point);
     void leaveEyeMode();
     void mouseUpOnPanels(const IPoint& point);
     bool buyOnRelease(const IPoint& point);
     bool choosingFromDesignRow() const;
     bool priceOnShow(const VariantButton& button) const;
-    void notePriceDrawn();
+    VariantTipView variantTipContent() const;
+    void noteVariantTipDrawn(float alpha);
     void showPriceOf(VariantButton& button, const IPoint& point);
     bool mouseUpByMode(const IPoint& point);
     bool mouseUpOnDesignRow(const IPoint& point);

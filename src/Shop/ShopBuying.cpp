@@ -50,7 +50,8 @@ void Shop::slideOutForVariants(ShopPanelSet* rowPanel)
     GUI::playSample("VariantFlyIn");
     variantToolTip->Hide(0.0f);
     // A new choice: no style's price has been on show yet.
-    pricedVariant = -1;
+    tipVariant = -1;
+    tipInFull = VariantTipView();
     panelsMoving = 0;
     const Message crossBuyMode(kCrossBuyMode);
     for (ShopPanelSet* panel : {shopPanelRight.get(), menuPanel.get(), rowPanel})

@@ -4,6 +4,8 @@
 #include "Shop/Shop.h"
 
 #include "Core/Resources/ResourceManagerImpl.h"
+#include "Core/Util/Log.h"
+#include "Render/Text/TText.h"
 #include "Shop/DesignSlider.h"
 #include "Shop/EyeButton.h"
 #include "Shop/ShopPanelSet.h"
@@ -93,14 +95,7 @@ bool Shop::mouseDownOnDesignRow(const IPoint& point, bool& taken)
                 return true;
             }
             if (slot.IsHovered()) {
-                // A locked slot: the notice says why.
-                messageToolTip->SetText(Core::ResourceManagerImpl::instance().hasText("CloseSlot")
-                                            ? Core::ResourceManagerImpl::instance().getText("CloseSlot")
-                                            : nullptr,
-                                        0);
-                messageToolTip->ShowAt(kCloseSlotTipPlace);
-                messageToolTip->SetWaitTime(0.0f);
-                messageToolTip->ShowBriefly(kCloseSlotTipSeconds);
+                showCloseSlotNotice();
                 taken = false;
                 return true;
             }
@@ -124,6 +119,21 @@ bool Shop::mouseDownOnDesignRow(const IPoint& point, bool& taken)
     }
     taken = false;
     return false;
+}
+
+// A locked slot's notice says why it is locked; without a text it would be an empty box.
+void Shop::showCloseSlotNotice()
+{
+    Core::ResourceManagerImpl& resources = Core::ResourceManagerImpl::instance();
+    TText* text = resources.hasText("CloseSlot") ? resources.getText("CloseSlot") : nullptr;
+    if (!text || text->getSource().empty()) {
+        logMessage("Shop: the locked slot's notice has no text \"CloseSlot\"");
+        return;
+    }
+    messageToolTip->SetText(text, 0);
+    messageToolTip->ShowAt(kCloseSlotTipPlace);
+    messageToolTip->SetWaitTime(0.0f);
+    messageToolTip->ShowBriefly(kCloseSlotTipSeconds);
 }
 
 bool Shop::mouseUpOnDesignRow(const IPoint& point)

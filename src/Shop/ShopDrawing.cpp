@@ -311,9 +311,8 @@ void Shop::drawVariantTip()
         variantTipShown = true;
         priceFlash = 1.0f;
     }
-    if (a >= 1.0f)
-        notePriceDrawn();
     if (a > 0.0f) {
+        noteVariantTipDrawn(a);
         Render::device->PushMatrix();
         const IPoint bottom = variantToolTip->GetBottomCentre();
         shopTranslate(FPoint(static_cast<float>(bottom.x), static_cast<float>(bottom.y + 5)));
@@ -323,7 +322,7 @@ void Shop::drawVariantTip()
         Render::device->PopMatrix();
     } else {
         variantTipShown = false;
-        pricedVariant = -1;
+        tipInFull = VariantTipView();
         noMoneyFlash = 0.0f;
     }
     messageToolTip->Draw();

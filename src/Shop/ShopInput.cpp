@@ -327,36 +327,58 @@ bool Shop::buyOnRelease(const IPoint& point)
 }
 
 // A style's own price is on no slot (the estate row shows the purchase's range, the design row no
-// price at all): it is on show only once the style's tip has drawn it fully in. The pointer can reach
-// a style and click in one frame, while the tip still shows (or is about to show) another style's
-// price, so the hover alone proves nothing: the last drawn price must be this style's.
+// price at all): a release pays only for the style whose price the tip last drew fully in, with
+// nothing else drawn in the tip since. The pointer can reach a style and click in one frame while
+// the tip still shows another style's price, "Bought" or the no-money notice, so the hover alone
+// proves nothing.
 bool Shop::priceOnShow(const VariantButton& button) const
 {
-    return variantTipShown && button.IsHovered() && pricedVariant == button.GetVariant()
-           && hoveredVariantPrice == button.GetPrice();
+    return button.IsHovered() && tipVariant == button.GetVariant() && tipInFull.variant == button.GetVariant()
+           && tipInFull.line == button.GetPrice();
 }
 
-// Called each frame the variant tip is drawn fully in: its price line is the hovered style's.
-void Shop::notePriceDrawn()
+Shop::VariantTipView Shop::variantTipContent() const
 {
-    for (const VariantButton& button : variants) {
-        if (!button.IsHovered() || button.IsDisabled() || button.GetPrice() != hoveredVariantPrice)
-            continue;
-        if (pricedVariant != button.GetVariant()) {
-            pricedVariant = button.GetVariant();
-            logMessage("Shop: price " + std::to_string(button.GetPrice()) + " shown for style "
-                       + std::to_string(pricedVariant + 1));
-        }
+    VariantTipView view;
+    view.variant = tipVariant;
+    const auto owner = std::find_if(variants.begin(), variants.end(),
+                                    [this](const VariantButton& button) { return button.GetVariant() == tipVariant; });
+    if (owner == variants.end() || noMoneyFlash > 0.0f)
+        return view;
+    if (hoveredVariantPrice < 0)
+        view.line = VariantTipView::kBought;
+    else if (!owner->IsDisabled() && owner->GetPrice() == hoveredVariantPrice)
+        view.line = hoveredVariantPrice;
+    return view;
+}
+
+// Called each frame the variant tip is drawn, at its drawn alpha. Each new content drawn fully in is
+// logged once; anything else drawn, even faintly, means no style's price is on show.
+void Shop::noteVariantTipDrawn(float alpha)
+{
+    const VariantTipView shown = variantTipContent();
+    if (shown == tipInFull)
+        return;
+    if (alpha < 1.0f) {
+        tipInFull = VariantTipView();
         return;
     }
+    tipInFull = shown;
+    const std::string style = std::to_string(shown.variant + 1);
+    if (shown.line >= 0)
+        logMessage("Shop: price " + std::to_string(shown.line) + " shown for style " + style);
+    else if (shown.line == VariantTipView::kBought)
+        logMessage("Shop: style " + style + " shown as bought");
 }
 
 // The first release on a style whose price the player has not seen brings the price in and pays
 // nothing; a release once it is drawn pays.
 void Shop::showPriceOf(VariantButton& button, const IPoint& point)
 {
-    if (!button.IsHovered() && button.MouseMove(point, false))
+    if (!button.IsHovered() && button.MouseMove(point, false)) {
+        tipVariant = button.GetVariant();
         hall().AcceptMessage(Message("ChangeTexOfPurchase", std::to_string(button.GetVariant())));
+    }
     // Keeping its wait: a tip about to fade in would otherwise stay unseen.
     if (!variantToolTip->IsShown())
         variantToolTip->Show(true);
@@ -468,6 +490,7 @@ void Shop::mouseMoveByMode(const IPoint& point, bool overPanel)
         bool anyHovered = false;
         for (VariantButton& button : variants) {
             if (button.MouseMove(point, anyHovered)) {
+                tipVariant = button.GetVariant();
                 hall().AcceptMessage(Message("ChangeTexOfPurchase", std::to_string(button.GetVariant())));
                 noMoneyFlash = 0.0f;
                 priceFlash = 1.0f;

@@ -282,6 +282,59 @@ TEST_F(BuyingShop, AStyleReachedAndClickedInOneFrameIsPaidOnlyOnceItsOwnPriceIsD
     }
 }
 
+TEST_F(BuyingShop, AClickPaysOnlyWhenTheTipDrewNothingButThatStylesPriceSinceItWasDrawn)
+{
+    // The tip drew a style's price fully in, then something else in its place: "Bought", the tip of
+    // the style the room already has, or the no-money notice while the cash fell short. A click on
+    // the priced style as the pointer gets back to it paid with that other line on screen: it
+    // brings the price back in, and the next click pays.
+    struct Case {
+        const char* name;
+        int mode;
+        int cash;
+    };
+    for (const Case& c : {Case{"\"Bought\" in the design row", Shop::DesignMode, 5000},
+                          Case{"the no-money notice in the estate row", Shop::EstateMode, 305}}) {
+        SCOPED_TRACE(c.name);
+        remakeShop();
+        fakes.hall.calls.clear();
+        fakes.hall.messages.clear();
+        enterMode(c.mode);
+        setCash(c.cash);
+        if (c.mode == Shop::DesignMode)
+            openDesignChoice(2);
+        else
+            openEstateChoice(2);
+        ASSERT_EQ(access->mode(), Shop::VariantMode);
+        const int price = access->variants()[1].GetPrice();
+        const std::string priced = "Shop: price " + std::to_string(price) + " shown for style 2";
+        restOn(1);
+        ASSERT_EQ(log.count(priced), 1u);
+
+        if (c.mode == Shop::DesignMode) {
+            ASSERT_TRUE(access->variants()[0].IsDisabled()) << "the room has the first style";
+            restOn(0);
+            EXPECT_EQ(log.count("Shop: style 1 shown as bought"), 1u);
+        } else {
+            // The style costs 310: the click shakes the notice in, then the money comes.
+            clickAt(variantAt(1));
+            run(0.5f);
+            shop->Draw();
+            setCash(1000);
+        }
+        const int cash = access->cash().GetCash();
+        clickAt(variantAt(1));
+        EXPECT_EQ(lastHallMessage("Buy"), nullptr);
+        EXPECT_EQ(access->cash().GetCash(), cash);
+
+        shop->Draw();
+        EXPECT_EQ(log.count(priced), 2u) << "the price came back in";
+        clickAt(variantAt(1));
+        EXPECT_EQ(hallGot("AcceptMessage Buy 1"), 1);
+        EXPECT_EQ(access->cash().GetCash(), cash - price);
+    }
+}
+
 TEST_F(BuyingShop, AnEndOfASlideAtZeroChangesNothingAndAChoiceWithoutSlidesOpensAtOnce)
 {
     enterMode(Shop::EstateMode);

@@ -2,7 +2,9 @@
 // began it) or a press (which still reaches the hall), the garden's share while the hall is off
 // screen, the design slots taking the mouse where they are drawn, the hall's active design purchase,
 // and the design row's scroll, which stays within -1 .. n - 6 and lands a step before it turns.
+#include "Core/Resources/ResourceManagerImpl.h"
 #include "Shop/ShopGarden.h"
+#include "Shop/ShopToolTip.h"
 #include "Shop/ShopMouseFixture.h"
 
 namespace {
@@ -115,6 +117,32 @@ TEST_F(InputShop, DesignSlotsTakeTheMouseWhereTheyAreDrawn)
     fakes.hall.calls.clear();
     shop->MouseMove(IPoint(400, 300));
     EXPECT_EQ(fakes.hall.calls, (std::vector<std::string>{"AcceptMessage SetDisActivePurchase", "MouseMove 400 300"}));
+}
+
+TEST_F(InputShop, APressOnALockedDesignSlotSaysWhyOrLogsThatTheNoticeHasNoText)
+{
+    // Without its text the notice was an empty box for three seconds.
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    const std::string noText = "Shop: the locked slot's notice has no text \"CloseSlot\"";
+    Core::ResourceManagerImpl& resources = Core::ResourceManagerImpl::instance();
+    for (const Case& c : {Case{"with its text", "Buy it first"}, Case{"an empty text", ""}, Case{"no text", nullptr}}) {
+        SCOPED_TRACE(c.name);
+        if (c.text)
+            resources.addText({"CloseSlot", "", c.text});
+        remakeShop();
+        enterMode(Shop::DesignMode);
+        access->designSlots()[1].SetAvailable(false);
+        const std::size_t logged = log.count(noText);
+        clickAt(designSlotAt(1));
+        shop->Update(0.05f);
+        const bool said = c.text && *c.text;
+        EXPECT_EQ(access->messageToolTip()->GetAlpha() > 0.0f, said);
+        EXPECT_EQ(log.count(noText), logged + (said ? 0u : 1u));
+        resources.removeText("CloseSlot");
+    }
 }
 
 TEST_F(InputShop, APressOnTheDesignRowTakesTheHallsActivePurchaseOnlyWhenItIsADesignSlot)

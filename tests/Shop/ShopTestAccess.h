@@ -71,6 +71,7 @@ public:
     PurchaseCatalogue& catalogue() { return shop.catalogue; }
     std::vector<VariantButton>& variants() { return shop.variants; }
     ShopToolTip* variantToolTip() { return shop.variantToolTip.get(); }
+    ShopToolTip* messageToolTip() { return shop.messageToolTip.get(); }
     int& hoveredVariantPrice() { return shop.hoveredVariantPrice; }
     bool& variantTipShown() { return shop.variantTipShown; }
     float& noMoneyFlash() { return shop.noMoneyFlash; }
