@@ -112,7 +112,7 @@ protected:
     // What these tests read or change of the player, as for a new player.
     static void resetPlayer()
     {
-        gameInfo.activePlayer().showedHints.clear();
+        gameInfo.ClearShowedHints();
         gameInfo.activePlayer().historyInfo.clear();
         gameInfo.setLocalInt("Cash", 0);
         gameInfo.setLocalInt("NeedShowSale", 0);

@@ -74,8 +74,13 @@ public:
     void SetDogName(const std::string& name);
 
     // --- Hints and purchases ----------------------------------------------------------------------
+    // A lesson or story task that has begun (a task queue's done key as its task starts): it counts
+    // as shown for this run, so that nobody queues it again, but only ShowHint, once it has ended,
+    // puts it into the saved game. A lesson cut by a stop or by its owner comes again next time.
+    void BeginHint(const std::string& name);
     void ShowHint(const std::string& name);
     void HintClear(const std::string& name);
+    // Shown, or begun in this run.
     bool HintWasShowed(const std::string& name) const;
     void ClearShowedHints();
     void SetPurchaseLevel(const std::string& id);            // the first purchase's level is kept

@@ -205,3 +205,29 @@ TEST_F(SavedGame, AnUnfinishedRestartIsNotSaved)
     ASSERT_TRUE(document.LoadFile(savePath().string().c_str()));
     EXPECT_STREQ(document.RootElement()->FirstChildElement("ActivePlayer")->Attribute("name"), "Zed");
 }
+
+// A lesson that has begun counts as shown for this run, so that nobody queues it again, but the
+// saved game keeps it only once it was shown to its end: one cut by a stop comes again.
+TEST_F(SavedGame, ABegunLessonCountsForThisRunAndIsSavedOnlyOnceShownToItsEnd)
+{
+    auto info = makeGameInfo();
+    info->AddNewPlayer("Anna");
+    info->BeginHint("cut");
+    info->BeginHint("ended");
+    info->ShowHint("ended");
+    EXPECT_TRUE(info->HintWasShowed("cut"));
+    EXPECT_TRUE(info->HintWasShowed("ended"));
+    ASSERT_TRUE(info->Save());
+    auto next = makeGameInfo();
+    next->Load();
+    EXPECT_FALSE(next->HintWasShowed("cut"));
+    EXPECT_TRUE(next->HintWasShowed("ended"));
+
+    // Forgotten hints are forgotten whether begun or shown.
+    info->HintClear("cut");
+    EXPECT_FALSE(info->HintWasShowed("cut"));
+    info->BeginHint("begun");
+    info->ClearShowedHints();
+    EXPECT_FALSE(info->HintWasShowed("begun"));
+    EXPECT_FALSE(info->HintWasShowed("ended"));
+}
