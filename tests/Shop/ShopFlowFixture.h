@@ -74,6 +74,8 @@ protected:
 
         gameInfo.SetPremiumMode(false);
         gameInfo.SetMoreGames(false);
+        // A story's start saves the game: into this test's folder.
+        gameInfo.setSaveFolder(folder.path().string() + "/");
         resetPlayer();
         savedPriceMul = gameInfo.getGlobalFloat("priceMul", 5.0f);
         gameInfo.setGlobalFloat("priceMul", 1.0f);
@@ -106,6 +108,7 @@ protected:
         gameInfo.SetMoreGames(true);
         gameInfo.setGlobalBool("showBanner", false);
         resetPlayer();
+        gameInfo.setSaveFolder("");
         WidgetFixture::TearDown();
     }
 

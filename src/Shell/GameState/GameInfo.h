@@ -159,6 +159,11 @@ public:
     std::string getSavePath() const;
     // Writes the saved game (never in screensaver mode); false, logged, when the write failed.
     bool Save();
+    // Saves now, so that the marks just set (a story counted from its start) outlive a kill before
+    // the next save. Only for a profile of the list, not half-way through a restart, and not while
+    // a quest runs: the shut-down closes a running quest before it saves, and a save now would keep
+    // it open; the marks then reach the saved game with the next save. True when it was written.
+    bool SaveMarksNow();
     // Reads the saved game. A file that does not parse is kept aside and the state starts fresh.
     void Load();
     // Reads a saved game's text; false, with the reason, when it does not parse (nothing changes).
