@@ -302,8 +302,9 @@ TEST_F(DemoStory, AStoryCutByAKillIsNotToldAgainButAQuestsFilmIs)
         saveHistory({kept.begin(), kept.end()});
         const bool questFilm = story.rfind("Quest", 0) == 0;
         EXPECT_EQ(storyAfter(level), questFilm ? story : "") << "killed in " << story;
-        if (story == "PhoneCollector")
+        if (story == "PhoneCollector") {
             EXPECT_TRUE(gameInfo.HistoryWasShow("Collector1After"));
+        }
         // The game goes on as if not killed; a quest pays its reward (AfterQuest).
         saveHistory({told.begin(), told.end()});
         if (questFilm)
