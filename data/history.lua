@@ -27,14 +27,15 @@ local function isQuestStart(name)
     return string.match(name, "^Quest%dStart$") ~= nil
 end
 
--- Whether a part of the story is told. The shop marks a story shown as it starts it, and a stop
--- (the window closed, SIGTERM, SIGKILL) may come at any moment after that. The paper, the letter,
--- the call and the collector's film count from their start: one the player skipped or left by
--- stopping the game is not told again. A quest's start story counts only once its quest has paid
--- its reward ("<Quest>Rewarded", set by AfterQuest): a stop during its film, or during the quest
--- itself (the shut-down closes a running quest without its reward), leaves it untold, and the
--- film and its quest come again. A saved game already cut this way ("Quest1Start" without
--- "FirstQuest" or "Quest1Rewarded") recovers by the same rule, with no mark of its own.
+-- Whether a part of the story is told. The shop marks a story shown as it starts it and saves the
+-- game at once, so the mark is kept whatever stop (the window closed, SIGTERM, SIGKILL) comes at
+-- any moment after that. The paper, the letter, the call and the collector's film count from
+-- their start: one the player skipped or left by stopping the game is not told again. A quest's
+-- start story counts only once its quest has paid its reward ("<Quest>Rewarded", set and saved by
+-- AfterQuest): a stop during its film, or during the quest itself (the shut-down closes a running
+-- quest without its reward), leaves it untold, and the film and its quest come again. A saved game
+-- already cut this way ("Quest1Start" without "FirstQuest" or "Quest1Rewarded") recovers by the
+-- same rule, with no mark of its own.
 local function isTold(name)
     if gameInfo:HistoryWasNotShow(name) then
         return false

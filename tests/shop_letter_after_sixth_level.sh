@@ -6,6 +6,8 @@
 # a script sets the level count to 6 and sends the shop's refresh after a level (ShopAfterLevel):
 #  - the demo's story names the letter "Collector1": the small envelope is not there at first, then
 #    flies in to its place at the top right (read back) and the shop hears "LetterStand";
+#  - by then the saved game on disk, all that a SIGKILL would leave, already holds the letter as
+#    told: the shop saved as the story started, so a kill does not tell it again;
 #  - a click on it opens the envelope: the page reads upright (the paper's red marker at its top-left,
 #    its blue bar along its bottom, read back);
 #  - the page's close button folds it away: the log shows the shop's "EndHistory", the letter's
@@ -22,9 +24,9 @@ export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
 : >"$QD_TEST_CLICK_FEED"
 
 start_game
-python3 - "$ROOT" "$LOG" "$QD_TEST_CLICK_FEED" "$PID" "$WORK" >"$WORK/reader.txt" 2>&1 <<'PY'
+python3 - "$ROOT" "$LOG" "$QD_TEST_CLICK_FEED" "$PID" "$WORK" "$SAVED" >"$WORK/reader.txt" 2>&1 <<'PY'
 import os, shutil, sys, time
-root, log_path, feed_path, pid, work = sys.argv[1:6]
+root, log_path, feed_path, pid, work, saved = sys.argv[1:7]
 sys.path.insert(0, os.path.join(root, "tests"))
 import shop_road
 
@@ -61,6 +63,8 @@ game.wait_for("Shop: LetterStand")
 arrived = game.shoot_until(lambda p: game.near(p, ENVELOPE_PAPER, ENVELOPE, 12), "the envelope in its place")
 shutil.copy(arrived, os.path.join(work, "envelope.png"))
 print("the envelope stands")
+if os.path.exists(saved):
+    shutil.copy(saved, os.path.join(work, "at_letter.xml"))
 opened = game.shoot_until(upright, "the page upright",
                           act=lambda: None if "Shop: StartLetter" in game.log else game.click("741,82"), every=4.0)
 shutil.copy(opened, os.path.join(work, "page.png"))
@@ -85,6 +89,8 @@ check_log_order \
     "Letter: FinishLetter Collector1 sent to the hall" \
     "Application shutdown!"
 grep -qF "history: after Collector1" "$LOG" || fail "the script's AfterHistory did not get the letter"
+grep -qF '<History name="Collector1"' "$WORK/at_letter.xml" 2>/dev/null ||
+    fail "while the letter showed, the saved game (what a kill leaves) did not hold it as told"
 grep -qF "ERROR" "$LOG" && { grep -F "ERROR" "$LOG" | head -5; fail "log.htm has error lines"; }
 
 [ "$FAILED" -eq 0 ] || fail_with_output

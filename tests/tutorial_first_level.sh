@@ -6,7 +6,7 @@
 #    with Mirra beside it, read back from screenshots taken until it has come in;
 #  - a click anywhere continues that step ("continueWithoutButton"); the window goes out and, with no
 #    further step in the file, the tutorial ends (the step file's hide function logs it);
-#  - the saved game's shown hints hold the task's done key "TrainISpyHello1", recorded as it started.
+#  - the saved game's shown hints hold the task's done key "TrainISpyHello1", kept once the task ended.
 set -u
 GAME=$1
 ROOT=$2

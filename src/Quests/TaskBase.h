@@ -1,8 +1,8 @@
 #pragma once
 // One story task of a task queue: started, updated every frame, drawn, offered the mouse and the
 // messages its owner passes on, and asked every frame whether it has finished. When the queue
-// starts a task it records the task's done key in the active player's shown hints, so the owner
-// can later tell that this story or hint was already shown.
+// starts a task its done key counts as shown (the owner can tell that this story or hint need not
+// come again); it joins the player's saved shown hints once the task has finished.
 #include "math/IPoint.h"
 
 #include <string>

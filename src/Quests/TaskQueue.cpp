@@ -56,9 +56,12 @@ void TaskQueue::nextTask()
         return;
     }
     current = entries.front();
+    currentKey = current->getDoneKey();
     current->Start();
-    // Recorded at the start: a story stopped before its end still counts as shown.
-    gameInfo.ShowHint(current->getDoneKey());
+    // Begun, the task counts as shown for this run, so that its owner does not queue it again; it
+    // reaches the saved game only once it has ended (finishCurrent), so that a lesson cut by a stop
+    // comes again rather than never.
+    gameInfo.BeginHint(currentKey);
 }
 
 void TaskQueue::clearEntries()
@@ -100,6 +103,9 @@ void TaskQueue::finishCurrent()
 {
     TaskBase* finished = current;
     current = nullptr;
+    // Shown to its end, or skipped to it: now it is shown for good. The key is the one it started
+    // with: the same task may have been queued again under another key meanwhile.
+    gameInfo.ShowHint(currentKey);
     // The finished task's entry is the front one, unless "ClearQueue" dropped it while the task ran:
     // a task queued after that must not lose its place.
     if (!entries.empty() && entries.front() == finished)

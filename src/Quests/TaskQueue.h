@@ -62,6 +62,7 @@ private:
     [[maybe_unused]] GUI::Widget* owner;
     std::vector<TaskBase*> entries;       // the running task's entry is the front one
     TaskBase* current = nullptr;
+    std::string currentKey;               // the running task's done key as it started
     std::vector<TaskBase*> finishedTasks; // finished, not deleted, still updated and drawn
     std::set<TaskBase*> owned;            // queued tasks the queue deletes (letter tasks)
 };

@@ -81,6 +81,10 @@ void Shop::StartStoryAfterLevel(const std::string& typeHistory)
         storyLog("StartPhone " + storyName);
         startPhoneCall(true);
     }
+    // The story counts from its start (the scripts tell it once): it is kept at once, with what its
+    // start marked (a call lets the butler phone by himself), or a kill before the next save would
+    // tell it again. After a level the level's end saved just before: this adds the story's start.
+    gameInfo.SaveMarksNow();
 }
 
 // After a level the page waits as long as the dim does and the hall hears of it; "ShowNewspaperNow"

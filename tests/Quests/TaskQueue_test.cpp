@@ -1,4 +1,5 @@
-// The task queue: one task at a time, done keys recorded at the start, tasks that finish at once,
+// The task queue: one task at a time, done keys that count from the start and are kept for the
+// saved game at the end, tasks that finish at once,
 // clearing and stopping, finished tasks that still want updates, letter tasks deleted as their letter
 // opens, messages and the mouse for the running task, and the developer line.
 #include <gtest/gtest.h>
@@ -106,7 +107,7 @@ using Lines = std::vector<std::string>;
 
 } // namespace
 
-TEST_F(TaskQueueTest, StartRunsTheFrontTaskOnceAndRecordsItsKeyAsItStarts)
+TEST_F(TaskQueueTest, StartRunsTheFrontTaskOnceAndItsKeyCountsAsItStarts)
 {
     EXPECT_TRUE(queue.AddTask(&first, "StoryOne"));
     queue.AddTask(&second, "StoryTwo");
@@ -118,7 +119,7 @@ TEST_F(TaskQueueTest, StartRunsTheFrontTaskOnceAndRecordsItsKeyAsItStarts)
 
     queue.AcceptMessage(Message("Start"));
     EXPECT_EQ(takeJournal(), Lines({"First Start"}));
-    EXPECT_TRUE(gameInfo.HintWasShowed("StoryOne")) << "recorded at the start, not at the end";
+    EXPECT_TRUE(gameInfo.HintWasShowed("StoryOne")) << "counts from the start, not from the end";
     EXPECT_FALSE(gameInfo.HintWasShowed("StoryTwo"));
     EXPECT_EQ(queue.GetCurrentTaskName(), "First");
     EXPECT_FALSE(queue.HasWaitingTasks());
@@ -130,6 +131,30 @@ TEST_F(TaskQueueTest, StartRunsTheFrontTaskOnceAndRecordsItsKeyAsItStarts)
     queue.AcceptMessage(Message("NextTask"));
     EXPECT_EQ(takeJournal(), Lines({"First Start"})) << "the running task is the front entry: it starts again";
     EXPECT_TRUE(gameInfo.HintWasShowed("StoryOne")) << "and its key is recorded again";
+}
+
+// A task's key counts as shown from its start, so that its owner does not queue it again, but it
+// joins the hints the saved game keeps only as the task ends: a lesson cut by "Stop" (or by a stop
+// of the game) comes again after the next start, and one skipped to its end does not.
+TEST_F(TaskQueueTest, TheKeyReachesTheSavedHintsOnlyAsTheTaskEnds)
+{
+    const auto saved = [](const char* key) { return gameInfo.activePlayer().showedHints.count(key) != 0; };
+    queue.AddTask(&first, "StoryOne");
+    queue.AcceptMessage(Message("Start"));
+    EXPECT_TRUE(gameInfo.HintWasShowed("StoryOne"));
+    EXPECT_FALSE(saved("StoryOne"));
+    // Queued again under another key while it runs, it ends under the key it started with.
+    queue.AddTask(&first, "StoryAgain");
+    first.finishAtUpdate = 1;
+    queue.Update(0.02f);
+    EXPECT_TRUE(saved("StoryOne"));
+    EXPECT_EQ(queue.GetCurrentTaskName(), "First");
+    EXPECT_TRUE(gameInfo.HintWasShowed("StoryAgain"));
+    EXPECT_FALSE(saved("StoryAgain"));
+
+    queue.AcceptMessage(Message("Stop"));
+    EXPECT_TRUE(gameInfo.HintWasShowed("StoryAgain")) << "not queued again in this run";
+    EXPECT_FALSE(saved("StoryAgain")) << "but not kept: it comes again";
 }
 
 TEST_F(TaskQueueTest, ATaskFinishedAtItsFirstUpdateLetsTheNextStartInTheSameFrame)

@@ -114,7 +114,11 @@ public:
     bool StartPhoneDialog(const std::string& name, float wait, bool placeAtRandom) override
     {
         calls.push_back("StartPhoneDialog " + name + " " + std::to_string(wait) + (placeAtRandom ? " random" : ""));
-        return name != unknownCall;
+        if (name == unknownCall)
+            return false;
+        if (callStarts)
+            callStarts();
+        return true;
     }
 
     std::vector<std::string> calls;
@@ -124,6 +128,8 @@ public:
     IPoint position;
     // What the butler does with a message at once, as the real one reports a cut call's end.
     std::function<void(const Message&)> answer;
+    // What the butler does as a call starts, as the real one marks that calls have come.
+    std::function<void()> callStarts;
 };
 
 // The calls of every dialogue list made by one factory, in order, prefixed with the file loaded.

@@ -74,6 +74,8 @@ protected:
 
         gameInfo.SetPremiumMode(false);
         gameInfo.SetMoreGames(false);
+        // A story's start saves the game: into this test's folder.
+        gameInfo.setSaveFolder(folder.path().string() + "/");
         resetPlayer();
         savedPriceMul = gameInfo.getGlobalFloat("priceMul", 5.0f);
         gameInfo.setGlobalFloat("priceMul", 1.0f);
@@ -106,13 +108,14 @@ protected:
         gameInfo.SetMoreGames(true);
         gameInfo.setGlobalBool("showBanner", false);
         resetPlayer();
+        gameInfo.setSaveFolder("");
         WidgetFixture::TearDown();
     }
 
     // What these tests read or change of the player, as for a new player.
     static void resetPlayer()
     {
-        gameInfo.activePlayer().showedHints.clear();
+        gameInfo.ClearShowedHints();
         gameInfo.activePlayer().historyInfo.clear();
         gameInfo.setLocalInt("Cash", 0);
         gameInfo.setLocalInt("NeedShowSale", 0);

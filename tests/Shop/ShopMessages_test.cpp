@@ -11,6 +11,9 @@
 #include "Shop/ShopToolTip.h"
 #include "math/Random.h"
 
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <utility>
 
 namespace {
@@ -197,6 +200,19 @@ protected:
             gameInfo.SetShowHistory(story);
     }
 
+    // The story history of the saved game, which is all a kill leaves; none without one.
+    std::set<std::string> historyOnDisk() const
+    {
+        std::ifstream file(folder.path() / GameInfo::kSaveFileName);
+        if (!file)
+            return {};
+        std::stringstream text;
+        text << file.rdbuf();
+        GameInfo disk;
+        std::string reason;
+        return disk.LoadFromText(text.str(), reason) ? disk.activePlayer().historyInfo : std::set<std::string>();
+    }
+
     static constexpr const char* kHandlers = "{'WriteLog', 'PlayStoryAfterLevel', 'AfterHistory', 'SkipHistory', "
                                              "'AfterHistoryToQuest', 'StoryIsTold'}";
 };
@@ -263,6 +279,39 @@ TEST_F(DemoStory, AStoryCutByAStopComesBackBeforeTheNextOne)
         EXPECT_EQ(storyAfter(c.nextLevel), c.expected) << c.stop;
         EXPECT_EQ(storyIsTold(), std::string(c.expected).empty()) << c.stop;
     }
+}
+
+// A kill right after the shop has started the story after a level leaves only the saved game, which
+// the shop wrote as the story started: the paper, the letter, the call (with the butler's own mark
+// that calls have come, which lets him phone by himself) and the collector's film are not told
+// again; a quest's film comes again, its quest not yet rewarded.
+TEST_F(DemoStory, AStoryCutByAKillIsNotToldAgainButAQuestsFilmIs)
+{
+    const std::string before = gameInfo.getName();
+    gameInfo.AddNewPlayer("Killed");
+    fakes.butler.callStarts = [] { gameInfo.SetShowHistory("Collector1After"); };
+    const char* const stories[] = {"FirstNews",   "Quest1Start", "Quest2Start",    "Quest3Start",
+                                   "Quest4Start", "Collector1",  "PhoneCollector", "CollectorMovie"};
+    for (int level = 1; level <= 8; ++level) {
+        const std::string story = stories[level - 1];
+        gameInfo.setLocalInt("AbsoluteLevelNumber", level);
+        send("InitShop");
+        EXPECT_TRUE(gameInfo.HistoryWasShow(story)) << story << " was not started";
+        const std::set<std::string> kept = historyOnDisk();
+        const std::set<std::string> told = gameInfo.activePlayer().historyInfo;
+        saveHistory({kept.begin(), kept.end()});
+        const bool questFilm = story.rfind("Quest", 0) == 0;
+        EXPECT_EQ(storyAfter(level), questFilm ? story : "") << "killed in " << story;
+        if (story == "PhoneCollector") {
+            EXPECT_TRUE(gameInfo.HistoryWasShow("Collector1After"));
+        }
+        // The game goes on as if not killed; a quest pays its reward (AfterQuest).
+        saveHistory({told.begin(), told.end()});
+        if (questFilm)
+            gameInfo.SetShowHistory(story.substr(0, 6) + "Rewarded");
+    }
+    gameInfo.DeletePlayer("Killed");
+    gameInfo.setActivePlayer(before);
 }
 
 TEST_F(ShopMessages, BackFromALevelTheMoneyPanelCountsUpToTheEarnedCash)

@@ -48,9 +48,12 @@ protected:
         access = std::make_unique<ShopTestAccess>(*shop);
         gameInfo.AddNewPlayer("StoryReader");
         gameInfo.setActivePlayer("StoryReader");
+        // A story's start saves the game: into this test's folder.
+        gameInfo.setSaveFolder(folder.path().string() + "/");
     }
     void TearDown() override
     {
+        gameInfo.setSaveFolder("");
         access.reset();
         shop.reset();
         WidgetFixture::TearDown();

@@ -260,7 +260,7 @@ TEST_F(ShopTransitions, ToTheMenuTheShopPanelsLeaveThenTheMenuComesWithItsTutori
     EXPECT_TRUE(allIn(access->mainMenuPanels()));
     EXPECT_EQ(access->transition(), 0);
     // The last "End move" of the menu's panels, with the shop on top, starts the more-games tutorial.
-    // (A task marks its done key shown as it starts.)
+    // (A task's done key counts as shown from its start.)
     EXPECT_TRUE(gameInfo.HintWasShowed("TrainMoreGames"));
     EXPECT_EQ(takeSounds(), (std::vector<std::string> {"TarnelPanelOut", "TarnelPanelIn"}));
 }

@@ -103,6 +103,29 @@ TEST_F(ShopTutorialHelp, SkipButtonsActOnlyWhenPressedAndOtherwiseGoToTheHall)
     EXPECT_NE(shownState(), 5);
 }
 
+// A lesson counts as shown from its start (the shop does not queue it again), but the saved game
+// keeps it only once it has ended, also by the skip: one cut while it shows (here by the tutorial's
+// clearing, as by a stop of the game) comes again after the next start instead of never.
+TEST_F(ShopTutorialHelp, OnlyALessonShownOrSkippedToItsEndReachesTheSavedHints)
+{
+    const auto saved = [](const char* key) { return gameInfo.activePlayer().showedHints.count(key) != 0; };
+    send("ShowTutorialQuestHint");
+    showStep("TrainQuestHint");
+    EXPECT_TRUE(gameInfo.HintWasShowed("TrainQuestHint"));
+    EXPECT_FALSE(saved("TrainQuestHint"));
+    send("SkipTrainYes", "press");
+    for (int i = 0; i < 100 && !access->taskQueue().IsIdle(); ++i)
+        shop->Update(0.05f);
+    ASSERT_TRUE(access->taskQueue().IsIdle());
+    EXPECT_TRUE(saved("TrainQuestHint"));
+
+    send("OnClickTutorialList", "TrainDesign1");
+    showStep("TrainDesign1");
+    send("ClearTutorial");
+    EXPECT_TRUE(gameInfo.HintWasShowed("TrainDesign1"));
+    EXPECT_FALSE(saved("TrainDesign1"));
+}
+
 TEST_F(ShopTutorialHelp, SkippingDuringAVariantChoiceRecallsTheButtonsAndBringsTheEstateBack)
 {
     setShopPanels("in");

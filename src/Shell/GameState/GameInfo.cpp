@@ -278,23 +278,31 @@ void GameInfo::SetDogName(const std::string& name)
 
 // --- Hints and purchases ----------------------------------------------------------------------------
 
+void GameInfo::BeginHint(const std::string& name)
+{
+    activeRecord->hintsBegun.insert(name);
+}
+
 void GameInfo::ShowHint(const std::string& name)
 {
+    activeRecord->hintsBegun.erase(name);
     activeRecord->showedHints.insert(name);
 }
 
 void GameInfo::HintClear(const std::string& name)
 {
+    activeRecord->hintsBegun.erase(name);
     activeRecord->showedHints.erase(name);
 }
 
 bool GameInfo::HintWasShowed(const std::string& name) const
 {
-    return activeRecord->showedHints.count(name) != 0;
+    return activeRecord->showedHints.count(name) != 0 || activeRecord->hintsBegun.count(name) != 0;
 }
 
 void GameInfo::ClearShowedHints()
 {
+    activeRecord->hintsBegun.clear();
     activeRecord->showedHints.clear();
 }
 

@@ -74,8 +74,13 @@ public:
     void SetDogName(const std::string& name);
 
     // --- Hints and purchases ----------------------------------------------------------------------
+    // A lesson or story task that has begun (a task queue's done key as its task starts): it counts
+    // as shown for this run, so that nobody queues it again, but only ShowHint, once it has ended,
+    // puts it into the saved game. A lesson cut by a stop or by its owner comes again next time.
+    void BeginHint(const std::string& name);
     void ShowHint(const std::string& name);
     void HintClear(const std::string& name);
+    // Shown, or begun in this run.
     bool HintWasShowed(const std::string& name) const;
     void ClearShowedHints();
     void SetPurchaseLevel(const std::string& id);            // the first purchase's level is kept
@@ -154,6 +159,11 @@ public:
     std::string getSavePath() const;
     // Writes the saved game (never in screensaver mode); false, logged, when the write failed.
     bool Save();
+    // Saves now, so that the marks just set (a story counted from its start) outlive a kill before
+    // the next save. Only for a profile of the list, not half-way through a restart, and not while
+    // a quest runs: the shut-down closes a running quest before it saves, and a save now would keep
+    // it open; the marks then reach the saved game with the next save. True when it was written.
+    bool SaveMarksNow();
     // Reads the saved game. A file that does not parse is kept aside and the state starts fresh.
     void Load();
     // Reads a saved game's text; false, with the reason, when it does not parse (nothing changes).

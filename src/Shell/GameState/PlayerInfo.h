@@ -23,6 +23,7 @@ public:
     MyDataStore scriptStore;
     float totalTime = 0.0f;
     std::set<std::string> showedHints;
+    std::set<std::string> hintsBegun;                     // begun, not yet shown to the end (not saved)
     std::set<std::string> historyInfo;
     std::map<std::string, std::string> scenesInfo;        // scene -> group
     std::map<std::string, ProgressList> newPurchase;

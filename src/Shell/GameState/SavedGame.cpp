@@ -182,6 +182,15 @@ bool GameInfo::Save()
     return true;
 }
 
+bool GameInfo::SaveMarksNow()
+{
+    if (screenSaver || activePlayerName == kRestartName || !players.count(activePlayerName))
+        return false;
+    if (!getLocalString("QuestName", "").empty())
+        return false;
+    return Save();
+}
+
 void GameInfo::keepCorruptSaveAside(const std::string& path, const std::string& reason) const
 {
     // Two corrupt files in the same second get "-1", "-2" ... after the time.

@@ -205,3 +205,65 @@ TEST_F(SavedGame, AnUnfinishedRestartIsNotSaved)
     ASSERT_TRUE(document.LoadFile(savePath().string().c_str()));
     EXPECT_STREQ(document.RootElement()->FirstChildElement("ActivePlayer")->Attribute("name"), "Zed");
 }
+
+// A lesson that has begun counts as shown for this run, so that nobody queues it again, but the
+// saved game keeps it only once it was shown to its end: one cut by a stop comes again.
+TEST_F(SavedGame, ABegunLessonCountsForThisRunAndIsSavedOnlyOnceShownToItsEnd)
+{
+    auto info = makeGameInfo();
+    info->AddNewPlayer("Anna");
+    info->BeginHint("cut");
+    info->BeginHint("ended");
+    info->ShowHint("ended");
+    EXPECT_TRUE(info->HintWasShowed("cut"));
+    EXPECT_TRUE(info->HintWasShowed("ended"));
+    ASSERT_TRUE(info->Save());
+    auto next = makeGameInfo();
+    next->Load();
+    EXPECT_FALSE(next->HintWasShowed("cut"));
+    EXPECT_TRUE(next->HintWasShowed("ended"));
+
+    // Forgotten hints are forgotten whether begun or shown.
+    info->HintClear("cut");
+    EXPECT_FALSE(info->HintWasShowed("cut"));
+    info->BeginHint("begun");
+    info->ClearShowedHints();
+    EXPECT_FALSE(info->HintWasShowed("begun"));
+    EXPECT_FALSE(info->HintWasShowed("ended"));
+}
+
+// A mark is saved at once only where that save is what a stop at this moment would write: for a
+// profile of the list, outside a running quest (the shut-down closes it before it saves), a
+// restart half-way (its profile is never saved) and the screensaver.
+TEST_F(SavedGame, MarksAreSavedAtOnceOnlyWhereAStopWouldSaveTheSame)
+{
+    struct Case {
+        const char* what;
+        bool player;
+        void (*set)(GameInfo&);
+        bool written;
+    };
+    const Case cases[] = {
+        {"no profile", false, [](GameInfo&) {}, false},
+        {"a running quest", true, [](GameInfo& info) { info.setLocalString("QuestName", "Quest1"); }, false},
+        {"a restart half-way", true, [](GameInfo& info) { info.AddNewPlayer(GameInfo::kRestartName); }, false},
+        {"the screensaver", true, [](GameInfo& info) { info.SetScreenSaverMode(true); }, false},
+        {"a player", true, [](GameInfo&) {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(savePath());
+        auto info = makeGameInfo();
+        if (c.player)
+            info->AddNewPlayer("Anna");
+        c.set(*info);
+        info->SetShowHistory("Letter1");
+        EXPECT_EQ(info->SaveMarksNow(), c.written);
+        ASSERT_EQ(std::filesystem::exists(savePath()), c.written);
+        if (!c.written)
+            continue;
+        auto next = makeGameInfo();
+        next->Load();
+        EXPECT_TRUE(next->HistoryWasShow("Letter1"));
+    }
+}
