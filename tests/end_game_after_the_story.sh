@@ -1,8 +1,9 @@
 #!/bin/sh
 # The end game closes the story, and the player goes on after its credits, by mouse alone without
 # "DevMode" (only the game clock runs faster), in two runs on saved games made before the start:
-#  1. "Finisher", from a saved game already past the end (every purchase bought, the end game shown,
-#     the collector's story not yet told): the estate comes with its panels and no end game, and its
+#  1. "Finisher", from a saved game already past the end (every purchase bought, the end game done:
+#     its credits started, which marks the history "EndGameEffects" and sets "QueryResetGame"; the
+#     collector's story not yet told): the estate comes with its panels and no end game, and its
 #     "Play" leads on to a level;
 #  2. "Storyteller", every purchase bought and the story told up to the collector's call: the
 #     estate comes and the end game waits; his eighth level, served by mouse, brings the
@@ -18,24 +19,6 @@ need_python3
 cp "$DATA/start.lua" "$WORK/start.lua"
 export QD_TEST_TIME_FACTOR=2
 export QD_TEST_CLICK_FEED="$WORK/clicks.txt"
-ALL_BOUGHT=11111111111111111111
-
-# A player $1 with every purchase bought, $2 levels played, the stories $3 (Lua strings) told and
-# every lesson of the shop seen; the test's own start lines follow as $4.
-#   player_with_everything NAME LEVELS STORIES LINES
-player_with_everything() {
-    cp "$WORK/start.lua" "$DATA/start.lua"
-    player_at_level "$1" "$ALL_BOUGHT" 2 "$2" Buffet
-    cat >>"$DATA/start.lua" <<LUA
-for _, story in ipairs({$3}) do gameInfo:SetShowHistory(story) end
-for _, lesson in ipairs({"TrainHello", "TrainAfterFirstLevel1", "TrainDesign1", "TrainDesign2", "TrainMoreGames",
-                         "TrainQuestHint", "TrainLetter"}) do
-    gameInfo:ShowHint(lesson)
-end
-$4
-gameInfo:Save()
-LUA
-}
 
 # Runs the game with the Python player read from standard input; its log is kept as $WORK/log_$1.htm.
 #   play_run NAME
@@ -54,11 +37,9 @@ play_run() {
     done
 }
 
-QUESTS='"FirstNews", "Quest1Start", "FirstQuest", "Quest1Rewarded", "Quest2Start", "SecondQuest", "Quest2Rewarded",
-        "Quest3Start", "ThirdQuest", "Quest3Rewarded", "Quest4Start", "FourthQuest", "Quest4Rewarded"'
-
 # 1. Past the end: the estate's "Play" is there.
-player_with_everything Finisher 5 "$QUESTS" 'gameInfo:SetShowHistory("EndGameEffects")'
+player_with_everything Finisher 5 "$STORY_QUESTS" \
+    'gameInfo:SetShowHistory("EndGameEffects") gameInfo:setLocalBool("QueryResetGame", true)'
 play_run past_the_end <<'PY'
 game.menu_to_estate()
 game.press_until(shop_road.ESTATE_PLAY, "shop: next level")
@@ -70,7 +51,7 @@ for text in "Dialogue started: EndGame" "the end game waits"; do
 done
 
 # 2. The story's last part first, then the end game, its credits and the estate again.
-player_with_everything Storyteller 7 "$QUESTS, \"Collector1\", \"PhoneCollector\"" ''
+player_with_everything Storyteller 7 "$STORY_QUESTS, \"Collector1\", \"PhoneCollector\"" ''
 play_run story_first <<'PY'
 game.play_level_by_mouse(os.path.join(work, "gamedata"), unknown_order="skip", show_orders=False)
 game.wait_for("history: after CollectorMovie")

@@ -366,6 +366,30 @@ gameInfo:ShowHint("TrainISpyHint4")
 LUA
 }
 
+# The paper and the four quests told, each quest to its reward (Lua strings for
+# player_with_everything).
+STORY_QUESTS='"FirstNews", "Quest1Start", "FirstQuest", "Quest1Rewarded", "Quest2Start", "SecondQuest", "Quest2Rewarded",
+        "Quest3Start", "ThirdQuest", "Quest3Rewarded", "Quest4Start", "FourthQuest", "Quest4Rewarded"'
+
+# The start script for a player $1 with every purchase bought, $2 levels played, the stories $3 (Lua
+# strings) told and every lesson of the shop seen, saved before the start; the test's own start
+# lines follow as $4. It starts from the demo's own start script kept as $WORK/start.lua, which a
+# test puts back for the runs that continue the saved game. The end-game tests share it.
+#   player_with_everything NAME LEVELS STORIES LINES
+player_with_everything() {
+    cp "$WORK/start.lua" "$DATA/start.lua"
+    player_at_level "$1" 11111111111111111111 2 "$2" Buffet
+    cat >>"$DATA/start.lua" <<LUA
+for _, story in ipairs({$3}) do gameInfo:SetShowHistory(story) end
+for _, lesson in ipairs({"TrainHello", "TrainAfterFirstLevel1", "TrainDesign1", "TrainDesign2", "TrainMoreGames",
+                         "TrainQuestHint", "TrainLetter"}) do
+    gameInfo:ShowHint(lesson)
+end
+$4
+gameInfo:Save()
+LUA
+}
+
 # The game starts in the shop (started with "InitShop", its panels set in) over the loaded hall, for
 # the new player $1 with purchase progress $2 and cash $3. The buying tests share it, so they all
 # buy from the same shop.

@@ -211,28 +211,57 @@ class Game:
         return ["%d,%d" % (int(c.get("x")) + 100, 600 - (int(c.get("y")) + 40))
                 for c in ET.parse(settings).getroot().iter("Customer")]
 
-    def play_level_by_mouse(self, data, unknown_order="fail", show_orders=True, level="bufet2"):
+    def estate_to_level(self):
+        """The estate's "Play" and the next level's start button, from the estate after a level or
+        the credits."""
+        nexts, started, begun = (self.log.count(line) for line in
+                                 ("shop: next level", "ispy: level started", "ispy: level begins"))
+        self.press_until(ESTATE_PLAY, "shop: next level", nexts + 1, retry=4.0)
+        self.wait_for("ispy: level started", started + 1)
+        self.press_until(LEVEL_START, "ispy: level begins", begun + 1)
+
+    @staticmethod
+    def level_scene(data, level_id):
+        """The scene file's name (without folder and ending) of the level `level_id` in the level
+        list of the data folder data: levels of one room share it, and its probes."""
+        import xml.etree.ElementTree as ET
+        for entry in ET.parse(os.path.join(data, "Levels.xml")).getroot().iter("level"):
+            if entry.get("id") == level_id:
+                return os.path.splitext(os.path.basename(entry.get("path").replace("\\", "/")))[0]
+        sys.exit("the level list has no level " + level_id)
+
+    def play_level_by_mouse(self, data, unknown_order="fail", show_orders=True, level="bufet2", from_estate=False):
         """The level `level` (the data folder data), served by mouse, as a player would, until it
         is over: each ordered object is clicked where the level's probes put it (an opaque pixel of
         every findable object, "x,y=r,g,b:objectId"; "... gap" lines are transparent ones), otherwise
         the seats' money spots in turn (the desk left of the scene, where a click is never a miss),
         which also close the statistics screen. An ordered object with no probe stops the run
-        (unknown_order "fail") or is left out ("skip"). Returns the number of orders shown. The tests
-        that play a level by mouse share this, so they serve it the same way."""
+        (unknown_order "fail") or is left out ("skip"). The level is reached from the loading screen
+        (menu_to_level), or with from_estate from the estate the game shows (estate_to_level);
+        level None serves whichever level the game started, by its room's probes.
+        Returns the number of orders shown. The tests that play a level by mouse share this, so they
+        serve it the same way."""
         import re
+        seats = self.money_spots(data)
+        order = re.compile(r'Customer at -?\d+,-?\d+ waits for "[^"]*":([^<\r\n]*)')
+        # The orders and the ends of the levels before are in the log too.
+        orders_before = orders_seen = len(order.findall(self.log))
+        over = self.log.count("ispy: level over")
+        if from_estate:
+            self.estate_to_level()
+        else:
+            self.menu_to_level()
+        if level is None:
+            level = self.level_scene(data, self.log.rsplit("ISpy-level started: ", 1)[1].split("<", 1)[0].strip())
         places = {}
         for line in open(os.path.join(data, "levels", level + "_probes.txt"), encoding="utf-8"):
             point, _, label = line.strip().partition("=")
             label = label.partition(":")[2]
             if label and " " not in label:
                 places[label] = point
-        seats = self.money_spots(data)
-        self.menu_to_level()
-        order = re.compile(r'Customer at -?\d+,-?\d+ waits for "[^"]*":([^<\r\n]*)')
-        orders_seen = 0
         wanted = []
         turn = 0
-        while "ispy: level over" not in self.log:
+        while self.log.count("ispy: level over") <= over:
             self.check_running("the level's end")
             orders = order.findall(self.log)
             for ids in orders[orders_seen:]:
@@ -252,8 +281,8 @@ class Game:
                     turn += 1
             time.sleep(0.05)
             self.poll()
-        print("orders served:", orders_seen)
-        return orders_seen
+        print("orders served:", orders_seen - orders_before)
+        return orders_seen - orders_before
 
     def play_level_by_keys(self):
         """The level, served by the typed "+" (the feed's keys, started by the caller): clicks on the

@@ -381,7 +381,6 @@ void Shop::EnterModePanels()
         CallLuaFunctionWithMessage("Velmer_AcceptMessage", Message("OnShowEndGameDialog"));
         endGameStep = 1;
         endGamePanel->SetState("out");
-        gameInfo.SetShowHistory("EndGameEffects");
         hideTips();
         return;
     }

@@ -187,8 +187,12 @@ private:
     static void addTutorialRows(MessageTable& table);
     // Help mode over a frozen shop (ShopHelp.cpp).
     static void addHelpRows(MessageTable& table);
-    // Every purchase bought, the end game not yet shown and the story told (ShopEndGame.cpp).
+    // Every purchase bought, the end game not done nor under way and the story told (ShopEndGame.cpp).
     bool endGameDue() const;
+    // The end game's credits have started once for this player (ShopEndGame.cpp).
+    bool endGameDone() const;
+    // The credits of the end game, from its panel's button or its minute: the end game is done.
+    void startCredits();
     void checkEndGameMode();
     void inEndGamePanel();
     void continueEndGamePress();

@@ -3,6 +3,12 @@
 // and marks the game for a reset, and the hall and the scripts bring the shop back afterwards.
 // The end game starts from EnterModePanels once endGameDue (every purchase bought and the story
 // told); its minute is in the update.
+//
+// The end game is done once its credits start, and only then: the history "EndGameEffects" and
+// the player's "QueryResetGame" are set together and the game is saved at once. A stop (the window
+// closed, a signal) before the credits leaves the end game to come again, whole, the next time the
+// estate's panels would come back; a stop after them never brings it back, whatever the player
+// did since the last save (the collector's film, played just before, is saved with them).
 #include "Shop/Shop.h"
 
 #include "Core/Util/Log.h"
@@ -55,7 +61,8 @@ bool Shop::endGameDue() const
     // A shop without purchases (its catalogue could not be read) has nothing to finish.
     const bool allBought = !estateSlots.empty() && std::none_of(estateSlots.begin(), estateSlots.end(), [](
                                                                     const ShopSlot& slot) { return slot.IsAvailable(); });
-    if (!allBought || !gameInfo.HistoryWasNotShow("EndGameEffects"))
+    // Under way, it waits for its credits: the panels asked back meanwhile do not start it again.
+    if (!allBought || mode == EndGameMode || endGameDone())
         return false;
     // The end game closes the story: a player whose cash outran the story buys on, plays on and
     // meets the rest of it first. The scripts know the story ("StoryIsTold"); a game whose scripts
@@ -64,6 +71,25 @@ bool Shop::endGameDue() const
         return true;
     logMessage("Shop: every purchase is bought; the end game waits until the story is told");
     return false;
+}
+
+bool Shop::endGameDone() const
+{
+    // A game saved by an earlier build marked the history as the end game began: the mark alone
+    // may be an end game cut before its credits, which then comes again. Only the credits set
+    // "QueryResetGame", and nothing clears it.
+    return gameInfo.HistoryWasShow("EndGameEffects") && gameInfo.getLocalBool("QueryResetGame", false);
+}
+
+void Shop::startCredits()
+{
+    hall().FinishRain();
+    gameInfo.setLocalBool("QueryResetGame", true);
+    gameInfo.SetShowHistory("EndGameEffects");
+    // Written before the credits' screen comes: a stop from here on keeps the end game done.
+    if (gameInfo.Save())
+        logMessage("Shop: the credits start; the end game is done and saved");
+    CallLuaFunction("StartCreditsFunc");
 }
 
 void Shop::checkEndGameMode()
@@ -90,9 +116,7 @@ void Shop::continueEndGamePress()
         logMessage("Shop: the credits have started already; \"ContinueEndGamePress\" is ignored");
         return;
     }
-    hall().FinishRain();
-    gameInfo.setLocalBool("QueryResetGame", true);
-    CallLuaFunction("StartCreditsFunc");
+    startCredits();
     endGameStep = 2;
     endGamePanel->Move("out");
 }

@@ -98,9 +98,7 @@ void Shop::updateEndGame(float dt)
         return;
     endGamePanel->Move("out");
     endGameStep = 2;
-    hall().FinishRain();
-    gameInfo.setLocalBool("QueryResetGame", true);
-    CallLuaFunction("StartCreditsFunc");
+    startCredits();
 }
 
 bool Shop::updateHelpSpotlight(float dt)

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -73,6 +74,10 @@ protected:
         gameInfo.setGlobalFloat("priceMul", savedPriceMul);
         gameInfo.setLocalInt("Cash", 0);
         gameInfo.SetGardenProgress("");
+        // The end game's credits mark the player and save the game.
+        gameInfo.setSaveFolder("");
+        gameInfo.KillSomeHistory("EndGameEffects");
+        gameInfo.setLocalBool("QueryResetGame", false);
         WidgetFixture::TearDown();
     }
 
@@ -229,6 +234,7 @@ TEST_F(ShopFrame, TheHelpSpotlightHoldsTheUpdateOnceFadedInAndWhileFadingOut)
 
 TEST_F(ShopFrame, TheEndGameStartsTheCreditsAfterAMinuteWithoutItsDialogue)
 {
+    gameInfo.setSaveFolder(folder.path().string() + "/");
     access->mode() = Shop::EndGameMode;
     access->endGameStepRef() = 1;
     beforeLevelDialogs().active = true;
@@ -241,7 +247,10 @@ TEST_F(ShopFrame, TheEndGameStartsTheCreditsAfterAMinuteWithoutItsDialogue)
     run(1.0f, 1.0f);
     EXPECT_EQ(access->endGameStepRef(), 2);
     EXPECT_EQ(std::count(fakes.hall.calls.begin(), fakes.hall.calls.end(), "FinishRain"), 1);
+    // The credits mark the end game done and save it, as the panel's button does.
     EXPECT_TRUE(gameInfo.getLocalBool("QueryResetGame", false));
+    EXPECT_TRUE(gameInfo.HistoryWasShow("EndGameEffects"));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "GameInfo.xml"));
     run(5.0f, 1.0f);
     EXPECT_EQ(std::count(fakes.hall.calls.begin(), fakes.hall.calls.end(), "FinishRain"), 1) << "once";
 }

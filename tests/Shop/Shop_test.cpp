@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -73,6 +74,7 @@ protected:
         gameInfo.SetPremiumMode(false);
         gameInfo.SetMoreGames(false);
         gameInfo.activePlayer().historyInfo.erase("EndGameEffects");
+        gameInfo.setLocalBool("QueryResetGame", false);
         writeCatalogue(6);
         writeSettings(kDogButtons + std::string("<MenuLogo x='640' y='520'/>") + kSaleFlight);
     }
@@ -81,6 +83,8 @@ protected:
         ShopSlot::saleFlight() = SaleStickerFlight();
         gameInfo.SetPremiumMode(false);
         gameInfo.SetMoreGames(true);
+        gameInfo.activePlayer().historyInfo.erase("EndGameEffects");
+        gameInfo.setLocalBool("QueryResetGame", false);
         WidgetFixture::TearDown();
     }
 
@@ -227,7 +231,7 @@ TEST_F(ShopWidget, DamagedSettingsGiveAnEmptyShopWithALogLine)
     EXPECT_EQ(access.dogButtons().getButtons().size(), 2u);
 }
 
-TEST_F(ShopWidget, EveryPurchaseBoughtStartsTheEndGameOncePerPlayer)
+TEST_F(ShopWidget, EveryPurchaseBoughtStartsTheEndGameOnceUntilItsCredits)
 {
     auto shop = makeShop();
     ShopTestAccess access(*shop);
@@ -239,17 +243,26 @@ TEST_F(ShopWidget, EveryPurchaseBoughtStartsTheEndGameOncePerPlayer)
     EXPECT_EQ(access.previousMode(), Shop::EstateMode);
     EXPECT_EQ(access.endGameStep(), 1);
     EXPECT_EQ(access.endGamePanel()->GetState(), ShopPanelSet::Out);
-    EXPECT_TRUE(gameInfo.HistoryWasShow("EndGameEffects"));
+    EXPECT_FALSE(gameInfo.HistoryWasShow("EndGameEffects")) << "only its credits mark it done";
     EXPECT_EQ(fakes.hall.calls, std::vector<std::string> {"MouseMove -1 -1"});
-    EXPECT_EQ(fakes.dialogueCalls.back(), "DialogWindowBeforeISpy.xml StartDialog EndGame 0");
+    const std::string endGameDialogue = "DialogWindowBeforeISpy.xml StartDialog EndGame 0";
+    EXPECT_EQ(fakes.dialogueCalls.back(), endGameDialogue);
     EXPECT_EQ(access.panelsMoving(), 0);
 
-    // The second time the history has it: the mode's panels come in instead.
+    // Asked back while the end game runs, the panels leave it running.
+    shop->EnterModePanels();
+    EXPECT_EQ(access.mode(), Shop::EndGameMode);
+    EXPECT_EQ(access.previousMode(), Shop::EstateMode);
+    EXPECT_EQ(std::count(fakes.dialogueCalls.begin(), fakes.dialogueCalls.end(), endGameDialogue), 1);
+
+    // Once its credits have marked the player done: the mode's panels come in instead.
+    gameInfo.SetShowHistory("EndGameEffects");
+    gameInfo.setLocalBool("QueryResetGame", true);
     access.mode() = Shop::EstateMode;
     shop->EnterModePanels();
     EXPECT_EQ(access.mode(), Shop::EstateMode);
     EXPECT_EQ(access.panelsMoving(), 5);
-    EXPECT_EQ(fakes.dialogueCalls.back(), "DialogWindowBeforeISpy.xml StartDialog EndGame 0");
+    EXPECT_EQ(std::count(fakes.dialogueCalls.begin(), fakes.dialogueCalls.end(), endGameDialogue), 1);
 }
 
 TEST_F(ShopWidget, AShopWithoutPurchasesHasNoEndGame)
