@@ -235,6 +235,11 @@ void Shop::finishVariant(const VariantButton& button)
     design.SetAvailable(true);
     const bool rowFull = std::none_of(estateSlots.begin() + shownEstateBegin(), estateSlots.begin() + shownEstateEnd(),
                                       [](const ShopSlot& slot) { return slot.IsAvailable(); });
-    if (rowFull)
-        gameInfo.SetFirstInNewIter(true);
+    if (!rowFull)
+        return;
+    // The purchase saved itself before its button flew off: the new stage's start (its level count
+    // back to 0) is saved now, or a kill before the next level's end would enter its level list
+    // part-way after Continue.
+    gameInfo.SetFirstInNewIter(true);
+    gameInfo.SaveMarksNow();
 }

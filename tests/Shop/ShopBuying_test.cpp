@@ -2,13 +2,44 @@
 // the variants in, the last "CrossBuyMode" enters the variant choice, hovering previews in the hall,
 // a release pays through the money counter and sends "Buy" once, and the slots show the bought look
 // when the buttons have left. Unaffordable or right-button releases buy nothing; a click outside
-// recalls the buttons unless a mode change is pending, and a recall leaves the slot as it was.
+// recalls the buttons unless a mode change is pending, and a recall leaves the slot as it was. The
+// row's last purchase begins the estate's next stage, saved at once.
 #include "Shop/PurchaseCatalogue.h"
 #include "Shop/ShopMouseFixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
 using BuyingShop = shopmouse::ShopMouse;
+
+// A profile of the list (only such a profile's marks are saved at once) that saves into the test's
+// folder; the player before it comes back when it goes.
+class SavingProfile
+{
+public:
+    SavingProfile(const std::string& name, const std::filesystem::path& folder)
+        : name(name)
+        , before(gameInfo.getName())
+    {
+        gameInfo.AddNewPlayer(name);
+        gameInfo.setSaveFolder(folder.string() + "/");
+    }
+    ~SavingProfile()
+    {
+        gameInfo.setSaveFolder("");
+        gameInfo.DeletePlayer(name);
+        gameInfo.setActivePlayer(before);
+    }
+    SavingProfile(const SavingProfile&) = delete;
+    SavingProfile& operator=(const SavingProfile&) = delete;
+
+private:
+    std::string name;
+    std::string before;
+};
 
 } // namespace
 
@@ -108,6 +139,35 @@ TEST_F(BuyingShop, BuyingTheLastPurchaseOfTheRowStartsANewIteration)
     run(1.5f);
     EXPECT_FALSE(access->estateSlots()[2].IsAvailable());
     EXPECT_TRUE(gameInfo.getLocalBool("FirstInNewIter", false));
+}
+
+// The purchase saved itself before its button flew off; the stage it completes begins only then. A
+// kill before the next level's end must not leave the old stage's level count on disk, or the new
+// stage's level list would be entered part-way after Continue.
+TEST_F(BuyingShop, TheStageBegunByTheRowsLastPurchaseIsOnDiskAtOnce)
+{
+    const SavingProfile profile("RowFiller", folder.path());
+    gameInfo.setLocalInt("LevelNumber", 3);
+    enterMode(Shop::EstateMode);
+    setCash(5000);
+    for (int i : {0, 1, 3})
+        access->estateSlots()[static_cast<std::size_t>(i)].SetAvailable(false);
+    openEstateChoice(2);
+    restOn(0);
+    ASSERT_TRUE(gameInfo.Save()) << "the purchase's own save, as the hall writes it";
+    clickAt(variantAt(0));
+    run(1.5f);
+    ASSERT_TRUE(gameInfo.getLocalBool("FirstInNewIter", false));
+
+    std::ifstream file(folder.path() / GameInfo::kSaveFileName);
+    std::stringstream text;
+    text << file.rdbuf();
+    GameInfo disk;
+    std::string reason;
+    EXPECT_TRUE(disk.LoadFromText(text.str(), reason)) << reason;
+    EXPECT_EQ(disk.getName(), "RowFiller");
+    EXPECT_EQ(disk.getLocalInt("LevelNumber", -1), 0);
+    EXPECT_TRUE(disk.getLocalBool("FirstInNewIter", false));
 }
 
 TEST_F(BuyingShop, AReleaseThatCannotPayOrHasTheRightButtonHeldBuysNothing)
