@@ -8,6 +8,8 @@
 #   pattern_match, finaliser   one SIGTERM: the watchdog ends the process after its grace;
 #   second_signal              a SIGINT and then a SIGTERM, on the pattern match: the second ends
 #                              the process at once, before the watchdog's grace is over.
+# Each case must end within 10 s of its signal: the watchdog's 3 s grace with room for a loaded
+# machine, yet far below the hours the stuck frame would hold the process without it.
 # The stop that the loop does take (shut down in order, status 0) is tests/game_stops_on_sigterm.sh
 # and the "loop_at_stop" case of tests/hostile_files.sh.
 #   tests/stop_ends_a_stuck_frame.sh GAME ROOT CASE...
@@ -21,9 +23,10 @@ PATTERN_MATCH='WriteLog("a pattern match that takes hours begins") string.find(s
 FINALISER='WriteLog("a finaliser that loops begins") local p = newproxy(true) getmetatable(p).__gc = function() while true do end end p = nil collectgarbage()'
 UNANSWERED='Stop request not answered in 3 s: ending the process'
 SECOND='A second stop request: ending the process at once'
+LONGEST_STOP_MS=10000
 
-# Waits up to 180 s for the game to end (a generous bound: how soon it ends is the watchdog's, not
-# the test's); STATUS is its exit status.
+# Waits up to 180 s for the game to end, so that a late end is still seen and told; STATUS is its
+# exit status.
 wait_for_the_end() {
     STATUS=
     for _ in $(seq 1 3600); do
@@ -49,7 +52,9 @@ run_case() {
     SIGNALLED_AT=$(now_ms)
     for signal in $3; do kill -"$signal" "$PID"; done
     wait_for_the_end
-    echo "$CASE: ended in $(($(now_ms) - SIGNALLED_AT)) ms with status $STATUS"
+    STOP_MS=$(($(now_ms) - SIGNALLED_AT))
+    echo "$CASE: ended in $STOP_MS ms with status $STATUS"
+    [ "$STOP_MS" -le "$LONGEST_STOP_MS" ] || fail "$CASE: ended $STOP_MS ms after its signal, past the bound of $LONGEST_STOP_MS ms"
     [ "$STATUS" -eq 124 ] || fail "$CASE: exit status $STATUS, not the forced end's 124"
     grep -qF "$4" "$WORK/output.txt" || fail "$CASE: standard error lacks: $4"
     grep -qF "Stop : </B></Font><Font Size = 1 Color = Black Face = Verdana>$4" "$LOG" || fail "$CASE: log.htm lacks: $4"

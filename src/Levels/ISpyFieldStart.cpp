@@ -12,6 +12,7 @@
 #include "Levels/ISpyLevelInfo.h"
 #include "Levels/LevelGlobals.h"
 #include "Levels/LevelScreenLink.h"
+#include "Platform/StopSignals.h"
 #include "Quests/TaskTutorial.h"
 #include "SceneObjects/ISpyItem.h"
 #include "SceneObjects/SceneObjectFactory.h"
@@ -97,6 +98,17 @@ bool saveStat()
     return gameInfo.getBool("IsSaveStat");
 }
 
+// A level starts within one frame, where the main loop does not look for a stop request: one that
+// came meanwhile leaves the level unstarted, as a level that cannot start is left (no objects, no
+// orders), so that the loop takes the request at once and shuts the game down in order.
+bool stopLeavesLevelUnstarted(const ISpyLevelInfo& info)
+{
+    if (!Platform::isStopRequested())
+        return false;
+    logMessage("The level " + info.id + " is not started: the game is asked to stop");
+    return true;
+}
+
 // The pairs whose two objects the level holds. A pair sets one of two look-alikes aside; one that
 // names an object the level lacks would set its other object aside for nothing, never to be
 // ordered. The level's own list stays whole (the editor writes it back).
@@ -150,6 +162,8 @@ void ISpyField::StartLevel(ISpyLevelInfo& info)
     if (!bonusLevelName.empty())
         collector.clear();
     resetForStart(info, collector);
+    if (stopLeavesLevelUnstarted(info))
+        return;
     Xml::ReadOnlyDocument level;
     rapidxml::xml_node<char>* root = loadLevelFile(info.file, level);
     if (!root) {
@@ -157,6 +171,8 @@ void ISpyField::StartLevel(ISpyLevelInfo& info)
                                   + " is missing or unreadable");
         return;
     }
+    if (stopLeavesLevelUnstarted(info))
+        return;
     Xml::ReadOnlyDocument complexFile;
     const std::string complexPath = DevDataReadPath(ComplexityMap::FileName(info.file));
     rapidxml::xml_node<char>* complexRoot = complexFile.load(complexPath) ? complexFile.root() : nullptr;

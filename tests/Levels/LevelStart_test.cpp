@@ -11,9 +11,11 @@
 #include "Quests/TaskTutorial.h"
 #include "SceneObjects/SceneObjectTestSupport.h"
 #include "Shell/UserFolder.h"
+#include "Support/StopSignalTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -331,6 +333,24 @@ TEST_F(LevelStart, WithoutItsLevelFileOrComplexityFileTheLevelStaysEmpty)
     EXPECT_TRUE(field->getOrders().empty());
     EXPECT_EQ(log.count("ISpy-level started: start"), 4u);
     EXPECT_EQ(log.count("its level file levels/missing.xml is missing"), 1u);
+}
+
+// A stop signal that came during the frame the level starts in (here before it) leaves the level
+// unstarted, as one that cannot start, for the main loop to take the request at once.
+TEST_F(LevelStart, AStopRequestLeavesTheLevelUnstarted)
+{
+    start(plain({"a"}));
+    ASSERT_FALSE(field->getItems().empty());
+    const stoptest::StopSignalsOfTheRunningGame signals;
+    std::raise(SIGTERM);
+    const std::size_t errorsBefore = log.count("ERROR");
+    field->StartLevel(info);
+    EXPECT_TRUE(field->getItems().empty());
+    EXPECT_TRUE(field->getOrders().empty());
+    EXPECT_FALSE(field->getHistory().Save()) << "the last level's history is not saved again";
+    EXPECT_EQ(log.count("The level start is not started: the game is asked to stop"), 1u);
+    EXPECT_EQ(log.count("ERROR"), errorsBefore) << log.text();
+    EXPECT_TRUE(Platform::isStopRequested()) << "the request waits for the main loop";
 }
 
 TEST_F(LevelStart, WithDevModeEveryObjectGetsItsPanelAndTheEditorListShowsTheLevel)

@@ -133,8 +133,9 @@ void Init()
     GuardCatchingFunctions(mainState);
     // The binding layer needs no opening: it registers its tables with the first class.
     lua_atpanic(mainState, &ErrorHandler);
-    // Delayed jobs run their chunks here.
-    Core::TimeMachine::setChunkRunner([](const std::string& chunk) { DoString(chunk); });
+    // Delayed jobs run their chunks here. DoString itself, not a wrapper: the tests' check of the
+    // process-wide state tells the host's runner from a test's stand-in by its address.
+    Core::TimeMachine::setChunkRunner(&DoString);
 }
 
 bool LoadFile(lua_State* L, const std::string& path)

@@ -20,8 +20,10 @@ namespace {
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
               "the stop signal handler needs lock-free atomics");
 
-volatile std::sig_atomic_t stopRequested = 0;
-volatile std::sig_atomic_t stopEndsProcess = 1;
+// Written by the handler on whichever thread takes the signal and read by the main thread: a
+// volatile sig_atomic_t is safe only within one thread, an atomic across threads.
+std::atomic<bool> stopRequested {false};
+std::atomic<bool> stopEndsProcess {true};
 // Stop signals since the last setStopEndsProcess: from two on, the process ends at once.
 std::atomic<int> stopSignals {0};
 // Whether the loop has taken the last request; the watchdog looks once the grace is over.
@@ -65,7 +67,7 @@ extern "C" void onStopSignal(int)
         endProcessNow(kSecondSignalText);
     const int savedErrno = errno;
     stopAnswered = false;
-    stopRequested = 1;
+    stopRequested = true;
     if (watchdogStarted)
         ::sem_post(&watchdogWake);
     errno = savedErrno;
@@ -126,22 +128,22 @@ void startStopWatchdog()
 
 void setStopEndsProcess(bool endsProcess)
 {
-    stopEndsProcess = endsProcess ? 1 : 0;
+    stopEndsProcess = endsProcess;
     stopSignals = 0;
 }
 
 bool takeStopRequest()
 {
-    if (!stopRequested)
+    // Cleared in the one step that reads it: a signal between a look and a clear is not lost.
+    if (!stopRequested.exchange(false))
         return false;
-    stopRequested = 0;
     stopAnswered = true;
     return true;
 }
 
 bool isStopRequested()
 {
-    return stopRequested != 0;
+    return stopRequested;
 }
 
 } // namespace Platform

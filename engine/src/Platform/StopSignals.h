@@ -33,7 +33,8 @@ void setStopEndsProcess(bool endsProcess);
 // loop's answer: the watchdog leaves the stop to the loop from then on.
 bool takeStopRequest();
 // Whether a stop signal waits for the event pump, without taking it: a script that runs when the
-// game is asked to stop is ended at once instead of holding the frame.
+// game is asked to stop is ended at once instead of holding the frame, and a loading that holds the
+// frame for seconds (a level's) leaves its later steps undone.
 bool isStopRequested();
 
 } // namespace Platform

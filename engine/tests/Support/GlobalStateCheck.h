@@ -22,6 +22,15 @@
 
 namespace globalstate {
 
+// The Lua host installs Lua::DoString itself as the runner: a test's stand-in, or a runner left
+// pointing into a test's destroyed fixture, is another target.
+inline bool isLuaHostRunner(const Core::TimeMachine::ChunkRunner& runner)
+{
+    using Runner = void (*)(const std::string&);
+    const Runner* target = runner.target<Runner>();
+    return target && *target == &Lua::DoString;
+}
+
 struct Snapshot
 {
     Render::RenderDeviceInterface* device = nullptr;
@@ -48,8 +57,9 @@ struct Snapshot
         s.sources = Auvo::AudioDeviceOpenAL::GetSourceCount();
         s.playing = Auvo::Manager::Instance().GetPlayingCount();
         s.waitingJobs = Core::timeMachine.waitingJobCount();
-        // The Lua host installs its chunk runner once, when it opens.
-        s.runnerMatchesLua = bool(Core::TimeMachine::getChunkRunner()) == (Lua::mainState != nullptr);
+        // The Lua host installs its chunk runner once, when it opens; before that there is none.
+        const Core::TimeMachine::ChunkRunner runner = Core::TimeMachine::getChunkRunner();
+        s.runnerMatchesLua = Lua::mainState ? isLuaHostRunner(runner) : !runner;
         return s;
     }
 };

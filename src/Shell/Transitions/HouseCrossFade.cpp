@@ -6,6 +6,7 @@
 #include "Core/Screens/ScreenImpl.h"
 #include "Core/Util/Log.h"
 #include "GUI/Widget.h"
+#include "Platform/StopSignals.h"
 
 HouseCrossFade::HouseCrossFade(VariableSet& parameters)
 {
@@ -56,15 +57,29 @@ void HouseCrossFade::tellHouse(const char* command)
         house->AcceptMessage(Message(command));
 }
 
+bool HouseCrossFade::leftForStop()
+{
+    if (!Platform::isStopRequested())
+        return false;
+    Core::Log::instance().write("HouseCrossFade: the game is asked to stop; the change of screens is left unfinished");
+    abandoned = true;
+    finished = true;
+    return true;
+}
+
 void HouseCrossFade::swapStack()
 {
     crossed = true;
     Core::ResourceManagerImpl& resources = Core::ResourceManagerImpl::instance();
     Core::screen->Clear();
+    if (leftForStop())
+        return;
     if (layers[0])
         resources.UploadResourceGroup(layerNames[0]);
+    if (leftForStop())
+        return;
     Transitions::callHandler(crossHandler);
-    if (letGoIfCleared())
+    if (letGoIfCleared() || leftForStop())
         return;
     if (layers[0])
         Core::screen->pushLayer(layers[0]);
@@ -72,7 +87,11 @@ void HouseCrossFade::swapStack()
     {
         if (!layers[i])
             continue;
+        if (leftForStop())
+            return;
         resources.UploadResourceGroup(layerNames[i]);
+        if (leftForStop())
+            return;
         Core::screen->pushLayer(layers[i]);
     }
 }
@@ -122,8 +141,9 @@ bool HouseCrossFade::IsFinished()
         Core::ResourceManagerImpl::instance().ReleaseResourceGroup(kIconGroup);
     iconsUploaded = false;
     // Free before the end handler, which may start the next change. A refused one calls it too: a
-    // script chained on it goes on.
+    // script chained on it goes on. One left for a stop does not: the game goes no further.
     Transitions::releaseBlackScreen(this);
-    Transitions::callHandler(endHandler);
+    if (!abandoned)
+        Transitions::callHandler(endHandler);
     return true;
 }

@@ -9,6 +9,12 @@
 // black screen's turn: one started while a cross-fade runs is refused (logged), changes nothing and
 // ends, calling its end handler. When a script clears the layers meanwhile ("ClearLayer", the cross
 // handler included) it lets go of them and ends at once, end handler included.
+//
+// The change is the loading of the next screens, all in one frame, where the main loop does not
+// look for a stop request: a stop signal that comes meanwhile is answered between its steps (each
+// layer's resource group, its push with the layer's "Init", the cross handler). The rest is left
+// undone and the change ends without its end handler, so that the main loop takes the request and
+// shuts the game down in order well within the stop watchdog's grace.
 #include "Core/App/IController.h"
 #include "Core/App/Timer.h"
 #include "Core/App/VariableSet.h"
@@ -44,6 +50,8 @@ public:
 
 private:
     void swapStack();
+    // True (the change ended, unfinished) when a stop request waits for the main loop.
+    bool leftForStop();
     void tellHouse(const char* command);
     // True (and everything let go, the transition finished) once the layers were cleared.
     bool letGoIfCleared();
@@ -52,6 +60,7 @@ private:
     std::string layerNames[3];
     bool crossed = false;
     bool finished = false;
+    bool abandoned = false; // left for a stop request: no end handler
     bool zoomSent = false;
     GUI::Widget* house = nullptr;
     std::string endHandler;

@@ -19,9 +19,11 @@
 #include "Shell/Widgets/GameWidgetSupport.h"
 #include "Support/LuaTestSupport.h"
 #include "Support/ScreenTestSupport.h"
+#include "Support/StopSignalTestSupport.h"
 
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <mutex>
 #include <thread>
 
@@ -700,6 +702,34 @@ TEST_F(Transitions, HouseZoomWaitsOutASecondOfLoadingAndEndsAtTwoPointEight)
                                                    "message HouseFade ToScale "}));
         EXPECT_GE(zoomedAt, 1.0f);
     }
+}
+
+// The change loads the next screens in one frame, where the main loop does not look for a stop
+// request: a stop signal during one of its steps (here the cross handler) leaves the later ones
+// undone, so that the loop takes the request at once. The change ends without its end handler.
+TEST_F(Transitions, HouseZoomLeftForAStopRequestLoadsNothingMoreAndCallsNoEndHandler)
+{
+    const stoptest::StopSignalsOfTheRunningGame signals;
+    lua_register(Lua::mainState, "SignalStop", [](lua_State*) {
+        std::raise(SIGTERM);
+        return 0;
+    });
+    ASSERT_EQ(luatest::runChunk("function OnCrossThenStop() note('cross') SignalStop() end"), "");
+    Core::screen->pushLayer(&layer("C"));
+    VariableSet set;
+    set.setString("Layer1", "A");
+    set.setString("Layer2", "B");
+    set.setString("CrossHandler", "OnCrossThenStop");
+    set.setString("EndHandler", "OnEnd");
+    start<HouseCrossFade>(set);
+    frames(9, 0.1f);
+    frame(0.1f + 0.001f); // one second: the change
+    EXPECT_TRUE(Platform::isStopRequested());
+    EXPECT_EQ(log.count("the game is asked to stop; the change of screens is left unfinished"), 1u);
+    EXPECT_EQ(stack(), "") << "neither A nor B, nor the plan again";
+    frame(0.1f);
+    EXPECT_FALSE(running());
+    EXPECT_EQ(calls(), "cross");
 }
 
 } // namespace
