@@ -117,12 +117,20 @@ game.feed("move:%d,%d" % style3)
 game.wait_for("Test move to %d,%d" % style3)
 game.wait_frames(60)
 paid = game.log.count("Shop: paid ")
-game.click("%d,%d" % style2)
-game.wait_taken()
-game.wait_frames(60)
-if game.log.count("Shop: paid ") > paid:
-    sys.exit("the second style was paid for by the click that reached it, its price never drawn: "
-             + game.log[game.log.rfind("Shop: paid "):].split("<", 1)[0])
+
+
+# A click on the second style in the frame that reaches it pays nothing: what the tip showed last
+# was not its price.
+def click_style2_paying_nothing(why):
+    game.click("%d,%d" % style2)
+    game.wait_taken()
+    game.wait_frames(60)
+    if game.log.count("Shop: paid ") > paid:
+        sys.exit("the second style was paid for by the click that " + why + ": "
+                 + game.log[game.log.rfind("Shop: paid "):].split("<", 1)[0])
+
+
+click_style2_paying_nothing("reached it, its price never drawn")
 game.wait_for("shown for style 2")
 # The price tip is on screen: its cream (tools/demo/make-shop-catalogue "HintMarket").
 _, priced = game.shot()
@@ -136,12 +144,7 @@ style1 = shop_road.variant_place(3, 0)
 game.feed("move:%d,%d" % style1)
 game.wait_for("Test move to %d,%d" % style1)
 game.wait_frames(30)
-game.click("%d,%d" % style2)
-game.wait_taken()
-game.wait_frames(60)
-if game.log.count("Shop: paid ") > paid:
-    sys.exit("the second style was paid for by the click that came back to it from \"Bought\": "
-             + game.log[game.log.rfind("Shop: paid "):].split("<", 1)[0])
+click_style2_paying_nothing("came back to it from \"Bought\"")
 game.wait_for("shown for style 2", 2)
 if not game.pay_for_style("%d,%d" % style2):
     sys.exit("the second style, its price on show, was not paid for")

@@ -13,7 +13,21 @@
 
 namespace {
 
-using BuyingShop = shopmouse::ShopMouse;
+class BuyingShop : public shopmouse::ShopMouse
+{
+protected:
+    // The estate row full but for its third purchase, whose choice is open with the pointer on its
+    // first style and cash enough for it.
+    void openTheRowsLastPurchase()
+    {
+        enterMode(Shop::EstateMode);
+        setCash(5000);
+        for (int i : {0, 1, 3})
+            access->estateSlots()[static_cast<std::size_t>(i)].SetAvailable(false);
+        openEstateChoice(2);
+        restOn(0);
+    }
+};
 
 // A profile of the list (only such a profile's marks are saved at once) that saves into the test's
 // folder; the player before it comes back when it goes.
@@ -129,12 +143,7 @@ TEST_F(BuyingShop, TheRowOffersNoMoreStylesThanTheHallHasLooksAndSaysSoOnce)
 
 TEST_F(BuyingShop, BuyingTheLastPurchaseOfTheRowStartsANewIteration)
 {
-    enterMode(Shop::EstateMode);
-    setCash(5000);
-    for (int i : {0, 1, 3})
-        access->estateSlots()[static_cast<std::size_t>(i)].SetAvailable(false);
-    openEstateChoice(2);
-    restOn(0);
+    openTheRowsLastPurchase();
     clickAt(variantAt(0));
     run(1.5f);
     EXPECT_FALSE(access->estateSlots()[2].IsAvailable());
@@ -148,12 +157,7 @@ TEST_F(BuyingShop, TheStageBegunByTheRowsLastPurchaseIsOnDiskAtOnce)
 {
     const SavingProfile profile("RowFiller", folder.path());
     gameInfo.setLocalInt("LevelNumber", 3);
-    enterMode(Shop::EstateMode);
-    setCash(5000);
-    for (int i : {0, 1, 3})
-        access->estateSlots()[static_cast<std::size_t>(i)].SetAvailable(false);
-    openEstateChoice(2);
-    restOn(0);
+    openTheRowsLastPurchase();
     ASSERT_TRUE(gameInfo.Save()) << "the purchase's own save, as the hall writes it";
     clickAt(variantAt(0));
     run(1.5f);
