@@ -533,6 +533,7 @@ private:
     bool priceOnShow(const VariantButton& button) const;
     VariantTipView variantTipContent() const;
     void noteVariantTipDrawn(float alpha);
+    void pointerCameOnto(const VariantButton& button);
     void showPriceOf(VariantButton& button, const IPoint& point);
     bool mouseUpByMode(const IPoint& point);
     bool mouseUpOnDesignRow(const IPoint& point);

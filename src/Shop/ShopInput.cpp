@@ -371,14 +371,19 @@ void Shop::noteVariantTipDrawn(float alpha)
         logMessage("Shop: style " + style + " shown as bought");
 }
 
+// The pointer has come onto a style: the tip now holds its text and the room previews it.
+void Shop::pointerCameOnto(const VariantButton& button)
+{
+    tipVariant = button.GetVariant();
+    hall().AcceptMessage(Message("ChangeTexOfPurchase", std::to_string(button.GetVariant())));
+}
+
 // The first release on a style whose price the player has not seen brings the price in and pays
 // nothing; a release once it is drawn pays.
 void Shop::showPriceOf(VariantButton& button, const IPoint& point)
 {
-    if (!button.IsHovered() && button.MouseMove(point, false)) {
-        tipVariant = button.GetVariant();
-        hall().AcceptMessage(Message("ChangeTexOfPurchase", std::to_string(button.GetVariant())));
-    }
+    if (!button.IsHovered() && button.MouseMove(point, false))
+        pointerCameOnto(button);
     // Keeping its wait: a tip about to fade in would otherwise stay unseen.
     if (!variantToolTip->IsShown())
         variantToolTip->Show(true);
@@ -490,8 +495,7 @@ void Shop::mouseMoveByMode(const IPoint& point, bool overPanel)
         bool anyHovered = false;
         for (VariantButton& button : variants) {
             if (button.MouseMove(point, anyHovered)) {
-                tipVariant = button.GetVariant();
-                hall().AcceptMessage(Message("ChangeTexOfPurchase", std::to_string(button.GetVariant())));
+                pointerCameOnto(button);
                 noMoneyFlash = 0.0f;
                 priceFlash = 1.0f;
             }
